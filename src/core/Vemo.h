@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+struct VersionNumbers {
+    int major;
+    int minor;
+    int bug;
+};
+
+// The application object: runs the start-up routine, holds the two application-wide flags and is
+// the last stop of every exception that nothing else catches.
+class Vemo : public QApplication {
+    Q_OBJECT
+  public:
+    Vemo(int& argc, char** argv);
+
+    // Runs the start-up routine: files, preferences, keywords, local store.
+    void Event_Open();
+    // Shows "Error: 1999" with the exception's text; returns false (not handled).
+    bool Event_UnhandledException(const QString& exceptionText);
+
+    bool GETpPrefsDelete() const { return pPrefsDelete; }
+    void SETpPrefsDelete(bool value) { pPrefsDelete = value; }
+    QString GETpZoomStatus() const { return pZoomStatus; }
+    void SETpZoomStatus(const QString& value) { pZoomStatus = value; }
+
+    // A quit asked for before the event loop runs; main() ends the program with its code.
+    void requestQuit(int code);
+    bool quitRequested() const { return mQuitRequested; }
+    int quitCode() const { return mQuitCode; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    static VersionNumbers versionNumbers();
+
+  private:
+    void sStartup();
+
+    bool pPrefsDelete = false;
+    QString pZoomStatus = QStringLiteral("Out");
+    bool mQuitRequested = false;
+    int mQuitCode = 0;
+};
+
+// The application object, or nullptr when the running application is not a Vemo.
+Vemo* App();

@@ -1,0 +1,69 @@
+#include "core/mCodeBaseRdb_Cache.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "platform/AppFolders.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QFileInfo>
+
+namespace mCodeBaseRdb_Cache {
+namespace {
+bool pDBCacheConnectStatus = false;
+
+QString codeAndMessage(const platform::SqliteDatabase& db) {
+    return mCodebaseStd::EndOfLine + "Code: " + QString::number(db.errorCode()) + mCodebaseStd::EndOfLine +
+           "Message: " + db.errorMessage();
+}
+} // namespace
+
+const char* const kCreateStatements[6] = {
+    "CREATE TABLE csh_set_main (set_name VARCHAR(40) NOT NULL, set_type VARCHAR(40) NOT NULL, set_host "
+    "VARCHAR(300) NOT NULL, set_port VARCHAR(10), set_dbname VARCHAR(40),set_username VARCHAR(40), "
+    "set_password VARCHAR(40), set_notes VARCHAR(500))",
+    "CREATE INDEX set_name ON csh_set_main (set_name)",
+    "CREATE TABLE csh_sql_main (sql_name VARCHAR(40) NOT NULL, sql_script VARCHAR(4000))",
+    "CREATE INDEX sql_name ON csh_sql_main (sql_name)",
+    "CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, win_height INTEGER NOT NULL, win_width "
+    "INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not Null)",
+    "CREATE INDEX win_name ON csh_win_main (win_name)",
+};
+
+QString fCacheFilePath() {
+    return platform::dataFile(mCodeBaseGlv::GETpLocalCacheFileName());
+}
+
+void sRBDB_CreateCacheDatabaseIfNotExist() {
+    const QString path = fCacheFilePath();
+    if (QFileInfo::exists(path))
+        return;
+    platform::SqliteDatabase db(path);
+    if (!db.createDatabaseFile()) {
+        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Create Local Cache (2) ..." + codeAndMessage(db));
+        return;
+    }
+    platform::restrictToOwner(path);
+    for (const char* statement : kCreateStatements)
+        db.execute(QString::fromLatin1(statement));
+}
+
+bool fRBDB_ConnectToLocalCache() {
+    platform::SqliteDatabase db(fCacheFilePath());
+    if (db.connect()) {
+        pDBCacheConnectStatus = true;
+        return true;
+    }
+    pDBCacheConnectStatus = false;
+    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (3) ..." + codeAndMessage(db));
+    return false;
+}
+
+bool GETpDBCacheConnectStatus() {
+    return pDBCacheConnectStatus;
+}
+
+void SETpDBCacheConnectStatus(bool value) {
+    pDBCacheConnectStatus = value;
+}
+
+} // namespace mCodeBaseRdb_Cache

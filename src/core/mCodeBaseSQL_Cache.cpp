@@ -1,0 +1,227 @@
+#include "core/mCodeBaseSQL_Cache.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodebaseStd.h"
+#include "core/mStoredPasswords.h"
+
+namespace mCodeBaseSQL_Cache {
+namespace {
+
+using platform::SqliteDatabase;
+using DatabasePtr = std::unique_ptr<SqliteDatabase>;
+
+enum class Shape { Fetch, Write };
+
+QString codeAndMessage(const SqliteDatabase& db) {
+    return mCodebaseStd::EndOfLine + "Code: " + QString::number(db.errorCode()) + mCodebaseStd::EndOfLine +
+           "Message: " + db.errorMessage();
+}
+
+// Opens the store for one operation with automatic commit off; warns with the operation's number
+// and returns nullptr when it cannot.
+DatabasePtr connectForOperation(int number, Shape shape) {
+    auto db = std::make_unique<SqliteDatabase>(mCodeBaseRdb_Cache::fCacheFilePath());
+    if (!db->connect()) {
+        if (shape == Shape::Write)
+            db->rollback();
+        mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(false);
+        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (" + QString::number(number) +
+                                             ") ..." + codeAndMessage(*db));
+        return nullptr;
+    }
+    db->setAutoCommit(false);
+    return db;
+}
+
+void warnInvalidSql(const char* messageName) {
+    mCodebaseStd::sDisplayWarningMessage("Invalid SQL ..." + mCodebaseStd::EndOfLine + messageName);
+}
+
+// A write that failed is undone and reported, so the store keeps what it held.
+void warnWriteFailed(SqliteDatabase& db, int number) {
+    const QString report = codeAndMessage(db);
+    db.rollback();
+    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Write to Local Cache (" + QString::number(number) +
+                                         ") ..." + report);
+}
+
+RecordSetPtr fetch(int number, const char* messageName, const QString& sql, const QVariantList& binds = {}) {
+    auto db = connectForOperation(number, Shape::Fetch);
+    if (!db)
+        return nullptr;
+    auto rs = db->select(sql, binds);
+    if (!rs) {
+        warnInvalidSql(messageName);
+        return nullptr;
+    }
+    if (rs->recordCount() == 0)
+        return nullptr;
+    return rs;
+}
+
+void remove(int number, const QString& sql, const QVariantList& binds) {
+    auto db = connectForOperation(number, Shape::Write);
+    if (!db)
+        return;
+    if (!db->execute(sql, binds) || !db->commit())
+        warnWriteFailed(*db, number);
+}
+
+struct Table {
+    const char* name;
+    const char* keyColumn;
+};
+
+// Updates the first row of the key, or inserts one when the key has none. columns/values are the
+// non-key columns.
+bool upsert(int number, const char* messageName, const Table& table, const QString& key,
+            const QStringList& columns, const QVariantList& values) {
+    auto db = connectForOperation(number, Shape::Write);
+    if (!db)
+        return false;
+    const QString tableName = QString::fromLatin1(table.name);
+    const QString keyColumn = QString::fromLatin1(table.keyColumn);
+    auto existing = db->select("SELECT rowid FROM " + tableName + " WHERE " + keyColumn + " = ? ORDER BY rowid LIMIT 1",
+                               {key});
+    if (!existing) {
+        warnInvalidSql(messageName);
+        return false;
+    }
+    bool ok;
+    if (existing->recordCount() > 0) {
+        QStringList assignments;
+        for (const QString& c : columns)
+            assignments << c + " = ?";
+        QVariantList binds = values;
+        binds << existing->idxField(1);
+        ok = db->execute("UPDATE " + tableName + " SET " + assignments.join(", ") + " WHERE rowid = ?", binds);
+    } else {
+        ok = db->insertRecord(tableName, QStringList{keyColumn} + columns, QVariantList{key} + values);
+    }
+    if (!ok || !db->commit()) {
+        warnWriteFailed(*db, number);
+        return false;
+    }
+    return true;
+}
+
+const Table kWindows{"csh_win_main", "win_name"};
+const Table kServers{"csh_set_main", "set_name"};
+const Table kScripts{"csh_sql_main", "sql_name"};
+
+// Position of set_password in the server fetches; its value comes from the keyring.
+constexpr int kPasswordField = 7;
+
+void fillPasswords(platform::RecordSet& rs) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        // A password left in the store by other means is kept; ours are in the keyring.
+        if (rs.idxText(kPasswordField).isEmpty())
+            rs.setIdxField(kPasswordField, mStoredPasswords::fLoad(rs.idxText(1)));
+    }
+    rs.moveFirst();
+}
+
+} // namespace
+
+void SQL_s_Cache_FetchWindowPosition(const QString& windowKey) {
+    auto db = connectForOperation(4, Shape::Fetch);
+    if (!db)
+        return;
+    auto rs = db->select("SELECT * FROM csh_win_main WHERE win_name = ?", {windowKey});
+    if (!rs) {
+        warnInvalidSql("SQL_f_Cache_FetchWindowPosition");
+        return;
+    }
+    const bool found = rs->recordCount() > 0;
+    if (found) {
+        mCodeBaseGlv::SETpWinHeight(rs->field("win_Height").toInt());
+        mCodeBaseGlv::SETpWinWidth(rs->field("win_Width").toInt());
+        mCodeBaseGlv::SETpWinLeft(rs->field("win_Left").toInt());
+        mCodeBaseGlv::SETpWinTop(rs->field("win_Top").toInt());
+        mCodeBaseGlv::SETpWinTransp(rs->field("win_Transp").toInt());
+    }
+    if (mCodeBaseGlv::GETpWinLeft() == 0)
+        mCodeBaseGlv::SETpWinLeft(100);
+    if (mCodeBaseGlv::GETpWinTop() == 0)
+        mCodeBaseGlv::SETpWinTop(140);
+    if (!found && mCodeBaseGlv::GETpWinTransp() == 0)
+        mCodeBaseGlv::SETpWinTransp(100);
+}
+
+void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey) {
+    if (windowKey.compare("Blank", Qt::CaseInsensitive) == 0)
+        remove(5, "DELETE FROM csh_win_main WHERE win_name='' ", {});
+    else
+        remove(5, "DELETE FROM csh_win_main WHERE win_name = ?", {windowKey});
+}
+
+void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, int32_t height, int32_t width, int32_t left,
+                                      int32_t top, int32_t transparency) {
+    upsert(6, "SQL_f_Cache_UpdateWindowPosition", kWindows, windowKey,
+           {"win_height", "win_width", "win_left", "win_top", "win_transp"},
+           {height, width, left, top, transparency});
+}
+
+RecordSetPtr SQL_f_Cache_FetchAllWindowSettings() {
+    auto db = connectForOperation(7, Shape::Fetch);
+    if (!db)
+        return nullptr;
+    SQL_s_Cache_DeleteWindowRecord("Blank");
+    auto rs = db->select("SELECT win_name,win_height,win_width,win_left,win_top,win_transp FROM csh_win_main");
+    if (!rs) {
+        warnInvalidSql("SQL_f_Cache_FetchAllWindowSettings");
+        return nullptr;
+    }
+    return rs->recordCount() > 0 ? std::move(rs) : nullptr;
+}
+
+void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, const QString& host,
+                                      const QString& port, const QString& dbName, const QString& userName,
+                                      const QString& password) {
+    // The password goes to the keyring; the store's column stays empty.
+    if (upsert(8, "SQL_f_Cache_UpdateSettingsRecord", kServers, name,
+               {"set_type", "set_host", "set_port", "set_dbname", "set_username", "set_password"},
+               {type, host, port, dbName, userName, QString("")}))
+        mStoredPasswords::sStore(name, password);
+}
+
+RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords() {
+    auto rs = fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
+                    "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
+                    "csh_set_main ORDER BY set_name");
+    if (rs)
+        fillPasswords(*rs);
+    return rs;
+}
+
+RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name) {
+    auto rs = fetch(10, "SQL_f_Cache_FetchSettingsRecord", "SELECT * FROM csh_set_main WHERE set_name = ?", {name});
+    if (rs)
+        fillPasswords(*rs);
+    return rs;
+}
+
+void SQL_s_Cache_DeleteSettingsRecord(const QString& name) {
+    remove(11, "DELETE FROM csh_set_main WHERE set_name = ?", {name});
+    mStoredPasswords::sForget(name);
+}
+
+RecordSetPtr SQL_f_Cache_FetchAllScriptRecords() {
+    return fetch(12, "SQL_f_Cache_FetchAllScriptRecords",
+                 "SELECT sql_name, sql_script FROM csh_sql_main ORDER BY sql_name");
+}
+
+void SQL_s_Cache_DeleteScriptsRecord(const QString& name) {
+    remove(14, "DELETE FROM csh_sql_main WHERE sql_name = ?", {name});
+}
+
+void SQL_s_Cache_UpdateScriptsRecord(const QString& name, const QString& script) {
+    upsert(15, "SQL_f_Cache_UpdateScriptsRecord", kScripts, name, {"sql_script"}, {script});
+}
+
+RecordSetPtr SQL_f_Cache_FetchScriptsRecord(const QString& name) {
+    return fetch(16, "SQL_f_Cache_FetchScriptsRecord", "SELECT * FROM csh_sql_main WHERE sql_name = ?", {name});
+}
+
+} // namespace mCodeBaseSQL_Cache

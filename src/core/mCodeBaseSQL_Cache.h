@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/SqliteDatabase.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// The operations on the local store. Fetches return a record set on its first row, or nullptr when
+// nothing matched or something failed (after a warning). Names are bound as values, so any name,
+// quotes included, addresses exactly its own rows.
+namespace mCodeBaseSQL_Cache {
+
+using RecordSetPtr = std::unique_ptr<platform::RecordSet>;
+
+void SQL_s_Cache_FetchWindowPosition(const QString& windowKey);
+void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey);
+void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, int32_t height, int32_t width, int32_t left,
+                                      int32_t top, int32_t transparency);
+RecordSetPtr SQL_f_Cache_FetchAllWindowSettings();
+
+void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, const QString& host,
+                                      const QString& port, const QString& dbName, const QString& userName,
+                                      const QString& password);
+RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords();
+RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name);
+void SQL_s_Cache_DeleteSettingsRecord(const QString& name);
+
+RecordSetPtr SQL_f_Cache_FetchAllScriptRecords();
+void SQL_s_Cache_DeleteScriptsRecord(const QString& name);
+void SQL_s_Cache_UpdateScriptsRecord(const QString& name, const QString& script);
+RecordSetPtr SQL_f_Cache_FetchScriptsRecord(const QString& name);
+
+} // namespace mCodeBaseSQL_Cache

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Stored servers' passwords, kept in the desktop keyring under the stored server's name rather
+// than in the local store. When no keyring answers, passwords are kept for this run only and the
+// user is told so once.
+namespace mStoredPasswords {
+
+void sStore(const QString& serverName, const QString& password);
+// The stored password, or an empty text when there is none.
+QString fLoad(const QString& serverName);
+void sForget(const QString& serverName);
+
+// The message shown once when the keyring does not answer.
+extern const QString kNoKeyringMessage;
+
+// Forgets that the keyring failed and what was kept for the run; tests use it between cases.
+void sResetAll();
+
+} // namespace mStoredPasswords

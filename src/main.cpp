@@ -1,0 +1,32 @@
+#include "core/Vemo.h"
+#include "mainwindow/wMain.h"
+#include "platform/AppFolders.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+
+int main(int argc, char** argv) {
+    Vemo app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Vemo: Database Query and Maintenance Tool"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Keep the local store and preference files in <folder>."),
+                                     QStringLiteral("folder"));
+    parser.addOption(dataDir);
+    parser.process(app);
+    if (parser.isSet(dataDir)) {
+        const QString folder = QDir(parser.value(dataDir)).absolutePath();
+        QDir().mkpath(folder);
+        platform::setDataFolder(folder);
+    }
+
+    app.Event_Open();
+    // A quit asked for during start-up ends the program here: Qt ignores quit() before exec().
+    if (app.quitRequested())
+        return app.quitCode();
+    wMain::instance();
+    return app.exec();
+}

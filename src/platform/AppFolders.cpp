@@ -1,0 +1,72 @@
+#include "platform/AppFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace platform {
+namespace {
+QString gDataFolder;
+QString gProgramFolder;
+
+QString executableFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+bool isWritableFolder(const QString& folder) {
+    QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+} // namespace
+
+QString programFolder() {
+    if (!gProgramFolder.isEmpty())
+        return gProgramFolder;
+    const QString exe = executableFolder();
+    if (QFileInfo::exists(exe + "/Vemo_Keywords.r10"))
+        return exe;
+    const QString installed = QDir::cleanPath(exe + "/../share/vemo");
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return exe;
+}
+
+QString dataFolder() {
+    if (!gDataFolder.isEmpty())
+        return gDataFolder;
+    const QString exe = executableFolder();
+    if (isWritableFolder(exe) && QFileInfo::exists(exe + "/Vemo_Keywords.r10"))
+        return exe;
+    const QString xdg = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(xdg);
+    return xdg;
+}
+
+QString programFile(const QString& name) {
+    return QDir(programFolder()).filePath(name);
+}
+
+QString dataFile(const QString& name) {
+    return QDir(dataFolder()).filePath(name);
+}
+
+QString resourcesFolder() {
+    return QDir(programFolder()).filePath("Resources");
+}
+
+void setDataFolder(const QString& folder) {
+    gDataFolder = folder;
+}
+
+void setProgramFolder(const QString& folder) {
+    gProgramFolder = folder;
+}
+
+void restrictToOwner(const QString& path) {
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace platform

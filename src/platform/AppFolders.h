@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Where the program finds what ships with it, and where it keeps what it writes.
+//
+// The program folder holds the keywords file and the Resources folder: the executable's folder in
+// the build tree, or share/vemo under an install prefix.
+// The data folder holds the local store and the preference files: the --data-dir folder when one is
+// given, else the executable's folder when it is writable (a portable install), else the user's
+// XDG data folder.
+namespace platform {
+
+QString programFolder();
+QString dataFolder();
+
+// Full path of a bare file name in either folder.
+QString programFile(const QString& name);
+QString dataFile(const QString& name);
+
+// The Resources folder of images inside the program folder.
+QString resourcesFolder();
+
+// Set by the --data-dir option, and by tests to keep to a temporary folder.
+void setDataFolder(const QString& folder);
+void setProgramFolder(const QString& folder);
+
+// Creates a file or narrows an existing one to the owner's read and write permission: the program's
+// own files hold the user's servers and scripts.
+void restrictToOwner(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// Where stored servers' passwords live: the desktop keyring, keyed by the stored server's name.
+namespace platform {
+
+class CredentialStore {
+  public:
+    virtual ~CredentialStore() = default;
+    // Each returns false when the store did not answer (no keyring, locked, refused).
+    virtual bool writePassword(const QString& key, const QString& password) = 0;
+    // nullopt when the store did not answer; an empty text when it holds nothing for the key.
+    virtual std::optional<QString> readPassword(const QString& key) = 0;
+    virtual bool deletePassword(const QString& key) = 0;
+};
+
+// The desktop keyring (Secret Service) through QtKeychain, waited for synchronously.
+class KeyringCredentialStore : public CredentialStore {
+  public:
+    explicit KeyringCredentialStore(QString service = QStringLiteral("Vemo"), int timeoutMs = 5000);
+    bool writePassword(const QString& key, const QString& password) override;
+    std::optional<QString> readPassword(const QString& key) override;
+    bool deletePassword(const QString& key) override;
+
+  private:
+    QString mService;
+    int mTimeoutMs;
+};
+
+// Passwords held for this run only.
+class MemoryCredentialStore : public CredentialStore {
+  public:
+    bool writePassword(const QString& key, const QString& password) override;
+    std::optional<QString> readPassword(const QString& key) override;
+    bool deletePassword(const QString& key) override;
+
+  private:
+    QHash<QString, QString> mPasswords;
+};
+
+// The store in force: the keyring unless a test installed its own.
+CredentialStore& credentialStore();
+// Installs a store (not owned); nullptr brings the keyring back.
+void setCredentialStore(CredentialStore* store);
+
+} // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/Dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+class RealDialogs : public DialogHandler {
+  public:
+    void message(MessageIcon icon, const QString& heading, const QString& text) override {
+        QMessageBox box;
+        box.setIcon(icon == MessageIcon::Note      ? QMessageBox::Information
+                    : icon == MessageIcon::Caution ? QMessageBox::Warning
+                                                   : QMessageBox::NoIcon);
+        box.setWindowTitle(QString());
+        box.setTextFormat(Qt::PlainText);
+        if (icon == MessageIcon::Plain) {
+            box.setText(text);
+        } else {
+            box.setText(heading);
+            box.setInformativeText(text.toHtmlEscaped().replace("\n", "<br>"));
+        }
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+
+    int choose(QWidget* owner, const QString& heading, const QString& text, const QStringList& buttons) override {
+        QMessageBox box(owner);
+        box.setIcon(QMessageBox::Question);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(heading);
+        box.setInformativeText(text.toHtmlEscaped().replace("\n", "<br>"));
+        QList<QPushButton*> made;
+        for (const QString& caption : buttons)
+            made << box.addButton(caption, QMessageBox::ActionRole);
+        box.exec();
+        return made.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    }
+
+    QString openFile(QWidget* owner, const QString& caption, const QString& filter) override {
+        return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
+    }
+
+    QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override {
+        return QFileDialog::getSaveFileName(owner, caption, suggestedName);
+    }
+
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+RealDialogs gReal;
+DialogHandler* gHandler = nullptr;
+
+} // namespace
+
+DialogHandler& dialogs() {
+    return gHandler ? *gHandler : gReal;
+}
+
+void setDialogHandler(DialogHandler* handler) {
+    gHandler = handler;
+}
+
+DialogRecorder::DialogRecorder() {
+    setDialogHandler(this);
+}
+
+DialogRecorder::~DialogRecorder() {
+    if (gHandler == this)
+        setDialogHandler(nullptr);
+}
+
+void DialogRecorder::message(MessageIcon icon, const QString& heading, const QString& text) {
+    entries.append({"message", icon, heading, text, {}});
+}
+
+int DialogRecorder::choose(QWidget*, const QString& heading, const QString& text, const QStringList& buttons) {
+    entries.append({"choose", MessageIcon::Plain, heading, text, buttons});
+    return choices.isEmpty() ? -1 : choices.takeFirst();
+}
+
+QString DialogRecorder::openFile(QWidget*, const QString& caption, const QString& filter) {
+    entries.append({"openFile", MessageIcon::Plain, caption, filter, {}});
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+QString DialogRecorder::saveFile(QWidget*, const QString& caption, const QString& suggestedName) {
+    entries.append({"saveFile", MessageIcon::Plain, caption, suggestedName, {}});
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+bool DialogRecorder::openUrl(const QUrl& url) {
+    entries.append({"openUrl", MessageIcon::Plain, QString(), url.toString(QUrl::FullyEncoded), {}});
+    return true;
+}
+
+QStringList DialogRecorder::messages() const {
+    QStringList texts;
+    for (const Entry& e : entries)
+        if (e.kind == "message")
+            texts << e.text;
+    return texts;
+}
+
+void DialogRecorder::clear() {
+    entries.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,263 @@
+#include "platform/SqliteDatabase.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace platform {
+namespace {
+
+bool bindAll(sqlite3_stmt* stmt, const QVariantList& binds) {
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds[i];
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                   v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+        } else {
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(mStmt);
+}
+
+int SqliteStatement::step() {
+    const int rc = sqlite3_step(mStmt);
+    if (rc == SQLITE_ROW)
+        return 1;
+    if (rc == SQLITE_DONE)
+        return 0;
+    mErrorCode = sqlite3_errcode(mDb);
+    mErrorMessage = QString::fromUtf8(sqlite3_errmsg(mDb));
+    return -1;
+}
+
+int SqliteStatement::columnCount() const {
+    return sqlite3_column_count(mStmt);
+}
+
+QString SqliteStatement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(mStmt, column));
+}
+
+bool SqliteStatement::isNull(int column) const {
+    return sqlite3_column_type(mStmt, column) == SQLITE_NULL;
+}
+
+QString SqliteStatement::text(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(mStmt, column)) : QString();
+}
+
+QVariant SqliteStatement::value(int column) const {
+    switch (sqlite3_column_type(mStmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(mStmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(mStmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(column));
+    }
+}
+
+SqliteDatabase::SqliteDatabase(QString path) : mPath(std::move(path)) {}
+
+SqliteDatabase::~SqliteDatabase() {
+    close();
+}
+
+void SqliteDatabase::close() {
+    if (mDb) {
+        sqlite3_close_v2(mDb);
+        mDb = nullptr;
+    }
+}
+
+void SqliteDatabase::setError(int code, const QString& message) {
+    mErrorCode = code;
+    mErrorMessage = message;
+}
+
+bool SqliteDatabase::open(int flags) {
+    close();
+    clearError();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(mPath.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(db ? sqlite3_errcode(db) : rc, db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                                   : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    mDb = db;
+    // The engine opens lazily: read the schema now so that a file that is no database, or cannot
+    // be read, fails here rather than at the first statement.
+    if (sqlite3_exec(mDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteDatabase::createDatabaseFile() {
+    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool SqliteDatabase::connect() {
+    if (QFileInfo(mPath).isDir()) {
+        setError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: it is a folder"));
+        return false;
+    }
+    return open(SQLITE_OPEN_READWRITE);
+}
+
+void SqliteDatabase::setAutoCommit(bool on) {
+    mAutoCommit = on;
+}
+
+bool SqliteDatabase::beginIfNeeded() {
+    if (mAutoCommit || !mDb || !sqlite3_get_autocommit(mDb))
+        return true;
+    if (sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql, const QVariantList& binds) {
+    clearError();
+    if (!mDb) {
+        setError(SQLITE_MISUSE, QStringLiteral("database is not connected"));
+        return nullptr;
+    }
+    if (!beginIfNeeded())
+        return nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(mDb, utf8.constData(), utf8.size(), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        setError(stmt ? sqlite3_errcode(mDb) : (sqlite3_errcode(mDb) ? sqlite3_errcode(mDb) : SQLITE_MISUSE),
+                 stmt || sqlite3_errcode(mDb) ? QString::fromUtf8(sqlite3_errmsg(mDb))
+                                              : QStringLiteral("empty statement"));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!bindAll(stmt, binds)) {
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return std::make_unique<SqliteStatement>(mDb, stmt);
+}
+
+bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
+    auto stmt = prepare(sql, binds);
+    if (!stmt)
+        return false;
+    int rc;
+    while ((rc = stmt->step()) == 1) {
+    }
+    if (rc < 0) {
+        setError(stmt->errorCode(), stmt->errorMessage());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<RecordSet> SqliteDatabase::select(const QString& sql, const QVariantList& binds) {
+    auto stmt = prepare(sql, binds);
+    if (!stmt)
+        return nullptr;
+    QStringList columns;
+    for (int c = 0; c < stmt->columnCount(); ++c)
+        columns << stmt->columnName(c);
+    QVector<QVariantList> rows;
+    int rc;
+    while ((rc = stmt->step()) == 1) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            row << stmt->value(c);
+        rows << row;
+    }
+    if (rc < 0) {
+        setError(stmt->errorCode(), stmt->errorMessage());
+        return nullptr;
+    }
+    return std::make_unique<RecordSet>(columns, std::move(rows));
+}
+
+bool SqliteDatabase::insertRecord(const QString& table, const QStringList& columns, const QVariantList& values) {
+    QStringList quoted, marks;
+    for (const QString& c : columns) {
+        quoted << "\"" + QString(c).replace("\"", "\"\"") + "\"";
+        marks << "?";
+    }
+    const QString sql = "INSERT INTO \"" + QString(table).replace("\"", "\"\"") + "\" (" + quoted.join(", ") +
+                        ") VALUES (" + marks.join(", ") + ")";
+    return execute(sql, values);
+}
+
+bool SqliteDatabase::commit() {
+    clearError();
+    if (!mDb)
+        return false;
+    if (sqlite3_get_autocommit(mDb))
+        return true;
+    if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+        return false;
+    }
+    return true;
+}
+
+bool SqliteDatabase::rollback() {
+    clearError();
+    if (!mDb)
+        return false;
+    if (sqlite3_get_autocommit(mDb))
+        return true;
+    if (sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+        return false;
+    }
+    return true;
+}
+
+RecordSet::RecordSet(QStringList columns, QVector<QVariantList> rows)
+    : mColumns(std::move(columns)), mRows(std::move(rows)) {}
+
+QVariant RecordSet::idxField(int position) const {
+    if (eof() || mPos < 0 || position < 1 || position > mColumns.size())
+        return QVariant();
+    return mRows[mPos][position - 1];
+}
+
+QVariant RecordSet::field(const QString& name) const {
+    for (int c = 0; c < mColumns.size(); ++c)
+        if (mColumns[c].compare(name, Qt::CaseInsensitive) == 0)
+            return idxField(c + 1);
+    return QVariant();
+}
+
+void RecordSet::setIdxField(int position, const QVariant& value) {
+    if (!eof() && mPos >= 0 && position >= 1 && position <= mColumns.size())
+        mRows[mPos][position - 1] = value;
+}
+
+} // namespace platform

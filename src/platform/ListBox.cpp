@@ -331,9 +331,13 @@ void ListBox::setHelpTag(const QString& text) {
     setToolTip(text);
 }
 
-bool ListBox::paintCellBackground(QPainter* painter, const QRect& cell, int row, int column) {
+bool ListBox::cellBackgroundHooked() const {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&ListBox::CellBackgroundPaint);
-    if (!isSignalConnected(signal))
+    return isSignalConnected(signal);
+}
+
+bool ListBox::paintCellBackground(QPainter* painter, const QRect& cell, int row, int column) {
+    if (!cellBackgroundHooked())
         return false;
     painter->save();
     painter->translate(cell.topLeft());
@@ -341,6 +345,35 @@ bool ListBox::paintCellBackground(QPainter* painter, const QRect& cell, int row,
     const bool answered = Q_EMIT CellBackgroundPaint(painter, cell.size(), row, column);
     painter->restore();
     return answered;
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (cellBackgroundHooked())
+        paintEmptyRows();
+}
+
+// The owner colours rows by their number alone, so the rows it paints go on below the last one.
+void ListBox::paintEmptyRows() {
+    const int shown = mModel->rowCount();
+    const int height = verticalHeader()->defaultSectionSize();
+    int top = shown == 0 ? 0 : rowViewportPosition(shown - 1) + rowHeight(shown - 1);
+    if (height <= 0 || top >= viewport()->height())
+        return;
+    int row = shown;
+    if (top < 0) {
+        const int above = (-top + height - 1) / height;
+        row += above;
+        top += above * height;
+    }
+    QPainter painter(viewport());
+    for (; top < viewport()->height(); ++row, top += height) {
+        for (int column = 0; column < ColumnCount(); ++column) {
+            const QRect cell(columnViewportPosition(column), top, columnWidth(column), height);
+            if (cell.right() >= 0 && cell.left() < viewport()->width())
+                paintCellBackground(&painter, cell, row, column);
+        }
+    }
 }
 
 // ---- Pointer

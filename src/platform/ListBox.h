@@ -113,9 +113,10 @@ class ListBox : public QTableView {
     // The selection changed, by the user or by code.
     void Change();
     void DoubleClick();
-    // Raised for every cell about to be drawn. `g` has its origin at the cell's top left and is clipped
-    // to the cell of size `cell`. Answer true when the background is done: the list then draws no
-    // selection mark under the text. With no answer (or false), the selected row is marked as usual.
+    // Raised for every cell about to be drawn, also for the empty rows that fill the list below its last
+    // row (their numbers go on counting past ListCount). `g` has its origin at the cell's top left and
+    // is clipped to the cell of size `cell`. Answer true when the background is done: the list then
+    // draws no selection mark under the text. With no answer (or false), the selected row is marked.
     bool CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
     // The pointer moved over the list (headings included).
     void MouseMove(int x, int y);
@@ -124,6 +125,7 @@ class ListBox : public QTableView {
 
   protected:
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -131,6 +133,8 @@ class ListBox : public QTableView {
   private:
     friend class ListBoxDelegate;
     bool paintCellBackground(QPainter* painter, const QRect& cell, int row, int column);
+    bool cellBackgroundHooked() const;
+    void paintEmptyRows();
 
     void applyColumnWidths();
     void columnResizedByUser(int column, int oldWidth, int newWidth);

@@ -412,8 +412,11 @@ void TestListBox::twoColourGrid() {
             QCOMPARE(image.pixelColor(probe).name(), expected.name());
         }
     }
-    // Below the last row the list keeps its own background.
-    QCOMPARE(image.pixelColor(5, 6 * 20 + 10).name(), base.name());
+    // Below the last row the handler goes on painting rows by their number.
+    for (int row = 6; row < 9; ++row) {
+        const QColor expected = !hooked ? base : (row % 2 == 0 ? Tint : QColor(Qt::white));
+        QCOMPARE(image.pixelColor(5, row * 20 + 10).name(), expected.name());
+    }
 }
 
 void TestListBox::backgroundHookSeesTheCell() {

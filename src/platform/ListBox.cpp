@@ -216,10 +216,12 @@ int ListBox::ListIndex() const {
 }
 
 void ListBox::setListIndex(int row) {
-    if (row < 0 || row >= ListCount()) {
+    if (row < 0) {
         clearSelection();
         return;
     }
+    if (row >= ListCount())
+        return;
     mModel->announceRows();
     const QModelIndex index = mModel->index(row, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -19,6 +19,7 @@ class ListBoxModel;
 // Rows and columns count from 0. A row or column outside the list is read as empty text, and a change
 // aimed at one does nothing. Cells are always shown as plain text. The rows live in one compact model,
 // so a list takes a million rows; see ListBoxModel for how added rows reach the screen in batches.
+// Like every widget it belongs to the GUI thread; other threads read a Snapshot.
 class ListBox : public QTableView {
     Q_OBJECT
   public:
@@ -65,7 +66,8 @@ class ListBox : public QTableView {
     // Selection.
     // The selected row (the first one when several are), -1 when none.
     int ListIndex() const;
-    // Selects the row (-1 selects none) and raises Change when the selection changes.
+    // Selects the row (-1 selects none; a row past the end changes nothing); Change follows when the
+    // selection changes.
     void setListIndex(int row);
     bool Selected(int row) const;
     void setSelected(int row, bool selected);

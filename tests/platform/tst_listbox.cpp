@@ -289,7 +289,8 @@ void TestListBox::selection_data() {
     QTest::newRow("select a row") << abc + QStringList{"select 1"} << 1 << 1;
     QTest::newRow("select the same row again") << abc + QStringList{"select 1", "select 1"} << 1 << 1;
     QTest::newRow("select none") << abc + QStringList{"select 1", "select -1"} << -1 << 2;
-    QTest::newRow("select past the end selects none") << abc + QStringList{"select 2", "select 3"} << -1 << 2;
+    QTest::newRow("select past the end changes nothing")
+        << abc + QStringList{"select 2", "select 3"} << 2 << 1;
     QTest::newRow("delete all rows") << abc + QStringList{"select 2", "clear"} << -1 << 2;
     QTest::newRow("delete all rows, none selected") << abc + QStringList{"clear"} << -1 << 0;
     QTest::newRow("remove the selected row") << abc + QStringList{"select 1", "remove 1"} << -1 << 2;

@@ -374,6 +374,10 @@ void Polygon::FlipRange(int start, int count) {
     int j = StepPointsAway(start, count);
     int i = start;
     const int exchanges = count / 2 + 1;
+    if (exchanges > NumberOfPoints() && IsPointNumber(start)) {
+        FlipRangeByPeriods(start, j, exchanges);
+        return;
+    }
     for (int pass = 0; pass < exchanges; ++pass) {
         const std::int32_t xi = XOf(i), yi = YOf(i);
         const std::int32_t xj = XOf(j), yj = YOf(j);
@@ -381,6 +385,48 @@ void Polygon::FlipRange(int start, int count) {
         SetPoint(j, xi, yi);
         i = NextPointAfter(i);
         j = PointBefore(j);
+    }
+}
+
+// The exchanged pair comes back to (start, end) after n exchanges, so a long series repeats one
+// permutation of the places; its repeats are taken cycle by cycle instead of exchange by exchange.
+void Polygon::FlipRangeByPeriods(int start, int end, int exchanges) {
+    const int n = NumberOfPoints();
+    const auto exchangeSeries = [&](std::vector<int>& source, int count) {
+        int i = start, j = end;
+        for (int pass = 0; pass < count; ++pass) {
+            std::swap(source[static_cast<std::size_t>(i)], source[static_cast<std::size_t>(j)]);
+            i = NextPointAfter(i);
+            j = PointBefore(j);
+        }
+    };
+    std::vector<int> period(static_cast<std::size_t>(n) + 1);
+    for (int place = 0; place <= n; ++place)
+        period[static_cast<std::size_t>(place)] = place;
+    exchangeSeries(period, n);
+
+    const int repeats = exchanges / n;
+    std::vector<int> source(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<bool> seen(static_cast<std::size_t>(n) + 1, false);
+    for (int place = 1; place <= n; ++place) {
+        if (seen[static_cast<std::size_t>(place)])
+            continue;
+        std::vector<int> cycle;
+        for (int p = place; !seen[static_cast<std::size_t>(p)]; p = period[static_cast<std::size_t>(p)]) {
+            seen[static_cast<std::size_t>(p)] = true;
+            cycle.push_back(p);
+        }
+        const std::size_t length = cycle.size();
+        for (std::size_t k = 0; k < length; ++k)
+            source[static_cast<std::size_t>(cycle[k])] =
+                cycle[(k + static_cast<std::size_t>(repeats)) % length];
+    }
+    exchangeSeries(source, exchanges % n);
+
+    const std::vector<std::int32_t> before = Points;
+    for (int place = 1; place <= n; ++place) {
+        const auto from = static_cast<std::size_t>(source[static_cast<std::size_t>(place)]);
+        SetPoint(place, before[2 * from - 1], before[2 * from]);
     }
 }
 

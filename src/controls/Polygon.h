@@ -94,6 +94,7 @@ class Polygon {
     bool IsPointNumber(int point) const;
     bool SamePoint(int point, const Polygon& other, int otherPoint) const;
     void MoveLastPointToFront();
+    void FlipRangeByPeriods(int start, int end, int exchanges);
     void RemoveRunOneByOne(int start, int count);
     void RemoveRunInOnePass(int start, int count);
     void InsertRunInOnePass(int start, int count, int x, int y);

@@ -59,6 +59,7 @@ class PolygonEditTest : public QObject {
     void transforms() { runEdit(); }
     void runs_data();
     void runs() { runEdit(); }
+    void longFlipRangesFollowEveryExchange();
     void transformsAskTheClassForTheCentre();
     void copySharesNothing();
     void shiftLine_data();
@@ -157,6 +158,11 @@ void PolygonEditTest::renumbering_data() {
     QTest::newRow("FlipRange 2, 1") << p6 << Edit([](auto& x) { x.FlipRange(2, 1); }) << p6;
     QTest::newRow("FlipRange count above n")
         << p(4) << Edit([](auto& x) { x.FlipRange(1, 5); }) << pick(p(4), {1, 2, 4, 3});
+    QTest::newRow("FlipRange 1, near the largest count")
+        << p(4) << Edit([](auto& x) { x.FlipRange(1, kMax - 2); }) << pick(p(4), {1, 2, 4, 3});
+    QTest::newRow("FlipRange 1, largest count")
+        << p(4) << Edit([](auto& x) { x.FlipRange(1, kMax); }) << p(4);
+    QTest::newRow("FlipRange on one point") << p(1) << Edit([](auto& x) { x.FlipRange(1, 9); }) << p(1);
     QTest::newRow("FlipRange on no points, count 1")
         << QPolygon() << Edit([](auto& x) { x.FlipRange(1, 1); }) << QPolygon();
 }
@@ -306,6 +312,28 @@ void PolygonEditTest::runs_data() {
     QTest::newRow("InsertPolygon of itself")
         << base << Edit([](auto& x) { x.InsertPolygon(&x, 1, false); })
         << QPolygon({{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 0}, {10, 10}});
+}
+
+// Long series of exchanges are taken in whole turns; they must land where single exchanges do.
+void PolygonEditTest::longFlipRangesFollowEveryExchange() {
+    for (int n = 1; n <= 7; ++n) {
+        for (int start = 1; start <= n; ++start) {
+            for (int count = 2; count <= 40; ++count) {
+                Polygon polygon;
+                fill(polygon, p(n));
+                QPolygon expected = p(n);
+                int i = start, j = polygon.StepPointsAway(start, count);
+                for (int pass = 0; pass < count / 2 + 1; ++pass) {
+                    std::swap(expected[i - 1], expected[j - 1]);
+                    i = i % n + 1;
+                    j = j == 1 ? n : j - 1;
+                }
+                polygon.FlipRange(start, count);
+                QVERIFY2(pointsOf(polygon) == expected,
+                         qPrintable(QString("n %1 start %2 count %3").arg(n).arg(start).arg(count)));
+            }
+        }
+    }
 }
 
 void PolygonEditTest::transformsAskTheClassForTheCentre() {

@@ -1,0 +1,39 @@
+#include "controls/SourceListScroller.h"
+
+#include "controls/SourceList.h"
+
+#include <QEvent>
+
+SourceListScroller::SourceListScroller(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+    connect(this, &QScrollBar::valueChanged, this, &SourceListScroller::Event_ValueChanged);
+}
+
+bool SourceListScroller::event(QEvent* e) {
+    const bool handled = QScrollBar::event(e);
+    if (e->type() == QEvent::Polish)
+        open();
+    return handled;
+}
+
+void SourceListScroller::open() {
+    if (mOpened)
+        return;
+    mOpened = true;
+    Event_Open();
+}
+
+void SourceListScroller::Event_Open() {
+    auto* list = qobject_cast<SourceList*>(parentWidget());
+    if (!list)
+        return;
+    target = list;
+    if (list->Scroller)
+        list->SetupScroller();
+    LockTop = list->LockTop;
+    LockBottom = list->LockBottom;
+}
+
+void SourceListScroller::Event_ValueChanged() {
+    if (target)
+        target->setScrollY(value());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QScrollBar>
+
+class SourceList;
+
+// The vertical scroll bar placed inside a SourceList: it binds itself to that list when it opens
+// (when Qt first polishes it) and moves the list's content with its value.
+class SourceListScroller : public QScrollBar {
+    Q_OBJECT
+  public:
+    explicit SourceListScroller(QWidget* parent = nullptr);
+
+    // Runs the opening now unless it has run.
+    void open();
+    bool isOpened() const { return mOpened; }
+
+    // The list's edge locks, taken over when the scroll bar opens: the list moves or stretches the
+    // scroll bar with itself accordingly.
+    bool LockTop = false;
+    bool LockBottom = false;
+
+  protected:
+    bool event(QEvent* e) override;
+
+  private:
+    void Event_Open();
+    void Event_ValueChanged();
+
+    QPointer<SourceList> target;
+    bool mOpened = false;
+};

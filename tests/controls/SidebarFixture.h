@@ -34,15 +34,13 @@ class CountingList : public SourceList {
     void resetCounts() { refreshes = erasingRefreshes = 0; }
 };
 
-// The list's window; it notes the keys and wheel turns that the list leaves unhandled.
+// The list's window; it notes the keys that the list leaves unhandled.
 class SidebarWindow : public QWidget {
   public:
     int unhandledKeys = 0;
-    int unhandledWheels = 0;
 
   protected:
     void keyPressEvent(QKeyEvent*) override { ++unhandledKeys; }
-    void wheelEvent(QWheelEvent*) override { ++unhandledWheels; }
 };
 
 struct Sidebar {
@@ -96,10 +94,12 @@ struct Sidebar {
         release(y, x);
     }
     void key(Qt::Key k) { QTest::keyClick(list, k); }
-    void wheel(int notches) {
+    // Whether the list accepted the turn.
+    bool wheel(int notches) {
         QWheelEvent turn(QPointF(50, 50), list->mapToGlobal(QPointF(50, 50)), QPoint(),
                          QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(list, &turn);
+        return turn.isAccepted();
     }
 };
 

@@ -658,6 +658,18 @@ bool SourceList::Event_MouseWheel(int32_t, int32_t, int32_t, int32_t deltaY) {
     return false;
 }
 
+std::optional<QRect> SourceList::getDragItemForRow(const SourceListRowPtr& row) const {
+    int32_t top = 0;
+    if (auto* folder = dynamic_cast<SourceListFolder*>(row.get()))
+        top = folder->rowTop();
+    else if (auto* item = dynamic_cast<SourceListItem*>(row.get()))
+        top = item->rowTop;
+    else
+        return std::nullopt;
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    return QRect(origin.x(), origin.y() + top, width(), mRowheight);
+}
+
 void SourceList::mousePressEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
     mPressWantsRelease = Event_MouseDown(at.x(), at.y());

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
 
 class SourceListDivider;
 class SourceListFolder;
@@ -97,6 +98,10 @@ class SourceList : public BufferedCanvas {
     virtual bool Event_KeyDown(const QString& key);
     // Always false: the wheel event goes on to the window.
     virtual bool Event_MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+
+    // The area a drag of the row would carry, in the window's coordinates: the row's slot across the
+    // list. Nothing for a title or a divider.
+    std::optional<QRect> getDragItemForRow(const SourceListRowPtr& row) const;
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -22,6 +22,7 @@
 // A source list that counts its repaint requests.
 class CountingList : public SourceList {
   public:
+    using SourceList::getDragItemForRow;
     using SourceList::SourceList;
     int refreshes = 0;
     int erasingRefreshes = 0;

@@ -122,8 +122,21 @@ class TestSourceList : public QObject {
     void divider();
     void titleCaption();
     void longCaptions();
+    void dragAreas();
     void looksLikeASidebar();
 };
+
+void TestSourceList::dragAreas() {
+    Sidebar sidebar(200);
+    SampleRows rows(sidebar.list);
+    sidebar.show();
+    sidebar.scroller->setValue(0);
+    QCOMPARE(sidebar.list->getDragItemForRow(rows.oracle), std::optional<QRect>(QRect(20, 14 + 20, 224, 20)));
+    QCOMPARE(sidebar.list->getDragItemForRow(sidebar.list->Item(2)),
+             std::optional<QRect>(QRect(20, 134, 224, 20)));
+    QCOMPARE(sidebar.list->getDragItemForRow(rows.title), std::nullopt);
+    QCOMPARE(sidebar.list->getDragItemForRow(sidebar.list->Item(1)), std::nullopt);
+}
 
 void TestSourceList::emptyList() {
     Sidebar sidebar(200);

@@ -45,3 +45,20 @@ inline QPolygon reversed(const QPolygon& points) {
 }
 
 } // namespace polygontest
+
+// Opens the protected renumbering member to the tests.
+class OpenPolygon : public Polygon {
+  public:
+    using Polygon::IteratePoints;
+};
+
+namespace polygontest {
+
+inline QPolygon pick(const QPolygon& points, std::initializer_list<int> numbers) {
+    QPolygon result;
+    for (int k : numbers)
+        result << points[k - 1];
+    return result;
+}
+
+} // namespace polygontest

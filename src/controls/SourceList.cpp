@@ -6,6 +6,7 @@
 #include "controls/SourceListItem.h"
 #include "controls/SourceListScroller.h"
 #include "controls/SourceListTitle.h"
+#include "platform/EdgeLocks.h"
 #include "platform/SystemQueries.h"
 #include "platform/Titlecase.h"
 
@@ -273,7 +274,8 @@ void SourceList::Event_Open() {
     const auto scrollers = findChildren<SourceListScroller*>(Qt::FindDirectChildrenOnly);
     if (!scrollers.isEmpty()) {
         Scroller = scrollers.first();
-        Scroller->setGeometry(width() - Scroller->width(), 1, Scroller->width(), height() - 2);
+        platform::setLockedGeometry(Scroller,
+                                    QRect(width() - Scroller->width(), 1, Scroller->width(), height() - 2));
     }
     // Qt draws no focus ring around a plain widget, so taking the focus is all there is to do.
     setFocusPolicy(Qt::StrongFocus);
@@ -292,19 +294,8 @@ void SourceList::SetupScroller() {
         Scroller->setMaximum(0);
         Scroller->setVisible(false);
     }
-    Scroller->move(width() - Scroller->width(), Scroller->y());
-}
-
-void SourceList::resizeEvent(QResizeEvent* e) {
-    BufferedCanvas::resizeEvent(e);
-    // The scroll bar follows the list's height as far as it took over the list's edge locks.
-    if (!Scroller || !e->oldSize().isValid())
-        return;
-    const int change = e->size().height() - e->oldSize().height();
-    if (Scroller->LockTop && Scroller->LockBottom)
-        Scroller->resize(Scroller->width(), Scroller->height() + change);
-    else if (Scroller->LockBottom)
-        Scroller->move(Scroller->x(), Scroller->y() + change);
+    platform::setLockedGeometry(Scroller,
+                                QRect(QPoint(width() - Scroller->width(), Scroller->y()), Scroller->size()));
 }
 
 bool SourceList::event(QEvent* e) {

@@ -59,9 +59,6 @@ class SourceList : public BufferedCanvas {
     QPointer<SourceListScroller> Scroller;
     // True while all selections are being cleared; the rows then do not repaint.
     bool refreshing = false;
-    // Whether the list follows its window's top and bottom edges; its scroll bar takes them over.
-    bool LockTop = false;
-    bool LockBottom = false;
 
     virtual int32_t ListCount() const;
     // Appends an item at the top level, its caption title-cased.
@@ -110,7 +107,6 @@ class SourceList : public BufferedCanvas {
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;
 
   private:

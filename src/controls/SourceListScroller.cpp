@@ -1,6 +1,7 @@
 #include "controls/SourceListScroller.h"
 
 #include "controls/SourceList.h"
+#include "platform/EdgeLocks.h"
 
 #include <QEvent>
 
@@ -29,8 +30,10 @@ void SourceListScroller::Event_Open() {
     target = list;
     if (list->Scroller)
         list->SetupScroller();
-    LockTop = list->LockTop;
-    LockBottom = list->LockBottom;
+    const platform::Locks vertical = platform::LockTop | platform::LockBottom;
+    const platform::Locks locks =
+        (platform::locksOf(this) & ~vertical) | (platform::locksOf(list) & vertical);
+    platform::placeLocked(this, geometry(), locks);
 }
 
 void SourceListScroller::Event_ValueChanged() {

@@ -6,7 +6,9 @@
 class SourceList;
 
 // The vertical scroll bar placed inside a SourceList: it binds itself to that list when it opens
-// (when Qt first polishes it) and moves the list's content with its value.
+// (when Qt first polishes it), takes over the list's top and bottom edge locks, so that it stretches
+// or moves with the list as the list does with its window, and moves the list's content with its
+// value.
 class SourceListScroller : public QScrollBar {
     Q_OBJECT
   public:
@@ -15,11 +17,6 @@ class SourceListScroller : public QScrollBar {
     // Runs the opening now unless it has run.
     void open();
     bool isOpened() const { return mOpened; }
-
-    // The list's edge locks, taken over when the scroll bar opens: the list moves or stretches the
-    // scroll bar with itself accordingly.
-    bool LockTop = false;
-    bool LockBottom = false;
 
   protected:
     bool event(QEvent* e) override;

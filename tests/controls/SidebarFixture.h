@@ -9,6 +9,7 @@
 #include "controls/SourceListItem.h"
 #include "controls/SourceListScroller.h"
 #include "controls/SourceListTitle.h"
+#include "platform/EdgeLocks.h"
 #include "platform/SystemQueries.h"
 
 #include <QGuiApplication>
@@ -55,8 +56,8 @@ struct Sidebar {
         window.resize(ListWidth + 40, listHeight + 28);
         list = new CountingList(&window);
         list->setObjectName(QStringLiteral("qlistMain"));
-        list->setGeometry(20, 14, ListWidth, listHeight);
-        list->LockTop = list->LockBottom = true;
+        platform::placeLocked(list, QRect(20, 14, ListWidth, listHeight),
+                              platform::LockLeft | platform::LockTop | platform::LockBottom);
         scroller = new SourceListScroller(list);
         scroller->setObjectName(QStringLiteral("SourceListScroller1"));
         scroller->setGeometry(ListWidth - 16, 167, 16, 100);

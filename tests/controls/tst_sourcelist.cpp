@@ -104,6 +104,7 @@ class TestSourceList : public QObject {
     void scrollerBindsToItsList();
     void scrollerOpenedAfterTheListHidesUntilThePaint();
     void scrollerOutsideAListMovesNothing();
+    void scrollerFollowsTheListsHeight_data();
     void scrollerFollowsTheListsHeight();
     void rowsBuiltBeforeTheListIsShown();
     void zeroHeightList();
@@ -453,8 +454,7 @@ void TestSourceList::scrollerOpenedAfterTheListHidesUntilThePaint() {
     sidebar.scroller->open();
     QVERIFY(!sidebar.scroller->isVisibleTo(sidebar.list));
     QCOMPARE(sidebar.scroller->value(), 0);
-    QCOMPARE(sidebar.scroller->LockTop, true);
-    QCOMPARE(sidebar.scroller->LockBottom, true);
+    QCOMPARE(platform::locksOf(sidebar.scroller), platform::LockTop | platform::LockBottom);
     sidebar.list->Refresh(false);
     QVERIFY(sidebar.scroller->isVisibleTo(sidebar.list));
     QCOMPARE(sidebar.scroller->maximum(), 140 - 60);
@@ -467,18 +467,32 @@ void TestSourceList::scrollerOutsideAListMovesNothing() {
     scroller.setRange(0, 10);
     scroller.setValue(5);
     QCOMPARE(scroller.value(), 5);
-    QCOMPARE(scroller.LockTop, false);
+    QCOMPARE(platform::locksOf(&scroller), 0);
+}
+
+void TestSourceList::scrollerFollowsTheListsHeight_data() {
+    QTest::addColumn<int>("listLocks");
+    QTest::addColumn<QRect>("list");
+    QTest::addColumn<QRect>("scroller");
+    QTest::newRow("list stretches") << int(platform::LockLeft | platform::LockTop | platform::LockBottom)
+                                    << QRect(20, 14, 224, 130) << QRect(208, 1, 16, 128);
+    QTest::newRow("list moves down") << int(platform::LockLeft | platform::LockBottom)
+                                     << QRect(20, 44, 224, 100) << QRect(208, 1, 16, 98);
+    QTest::newRow("list stays") << int(platform::LockLeft | platform::LockTop) << QRect(20, 14, 224, 100)
+                                << QRect(208, 1, 16, 98);
 }
 
 void TestSourceList::scrollerFollowsTheListsHeight() {
+    QFETCH(int, listLocks);
+    QFETCH(QRect, list);
+    QFETCH(QRect, scroller);
     Sidebar sidebar(100);
+    platform::placeLocked(sidebar.list, sidebar.list->geometry(), listLocks);
     SampleRows rows(sidebar.list);
     sidebar.show();
-    sidebar.list->resize(Sidebar::ListWidth, 130);
-    QCOMPARE(sidebar.scroller->geometry(), QRect(Sidebar::ListWidth - 16, 1, 16, 128));
-    sidebar.scroller->LockTop = false;
-    sidebar.list->resize(Sidebar::ListWidth, 120);
-    QCOMPARE(sidebar.scroller->geometry(), QRect(Sidebar::ListWidth - 16, -9, 16, 128));
+    sidebar.window.resize(sidebar.window.width(), sidebar.window.height() + 30);
+    QCOMPARE(sidebar.list->geometry(), list);
+    QCOMPARE(sidebar.scroller->geometry(), scroller);
 }
 
 void TestSourceList::rowsBuiltBeforeTheListIsShown() {

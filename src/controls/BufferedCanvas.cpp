@@ -91,7 +91,8 @@ bool BufferedCanvas::NewBuffer() {
 }
 
 bool BufferedCanvas::bufferFits() const {
-    return !mBuffer.isNull() && mBufferSize == size();
+    // A move to a screen of another pixel density needs a new picture as much as a resize does.
+    return !mBuffer.isNull() && mBufferSize == size() && mBuffer.devicePixelRatio() == devicePixelRatioF();
 }
 
 bool BufferedCanvas::drawNewBuffer() {

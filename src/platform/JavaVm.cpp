@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -22,8 +23,8 @@ const char* const kDebianJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 const char* const kDefaultJava = "/usr/lib/jvm/default-java";
 
 QStringList gHomeOverride;
-JavaVm* gVm = nullptr;
-JavaError gStartFailure; // a VM that failed to start cannot be started again in this process
+std::atomic<JavaVm*> gVm{nullptr}; // read at every bridge call, so without a lock
+JavaError gStartFailure;           // a VM that failed to start cannot be started again in this process
 std::mutex gStartMutex;
 
 // Where libjvm.so sits inside a Java home, for current and for Java 8 layouts.
@@ -141,15 +142,14 @@ QString JavaVm::findLibJvm() {
 }
 
 JavaVm* JavaVm::running() {
-    std::lock_guard lock(gStartMutex);
-    return gVm;
+    return gVm.load();
 }
 
 JavaVm* JavaVm::start(const QString& classPath, JavaError& error) {
     std::lock_guard lock(gStartMutex);
     error.clear();
-    if (gVm)
-        return gVm;
+    if (JavaVm* vm = gVm.load())
+        return vm;
     if (gStartFailure) {
         error = gStartFailure;
         return nullptr;
@@ -163,8 +163,9 @@ JavaVm* JavaVm::start(const QString& classPath, JavaError& error) {
         bool spent = false;
         JavaVM* vm = startFrom(lib, classPath, lastFailure, spent);
         if (vm) {
-            gVm = new JavaVm(vm, lib); // kept for the life of the process, as the VM itself
-            return gVm;
+            auto* started = new JavaVm(vm, lib); // kept for the life of the process, as the VM itself
+            gVm.store(started);
+            return started;
         }
         // Only a failed load may be retried with the next home; a VM that failed to start has
         // spent the process's one chance.
@@ -185,6 +186,14 @@ JavaVm* JavaVm::start(const QString& classPath, JavaError& error) {
 }
 
 JNIEnv* JavaVm::env() {
+    thread_local JNIEnv* tEnv = nullptr; // valid until the thread ends: threads are never detached earlier
+    if (tEnv)
+        return tEnv;
+    tEnv = attachedEnv();
+    return tEnv;
+}
+
+JNIEnv* JavaVm::attachedEnv() {
     JNIEnv* env = nullptr;
     const jint rc = mVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
     if (rc == JNI_OK)

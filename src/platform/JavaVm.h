@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+#include <utility>
+
 // The process's one Java virtual machine, reached through JNI.
 //
 // libjvm.so is loaded with dlopen at the first use, so the program builds and runs on a machine
@@ -75,6 +77,7 @@ class JavaVm {
     static jstring toJString(JNIEnv* env, const QString& text);
 
   private:
+    JNIEnv* attachedEnv();
     JavaVm(JavaVM* vm, QString libraryPath) : mVm(vm), mLibraryPath(std::move(libraryPath)) {}
 
     JavaVM* mVm;
@@ -93,10 +96,6 @@ class JniLocalFrame {
   private:
     JNIEnv* mEnv;
 };
-
-} // namespace platform
-
-namespace platform {
 
 // Owns one JNI global reference and deletes it when it goes.
 class JniGlobalRef {

@@ -8,13 +8,27 @@
 
 // A JDBC driver loaded by class name from a jar file, in the process's one Java VM.
 //
-// Usage, as an Oracle session opens:
-//   const QString jar = platform::JdbcDriver::findJar("ojdbc5.jar"); // empty: not found
-//   platform::JavaError error;
-//   auto driver = platform::JdbcDriver::load(jar, "oracle.jdbc.driver.OracleDriver", error);
-//   auto connection = driver ? driver->connect(url, user, password) : nullptr;
-//   // connection == nullptr: driver->error() tells why (kind JavaException: Java threw, with the
-//   // server's error code; kind UrlNotAccepted: the driver gave no connection and threw nothing)
+// The bridge, as the Oracle session uses it (all calls on the GUI thread):
+//   open      const QString jar = JdbcDriver::findJar("ojdbc5.jar");    // empty: in neither folder
+//             auto driver = JdbcDriver::load(jar, "oracle.jdbc.driver.OracleDriver", error);
+//             // nullptr: error.kind JarMissing (no VM started), JvmNotFound, JvmStartFailed,
+//             // JarUnreadable, DriverClassMissing or JavaException; error.message says which
+//             auto connection = driver->connect(url, user, password);
+//             // nullptr and driver->error().kind == JavaException: Java threw (wrong logon,
+//             //   server unreachable, malformed URL), code = the server's or driver's number;
+//             // nullptr and kind == UrlNotAccepted: the driver gave no connection, threw nothing
+//             connection->setAutoCommit(false);
+//   close     connection->close();   // the object stays; later calls fail in the driver
+//   statement auto s = connection->createStatement();           // nullptr: connection->error()
+//             s->executeUpdate(sql);                            // -1: s->error()
+//   query     auto s = connection->createStatement(JdbcConnection::ResultSetType::ScrollInsensitive,
+//                                                  JdbcConnection::Concurrency::Updatable);
+//             auto rows = s->executeQuery(sql);                 // nullptr: s->error()
+//             // rows holds s: the statement lives, and is closed, with the result set
+//             // connection->query(sql) does both steps; connection->query(sql, {name}) binds names
+//   rows      rows->beforeFirst(); while (rows->next()) rows->getString("table_name");
+//             rows->columnCount(); rows->columnName(i); rows->getString(i); rows->clobText(1);
+//   errors    JavaError::code is SQLException.getErrorCode(), JavaError::message its getMessage().
 //
 // The first load starts the VM with the jar on its class path. Each jar is read through a class
 // loader of its own (reused while the file stays unchanged), so a replaced or moved jar is read

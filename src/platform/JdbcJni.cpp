@@ -1,12 +1,13 @@
 #include "platform/JdbcJni.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace platform::jdbcjni {
 namespace {
 
 Ids gIds;
-bool gResolved = false;
+std::atomic<bool> gResolved{false}; // checked at every bridge call, so without a lock
 std::mutex gMutex;
 
 // Looks every class and method up; false at the first that is missing.
@@ -94,8 +95,10 @@ bool resolve(JNIEnv* env, Ids& ids) {
 } // namespace
 
 const Ids* Ids::get(JNIEnv* env, JavaError& error) {
+    if (gResolved.load(std::memory_order_acquire))
+        return &gIds;
     std::lock_guard lock(gMutex);
-    if (gResolved)
+    if (gResolved.load())
         return &gIds;
     JniLocalFrame frame(env);
     if (!resolve(env, gIds)) {
@@ -104,7 +107,7 @@ const Ids* Ids::get(JNIEnv* env, JavaError& error) {
         error.message = "The Java runtime has no JDBC classes (java.sql): " + error.message;
         return nullptr;
     }
-    gResolved = true;
+    gResolved.store(true, std::memory_order_release);
     return &gIds;
 }
 

@@ -445,10 +445,14 @@ class TestJavaBridge : public QObject {
         QCOMPARE(names, (QStringList{"Ann", "O'Brien", "Zoë \"Z\""}));
     }
 
-    // Reading many rows keeps to JNI's local frames: no reference piles up row after row.
-    void manyRows() {
+    // Reading many rows keeps to JNI's local frames: no local reference piles up row after row. Two
+    // local references made around the reading sit in neighbouring slots only when every
+    // reference made in between was released.
+    void manyRowsReleaseLocalReferences() {
         auto connection = connectAsUser();
         QVERIFY(connection);
+        JNIEnv* env = platform::JavaVm::running()->env();
+        jobject before = env->NewStringUTF("before");
         auto rows = connection->query("SELECT X, 'row ' || X FROM SYSTEM_RANGE(1, 20000)");
         QVERIFY2(rows, qPrintable(connection->error().message));
         int n = 0;
@@ -457,8 +461,13 @@ class TestJavaBridge : public QObject {
             last = rows->getString(2);
             ++n;
         }
+        jobject after = env->NewStringUTF("after");
+        const auto distance = reinterpret_cast<char*>(after) - reinterpret_cast<char*>(before);
+        env->DeleteLocalRef(after);
+        env->DeleteLocalRef(before);
         QCOMPARE(n, 20000);
         QCOMPARE(last, QString("row 20000"));
+        QCOMPARE(distance, qsizetype(sizeof(jobject)));
     }
 
     // A server that goes away: the open session fails with the driver's I/O error, a new connect too.

@@ -72,14 +72,19 @@ class TestJavaNoJvm : public QObject {
         QVERIFY(!JavaVm::running());
     }
 
-    // Once Java is there again the same process starts its JVM and loads the driver.
+    // Once Java is there again the same process starts its JVM and loads the driver; a Java home
+    // without libjvm.so ahead in the search is passed over.
     void jvmFoundAfterwards() {
+        const QString emptyHome = mHomes.filePath("empty");
+        QDir().mkpath(emptyHome);
+        JavaVm::setJavaHomeCandidates(QStringList{emptyHome} + JavaVm::javaHomeCandidates());
         JavaError error;
         auto driver = JdbcDriver::load(testsupport::OracleStandIn::driverJar(),
                                        "oracle.jdbc.driver.OracleDriver", error);
         QVERIFY2(driver, qPrintable(error.message));
         QVERIFY(JavaVm::running());
         QVERIFY(JavaVm::running()->libraryPath().endsWith("/libjvm.so"));
+        QVERIFY(!JavaVm::running()->libraryPath().startsWith(emptyHome));
     }
 };
 

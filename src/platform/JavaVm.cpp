@@ -132,15 +132,6 @@ void JavaVm::setJavaHomeCandidates(const QStringList& homes) {
     gHomeOverride = homes;
 }
 
-QString JavaVm::findLibJvm() {
-    for (const QString& home : javaHomeCandidates()) {
-        const QString lib = libJvmIn(home);
-        if (!lib.isEmpty())
-            return lib;
-    }
-    return {};
-}
-
 JavaVm* JavaVm::running() {
     return gVm.load();
 }

@@ -61,8 +61,6 @@ class JavaVm {
     // Replaces the searched Java homes (tests simulate a machine without Java); an empty list
     // restores the default. Has no effect on a VM that already runs.
     static void setJavaHomeCandidates(const QStringList& homes);
-    // The libjvm.so of the first candidate that has one, or an empty text.
-    static QString findLibJvm();
 
     // The calling thread's JNI environment, attaching the thread when needed.
     JNIEnv* env();

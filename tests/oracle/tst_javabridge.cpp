@@ -260,6 +260,14 @@ class TestJavaBridge : public QObject {
         QVERIFY(rows->clobText(1).isNull());
         QVERIFY(rows->wasNull());
         QVERIFY(!rows->error());
+
+        auto number = connection->query("SELECT DBMS_RANDOM.VALUE FROM dual");
+        QVERIFY2(number, qPrintable(connection->error().message));
+        QVERIFY(number->next());
+        QVERIFY(number->clobText(1).isNull());
+        QCOMPARE(number->error().code, 17004);
+        const double value = number->getString(1).toDouble();
+        QVERIFY(value >= 0 && value < 1);
     }
 
     void metadataDdl_data() {
@@ -470,7 +478,8 @@ class TestJavaBridge : public QObject {
         QCOMPARE(distance, qsizetype(sizeof(jobject)));
     }
 
-    // A server that goes away: the open session fails with the driver's I/O error, a new connect too.
+    // A server that goes away: rows still to be fetched, the next query and a new connect fail with
+    // the driver's I/O error.
     void serverDown() {
         testsupport::OracleStandIn server;
         QVERIFY2(server.start(), qPrintable(server.errorText()));
@@ -478,7 +487,14 @@ class TestJavaBridge : public QObject {
                                            testsupport::OracleStandIn::kPassword);
         QVERIFY(connection);
         QCOMPARE(column(*connection, "SELECT COUNT(*) FROM user_tables"), QStringList{"0"});
+        auto rows = connection->createStatement()->executeQuery("SELECT X FROM SYSTEM_RANGE(1, 100000)");
+        QVERIFY(rows && rows->next());
         server.stop();
+        int read = 1;
+        while (rows->next())
+            ++read;
+        QVERIFY(read < 100000);
+        QCOMPARE(rows->error().code, 17002);
         QVERIFY(!connection->query("SELECT COUNT(*) FROM user_tables"));
         QCOMPARE(connection->error().code, 17002);
         QVERIFY(!mDriver->connect(server.url(), testsupport::OracleStandIn::kUser,

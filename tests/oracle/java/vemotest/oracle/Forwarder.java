@@ -9,6 +9,7 @@ import java.sql.PreparedStatement;
 import java.sql.ResultSet;
 import java.sql.SQLException;
 import java.sql.Statement;
+import java.sql.Types;
 
 /**
  * Wraps every JDBC object that H2 hands out, so that its errors carry Oracle's codes and the
@@ -85,8 +86,13 @@ public final class Forwarder implements InvocationHandler {
 
     private static final Object NOT_HANDLED = new Object();
 
-    // EXPLAIN PLAN FOR runs on a plain statement, as a query, an update or a bare execute.
+    // EXPLAIN PLAN FOR runs on a plain statement, as a query, an update or a bare execute; a CLOB
+    // is given only for a CLOB column, where H2 would convert any value.
     private Object answerHere(Object self, Method method, Object[] args) throws SQLException {
+        if (target instanceof ResultSet && method.getName().equals("getClob")) {
+            checkClobColumn((ResultSet) target, args[0]);
+            return NOT_HANDLED;
+        }
         if (!(target instanceof Statement) || target instanceof PreparedStatement || args == null || args.length == 0
                 || !(args[0] instanceof String))
             return NOT_HANDLED;
@@ -107,6 +113,13 @@ public final class Forwarder implements InvocationHandler {
         default:
             return NOT_HANDLED;
         }
+    }
+
+    private static void checkClobColumn(ResultSet rows, Object column) throws SQLException {
+        int index = column instanceof Integer ? (Integer) column : rows.findColumn((String) column);
+        int type = rows.getMetaData().getColumnType(index);
+        if (type != Types.CLOB && type != Types.NCLOB)
+            throw OracleErrors.invalidColumnType("getCLOB");
     }
 
     private static void rewriteSqlArgument(Method method, Object[] args) {

@@ -57,6 +57,10 @@ public final class OracleErrors {
                 "08006", 17067, null);
     }
 
+    public static SQLException invalidColumnType(String getter) {
+        return driver(17004, "Invalid column type: " + getter + " not implemented for this column", null);
+    }
+
     /** A server error: ORA-nnnnn and its text, as the server reports it. */
     public static SQLException ora(int code, String text, Throwable cause) {
         return new OracleStyle(String.format("ORA-%05d: %s%n", code, text), "42000", code, cause);

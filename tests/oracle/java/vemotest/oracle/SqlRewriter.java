@@ -10,6 +10,8 @@ public final class SqlRewriter {
     private static final Pattern PLAN_TREE = Pattern.compile(
             "(?is)\\bstart\\s+with\\s+id\\s*=\\s*0\\s+connect\\s+by\\s+prior\\s+id\\s*=\\s*parent_id\\b");
     private static final Pattern LEVEL = Pattern.compile("(?i)\\blevel\\b");
+    // DBMS_RANDOM.VALUE, called with or without brackets: H2 reserves the name VALUE.
+    private static final Pattern RANDOM_VALUE = Pattern.compile("(?i)\\bDBMS_RANDOM\\.VALUE\\b(\\s*\\(\\s*\\))?");
 
     private SqlRewriter() {}
 
@@ -20,6 +22,7 @@ public final class SqlRewriter {
     }
 
     public static String rewrite(String sql) {
+        sql = RANDOM_VALUE.matcher(sql).replaceAll("DBMS_RANDOM.RANDOM_VALUE()");
         Matcher tree = PLAN_TREE.matcher(sql);
         if (!tree.find())
             return sql;

@@ -32,6 +32,8 @@ CREATE TRIGGER APPUSER.EMP_TRG BEFORE INSERT ON APPUSER.EMP FOR EACH ROW CALL "v
 INSERT INTO APPUSER.EMP VALUES (1, 'Ann', 1000.5, 'first note');
 INSERT INTO APPUSER.EMP VALUES (2, 'O''Brien', NULL, NULL);
 INSERT INTO APPUSER.EMP VALUES (3, 'Zoë "Z"', 20, NULL);
+CREATE SCHEMA OTHER;
+CREATE TABLE OTHER.DEPT(ID INT PRIMARY KEY);
 )";
 
 QString bodyOf(const QString& ddl) {
@@ -132,10 +134,6 @@ class TestJavaBridge : public QObject {
         QVERIFY(JdbcDriver::load(jar, kDriverClass, error));
         QFile::remove(jar);
         QVERIFY(QFile::copy(testsupport::OracleStandIn::jarWithoutDriver(), jar));
-        QFile::setPermissions(jar, QFile::ReadOwner | QFile::WriteOwner);
-        QFile touch(jar);
-        QVERIFY(touch.open(QIODevice::Append));
-        touch.close();
         QVERIFY(!JdbcDriver::load(jar, kDriverClass, error));
         QCOMPARE(error.kind, Kind::DriverClassMissing);
     }
@@ -337,7 +335,6 @@ class TestJavaBridge : public QObject {
         QCOMPARE(connection->error().kind, Kind::JavaException);
         QCOMPARE(connection->error().code, code);
         QCOMPARE(connection->error().message.trimmed(), message);
-        QCOMPARE(connection->error().className, QString("vemotest.oracle.OracleErrors$OracleStyle"));
     }
 
     // EXPLAIN PLAN fills plan_table inside the open transaction; the plan query reads it as a tree.

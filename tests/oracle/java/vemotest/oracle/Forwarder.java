@@ -69,7 +69,7 @@ public final class Forwarder implements InvocationHandler {
             break;
         }
         try {
-            Object answer = answerHere(self, method, args);
+            Object answer = answerHere(method, args);
             if (answer != NOT_HANDLED)
                 return answer;
             rewriteSqlArgument(method, args);
@@ -88,7 +88,7 @@ public final class Forwarder implements InvocationHandler {
 
     // EXPLAIN PLAN FOR runs on a plain statement, as a query, an update or a bare execute; a CLOB
     // is given only for a CLOB column, where H2 would convert any value.
-    private Object answerHere(Object self, Method method, Object[] args) throws SQLException {
+    private Object answerHere(Method method, Object[] args) throws SQLException {
         if (target instanceof ResultSet && method.getName().equals("getClob")) {
             checkClobColumn((ResultSet) target, args[0]);
             return NOT_HANDLED;

@@ -149,7 +149,9 @@ std::unique_ptr<JdbcDriver> JdbcDriver::load(const QString& jarPath, const QStri
                                              JavaError& error) {
     error.clear();
     if (jarPath.isEmpty() || !QFileInfo(jarPath).isFile()) {
-        error = failure(JavaError::Kind::JarMissing, QString("The driver jar %1 was not found").arg(jarPath));
+        error = failure(JavaError::Kind::JarMissing,
+                        jarPath.isEmpty() ? QString("The driver jar was not found")
+                                          : QString("The driver jar %1 was not found").arg(jarPath));
         return nullptr;
     }
     const QString jar = QFileInfo(jarPath).absoluteFilePath();

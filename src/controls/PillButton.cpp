@@ -76,6 +76,7 @@ PillButton::PillButton(QWidget* parent) : QWidget(parent) {
 QFont PillButton::captionFont() {
     QFont font = QApplication::font();
     font.setPixelSize(kCaptionPixelSize);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

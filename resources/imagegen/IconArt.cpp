@@ -241,7 +241,7 @@ void folder(QPainter& p) {
 // A database: a cylinder of stacked disks.
 void database(QPainter& p) {
     const QColor base(0x4F, 0x86, 0xCC);
-    const qreal left = 2.5, width = 11, top = 4.0, bottom = 12.0, ry = 2.0;
+    const qreal left = 2.5, width = 11, top = 3.5, bottom = 12.5, ry = 2.0;
 
     QPainterPath drum;
     drum.moveTo(left, top);
@@ -251,21 +251,28 @@ void database(QPainter& p) {
     drum.arcTo(QRectF(left, top - ry, width, 2 * ry), 0, 180);
     drum.closeSubpath();
 
+    // Shaded like a cylinder lit from the upper left.
     QLinearGradient shade(left, 0, left + width, 0);
-    shade.setColorAt(0.0, base.darker(110));
-    shade.setColorAt(0.35, base.lighter(135));
-    shade.setColorAt(1.0, base.darker(125));
+    shade.setColorAt(0.0, base);
+    shade.setColorAt(0.3, base.lighter(140));
+    shade.setColorAt(1.0, base.darker(130));
     p.setBrush(shade);
     p.setPen(QPen(outlineOf(base), 1.0));
     p.drawPath(drum);
 
+    // The seams between the disks, kept inside the drum's outline.
+    p.save();
+    p.setClipPath(drum);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(base.lighter(160), 0.9));
-    for (const qreal y : {6.8, 9.6})
-        p.drawArc(QRectF(left + 0.5, y - ry, width - 1, 2 * ry), 180 * 16, 180 * 16);
+    QColor seam = outlineOf(base);
+    seam.setAlpha(170);
+    p.setPen(QPen(seam, 1.0));
+    for (const qreal y : {6.5, 9.5})
+        p.drawArc(QRectF(left, y - ry, width, 2 * ry), 180 * 16, 180 * 16);
+    p.restore();
 
     p.setPen(QPen(outlineOf(base), 1.0));
-    p.setBrush(base.lighter(165));
+    p.setBrush(base.lighter(170));
     p.drawEllipse(QRectF(left, top - ry, width, 2 * ry));
 }
 

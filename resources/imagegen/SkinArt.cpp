@@ -7,7 +7,7 @@
 namespace skinart {
 namespace {
 
-// A face long enough to cut every piece from: the middle is uniform from left to right, so any
+// A face long enough to cut every section from: the middle is uniform from left to right, so any
 // slice of it serves as the stretchable middle.
 constexpr int kFaceWidth = 48;
 constexpr qreal kRadius = 8.0;

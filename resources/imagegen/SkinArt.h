@@ -7,7 +7,7 @@
 // face its rounded outline.
 namespace skinart {
 
-// The button is this high; each end piece is this wide, so the two ends meet when the button is at
+// The button is this high; each end section is this wide, so the two ends meet when the button is at
 // its narrowest (the middle then has no width left).
 constexpr int kHeight = 18;
 constexpr int kEndWidth = 8;

@@ -18,15 +18,15 @@ const QColor kCaptionColour(50, 50, 50);
 const QColor kDisabledCaptionColour(0x89, 0x89, 0x89);
 const QString kDividerText = QStringLiteral("-");
 
-// The middle piece is stretched over the width less this fixed amount: the two end pieces together.
+// The middle section is stretched over the width less this fixed amount: the two end sections together.
 constexpr int kEndsWidth = 16;
 constexpr int kCaptionPixelSize = 11;
 
-struct Pieces {
+struct Sections {
     QPixmap left, middle, right;
 };
 
-Pieces facePieces(int state, bool enabled, bool withMenu) {
+Sections faceSections(int state, bool enabled, bool withMenu) {
     if (state == 1)
         return {PillSkins::popclickleft(), PillSkins::popclickmid(),
                 withMenu ? PillSkins::popclickright() : PillSkins::popclickrightnomenu()};
@@ -36,25 +36,26 @@ Pieces facePieces(int state, bool enabled, bool withMenu) {
     return {PillSkins::popnormleft(), PillSkins::popnormmid(), right};
 }
 
-// The three pieces side by side: the left end at 0, the middle from the normal left end's width over
-// the width less the ends, the right end flush with the right edge. A missing piece leaves its part
+// The three sections side by side: the left end at 0, the middle from the normal left end's width over
+// the width less the ends, the right end flush with the right edge. A missing section leaves that area
 // as it was.
-void drawPieces(QPainter& g, const Pieces& pieces, int leftWidth, int width) {
-    if (!pieces.left.isNull())
-        g.drawPixmap(0, 0, pieces.left);
-    if (!pieces.middle.isNull() && width - kEndsWidth > 0)
-        g.drawPixmap(QRect(leftWidth, 0, width - kEndsWidth, pieces.middle.height()), pieces.middle);
-    if (!pieces.right.isNull())
-        g.drawPixmap(width - pieces.right.width(), 0, pieces.right);
+void drawSections(QPainter& g, const Sections& sections, int leftWidth, int width) {
+    if (!sections.left.isNull())
+        g.drawPixmap(0, 0, sections.left);
+    if (!sections.middle.isNull() && width - kEndsWidth > 0)
+        g.drawPixmap(QRect(leftWidth, 0, width - kEndsWidth, sections.middle.height()), sections.middle);
+    if (!sections.right.isNull())
+        g.drawPixmap(width - sections.right.width(), 0, sections.right);
 }
 
 // The mask pictures are grey: black shows the face, white leaves what lies under the button. Where
-// no mask piece lands the face shows.
+// no mask section lands the face shows.
 QImage composeMask(int leftWidth, int width, int height) {
     QImage mask(width, height, QImage::Format_RGB32);
     mask.fill(Qt::black);
     QPainter g(&mask);
-    drawPieces(g, {PillSkins::mask_left(), PillSkins::mask_mid(), PillSkins::mask_right()}, leftWidth, width);
+    drawSections(g, {PillSkins::mask_left(), PillSkins::mask_mid(), PillSkins::mask_right()}, leftWidth,
+                 width);
     g.end();
 
     QImage alpha(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -160,7 +161,7 @@ QImage PillButton::renderButton() const {
     QImage face(w, h, QImage::Format_ARGB32_Premultiplied);
     face.fill(Qt::transparent);
     QPainter g(&face);
-    drawPieces(g, facePieces(mState, isEnabled(), mHasmenu), leftWidth, w);
+    drawSections(g, faceSections(mState, isEnabled(), mHasmenu), leftWidth, w);
     renderCaption(g, w, h);
     g.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     g.drawImage(0, 0, composeMask(leftWidth, w, h));

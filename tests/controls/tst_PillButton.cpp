@@ -156,8 +156,8 @@ class tst_PillButton : public QObject {
     void init();
 
     void opensEighteenHigh();
-    void piecesPlacedByWidth_data();
-    void piecesPlacedByWidth();
+    void sectionsPlacedByWidth_data();
+    void sectionsPlacedByWidth();
     void captionColoursAndShadow_data();
     void captionColoursAndShadow();
     void menuCaptionStartsAfterLeftEnd_data();
@@ -202,7 +202,7 @@ void tst_PillButton::opensEighteenHigh() {
     QCOMPARE(b.focusPolicy(), Qt::NoFocus);
 }
 
-void tst_PillButton::piecesPlacedByWidth_data() {
+void tst_PillButton::sectionsPlacedByWidth_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("withMenu");
     QTest::addColumn<bool>("enabled");
@@ -238,8 +238,8 @@ void tst_PillButton::piecesPlacedByWidth_data() {
 }
 
 // Left end at 0, middle from the normal left end's width over width - 16, right end flush right,
-// each later piece over the earlier ones; the masks in the same places decide each pixel's alpha.
-void tst_PillButton::piecesPlacedByWidth() {
+// each later section over the earlier ones; the masks in the same places decide each pixel's alpha.
+void tst_PillButton::sectionsPlacedByWidth() {
     QFETCH(int, width);
     QFETCH(bool, withMenu);
     QFETCH(bool, enabled);
@@ -251,14 +251,14 @@ void tst_PillButton::piecesPlacedByWidth() {
     const QImage face = faceOf(width, QString(), withMenu, enabled, pressed);
     QCOMPARE(face.size(), QSize(width, PillButton::kHeight));
 
-    const QImage leftPiece = shippedSkin(left), midPiece = shippedSkin(middle),
-                 rightPiece = shippedSkin(right);
+    const QImage leftSection = shippedSkin(left), midSection = shippedSkin(middle),
+                 rightSection = shippedSkin(right);
     const QImage leftMask = shippedSkin("mask_left.jpg"), midMask = shippedSkin("mask_mid.jpg"),
                  rightMask = shippedSkin("mask_right.jpg");
     const int leftWidth = shippedSkin("pop-norm-left.jpg").width();
     const int midWidth = width - 16;
 
-    // The colours a pixel may take: those of the one piece that lies on top there (any column of a
+    // The colours a pixel may take: those of the one section that lies on top there (any column of a
     // stretched middle, whose columns differ only by the picture format's rounding).
     auto candidates = [&](const QImage& l, const QImage& m, const QImage& r, int x, int y) -> QList<QRgb> {
         if (x >= width - r.width())
@@ -271,7 +271,7 @@ void tst_PillButton::piecesPlacedByWidth() {
         }
         if (x < l.width())
             return {l.pixel(x, y)};
-        return {qRgb(0, 0, 0)}; // no mask piece here: the face shows
+        return {qRgb(0, 0, 0)}; // no mask section here: the face shows
     };
     for (int y = 0; y < PillButton::kHeight; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -281,7 +281,7 @@ void tst_PillButton::piecesPlacedByWidth() {
                 alphaFits = alphaFits || qAbs(qAlpha(got) - (255 - qGray(mask))) <= 1;
             QVERIFY2(alphaFits, qPrintable(QString("alpha %1 at %2,%3").arg(qAlpha(got)).arg(x).arg(y)));
             if (qAlpha(got) == 255)
-                QVERIFY2(candidates(leftPiece, midPiece, rightPiece, x, y).contains(got),
+                QVERIFY2(candidates(leftSection, midSection, rightSection, x, y).contains(got),
                          qPrintable(QString("colour at %1,%2").arg(x).arg(y)));
         }
     }

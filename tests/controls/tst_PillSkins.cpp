@@ -176,7 +176,7 @@ void tst_PillSkins::oneSlotPerPicture() {
 }
 
 // The drawn skins: 18 pixels high like the button; the two plain ends together 16 wide, so they
-// meet when the button is at its narrowest; the masks shaped like the pieces they serve; and the
+// meet when the button is at its narrowest; the masks shaped like the sections they serve; and the
 // looks told apart.
 void tst_PillSkins::shippedSkinsFitTheButton() {
     auto size = [](const char* name) { return QImage(shipped(name)).size(); };

@@ -1,0 +1,37 @@
+#include "core/tSpeech.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "platform/Speech.h"
+
+#include <QCoreApplication>
+#include <map>
+
+namespace {
+// Requests are numbered on the GUI thread as they are made; the threads may finish in any order,
+// so their texts wait here until every earlier one has been handed on.
+quint64 gNextTicket = 0;
+quint64 gNextToSpeak = 0;
+std::map<quint64, QString> gArrived;
+
+void handOnInOrder(quint64 ticket, const QString& text) {
+    gArrived.emplace(ticket, text);
+    for (auto it = gArrived.find(gNextToSpeak); it != gArrived.end(); it = gArrived.find(gNextToSpeak)) {
+        const QString next = it->second;
+        gArrived.erase(it);
+        ++gNextToSpeak;
+        platform::speech().speak(next);
+    }
+}
+} // namespace
+
+tSpeech::tSpeech() : mText(mCodeBaseGlv::GETpSpeechText()), mTicket(gNextTicket++) {
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void tSpeech::Event_Run() {
+    // The speech output lives on the GUI thread.
+    const quint64 ticket = mTicket;
+    const QString text = mText;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [ticket, text] { handOnInOrder(ticket, text); }, Qt::QueuedConnection);
+}

@@ -11,6 +11,7 @@ class tSpeech : public QThread {
     Q_OBJECT
   public:
     tSpeech();
+    ~tSpeech() override;
     int32_t GETpVersion() const { return pVersion; }
 
   protected:
@@ -22,4 +23,5 @@ class tSpeech : public QThread {
     int32_t pVersion = 1;
     QString mText;
     quint64 mTicket;
+    bool mHandedOn = false;
 };

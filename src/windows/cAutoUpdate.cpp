@@ -199,9 +199,9 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
         Event_Error(code);
         return;
     }
+    mReceived = 0;
     mDownload = mNetwork.get(QNetworkRequest(url));
     connect(mDownload, &QNetworkReply::readyRead, this, &cAutoUpdate::writeArrived);
-    connect(mDownload, &QNetworkReply::downloadProgress, this, &cAutoUpdate::Event_ReceiveProgress);
     connect(mDownload, &QNetworkReply::finished, this, &cAutoUpdate::downloadFinished);
 }
 
@@ -213,8 +213,15 @@ void cAutoUpdate::writeArrived() {
     if (!mDownload || !mTarget)
         return;
     const QByteArray data = mDownload->readAll();
-    if (mTarget->write(data) == data.size())
+    if (data.isEmpty())
         return;
+    if (mTarget->write(data) == data.size()) {
+        // Counted here, as each piece is written: the reply's own progress signal comes in bursts.
+        mReceived += data.size();
+        const QVariant length = mDownload->header(QNetworkRequest::ContentLengthHeader);
+        Event_ReceiveProgress(mReceived, length.isValid() ? length.toLongLong() : -1);
+        return;
+    }
     const int code = mTarget->error();
     discardDownload();
     Event_Error(code);

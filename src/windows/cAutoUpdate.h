@@ -64,4 +64,5 @@ class cAutoUpdate : public QObject {
     QNetworkAccessManager mNetwork;
     QPointer<QNetworkReply> mDownload;
     std::unique_ptr<QSaveFile> mTarget;
+    qint64 mReceived = 0;
 };

@@ -15,7 +15,11 @@ class SystemVoice : public SpeechVoice {
         connect(mEngine, &QTextToSpeech::stateChanged, this, &SystemVoice::stateChanged);
     }
 
-    bool usable() const override { return mEngine && mEngine->state() != QTextToSpeech::Error; }
+    // An engine without an audio output reports it at once (as a playback error) while still Ready.
+    bool usable() const override {
+        return mEngine && mEngine->state() != QTextToSpeech::Error &&
+               mEngine->errorReason() == QTextToSpeech::ErrorReason::NoError;
+    }
 
     void start(const QString& text) override {
         // An engine never leaves Ready for a text without words, so it would never say it is done.

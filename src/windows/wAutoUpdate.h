@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class cAutoUpdate;
+#include "windows/cAutoUpdate.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;

@@ -49,6 +49,7 @@ class DrawerContent : public QWidget {
   public:
     using QWidget::QWidget;
     std::function<void()> onResize;
+    QSize sizeHint() const override { return {kDesignWidth, kDesignHeight}; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -120,6 +121,9 @@ void wSQLHistory::Layout() {
 
     grpSQLHistory = new QGroupBox(QStringLiteral("SQL History"), mContent);
     grpSQLHistory->setObjectName(QStringLiteral("grpSQLHistory"));
+    // The box starts just left of the drawer (its left edge hidden); its caption stays in view.
+    grpSQLHistory->setStyleSheet(
+        QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 8px; }"));
 
     auto* list = new HistoryList();
     list->onDoubleClick = [this] { lstSQLHistory_DoubleClick(); };
@@ -131,9 +135,11 @@ void wSQLHistory::Layout() {
     lstSQLHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstSQLHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstSQLHistory->setUniformItemSizes(true);
-    lstSQLHistory->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; border-bottom: 1px dotted "
-                                                "#c0c0c0; }")
-                                     .arg(kRowHeight));
+    lstSQLHistory->setStyleSheet(
+        QStringLiteral("QListWidget::item { height: %1px; border-bottom: 1px dotted #c0c0c0; }"
+                       "QListWidget::item:selected { background: palette(highlight); color: "
+                       "palette(highlighted-text); }")
+            .arg(kRowHeight));
     lstSQLHistory->setDragEnabled(false);
 
     sttRows = new QLabel(grpSQLHistory);

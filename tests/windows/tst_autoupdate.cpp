@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
+#include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mProgramInfo.h"
 #include "windows/cAutoUpdate.h"
@@ -38,6 +39,8 @@ class TestAutoUpdate : public QObject {
     void downloadFails();
     void failedDownloadKeepsEarlierFile();
     void archiveFromElsewhereRefused();
+    void downloadWindowDesign_data();
+    void downloadWindowDesign();
 
   private:
     QString own() const { return mProgramInfo::GETpProgramVersion(); }
@@ -397,6 +400,44 @@ void TestAutoUpdate::archiveFromElsewhereRefused() {
              "Error: " + QString::number(QNetworkReply::ProtocolUnknownError));
     QCOMPARE(mServer->requested, QStringList{"/autoupdate/Vemo_osx.html"});
     QCOMPARE(filesIn(mSaveDir->path()), QStringList());
+}
+
+void TestAutoUpdate::downloadWindowDesign_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("cancelHeight");
+    QTest::newRow("M") << "M" << 20;
+    QTest::newRow("L makes Cancel taller") << "L" << 30;
+}
+
+void TestAutoUpdate::downloadWindowDesign() {
+    QFETCH(QString, platform);
+    QFETCH(int, cancelHeight);
+    mCodeBaseGlv::SETpPlatform(platform);
+    wAutoUpdate* window = wAutoUpdate::instance();
+    QCOMPARE(wAutoUpdate::instance(), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QString("Downloading ..."));
+    QCOMPARE(window->size(), QSize(400, 160));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    auto* title = window->findChild<QLabel*>("stTitle");
+    QCOMPARE(title->geometry(), QRect(20, 38, 360, 20));
+    QVERIFY(title->font().bold());
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    auto* bar = window->findChild<QProgressBar*>("pbDownload");
+    QCOMPARE(bar->geometry(), QRect(20, 70, 360, 20));
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(window->findChild<QLabel*>("stProgress")->geometry(), QRect(20, 92, 360, 20));
+    auto* cancel = window->findChild<QPushButton*>("btnCancel");
+    QCOMPARE(cancel->text(), QString("Cancel"));
+    QCOMPARE(cancel->geometry(), QRect(300, 124, 80, cancelHeight));
+    QVERIFY(!cancel->isDefault());
+    // A window without a download only closes.
+    QPointer<wAutoUpdate> gone = window;
+    cancel->click();
+    QTRY_VERIFY(!gone);
 }
 
 VEMO_TEST_MAIN(TestAutoUpdate)

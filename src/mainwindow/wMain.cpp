@@ -74,8 +74,8 @@ void wMain::Event_Close() {
     Vemo* app = App();
     if (!app || !app->GETpPrefsDelete()) {
         const QRect frame = geometry();
-        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), frame.height(), frame.width(), frame.left(),
-                                    frame.top(), mTransparency);
+        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), frame.height(), frame.width(), frame.left(), frame.top(),
+                                    mTransparency);
     }
 }
 

@@ -93,12 +93,18 @@ void TestSpeech::transitionCodes_data() {
     QTest::addColumn<QString>("direction");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("option");
-    QTest::newRow("Flip Left") << "Flip" << "Left" << 9 << 1;
-    QTest::newRow("Cube Up") << "Cube" << "Up" << 7 << 8;
-    QTest::newRow("WarpFade Down") << "WarpFade" << "Down" << 5 << 0;
-    QTest::newRow("flip right in small letters") << "flip" << "right" << 9 << 2;
-    QTest::newRow("unknown effect keeps the default") << "Spin" << "Right" << 0 << 2;
-    QTest::newRow("unknown direction keeps the default") << "Cube" << "Sideways" << 7 << 0;
+    QTest::newRow("Flip Left") << "Flip"
+                               << "Left" << 9 << 1;
+    QTest::newRow("Cube Up") << "Cube"
+                             << "Up" << 7 << 8;
+    QTest::newRow("WarpFade Down") << "WarpFade"
+                                   << "Down" << 5 << 0;
+    QTest::newRow("flip right in small letters") << "flip"
+                                                 << "right" << 9 << 2;
+    QTest::newRow("unknown effect keeps the default") << "Spin"
+                                                      << "Right" << 0 << 2;
+    QTest::newRow("unknown direction keeps the default") << "Cube"
+                                                         << "Sideways" << 7 << 0;
 }
 
 void TestSpeech::transitionCodes() {
@@ -166,8 +172,10 @@ void TestSpeech::displayWithoutAnimationsRefuses() {
     window.show();
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!platform::systemTransitions().play({platform::kTransitionFlip, platform::kDirectionLeft, &window}, 1));
-    QVERIFY(!platform::systemTransitions().play({platform::kTransitionFlip, platform::kDirectionLeft, nullptr}, 1));
+    QVERIFY(!platform::systemTransitions().play(
+        {platform::kTransitionFlip, platform::kDirectionLeft, &window}, 1));
+    QVERIFY(!platform::systemTransitions().play(
+        {platform::kTransitionFlip, platform::kDirectionLeft, nullptr}, 1));
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowOpacity(), 1.0);
 }

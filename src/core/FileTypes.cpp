@@ -13,7 +13,8 @@ QList<const FileType*> gRegistered;
 void sRegister() {
     if (!gRegistered.isEmpty())
         return;
-    gText = {"text/plain", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT",
+    gText = {"text/plain",
+             ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT",
              "????"};
     gAny = {"special/any", "", "????", "????"};
     gRegistered = {&gText, &gAny};

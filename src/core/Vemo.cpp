@@ -48,7 +48,8 @@ void Vemo::sStartup() {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         if (!mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache()) {
             mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (1) ..." +
-                                                 mCodebaseStd::EndOfLine + mCodebaseStd::fPleaseContactLine());
+                                                 mCodebaseStd::EndOfLine +
+                                                 mCodebaseStd::fPleaseContactLine());
             requestQuit(0);
         }
     } catch (...) {
@@ -58,8 +59,9 @@ void Vemo::sStartup() {
 }
 
 bool Vemo::Event_UnhandledException(const QString& exceptionText) {
-    mCodebaseStd::sDisplayWarningMessage("Error: 1999" + mCodebaseStd::EndOfLine + "An Unhandled Exception Occurred ..." +
-                                         mCodebaseStd::EndOfLine + exceptionText.toUpper());
+    mCodebaseStd::sDisplayWarningMessage("Error: 1999" + mCodebaseStd::EndOfLine +
+                                         "An Unhandled Exception Occurred ..." + mCodebaseStd::EndOfLine +
+                                         exceptionText.toUpper());
     return false;
 }
 

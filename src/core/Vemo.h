@@ -30,6 +30,7 @@ class Vemo : public QApplication {
     void requestQuit(int code);
     bool quitRequested() const { return mQuitRequested; }
     int quitCode() const { return mQuitCode; }
+    void clearQuitRequest() { mQuitRequested = false; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -39,7 +39,8 @@ void sRBDB_CreateCacheDatabaseIfNotExist() {
         return;
     platform::SqliteDatabase db(path);
     if (!db.createDatabaseFile()) {
-        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Create Local Cache (2) ..." + codeAndMessage(db));
+        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Create Local Cache (2) ..." +
+                                             codeAndMessage(db));
         return;
     }
     platform::restrictToOwner(path);
@@ -54,7 +55,8 @@ bool fRBDB_ConnectToLocalCache() {
         return true;
     }
     pDBCacheConnectStatus = false;
-    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (3) ..." + codeAndMessage(db));
+    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (3) ..." +
+                                         codeAndMessage(db));
     return false;
 }
 

@@ -23,11 +23,12 @@ QString codeAndMessage(const SqliteDatabase& db) {
 DatabasePtr connectForOperation(int number, Shape shape) {
     auto db = std::make_unique<SqliteDatabase>(mCodeBaseRdb_Cache::fCacheFilePath());
     if (!db->connect()) {
+        const QString report = codeAndMessage(*db);
         if (shape == Shape::Write)
             db->rollback();
         mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(false);
-        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (" + QString::number(number) +
-                                             ") ..." + codeAndMessage(*db));
+        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (" +
+                                             QString::number(number) + ") ..." + report);
         return nullptr;
     }
     db->setAutoCommit(false);
@@ -42,8 +43,8 @@ void warnInvalidSql(const char* messageName) {
 void warnWriteFailed(SqliteDatabase& db, int number) {
     const QString report = codeAndMessage(db);
     db.rollback();
-    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Write to Local Cache (" + QString::number(number) +
-                                         ") ..." + report);
+    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Write to Local Cache (" +
+                                         QString::number(number) + ") ..." + report);
 }
 
 RecordSetPtr fetch(int number, const char* messageName, const QString& sql, const QVariantList& binds = {}) {
@@ -82,8 +83,8 @@ bool upsert(int number, const char* messageName, const Table& table, const QStri
         return false;
     const QString tableName = QString::fromLatin1(table.name);
     const QString keyColumn = QString::fromLatin1(table.keyColumn);
-    auto existing = db->select("SELECT rowid FROM " + tableName + " WHERE " + keyColumn + " = ? ORDER BY rowid LIMIT 1",
-                               {key});
+    auto existing = db->select(
+        "SELECT rowid FROM " + tableName + " WHERE " + keyColumn + " = ? ORDER BY rowid LIMIT 1", {key});
     if (!existing) {
         warnInvalidSql(messageName);
         return false;
@@ -95,7 +96,8 @@ bool upsert(int number, const char* messageName, const Table& table, const QStri
             assignments << c + " = ?";
         QVariantList binds = values;
         binds << existing->idxField(1);
-        ok = db->execute("UPDATE " + tableName + " SET " + assignments.join(", ") + " WHERE rowid = ?", binds);
+        ok =
+            db->execute("UPDATE " + tableName + " SET " + assignments.join(", ") + " WHERE rowid = ?", binds);
     } else {
         ok = db->insertRecord(tableName, QStringList{keyColumn} + columns, QVariantList{key} + values);
     }
@@ -168,7 +170,8 @@ RecordSetPtr SQL_f_Cache_FetchAllWindowSettings() {
     if (!db)
         return nullptr;
     SQL_s_Cache_DeleteWindowRecord("Blank");
-    auto rs = db->select("SELECT win_name,win_height,win_width,win_left,win_top,win_transp FROM csh_win_main");
+    auto rs =
+        db->select("SELECT win_name,win_height,win_width,win_left,win_top,win_transp FROM csh_win_main");
     if (!rs) {
         warnInvalidSql("SQL_f_Cache_FetchAllWindowSettings");
         return nullptr;
@@ -187,16 +190,18 @@ void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, 
 }
 
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords() {
-    auto rs = fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
-                    "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
-                    "csh_set_main ORDER BY set_name");
+    auto rs =
+        fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
+              "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
+              "csh_set_main ORDER BY set_name");
     if (rs)
         fillPasswords(*rs);
     return rs;
 }
 
 RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name) {
-    auto rs = fetch(10, "SQL_f_Cache_FetchSettingsRecord", "SELECT * FROM csh_set_main WHERE set_name = ?", {name});
+    auto rs =
+        fetch(10, "SQL_f_Cache_FetchSettingsRecord", "SELECT * FROM csh_set_main WHERE set_name = ?", {name});
     if (rs)
         fillPasswords(*rs);
     return rs;
@@ -221,7 +226,8 @@ void SQL_s_Cache_UpdateScriptsRecord(const QString& name, const QString& script)
 }
 
 RecordSetPtr SQL_f_Cache_FetchScriptsRecord(const QString& name) {
-    return fetch(16, "SQL_f_Cache_FetchScriptsRecord", "SELECT * FROM csh_sql_main WHERE sql_name = ?", {name});
+    return fetch(16, "SQL_f_Cache_FetchScriptsRecord", "SELECT * FROM csh_sql_main WHERE sql_name = ?",
+                 {name});
 }
 
 } // namespace mCodeBaseSQL_Cache

@@ -54,10 +54,18 @@ void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const 
     PrefsFile::writeLines(filePath(), lines);
 }
 
-QString GETpUpdateAtStartup() { return pUpdateAtStartup; }
-QString GETpUseSpeech() { return pUseSpeech; }
-QString GETpUseScreenEffects() { return pUseScreenEffects; }
-QString GETp2ColourGrid() { return p2ColourGrid; }
+QString GETpUpdateAtStartup() {
+    return pUpdateAtStartup;
+}
+QString GETpUseSpeech() {
+    return pUseSpeech;
+}
+QString GETpUseScreenEffects() {
+    return pUseScreenEffects;
+}
+QString GETp2ColourGrid() {
+    return p2ColourGrid;
+}
 
 void sResetAll() {
     pUpdateAtStartup = kTrue;

@@ -56,12 +56,24 @@ void sSavePrefs(const QString& /*windowName: the file holds the main window only
     PrefsFile::writeLines(filePath(), lines);
 }
 
-int32_t GETpWinHeight() { return pWinHeight; }
-int32_t GETpWinWidth() { return pWinWidth; }
-int32_t GETpWinLeft() { return pWinLeft; }
-int32_t GETpWinTop() { return pWinTop; }
-int32_t GETpWinTransp() { return pWinTransp; }
-void SETpWinTransp(int32_t value) { pWinTransp = value; }
+int32_t GETpWinHeight() {
+    return pWinHeight;
+}
+int32_t GETpWinWidth() {
+    return pWinWidth;
+}
+int32_t GETpWinLeft() {
+    return pWinLeft;
+}
+int32_t GETpWinTop() {
+    return pWinTop;
+}
+int32_t GETpWinTransp() {
+    return pWinTransp;
+}
+void SETpWinTransp(int32_t value) {
+    pWinTransp = value;
+}
 
 void sResetAll() {
     for (const Row& row : kRows)

@@ -12,13 +12,15 @@ struct ItemDesign {
     const char* shortcut;
 };
 
-QMenu* addMenuTo(QMenuBar* bar, const char* name, const char* caption, std::initializer_list<ItemDesign> items) {
+QMenu* addMenuTo(QMenuBar* bar, const char* name, const char* caption,
+                 std::initializer_list<ItemDesign> items) {
     QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
     menu->setObjectName(QString::fromUtf8(name));
     menu->menuAction()->setObjectName(QString::fromUtf8(name));
     for (const ItemDesign& design : items) {
-        QAction* action = QString::fromUtf8(design.caption) == "-" ? menu->addSeparator()
-                                                                   : menu->addAction(QString::fromUtf8(design.caption));
+        QAction* action = QString::fromUtf8(design.caption) == "-"
+                              ? menu->addSeparator()
+                              : menu->addAction(QString::fromUtf8(design.caption));
         action->setObjectName(QString::fromUtf8(design.name));
         if (design.shortcut && *design.shortcut)
             action->setShortcut(QKeySequence(QString::fromUtf8(design.shortcut)));
@@ -42,8 +44,9 @@ mMenu::mMenu() {
 }
 
 void mMenu::Untitled0() {
-    QMenu* file = addMenuTo(this, "FileMenu", "&File",
-                          {{"FileCheckForUpdates", "Check For Updates ...", ""}, {"FileQuit", "&Quit", "Ctrl+Q"}});
+    QMenu* file =
+        addMenuTo(this, "FileMenu", "&File",
+                  {{"FileCheckForUpdates", "Check For Updates ...", ""}, {"FileQuit", "&Quit", "Ctrl+Q"}});
     item("FileQuit")->setMenuRole(QAction::QuitRole);
     item("FileCheckForUpdates")->setMenuRole(QAction::ApplicationSpecificRole);
     Q_UNUSED(file);
@@ -51,29 +54,30 @@ void mMenu::Untitled0() {
 
 void mMenu::Untitled1() {
     addMenuTo(this, "EditMenu", "&Edit",
-            {{"EditUndo", "&Undo", "Ctrl+Z"},
-             {"UntitledMenu1", "-", ""},
-             {"EditCut", "Cu&t", "Ctrl+X"},
-             {"EditCopy", "&Copy", "Ctrl+C"},
-             {"EditPaste", "&Paste", "Ctrl+V"},
-             {"EditClear", "&Delete", ""},
-             {"UntitledMenu0", "-", ""},
-             {"EditSelectAll", "Select &All", "Ctrl+A"}});
+              {{"EditUndo", "&Undo", "Ctrl+Z"},
+               {"UntitledMenu1", "-", ""},
+               {"EditCut", "Cu&t", "Ctrl+X"},
+               {"EditCopy", "&Copy", "Ctrl+C"},
+               {"EditPaste", "&Paste", "Ctrl+V"},
+               {"EditClear", "&Delete", ""},
+               {"UntitledMenu0", "-", ""},
+               {"EditSelectAll", "Select &All", "Ctrl+A"}});
 }
 
 void mMenu::Untitled2() {
-    addMenuTo(this, "EnvironmentMenu", "Environment", {{"EnvironmentViewWindowSettings", "View Window Settings", ""}});
+    addMenuTo(this, "EnvironmentMenu", "Environment",
+              {{"EnvironmentViewWindowSettings", "View Window Settings", ""}});
 }
 
 void mMenu::Untitled3() {
     addMenuTo(this, "HelpMenu", "Help",
-            {{"HelpAboutVemo", "About Vemo", ""},
-             {"TovPreferences", "Preferences", ""},
-             {"HelpSendFeedback", "Send Feedback", ""},
-             {"UntitledSeparator", "-", ""},
-             {"HelpVisitOurWebsite", "Visit Our Website", ""},
-             {"UntitledSeparator0", "-", ""},
-             {"HelpVemoHelp", "Vemo Help", ""}});
+              {{"HelpAboutVemo", "About Vemo", ""},
+               {"TovPreferences", "Preferences", ""},
+               {"HelpSendFeedback", "Send Feedback", ""},
+               {"UntitledSeparator", "-", ""},
+               {"HelpVisitOurWebsite", "Visit Our Website", ""},
+               {"UntitledSeparator0", "-", ""},
+               {"HelpVemoHelp", "Vemo Help", ""}});
     item("HelpAboutVemo")->setMenuRole(QAction::AboutRole);
     item("TovPreferences")->setMenuRole(QAction::PreferencesRole);
 }

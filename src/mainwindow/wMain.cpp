@@ -73,9 +73,9 @@ void wMain::Event_Close() {
         drawer->close();
     Vemo* app = App();
     if (!app || !app->GETpPrefsDelete()) {
-        const QRect frame = geometry();
-        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), frame.height(), frame.width(), frame.left(), frame.top(),
-                                    mTransparency);
+        // Saved as restored: the frame's position and the content's size, so the window does
+        // not creep by its frame at every start.
+        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), height(), width(), x(), y(), mTransparency);
     }
 }
 

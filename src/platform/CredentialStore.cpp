@@ -58,8 +58,8 @@ std::optional<QString> KeyringCredentialStore::readPassword(const QString& key) 
 bool KeyringCredentialStore::deletePassword(const QString& key) {
     auto* job = new QKeychain::DeletePasswordJob(mService);
     job->setKey(key);
-    const bool ok =
-        runJob(job, mTimeoutMs) && (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound);
+    const bool ok = runJob(job, mTimeoutMs) &&
+                    (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound);
     job->deleteLater();
     return ok;
 }

@@ -2,11 +2,19 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace platform {
 namespace {
+
+// Texts from outside (database errors, server names) are shown as written, never as markup.
+void setPlainExplanation(QMessageBox& box, const QString& text) {
+    box.setInformativeText(text);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+}
 
 class RealDialogs : public DialogHandler {
   public:
@@ -21,18 +29,19 @@ class RealDialogs : public DialogHandler {
             box.setText(text);
         } else {
             box.setText(heading);
-            box.setInformativeText(text.toHtmlEscaped().replace("\n", "<br>"));
+            setPlainExplanation(box, text);
         }
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }
 
-    int choose(QWidget* owner, const QString& heading, const QString& text, const QStringList& buttons) override {
+    int choose(QWidget* owner, const QString& heading, const QString& text,
+               const QStringList& buttons) override {
         QMessageBox box(owner);
         box.setIcon(QMessageBox::Question);
         box.setTextFormat(Qt::PlainText);
         box.setText(heading);
-        box.setInformativeText(text.toHtmlEscaped().replace("\n", "<br>"));
+        setPlainExplanation(box, text);
         QList<QPushButton*> made;
         for (const QString& caption : buttons)
             made << box.addButton(caption, QMessageBox::ActionRole);
@@ -77,7 +86,8 @@ void DialogRecorder::message(MessageIcon icon, const QString& heading, const QSt
     entries.append({"message", icon, heading, text, {}});
 }
 
-int DialogRecorder::choose(QWidget*, const QString& heading, const QString& text, const QStringList& buttons) {
+int DialogRecorder::choose(QWidget*, const QString& heading, const QString& text,
+                           const QStringList& buttons) {
     entries.append({"choose", MessageIcon::Plain, heading, text, buttons});
     return choices.isEmpty() ? -1 : choices.takeFirst();
 }

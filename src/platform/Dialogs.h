@@ -48,15 +48,16 @@ class DialogRecorder : public DialogHandler {
     ~DialogRecorder() override;
 
     void message(MessageIcon icon, const QString& heading, const QString& text) override;
-    int choose(QWidget* owner, const QString& heading, const QString& text, const QStringList& buttons) override;
+    int choose(QWidget* owner, const QString& heading, const QString& text,
+               const QStringList& buttons) override;
     QString openFile(QWidget* owner, const QString& caption, const QString& filter) override;
     QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override;
     bool openUrl(const QUrl& url) override;
 
     QList<Entry> entries;
-    QList<int> choices;        // answers to choose(); -1 when empty
-    QStringList openAnswers;   // answers to openFile(); empty text when exhausted
-    QStringList saveAnswers;   // answers to saveFile(); empty text when exhausted
+    QList<int> choices;      // answers to choose(); -1 when empty
+    QStringList openAnswers; // answers to openFile(); empty text when exhausted
+    QStringList saveAnswers; // answers to saveFile(); empty text when exhausted
 
     // The explanation texts of the message boxes shown, in order.
     QStringList messages() const;

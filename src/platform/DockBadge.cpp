@@ -30,7 +30,7 @@ void drawBadge(Badge badge, int x, int y) {
         picture.fill(Qt::transparent);
     }
     const QIcon mark = app->style()->standardIcon(badge == Badge::Note ? QStyle::SP_MessageBoxInformation
-                                                                        : QStyle::SP_MessageBoxWarning);
+                                                                       : QStyle::SP_MessageBoxWarning);
     QPainter painter(&picture);
     painter.drawPixmap(x, y, mark.pixmap(kIconSize - x, kIconSize - y));
     painter.end();

@@ -98,8 +98,8 @@ bool SqliteDatabase::open(int flags) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(mPath.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        setError(db ? sqlite3_errcode(db) : rc, db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                                   : QString::fromUtf8(sqlite3_errstr(rc)));
+        setError(db ? sqlite3_errcode(db) : rc,
+                 db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close_v2(db);
         return false;
     }
@@ -202,7 +202,8 @@ std::unique_ptr<RecordSet> SqliteDatabase::select(const QString& sql, const QVar
     return std::make_unique<RecordSet>(columns, std::move(rows));
 }
 
-bool SqliteDatabase::insertRecord(const QString& table, const QStringList& columns, const QVariantList& values) {
+bool SqliteDatabase::insertRecord(const QString& table, const QStringList& columns,
+                                  const QVariantList& values) {
     QStringList quoted, marks;
     for (const QString& c : columns) {
         quoted << "\"" + QString(c).replace("\"", "\"\"") + "\"";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppFolders.h"
 #include "platform/CredentialStore.h"
 #include "platform/Dialogs.h"
 
@@ -10,14 +11,14 @@
 #include <memory>
 
 // Runs a QtTest class inside the program's own application object, headless.
-#define VEMO_TEST_MAIN(TestClass)                                                                          \
-    int main(int argc, char** argv) {                                                                      \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                           \
-        Vemo app(argc, argv);                                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                           \
-        TestClass tc;                                                                                      \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                         \
-        return QTest::qExec(&tc, argc, argv);                                                              \
+#define VEMO_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char** argv) {                                                                        \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                             \
+        Vemo app(argc, argv);                                                                                \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestClass tc;                                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }
 
 namespace testsupport {

@@ -1,0 +1,436 @@
+// The local store: its creation, connection test and the operations on servers, scripts and
+// window placements, against temporary store files.
+#include "TestSupport.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mStoredPasswords.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QFile>
+
+using namespace mCodeBaseSQL_Cache;
+
+namespace {
+// Rows of a query on the store, each row's fields joined by "|".
+QStringList storeRows(const testsupport::Sandbox& box, const QString& sql) {
+    platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+    if (!db.connect())
+        return {"<no connection>"};
+    auto rs = db.select(sql);
+    if (!rs)
+        return {"<failed: " + db.errorMessage() + ">"};
+    QStringList rows;
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList fields;
+        for (int i = 1; i <= rs->fieldCount(); ++i)
+            fields << (rs->idxField(i).isNull() ? "NULL" : rs->idxText(i));
+        rows << fields.join("|");
+    }
+    return rows;
+}
+
+QStringList readAll(RecordSetPtr rs) {
+    QStringList rows;
+    if (!rs)
+        return rows;
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList fields;
+        for (int i = 1; i <= rs->fieldCount(); ++i)
+            fields << rs->idxText(i);
+        rows << fields.join("|");
+    }
+    return rows;
+}
+
+// A keyring that never answers.
+class DeadKeyring : public platform::CredentialStore {
+  public:
+    bool writePassword(const QString&, const QString&) override { return false; }
+    std::optional<QString> readPassword(const QString&) override { return std::nullopt; }
+    bool deletePassword(const QString&) override { return false; }
+};
+
+struct Store : testsupport::Sandbox {
+    Store() {
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        dialogs.clear();
+    }
+};
+} // namespace
+
+class TestLocalStore : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void creationMakesExactSchema();
+    void creationLeavesExistingFileAlone();
+    void creationInUnusableFolderWarns();
+    void connectionTest_data();
+    void connectionTest();
+    void windowPositionHandOver_data();
+    void windowPositionHandOver();
+    void windowUpdateKeepsOneRow();
+    void blankKeyRows();
+    void fetchAllWindowSettingsRemovesEmptyKeys();
+    void serverRoundTripKeepsPasswordInKeyring();
+    void serverUpdateKeepsNameAndNotes();
+    void namesDifferingInCaseAreTwoRows();
+    void namesWithQuotesAndOtherLetters_data();
+    void namesWithQuotesAndOtherLetters();
+    void scriptsRoundTripAndOrder();
+    void fetchWithoutMatchIsNilAndSilent();
+    void missingTable_data();
+    void missingTable();
+    void unreachableStoreWarnsWithNumber_data();
+    void unreachableStoreWarnsWithNumber();
+    void failedWriteIsReportedAndLosesNothing();
+    void noKeyringKeepsPasswordForRunAndSaysSoOnce();
+    void deleteServerForgetsPassword();
+};
+
+void TestLocalStore::creationMakesExactSchema() {
+    Store box;
+    QVERIFY(box.dialogs.entries.isEmpty());
+    const QStringList schema = storeRows(box, "SELECT sql FROM sqlite_master ORDER BY rowid");
+    QStringList expected;
+    for (const char* statement : mCodeBaseRdb_Cache::kCreateStatements)
+        expected << QString::fromLatin1(statement);
+    QCOMPARE(schema, expected);
+    QCOMPARE(storeRows(box, "SELECT name FROM pragma_table_info('csh_set_main')"),
+             QStringList({"set_name", "set_type", "set_host", "set_port", "set_dbname", "set_username",
+                          "set_password", "set_notes"}));
+    QCOMPARE(storeRows(box, "SELECT \"notnull\" FROM pragma_table_info('csh_win_main')"),
+             QStringList({"1", "1", "1", "1", "1", "1"}));
+    QVERIFY(mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache());
+    QVERIFY(mCodeBaseRdb_Cache::GETpDBCacheConnectStatus());
+    QCOMPARE(QFile::permissions(box.dataFile("Vemo_LocalCache.r10")) & 0x0077, QFileDevice::Permissions());
+}
+
+void TestLocalStore::creationLeavesExistingFileAlone() {
+    testsupport::Sandbox box;
+    box.writeDataFile("Vemo_LocalCache.r10", QByteArray());
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QCOMPARE(QFile(box.dataFile("Vemo_LocalCache.r10")).size(), 0);
+    // An empty file is an empty database to the engine.
+    QVERIFY(mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache());
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+void TestLocalStore::creationInUnusableFolderWarns() {
+    testsupport::Sandbox box;
+    box.writeDataFile("blocker", "x");
+    platform::setDataFolder(box.dataFile("blocker"));
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    const QString text = box.dialogs.messages().first();
+    QVERIFY2(text.startsWith("Warning:  Could Not Create Local Cache (2) ...\nCode: 14\nMessage: "),
+             qPrintable(text));
+    QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
+}
+
+void TestLocalStore::connectionTest_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expectedStart");
+    QTest::newRow("not a database")
+        << QByteArray(2048, 'x') << "Warning:  Could Not Connect to Local Cache (3) ...\nCode: 26\nMessage: ";
+    QTest::newRow("missing") << QByteArray()
+                             << "Warning:  Could Not Connect to Local Cache (3) ...\nCode: 14\nMessage: ";
+}
+
+void TestLocalStore::connectionTest() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expectedStart);
+    testsupport::Sandbox box;
+    if (!content.isEmpty())
+        box.writeDataFile("Vemo_LocalCache.r10", content);
+    QVERIFY(!mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache());
+    QVERIFY(!mCodeBaseRdb_Cache::GETpDBCacheConnectStatus());
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    QVERIFY2(box.dialogs.messages().first().startsWith(expectedStart),
+             qPrintable(box.dialogs.messages().first()));
+    // Nothing was created in place of a missing store.
+    QCOMPARE(QFile::exists(box.dataFile("Vemo_LocalCache.r10")), !content.isEmpty());
+}
+
+void TestLocalStore::windowPositionHandOver_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QList<int>>("row");    // height, width, left, top, transparency
+    QTest::addColumn<QList<int>>("before"); // hand-over values before the fetch
+    QTest::addColumn<QList<int>>("after");
+    QTest::newRow("row as stored") << true << QList<int>{300, 400, 10, 20, 80} << QList<int>{0, 0, 0, 0, 0}
+                                   << QList<int>{300, 400, 10, 20, 80};
+    QTest::newRow("zero left and top") << true << QList<int>{300, 400, 0, 0, 0} << QList<int>{1, 1, 1, 1, 1}
+                                       << QList<int>{300, 400, 100, 140, 0};
+    QTest::newRow("no row, zeros") << false << QList<int>{} << QList<int>{0, 0, 0, 0, 0}
+                                   << QList<int>{0, 0, 100, 140, 100};
+    QTest::newRow("no row keeps values")
+        << false << QList<int>{} << QList<int>{250, 350, 5, 6, 70} << QList<int>{250, 350, 5, 6, 70};
+}
+
+void TestLocalStore::windowPositionHandOver() {
+    QFETCH(bool, stored);
+    QFETCH(QList<int>, row);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    Store box;
+    if (stored)
+        SQL_s_Cache_UpdateWindowPosition("wHelp", row[0], row[1], row[2], row[3], row[4]);
+    mCodeBaseGlv::SETpWinHeight(before[0]);
+    mCodeBaseGlv::SETpWinWidth(before[1]);
+    mCodeBaseGlv::SETpWinLeft(before[2]);
+    mCodeBaseGlv::SETpWinTop(before[3]);
+    mCodeBaseGlv::SETpWinTransp(before[4]);
+    SQL_s_Cache_FetchWindowPosition("wHelp");
+    const QList<int> got{mCodeBaseGlv::GETpWinHeight(), mCodeBaseGlv::GETpWinWidth(),
+                         mCodeBaseGlv::GETpWinLeft(), mCodeBaseGlv::GETpWinTop(),
+                         mCodeBaseGlv::GETpWinTransp()};
+    QCOMPARE(got, after);
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+void TestLocalStore::windowUpdateKeepsOneRow() {
+    Store box;
+    SQL_s_Cache_UpdateWindowPosition("wHelp", 1, 2, 3, 4, 5);
+    SQL_s_Cache_UpdateWindowPosition("wHelp", 6, 7, 8, 9, 10);
+    QCOMPARE(storeRows(box, "SELECT * FROM csh_win_main"), QStringList{"wHelp|6|7|8|9|10"});
+}
+
+void TestLocalStore::blankKeyRows() {
+    Store box;
+    SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 1);
+    SQL_s_Cache_UpdateWindowPosition("Blank", 2, 2, 2, 2, 2);
+    SQL_s_Cache_UpdateWindowPosition("wHelp", 3, 3, 3, 3, 3);
+    SQL_s_Cache_DeleteWindowRecord("bLaNk");
+    QCOMPARE(storeRows(box, "SELECT win_name FROM csh_win_main ORDER BY win_name"),
+             QStringList({"Blank", "wHelp"}));
+    SQL_s_Cache_DeleteWindowRecord("wHelp");
+    QCOMPARE(storeRows(box, "SELECT win_name FROM csh_win_main"), QStringList{"Blank"});
+}
+
+void TestLocalStore::fetchAllWindowSettingsRemovesEmptyKeys() {
+    Store box;
+    SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 1);
+    QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+    SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 1);
+    SQL_s_Cache_UpdateWindowPosition("wHelp", 2, 3, 4, 5, 6);
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllWindowSettings()), QStringList{"wHelp|2|3|4|5|6"});
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+void TestLocalStore::serverRoundTripKeepsPasswordInKeyring() {
+    Store box;
+    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle 9i/10g/11g", "db.example", "1521", "ORCL", "scott",
+                                     "tiger");
+    SQL_s_Cache_UpdateSettingsRecord("local", "SQLite", "/tmp/a.db", "", "", "", "");
+    QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
+    QCOMPARE(box.keyring.readPassword("prod").value(), QString("tiger"));
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+             QStringList(
+                 {"local|SQLite|/tmp/a.db||||", "prod|Oracle 9i/10g/11g|db.example|1521|ORCL|scott|tiger"}));
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
+             QStringList{"prod|Oracle 9i/10g/11g|db.example|1521|ORCL|scott|tiger|"});
+}
+
+void TestLocalStore::serverUpdateKeepsNameAndNotes() {
+    Store box;
+    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle 9i/10g/11g", "h1", "1", "d1", "u1", "p1");
+    {
+        platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+        QVERIFY(db.connect());
+        QVERIFY(db.execute("UPDATE csh_set_main SET set_notes = 'kept'"));
+    }
+    SQL_s_Cache_UpdateSettingsRecord("prod", "SQLite", "h2", "2", "d2", "u2", "p2");
+    QCOMPARE(storeRows(box, "SELECT * FROM csh_set_main"), QStringList{"prod|SQLite|h2|2|d2|u2||kept"});
+    QCOMPARE(box.keyring.readPassword("prod").value(), QString("p2"));
+}
+
+void TestLocalStore::namesDifferingInCaseAreTwoRows() {
+    Store box;
+    SQL_s_Cache_UpdateScriptsRecord("Daily", "SELECT 1");
+    SQL_s_Cache_UpdateScriptsRecord("daily", "SELECT 2");
+    QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord("daily")), QStringList{"daily|SELECT 2"});
+    SQL_s_Cache_DeleteScriptsRecord("DAILY");
+    QCOMPARE(storeRows(box, "SELECT count(*) FROM csh_sql_main"), QStringList{"2"});
+}
+
+void TestLocalStore::namesWithQuotesAndOtherLetters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("single quote") << "O'Brien's db";
+    QTest::newRow("quote that would widen a delete") << "x' OR '1'='1";
+    QTest::newRow("double quote and semicolon") << "a\"b; DROP TABLE csh_sql_main";
+    QTest::newRow("other letters") << QString::fromUtf8("Größe Ørsted 東京");
+    QTest::newRow("40 characters") << QString(40, 'n');
+    QTest::newRow("past the declared length") << QString(300, 'n');
+}
+
+void TestLocalStore::namesWithQuotesAndOtherLetters() {
+    QFETCH(QString, name);
+    Store box;
+    SQL_s_Cache_UpdateScriptsRecord("other", "SELECT 0");
+    SQL_s_Cache_UpdateScriptsRecord(name, "SELECT 'it''s'");
+    QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord(name)), QStringList{name + "|SELECT 'it''s'"});
+    SQL_s_Cache_UpdateSettingsRecord(name, "SQLite", "/x", "", "", "", "pw");
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord(name)).size(), 1);
+    SQL_s_Cache_DeleteScriptsRecord(name);
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList{"other|SELECT 0"});
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+void TestLocalStore::scriptsRoundTripAndOrder() {
+    Store box;
+    const QString longScript = QString("SELECT 1;\n").repeated(400);
+    SQL_s_Cache_UpdateScriptsRecord("b", "two");
+    SQL_s_Cache_UpdateScriptsRecord("a", longScript);
+    SQL_s_Cache_UpdateScriptsRecord("b", "two again");
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList({"a|" + longScript, "b|two again"}));
+}
+
+void TestLocalStore::fetchWithoutMatchIsNilAndSilent() {
+    Store box;
+    QVERIFY(!SQL_f_Cache_FetchAllScriptRecords());
+    QVERIFY(!SQL_f_Cache_FetchAllSettingsRecords());
+    QVERIFY(!SQL_f_Cache_FetchSettingsRecord("none"));
+    QVERIFY(!SQL_f_Cache_FetchScriptsRecord("none"));
+    QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+void TestLocalStore::missingTable_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fetch scripts") << "csh_sql_main" << 0
+                                   << "Invalid SQL ...\nSQL_f_Cache_FetchAllScriptRecords";
+    QTest::newRow("update script") << "csh_sql_main" << 1
+                                   << "Invalid SQL ...\nSQL_f_Cache_UpdateScriptsRecord";
+    QTest::newRow("fetch window") << "csh_win_main" << 2
+                                  << "Invalid SQL ...\nSQL_f_Cache_FetchWindowPosition";
+    QTest::newRow("fetch server") << "csh_set_main" << 3
+                                  << "Invalid SQL ...\nSQL_f_Cache_FetchSettingsRecord";
+}
+
+void TestLocalStore::missingTable() {
+    QFETCH(QString, table);
+    QFETCH(int, operation);
+    QFETCH(QString, expected);
+    Store box;
+    {
+        platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+        QVERIFY(db.connect());
+        QVERIFY(db.execute("DROP TABLE " + table));
+    }
+    switch (operation) {
+    case 0:
+        QVERIFY(!SQL_f_Cache_FetchAllScriptRecords());
+        break;
+    case 1:
+        SQL_s_Cache_UpdateScriptsRecord("a", "b");
+        break;
+    case 2:
+        SQL_s_Cache_FetchWindowPosition("wHelp");
+        break;
+    default:
+        QVERIFY(!SQL_f_Cache_FetchSettingsRecord("x"));
+    }
+    QCOMPARE(box.dialogs.messages(), QStringList{expected});
+}
+
+void TestLocalStore::unreachableStoreWarnsWithNumber_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("number");
+    for (int op : {4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16})
+        QTest::addRow("operation %d", op) << op << op;
+}
+
+void TestLocalStore::unreachableStoreWarnsWithNumber() {
+    QFETCH(int, operation);
+    QFETCH(int, number);
+    testsupport::Sandbox box;
+    box.writeDataFile("Vemo_LocalCache.r10", QByteArray(4096, 'x'));
+    mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(true);
+    switch (operation) {
+    case 4:
+        SQL_s_Cache_FetchWindowPosition("w");
+        break;
+    case 5:
+        SQL_s_Cache_DeleteWindowRecord("w");
+        break;
+    case 6:
+        SQL_s_Cache_UpdateWindowPosition("w", 1, 1, 1, 1, 1);
+        break;
+    case 7:
+        QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+        break;
+    case 8:
+        SQL_s_Cache_UpdateSettingsRecord("n", "t", "h", "p", "d", "u", "pw");
+        break;
+    case 9:
+        QVERIFY(!SQL_f_Cache_FetchAllSettingsRecords());
+        break;
+    case 10:
+        QVERIFY(!SQL_f_Cache_FetchSettingsRecord("n"));
+        break;
+    case 11:
+        SQL_s_Cache_DeleteSettingsRecord("n");
+        break;
+    case 12:
+        QVERIFY(!SQL_f_Cache_FetchAllScriptRecords());
+        break;
+    case 14:
+        SQL_s_Cache_DeleteScriptsRecord("n");
+        break;
+    case 15:
+        SQL_s_Cache_UpdateScriptsRecord("n", "s");
+        break;
+    case 16:
+        QVERIFY(!SQL_f_Cache_FetchScriptsRecord("n"));
+        break;
+    }
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    QCOMPARE(box.dialogs.messages().first(), "Warning:  Could Not Connect to Local Cache (" +
+                                                 QString::number(number) +
+                                                 ") ...\nCode: 26\nMessage: file is not a database");
+    QVERIFY(!mCodeBaseRdb_Cache::GETpDBCacheConnectStatus());
+    QCOMPARE(box.readDataFile("Vemo_LocalCache.r10"), QByteArray(4096, 'x'));
+}
+
+void TestLocalStore::failedWriteIsReportedAndLosesNothing() {
+    Store box;
+    SQL_s_Cache_UpdateScriptsRecord("keep", "SELECT 1");
+    {
+        platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+        QVERIFY(db.connect());
+        QVERIFY(db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON csh_sql_main BEGIN SELECT RAISE(ABORT, "
+                           "'refused'); END"));
+    }
+    SQL_s_Cache_UpdateScriptsRecord("keep", "SELECT 2");
+    QCOMPARE(box.dialogs.messages(),
+             QStringList{"Warning:  Could Not Write to Local Cache (15) ...\nCode: 19\nMessage: refused"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord("keep")), QStringList{"keep|SELECT 1"});
+}
+
+void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
+    Store box;
+    DeadKeyring dead;
+    platform::setCredentialStore(&dead);
+    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "secret-a");
+    SQL_s_Cache_UpdateSettingsRecord("b", "SQLite", "/y", "", "", "", "secret-b");
+    QCOMPARE(box.dialogs.messages(), QStringList{mStoredPasswords::kNoKeyringMessage});
+    QCOMPARE(box.dialogs.entries.first().heading, QString("INFORMATION:"));
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||secret-a|"});
+    QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
+    platform::setCredentialStore(&box.keyring);
+}
+
+void TestLocalStore::deleteServerForgetsPassword() {
+    Store box;
+    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "pw");
+    SQL_s_Cache_DeleteSettingsRecord("a");
+    QVERIFY(!SQL_f_Cache_FetchSettingsRecord("a"));
+    QCOMPARE(box.keyring.readPassword("a").value(), QString());
+}
+
+VEMO_TEST_MAIN(TestLocalStore)
+#include "tst_localstore.moc"

@@ -1,0 +1,197 @@
+// Start-up in a temporary program and data folder: a first start, a start with existing files, and
+// each start-up failure with the messages the user sees; the unhandled-exception dialog.
+#include "TestSupport.h"
+
+#include "core/FileTypes.h"
+#include "core/Vemo.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "core/mProgramInfo.h"
+#include "core/mScreenSettings.h"
+#include "mainwindow/mSyntaxControl.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+const QString kContact =
+    "Please Contact:  vemo.m-" + mProgramInfo::GETpProgramVersion() + "-support@vemo-db.org ...";
+
+class Thrower : public QObject {
+  public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("boom in a handler");
+        return QObject::event(e);
+    }
+};
+
+void startUp() {
+    App()->clearQuitRequest();
+    mCodeBaseGlv::sResetAll();
+    App()->Event_Open();
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void identityAndFileNames();
+    void fileTypes();
+    void firstStartCreatesFilesSilently();
+    void existingFilesAreUsedUnchanged();
+    void missingKeywordsFileQuits();
+    void emptyKeywordsFileGivesOneEmptyKeyword();
+    void brokenLocalStoreQuits_data();
+    void brokenLocalStoreQuits();
+    void unusableDataFolderEndsStartupEarly();
+    void unhandledExceptionShowsError1999();
+    void flagsStartAtTheirInitialValues();
+};
+
+void TestStartup::identityAndFileNames() {
+    mCodeBaseGlv::sResetAll();
+    QCOMPARE(mCodeBaseGlv::GETpGeneralSettingsFileName(), QString());
+    QCOMPARE(mCodeBaseGlv::GETpPlatform(), QString());
+    mCodebaseStd::sSetFileNameConstants();
+    mCodebaseStd::sSetPlatformVariable();
+    QCOMPARE(mCodeBaseGlv::GETpScreenSettingsFileName(), QString("Vemo_ScreenSettings.r10"));
+    QCOMPARE(mCodeBaseGlv::GETpGeneralSettingsFileName(), QString("Vemo_GeneralSettings.r10"));
+    QCOMPARE(mCodeBaseGlv::GETpLocalCacheFileName(), QString("Vemo_LocalCache.r10"));
+    QCOMPARE(mCodeBaseGlv::GETpKeywordsFileName(), QString("Vemo_Keywords.r10"));
+    QCOMPARE(mCodeBaseGlv::GETpPlatform(), QString("M"));
+    QCOMPARE(mProgramInfo::GETpProgramName(), QString("Vemo"));
+    QCOMPARE(mProgramInfo::GETpProgramSubName(), QString("Database Query and Maintenance Tool"));
+    QCOMPARE(mProgramInfo::GETpProgramBuild(), QString("201009_0940"));
+    QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(mProgramInfo::GETpProgramVersion()).hasMatch());
+}
+
+void TestStartup::fileTypes() {
+    QCOMPARE(FileTypes::pText().Name, QString("text/plain"));
+    QCOMPARE(FileTypes::pText().MacType, QString("TEXT"));
+    QCOMPARE(FileTypes::pAny().Name, QString("special/any"));
+    QVERIFY(FileTypes::fMatches(FileTypes::pText(), "script.TXT"));
+    QVERIFY(!FileTypes::fMatches(FileTypes::pText(), "data.sqlite"));
+    QVERIFY(FileTypes::fMatches(FileTypes::pAny(), "data.sqlite"));
+    QCOMPARE(FileTypes::fByName("special/any"), &FileTypes::pAny());
+}
+
+void TestStartup::firstStartCreatesFilesSilently() {
+    testsupport::Sandbox box;
+    startUp();
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QVERIFY(!App()->quitRequested());
+    QCOMPARE(QDir(box.dataFolder()).entryList(QDir::Files, QDir::Name),
+             QStringList({"Vemo_GeneralSettings.r10", "Vemo_LocalCache.r10"}));
+    QCOMPARE(box.readDataFile("Vemo_GeneralSettings.r10"),
+             QByteArray("<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n<pUseSpeech>TRUE</pUseSpeech>\n"
+                        "<pUseScreenEffects></pUseScreenEffects>\n<p2ColourGrid></p2ColourGrid>\n"));
+    QVERIFY(mSyntaxControl::fKeywords().contains("SELECT"));
+    QVERIFY(mCodeBaseRdb_Cache::GETpDBCacheConnectStatus());
+    QCOMPARE(mScreenSettings::GETpWinHeight(), 0);
+}
+
+void TestStartup::existingFilesAreUsedUnchanged() {
+    testsupport::Sandbox box;
+    const QByteArray general =
+        "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\r\n<pUseSpeech>FALSE</pUseSpeech>\r\n";
+    box.writeDataFile("Vemo_GeneralSettings.r10", general);
+    box.writeDataFile("Vemo_ScreenSettings.r10",
+                      "<pWinHeight>700</pWinHeight>\n<pWinWidth>1100</pWinWidth>\n");
+    startUp();
+    const QByteArray store = box.readDataFile("Vemo_LocalCache.r10");
+    startUp();
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(box.readDataFile("Vemo_GeneralSettings.r10"), general);
+    QCOMPARE(box.readDataFile("Vemo_LocalCache.r10"), store);
+    QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("FALSE"));
+    QCOMPARE(mScreenSettings::GETpWinWidth(), 1100);
+}
+
+void TestStartup::missingKeywordsFileQuits() {
+    testsupport::Sandbox box(false);
+    startUp();
+    QCOMPARE(box.dialogs.entries.size(), 1);
+    QCOMPARE(box.dialogs.entries.first().icon, platform::MessageIcon::Plain);
+    QCOMPARE(box.dialogs.entries.first().text,
+             QString("WARNING: \nAn Error Occurred Loading the Keywords File ..."));
+    QVERIFY(App()->quitRequested());
+    QCOMPARE(App()->quitCode(), 0);
+    // Preferences were set up before the keywords; the local store is left alone once quitting.
+    QVERIFY(QFile::exists(box.dataFile("Vemo_GeneralSettings.r10")));
+    QVERIFY(!QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
+}
+
+void TestStartup::emptyKeywordsFileGivesOneEmptyKeyword() {
+    testsupport::Sandbox box(false);
+    QFile f(box.programFolder() + "/Vemo_Keywords.r10");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    startUp();
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(mSyntaxControl::fKeywords(), QStringList{QString()});
+}
+
+void TestStartup::brokenLocalStoreQuits_data() {
+    QTest::addColumn<bool>("asFolder");
+    QTest::addColumn<QString>("codeLine");
+    QTest::newRow("not a database") << false << "Code: 26";
+    QTest::newRow("a folder of that name") << true << "Code: 14";
+}
+
+void TestStartup::brokenLocalStoreQuits() {
+    QFETCH(bool, asFolder);
+    QFETCH(QString, codeLine);
+    testsupport::Sandbox box;
+    if (asFolder)
+        QDir(box.dataFolder()).mkdir("Vemo_LocalCache.r10");
+    else
+        box.writeDataFile("Vemo_LocalCache.r10", QByteArray(4096, 'z'));
+    startUp();
+    const QStringList shown = box.dialogs.messages();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[0].startsWith("Warning:  Could Not Connect to Local Cache (3) ...\n" + codeLine +
+                                 "\nMessage: "),
+             qPrintable(shown[0]));
+    QCOMPARE(shown[1], "Warning:  Could Not Connect to Local Cache (1) ...\n" + kContact);
+    QVERIFY(App()->quitRequested());
+    QCOMPARE(App()->quitCode(), 0);
+}
+
+void TestStartup::unusableDataFolderEndsStartupEarly() {
+    testsupport::Sandbox box;
+    box.writeDataFile("blocker", "x");
+    platform::setDataFolder(box.dataFile("blocker") + "/data");
+    startUp();
+    QCOMPARE(box.dialogs.messages(), QStringList{"Startup Exception: 1010\n" + kContact});
+    QVERIFY(!App()->quitRequested());
+    // The steps after the failed one did not run.
+    QVERIFY(mSyntaxControl::fKeywords().isEmpty());
+}
+
+void TestStartup::unhandledExceptionShowsError1999() {
+    testsupport::Sandbox box;
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &event);
+    QCOMPARE(box.dialogs.messages(),
+             QStringList{"Error: 1999\nAn Unhandled Exception Occurred ...\nBOOM IN A HANDLER"});
+    QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
+}
+
+void TestStartup::flagsStartAtTheirInitialValues() {
+    Vemo* app = App();
+    QCOMPARE(app->GETpZoomStatus(), QString("Out"));
+    QVERIFY(!app->GETpPrefsDelete());
+    app->SETpZoomStatus("In");
+    app->SETpPrefsDelete(true);
+    QCOMPARE(app->GETpZoomStatus(), QString("In"));
+    QVERIFY(app->GETpPrefsDelete());
+    app->SETpZoomStatus("Out");
+    app->SETpPrefsDelete(false);
+}
+
+VEMO_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"

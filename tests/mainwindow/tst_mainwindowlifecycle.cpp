@@ -1,0 +1,82 @@
+// The main window's placement: restored from the screen-settings values with their bounds, and
+// saved when it closes unless the preference files were deleted.
+#include "TestSupport.h"
+
+#include "core/Vemo.h"
+#include "core/mScreenSettings.h"
+#include "mainwindow/wMain.h"
+
+#include <QFile>
+
+namespace {
+void storePlacement(int height, int width, int left, int top, int transparency) {
+    mScreenSettings::sSavePrefs("wMain", height, width, left, top, transparency);
+    mScreenSettings::sResetAll();
+    mScreenSettings::sLoadPrefs();
+}
+} // namespace
+
+class TestMainWindowLifecycle : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void placementRestore_data();
+    void placementRestore();
+    void closeSavesPlacement();
+    void closeAfterPreferencesDeletedSavesNothing();
+};
+
+void TestMainWindowLifecycle::placementRestore_data() {
+    QTest::addColumn<QList<int>>("stored"); // height, width, left, top, transparency
+    QTest::addColumn<QList<int>>("shown");  // height, width, left, top, transparency
+    QTest::newRow("nothing stored") << QList<int>{0, 0, 0, 0, 0} << QList<int>{625, 1024, 45, 120, 100};
+    QTest::newRow("left 44 top 119") << QList<int>{700, 1100, 44, 119, 50}
+                                     << QList<int>{700, 1100, 45, 120, 50};
+    QTest::newRow("left 45 top 120") << QList<int>{700, 1100, 45, 120, 11}
+                                     << QList<int>{700, 1100, 45, 120, 11};
+    QTest::newRow("negative positions")
+        << QList<int>{700, 1600, -300, -10, 80} << QList<int>{700, 1600, -300, -10, 80};
+    QTest::newRow("too small") << QList<int>{400, 500, 200, 200, 10} << QList<int>{625, 1024, 200, 200, 100};
+    QTest::newRow("negative sizes") << QList<int>{-5, -5, 200, 200, -3}
+                                    << QList<int>{625, 1024, 200, 200, 100};
+}
+
+void TestMainWindowLifecycle::placementRestore() {
+    QFETCH(QList<int>, stored);
+    QFETCH(QList<int>, shown);
+    testsupport::Sandbox box;
+    storePlacement(stored[0], stored[1], stored[2], stored[3], stored[4]);
+    wMain* w = wMain::instance();
+    const QList<int> got{w->height(), w->width(), w->x(), w->y(), w->transparencyPercent()};
+    QCOMPARE(got, shown);
+    QCOMPARE(qRound(w->windowOpacity() * 100), shown[4]);
+    if (stored[4] <= 10)
+        QCOMPARE(mScreenSettings::GETpWinTransp(), 100);
+    w->close();
+    QTRY_VERIFY(!wMain::existing());
+}
+
+void TestMainWindowLifecycle::closeSavesPlacement() {
+    testsupport::Sandbox box;
+    storePlacement(700, 1100, 60, 150, 90);
+    QFile::remove(box.dataFile("Vemo_ScreenSettings.r10"));
+    wMain* w = wMain::instance();
+    QCOMPARE(w->windowTitle(), QString("Vemo"));
+    w->close();
+    QCOMPARE(box.readDataFile("Vemo_ScreenSettings.r10"),
+             QByteArray("<pWinHeight>700</pWinHeight>\n<pWinWidth>1100</pWinWidth>\n<pWinLeft>60</pWinLeft>\n"
+                        "<pWinTop>150</pWinTop>\n<pWinTransp>90</pWinTransp>\n"));
+    QTRY_VERIFY(!wMain::existing());
+}
+
+void TestMainWindowLifecycle::closeAfterPreferencesDeletedSavesNothing() {
+    testsupport::Sandbox box;
+    wMain* w = wMain::instance();
+    App()->SETpPrefsDelete(true);
+    w->close();
+    App()->SETpPrefsDelete(false);
+    QVERIFY(!QFile::exists(box.dataFile("Vemo_ScreenSettings.r10")));
+    QTRY_VERIFY(!wMain::existing());
+}
+
+VEMO_TEST_MAIN(TestMainWindowLifecycle)
+#include "tst_mainwindowlifecycle.moc"

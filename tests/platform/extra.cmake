@@ -1,0 +1,8 @@
+# The keyring test talks to a real Secret Service, started for it in a D-Bus session of its own.
+add_executable(keyring_secret_service ${CMAKE_CURRENT_LIST_DIR}/keyring_secret_service.cpp)
+target_link_libraries(keyring_secret_service PRIVATE vemo_testsupport)
+vemo_warnings(keyring_secret_service)
+add_test(NAME keyring_secret_service
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with-keyring.sh $<TARGET_FILE:keyring_secret_service>
+  WORKING_DIRECTORY ${VEMO_BIN_DIR})
+set_tests_properties(keyring_secret_service PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

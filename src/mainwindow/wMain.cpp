@@ -16,6 +16,7 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/tbMain.h"
 #include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
 #include "platform/TabPanel.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -83,7 +85,9 @@ wMain::wMain() {
     connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
     connect(timCheckUpdates, &QTimer::timeout, this, &wMain::timCheckUpdates_Action);
     // The list raises its Open event once its scroller is set up; the rows are built then.
-    qlistMain_Open();
+    connect(qlistMain, &SourceList::Open, this, &wMain::qlistMain_Open);
+    if (qlistMain->isOpened())
+        qlistMain_Open();
     timCheckUpdates->start();
 }
 
@@ -101,8 +105,16 @@ void wMain::Layout() {
 }
 
 void wMain::setContentSize(int width, int height) {
-    const QSize chrome = size() - mContent->size();
-    resize(width + chrome.width(), height + chrome.height());
+    // The menu bar, toolbar and drawer around the content settle as the window is laid out, so
+    // the window is corrected until the content has the size asked for.
+    const QSize wanted(width, height);
+    for (int pass = 0; pass < 3; ++pass) {
+        layout()->activate();
+        const QSize missing = wanted - mContent->size();
+        if (missing.isNull())
+            break;
+        resize(size() + missing);
+    }
 }
 
 QRadioButton* wMain::radio(const QString& array, int index) const {
@@ -125,7 +137,10 @@ void wMain::Event_Open() {
     sPopulateServersPopup();
     if (mCodeBaseGlv::GETpPlatform() == "L")
         slideTransparency->hide();
+    // The drawer is attached below the content, which keeps its size.
+    const QSize contentSize = mContent->size();
     wSQLHistory::instance();
+    setContentSize(contentSize.width(), contentSize.height());
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }
 
@@ -199,8 +214,8 @@ void wMain::slideTransparency_ValueChanged() {
 
 void wMain::qlistMain_Open() {
     auto title = std::make_shared<SourceListTitle>(qlistMain, QStringLiteral("DATABASES"), false);
-    qlistMain->defaultFolderIcon = BundleIcons::folder().toImage();
-    qlistMain->defaultItemIcon = BundleIcons::database1().toImage();
+    qlistMain->setDefaultFolderIcon(BundleIcons::folder().toImage());
+    qlistMain->setDefaultItemIcon(BundleIcons::database1().toImage());
     auto oracle = std::make_shared<SourceListFolder>(qlistMain, QString(), QImage(), QVariant());
     auto sqlite = std::make_shared<SourceListFolder>(qlistMain, QString(), QImage(), QVariant());
     // Set through the caption setter: the constructor would title-case "SQLite".

@@ -43,7 +43,8 @@ template <typename T> T* make(T* control, const char* name, const Box& in, int l
     control->setObjectName(QString::fromLatin1(name));
     control->setParent(in.widget);
     placeLocked(control, QRect(left - in.origin.x(), top - in.origin.y(), width, height), locks);
-    control->show();
+    // Not shown here: showing polishes a control, and the sidebar opens (binds its scroll bar)
+    // when polished. Controls not hidden show with their window.
     return control;
 }
 
@@ -63,7 +64,7 @@ ListBox* listBox(QWidget* parent) {
     return list;
 }
 
-QRadioButton* radio(const char* array, int index, const QString& caption, bool value, QButtonGroup* group) {
+QRadioButton* radioMember(const char* array, int index, const QString& caption, bool value, QButtonGroup* group) {
     auto* button = new QRadioButton(caption);
     button->setProperty("Index", index);
     button->setChecked(value);
@@ -148,8 +149,8 @@ void wMain::_CreateControls0() {
     lstColumns->setGridLinesVertical(ListBox::GridThinSolid);
 
     auto* fetch = radioGroup(this, "rbFetch");
-    make(radio("rbFetch", 0, "User", true, fetch), "rbFetch", oracle, 275, 33, 53, 20, LT);
-    make(radio("rbFetch", 1, "All", false, fetch), "rbFetch", oracle, 335, 33, 53, 20, LT);
+    make(radioMember("rbFetch", 0, "User", true, fetch), "rbFetch", oracle, 275, 33, 53, 20, LT);
+    make(radioMember("rbFetch", 1, "All", false, fetch), "rbFetch", oracle, 335, 33, 53, 20, LT);
     lstTriggers = make(listBox(nullptr), "lstTriggers", oracle, 822, 136, 164, 240, TR);
     lstIndexes = make(listBox(nullptr), "lstIndexes", oracle, 451, 136, 359, 240, LTR);
     lstIndexes->setColumnCount(3);
@@ -164,11 +165,11 @@ void wMain::_CreateControls0() {
     chkExplain = make(checkBox("Explain Plan", false), "chkExplain", queryTab, 598, 66, 87, 20, LT);
 
     auto* exportGroup = radioGroup(this, "rbExport");
-    make(radio("rbExport", 2, "CSV", false, exportGroup), "rbExport", resultsTab, 387, 523, 43, 20, LB)
+    make(radioMember("rbExport", 2, "CSV", false, exportGroup), "rbExport", resultsTab, 387, 523, 43, 20, LB)
         ->setToolTip("Output as Comma Seperated");
-    make(radio("rbExport", 1, "TAB", true, exportGroup), "rbExport", resultsTab, 335, 523, 43, 20, LB)
+    make(radioMember("rbExport", 1, "TAB", true, exportGroup), "rbExport", resultsTab, 335, 523, 43, 20, LB)
         ->setToolTip("Output as Tab Delimited");
-    make(radio("rbExport", 0, "XLS", false, exportGroup), "rbExport", resultsTab, 283, 523, 43, 20, LB)
+    make(radioMember("rbExport", 0, "XLS", false, exportGroup), "rbExport", resultsTab, 283, 523, 43, 20, LB)
         ->setToolTip("Output as XLS");
 
     tabRT = make(new TabPanel({"Columns", "Text"}, true), "tabRT", resultsTab, 289, 68, 682, 443, LTRB);
@@ -183,9 +184,9 @@ void wMain::_CreateControls0() {
     lstResults->setGridLinesHorizontal(ListBox::GridThinDotted);
     lstResults->setGridLinesVertical(ListBox::GridThinSolid);
     auto* resultsGroup = radioGroup(this, "rbResults");
-    make(radio("rbResults", 0, "Fit Columns to Width", true, resultsGroup), "rbResults", columnsTab, 296, 96, 134, 20,
+    make(radioMember("rbResults", 0, "Fit Columns to Width", true, resultsGroup), "rbResults", columnsTab, 296, 96, 134, 20,
          LT);
-    make(radio("rbResults", 1, "Use Horizontal Scrollbar", false, resultsGroup), "rbResults", columnsTab, 440, 96,
+    make(radioMember("rbResults", 1, "Use Horizontal Scrollbar", false, resultsGroup), "rbResults", columnsTab, 440, 96,
          152, 20, LT);
     bbFontSizeList = make(bevelButton(), "bbFontSizeList", columnsTab, 911, 96, 54, 20, TR);
     bbFontTypeList = make(bevelButton(), "bbFontTypeList", columnsTab, 696, 96, 203, 20, TR);
@@ -224,6 +225,18 @@ void wMain::_CreateControls0() {
     qlistMain = make(new SourceList, "qlistMain", window, 20, 14, 224, 454, LTB);
     SourceListScroller1 = make(new SourceListScroller, "SourceListScroller1", {qlistMain, {20, 14}}, 228, 167, 16,
                                100, 0);
+    SourceListScroller1->setRange(0, 0);
+    SourceListScroller1->setValue(0);
+    SourceListScroller1->setSingleStep(1);
+    SourceListScroller1->setPageStep(20);
+    SourceListScroller1->setTracking(true);
+    SourceListScroller1->setFocusPolicy(Qt::NoFocus);
+    // Set once the scroll bar exists: the list opens (binds its scroll bar) when first polished.
+    qlistMain->setRowHeight(20);
+    qlistMain->setMargin(10);
+    qlistMain->setIndentAmount(12);
+    qlistMain->setFont(QStringLiteral("SmallSystem"));
+    qlistMain->setTextSize(0);
 
     sttInfo = make(new QLabel("Vemo: Database Query and Maintenance Tool"), "sttInfo", window, 296, 582, 569, 20, LRB);
     QFont bold = sttInfo->font();

@@ -3,6 +3,7 @@
 #include "core/Vemo.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/mMenu.h"
+#include "windows/wSQLHistory.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -44,6 +45,7 @@ void wMain::Layout() {
 
 void wMain::Event_Open() {
     sGetWindowPosition();
+    wSQLHistory::instance(); // docks itself at the bottom
 }
 
 void wMain::sGetWindowPosition() {
@@ -67,6 +69,8 @@ void wMain::sGetWindowPosition() {
 }
 
 void wMain::Event_Close() {
+    if (wSQLHistory* drawer = wSQLHistory::existing())
+        drawer->close();
     Vemo* app = App();
     if (!app || !app->GETpPrefsDelete()) {
         // Saved as restored: the frame's position and the content's size, so the window does

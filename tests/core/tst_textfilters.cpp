@@ -6,8 +6,8 @@
 #include "core/mCodebaseStd.h"
 #include "core/mProgramInfo.h"
 #include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
 
-#include <QListWidget>
 #include <QUrlQuery>
 
 class TestTextFilters : public QObject {
@@ -148,11 +148,11 @@ void TestTextFilters::bugReportLink() {
     QFETCH(QStringList, versionLines);
     QFETCH(bool, withMainWindow);
     testsupport::Sandbox box;
-    QListWidget* list = nullptr;
     if (withMainWindow) {
-        list = new QListWidget(wMain::instance());
+        auto* list = new platform::ListBox(wMain::instance());
         list->setObjectName("lstVersion");
-        list->addItems(versionLines);
+        for (const QString& line : versionLines)
+            list->AddRow(line);
     }
     mCodebaseStd::sEmailBugReport(report);
     if (wMain* main = wMain::existing())

@@ -3,6 +3,7 @@
 
 #include "core/StringUtils.h"
 #include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "core/mProgramInfo.h"
 #include "mainwindow/wMain.h"
@@ -149,10 +150,10 @@ void TestTextFilters::bugReportLink() {
     QFETCH(bool, withMainWindow);
     testsupport::Sandbox box;
     if (withMainWindow) {
-        auto* list = new platform::ListBox(wMain::instance());
-        list->setObjectName("lstVersion");
+        // The main window fills its server popup from the local store when it opens.
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         for (const QString& line : versionLines)
-            list->AddRow(line);
+            wMain::instance()->lstVersion->AddRow(line);
     }
     mCodebaseStd::sEmailBugReport(report);
     if (wMain* main = wMain::existing())

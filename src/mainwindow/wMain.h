@@ -140,6 +140,8 @@ class wMain : public QMainWindow {
     void slideTransparency_ValueChanged();
     void timCheckUpdates_Action();
 
+    // Sizes the window so that its content area has this size.
+    void setContentSize(int width, int height);
     // True while no session is open: the lamp shows red.
     bool lampIsRed() const;
     void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
@@ -156,7 +158,6 @@ class wMain : public QMainWindow {
     void _CreateControls1();
     void Event_Open();
     void Event_Close();
-    void setContentSize(int width, int height);
     void endTransaction(bool commit);
 
     QWidget* mContent = nullptr;

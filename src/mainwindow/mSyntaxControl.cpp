@@ -7,11 +7,442 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTextStream>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace mSyntaxControl {
 namespace {
 QStringList pKeywords;
+
+// A keyword next to one of these is part of a longer word: "1" to "y". The digit 0, the letter z and
+// every character above "y" do not continue a word, so "from0" and "fromz" still show "from".
+bool isWordCharacter(char16_t c) {
+    return c >= u'1' && c <= u'y';
+}
+
+// Single and double quotes count alike: a keyword after an odd number of them is inside quotes.
+bool isQuote(char16_t c) {
+    return c == u'\'' || c == u'"';
+}
+
+// Case folding one code point for one, so that positions in the folded text are those of the
+// original (a full folding would turn one character into two).
+void foldInto(QStringView text, std::u16string& out) {
+    out.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (!pair) {
+            const char32_t folded = QChar::toCaseFolded(char32_t(c));
+            out[size_t(i)] = QChar::requiresSurrogates(folded) ? c : char16_t(folded);
+            continue;
+        }
+        const char16_t low = text[i + 1].unicode();
+        const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, low));
+        const bool stays = QChar::requiresSurrogates(folded);
+        out[size_t(i)] = stays ? QChar::highSurrogate(folded) : c;
+        out[size_t(i) + 1] = stays ? QChar::lowSurrogate(folded) : low;
+        ++i;
+    }
+}
+
+// Upper case one code point for one, so that the text keeps its length and every later position.
+QString upperCased(QStringView text) {
+    QString upper = text.toString();
+    for (qsizetype i = 0; i < upper.size(); ++i) {
+        const char16_t c = upper[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < upper.size() && upper[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::toUpper(QChar::surrogateToUcs4(c, upper[i + 1].unicode()));
+            if (QChar::requiresSurrogates(u)) {
+                upper[i] = QChar(QChar::highSurrogate(u));
+                upper[i + 1] = QChar(QChar::lowSurrogate(u));
+            }
+            ++i;
+        } else if (const char32_t u = QChar::toUpper(char32_t(c)); !QChar::requiresSurrogates(u)) {
+            upper[i] = QChar(char16_t(u));
+        }
+    }
+    return upper;
+}
+
+struct Span {
+    qsizetype start;
+    qsizetype length;
+};
+
+// The keyword list prepared for one linear scan per line: an occurrence can only start where no word
+// character precedes it and end where none follows, so only those places are looked up, by their
+// case-folded text, among keywords of that first character and length.
+class KeywordIndex {
+  public:
+    void rebuild(const QStringList& keywords);
+    bool isEmpty() const { return mFolded.empty(); }
+
+    // Appends the hits of one line in order of position. Lines are scanned alone: a keyword holds no
+    // line end. On the text's last line (lineEndFollows false) the last character is never searched.
+    void findHits(QStringView line, bool lineEndFollows, std::vector<Span>& hits);
+
+  private:
+    const std::vector<bool>* lengthsStartingWith(char16_t folded) const;
+    bool isSearchedOccurrence(size_t id, qsizetype at, std::u16string_view searched);
+
+    std::vector<std::u16string> mFolded; // distinct keywords, case-folded
+    std::unordered_map<std::u16string_view, size_t> mIds;
+    // A keyword whose start equals its end ("else") can overlap itself; its occurrences are then
+    // found one after the other from the start, each search resuming after the previous occurrence.
+    std::vector<bool> mSelfOverlapping;
+    static constexpr qsizetype kNotSearched = -1;
+    static constexpr qsizetype kNoOccurrence = std::numeric_limits<qsizetype>::max();
+    std::vector<qsizetype> mOccurrence; // per keyword: its latest occurrence in the current line
+    std::vector<bool> mAsciiStarts[128];
+    std::unordered_map<char16_t, std::vector<bool>> mOtherStarts;
+    qsizetype mMaxLength = 0;
+    std::u16string mLine;
+};
+
+bool overlapsItself(std::u16string_view keyword) {
+    for (size_t border = 1; border < keyword.size(); ++border) {
+        if (keyword.substr(0, border) == keyword.substr(keyword.size() - border))
+            return true;
+    }
+    return false;
+}
+
+void KeywordIndex::rebuild(const QStringList& keywords) {
+    *this = KeywordIndex();
+    std::u16string folded;
+    for (const QString& keyword : keywords) {
+        // An empty keyword marks nothing; one with a line end could never lie within a line.
+        if (keyword.isEmpty() || keyword.contains(u'\n'))
+            continue;
+        foldInto(keyword, folded);
+        if (std::find(mFolded.begin(), mFolded.end(), folded) == mFolded.end())
+            mFolded.push_back(folded);
+    }
+    for (const std::u16string& keyword : mFolded)
+        mMaxLength = std::max(mMaxLength, qsizetype(keyword.size()));
+    for (size_t id = 0; id < mFolded.size(); ++id) {
+        const std::u16string_view keyword(mFolded[id]);
+        mIds.emplace(keyword, id);
+        mSelfOverlapping.push_back(overlapsItself(keyword));
+        const char16_t first = keyword.front();
+        std::vector<bool>& lengths = first < 128 ? mAsciiStarts[first] : mOtherStarts[first];
+        lengths.resize(size_t(mMaxLength) + 1);
+        lengths[keyword.size()] = true;
+    }
+    mOccurrence.assign(mFolded.size(), kNotSearched);
+}
+
+const std::vector<bool>* KeywordIndex::lengthsStartingWith(char16_t folded) const {
+    if (folded < 128)
+        return mAsciiStarts[folded].empty() ? nullptr : &mAsciiStarts[folded];
+    const auto it = mOtherStarts.find(folded);
+    return it == mOtherStarts.end() ? nullptr : &it->second;
+}
+
+bool KeywordIndex::isSearchedOccurrence(size_t id, qsizetype at, std::u16string_view searched) {
+    // Asked in increasing order of position within a line, so the search only ever moves forward.
+    const std::u16string_view keyword(mFolded[id]);
+    const auto find = [&](qsizetype from) {
+        const size_t found = searched.find(keyword, size_t(from));
+        return found == std::u16string_view::npos ? kNoOccurrence : qsizetype(found);
+    };
+    qsizetype& occurrence = mOccurrence[id];
+    if (occurrence == kNotSearched)
+        occurrence = find(0);
+    while (occurrence < at)
+        occurrence = find(occurrence + qsizetype(keyword.size()));
+    return occurrence == at;
+}
+
+void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<Span>& hits) {
+    const qsizetype length = line.size();
+    const qsizetype searched = lineEndFollows ? length : std::max<qsizetype>(length - 1, 0);
+    foldInto(line, mLine);
+    const std::u16string_view folded(mLine);
+    std::fill(mOccurrence.begin(), mOccurrence.end(), kNotSearched);
+    for (qsizetype start = 0; start < searched; ++start) {
+        if (start > 0 && isWordCharacter(line[start - 1].unicode()))
+            continue;
+        const std::vector<bool>* lengths = lengthsStartingWith(folded[size_t(start)]);
+        if (!lengths)
+            continue;
+        const qsizetype lastEnd = std::min(searched, start + mMaxLength);
+        for (qsizetype end = start + 1; end <= lastEnd; ++end) {
+            if ((end < length && isWordCharacter(line[end].unicode())) || !(*lengths)[size_t(end - start)])
+                continue;
+            const auto it = mIds.find(folded.substr(size_t(start), size_t(end - start)));
+            if (it == mIds.end())
+                continue;
+            if (mSelfOverlapping[it->second] &&
+                !isSearchedOccurrence(it->second, start, folded.substr(0, size_t(searched))))
+                continue;
+            hits.push_back({start, end - start});
+        }
+    }
+}
+
+// Where the SQL text stands at a character. Upper-casing must never reach into a string literal or
+// a quoted name, whatever the quote count says (an apostrophe in a comment, a quote of the other kind
+// inside quotes): that would change what the statement does.
+enum class Lexical { Code, Literal, QuotedName, BlockComment };
+
+// Follows one line from state; marks in quoted the characters of literals and quoted names. A line
+// comment ends with its line; the other states carry on to the next line.
+Lexical followLine(QStringView line, Lexical state, std::vector<bool>* quoted) {
+    if (quoted)
+        quoted->assign(size_t(line.size()), false);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        const char16_t next = i + 1 < line.size() ? line[i + 1].unicode() : u'\0';
+        switch (state) {
+        case Lexical::Code:
+            if (c == u'-' && next == u'-')
+                return state;
+            if (c == u'/' && next == u'*') {
+                state = Lexical::BlockComment;
+                ++i;
+            } else if (c == u'\'' || c == u'"') {
+                state = c == u'\'' ? Lexical::Literal : Lexical::QuotedName;
+                if (quoted)
+                    (*quoted)[size_t(i)] = true;
+            }
+            break;
+        case Lexical::Literal:
+        case Lexical::QuotedName:
+            if (quoted)
+                (*quoted)[size_t(i)] = true;
+            // A doubled quote closes and at once reopens, which keeps its characters quoted.
+            if (c == (state == Lexical::Literal ? u'\'' : u'"'))
+                state = Lexical::Code;
+            break;
+        case Lexical::BlockComment:
+            if (c == u'*' && next == u'/') {
+                state = Lexical::Code;
+                ++i;
+            }
+            break;
+        }
+    }
+    return state;
+}
+
+struct Replacement {
+    int position;
+    QString text;
+};
+
+using LineFormats = QList<QTextLayout::FormatRange>;
+
+// What one pass asks for: the upper-casing of the text and the marks of every line.
+struct PassResult {
+    std::vector<Replacement> upperCase;
+    std::vector<LineFormats> formats;
+};
+
+struct Treatment {
+    bool caps;
+    bool bold;
+    bool colour;
+    QTextCharFormat format;
+
+    bool any() const { return caps || bold || colour; }
+};
+
+// Joins overlapping and touching spans (hits of keywords such as "order" and "order by" overlap).
+std::vector<Span> unite(std::vector<Span> spans) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    std::vector<Span> united;
+    for (const Span& span : spans) {
+        if (!united.empty() && span.start <= united.back().start + united.back().length) {
+            Span& last = united.back();
+            last.length = std::max(last.length, span.start + span.length - last.start);
+        } else {
+            united.push_back(span);
+        }
+    }
+    return united;
+}
+
+bool touchesQuoted(const Span& span, const std::vector<bool>& quoted) {
+    const auto first = quoted.begin() + span.start;
+    return std::find(first, first + span.length, true) != first + span.length;
+}
+
+class Highlighter {
+  public:
+    Highlighter(KeywordIndex& index, const Treatment& treatment) : mIndex(index), mTreatment(treatment) {}
+
+    PassResult run(QTextDocument* document);
+
+  private:
+    void markLine(const QTextBlock& block, PassResult& result);
+    std::vector<Span> hitsOutsideQuotes(QStringView line);
+
+    KeywordIndex& mIndex;
+    const Treatment& mTreatment;
+    bool mInsideQuotes = false; // an odd number of quotes so far
+    Lexical mLexical = Lexical::Code;
+    std::vector<Span> mHits;
+    std::vector<bool> mQuoted;
+};
+
+PassResult Highlighter::run(QTextDocument* document) {
+    PassResult result;
+    result.formats.reserve(size_t(document->blockCount()));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        markLine(block, result);
+    return result;
+}
+
+std::vector<Span> Highlighter::hitsOutsideQuotes(QStringView line) {
+    std::vector<Span> outside;
+    qsizetype counted = 0;
+    for (const Span& hit : mHits) {
+        for (; counted < hit.start; ++counted)
+            mInsideQuotes ^= isQuote(line[counted].unicode());
+        if (!mInsideQuotes)
+            outside.push_back(hit);
+    }
+    for (; counted < line.size(); ++counted)
+        mInsideQuotes ^= isQuote(line[counted].unicode());
+    return outside;
+}
+
+void Highlighter::markLine(const QTextBlock& block, PassResult& result) {
+    const QString line = block.text();
+    mHits.clear();
+    if (mTreatment.any() && !mIndex.isEmpty())
+        mIndex.findHits(line, block.next().isValid(), mHits);
+    const std::vector<Span> outside = hitsOutsideQuotes(line);
+
+    if (mTreatment.caps) {
+        mLexical = followLine(line, mLexical, outside.empty() ? nullptr : &mQuoted);
+        std::vector<Span> safe;
+        std::copy_if(outside.begin(), outside.end(), std::back_inserter(safe),
+                     [this](const Span& hit) { return !touchesQuoted(hit, mQuoted); });
+        for (const Span& span : unite(std::move(safe))) {
+            const QStringView typed = QStringView(line).mid(span.start, span.length);
+            QString upper = upperCased(typed);
+            if (upper != typed)
+                result.upperCase.push_back({block.position() + int(span.start), std::move(upper)});
+        }
+    }
+
+    LineFormats formats;
+    if (mTreatment.bold || mTreatment.colour) {
+        for (const Span& span : unite(outside))
+            formats.append({int(span.start), int(span.length), mTreatment.format});
+    }
+    result.formats.push_back(std::move(formats));
+}
+
+void replaceAll(QTextCursor& cursor, const std::vector<Replacement>& replacements) {
+    for (const Replacement& replacement : replacements) {
+        cursor.setPosition(replacement.position);
+        cursor.setPosition(replacement.position + int(replacement.text.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(replacement.text);
+    }
+}
+
+// Turns the text before into the text after by replacing the part between what they share at
+// either end.
+void retype(QTextCursor& cursor, const QString& before, const QString& after) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    cursor.setPosition(int(head));
+    cursor.setPosition(int(before.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(after.mid(head, after.size() - tail - head));
+}
+
+// The upper-casing belongs to the edit that caused it: one undo step takes back both. Typing is
+// recorded as an undo step that no later edit can join, so that edit is taken back and made again
+// together with the upper-casing, as one step.
+void applyUpperCase(QTextDocument* document, const std::vector<Replacement>& replacements) {
+    if (replacements.empty())
+        return;
+    QTextCursor cursor(document);
+    if (!document->isUndoRedoEnabled()) {
+        cursor.beginEditBlock();
+        replaceAll(cursor, replacements);
+        cursor.endEditBlock();
+        return;
+    }
+    if (document->availableUndoSteps() == 0) {
+        // Text placed by code comes without undo history; its upper-casing adds none either.
+        document->setUndoRedoEnabled(false);
+        cursor.beginEditBlock();
+        replaceAll(cursor, replacements);
+        cursor.endEditBlock();
+        document->setUndoRedoEnabled(true);
+        return;
+    }
+    // Undo and redo return to texts that were upper-cased when they were made; upper-casing one now
+    // (the check boxes changed since) would wipe the redo history, so it waits for the next edit.
+    if (document->availableRedoSteps() > 0)
+        return;
+    const QString edited = document->toRawText();
+    document->undo();
+    cursor.beginEditBlock();
+    retype(cursor, document->toRawText(), edited);
+    replaceAll(cursor, replacements);
+    cursor.endEditBlock();
+}
+
+// Marks are display formats of the lines' layouts, as a syntax highlighter sets them: they neither
+// enter the undo history nor count as a change of the text. Only lines whose marks changed are laid
+// out again.
+void applyFormats(QTextDocument* document, const std::vector<LineFormats>& formats) {
+    int from = std::numeric_limits<int>::max();
+    int to = -1;
+    size_t line = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && line < formats.size();
+         block = block.next(), ++line) {
+        if (block.layout()->formats() == formats[line])
+            continue;
+        block.layout()->setFormats(formats[line]);
+        from = std::min(from, block.position());
+        to = block.position() + block.length();
+    }
+    if (to >= 0)
+        document->markContentsDirty(from, to - from);
+}
+
+void placeInsertionPoint(QTextEdit* field, int position) {
+    QTextCursor cursor = field->textCursor();
+    if (!cursor.hasSelection() && cursor.position() == position)
+        return;
+    cursor.setPosition(position);
+    field->setTextCursor(cursor);
+}
+
+// The index follows the keyword list; it is rebuilt only when the list changed.
+KeywordIndex& keywordIndex() {
+    static KeywordIndex index;
+    static QStringList indexed;
+    if (indexed != pKeywords) {
+        index.rebuild(pKeywords);
+        indexed = pKeywords;
+    }
+    return index;
+}
+
 } // namespace
 
 const QString kKeywordsErrorText =
@@ -44,6 +475,27 @@ const QStringList& fKeywords() {
 
 void SETpKeywords(const QStringList& keywords) {
     pKeywords = keywords;
+}
+
+void ChangeText(QTextEdit* field, bool caps, bool bold, bool colour, const QColor& colourValue) {
+    // The pass's own edits change the text again; that change needs no pass of its own.
+    static bool running = false;
+    if (!field || running)
+        return;
+    const QScopedValueRollback<bool> guard(running, true);
+
+    QTextDocument* document = field->document();
+    const int selectionStart = field->textCursor().selectionStart();
+    Treatment treatment{caps, bold, colour, QTextCharFormat()};
+    if (bold)
+        treatment.format.setFontWeight(QFont::Bold);
+    if (colour)
+        treatment.format.setForeground(colourValue);
+
+    const PassResult result = Highlighter(keywordIndex(), treatment).run(document);
+    applyUpperCase(document, result.upperCase);
+    applyFormats(document, result.formats);
+    placeInsertionPoint(field, selectionStart);
 }
 
 } // namespace mSyntaxControl

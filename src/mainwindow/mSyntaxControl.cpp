@@ -256,8 +256,26 @@ struct Treatment {
     bool bold;
     bool colour;
     QTextCharFormat format;
+    // Changes whenever the treatment or the keyword list changes; lines scanned under another
+    // generation are scanned again.
+    quint64 generation;
 
     bool any() const { return caps || bold || colour; }
+};
+
+// A line's last scan, kept with the line: a line whose text, neighbourhood (last line or not) and
+// state at its start (quotes counted, literal or comment open) are unchanged gives the same result,
+// so a pass over a long script only scans the lines that changed.
+class LineScan : public QTextBlockUserData {
+  public:
+    QString text;
+    bool lineEndFollows = false;
+    bool insideQuotesBefore = false;
+    Lexical lexicalBefore = Lexical::Code;
+    quint64 generation = 0;
+    bool insideQuotesAfter = false;
+    Lexical lexicalAfter = Lexical::Code;
+    LineFormats formats;
 };
 
 // Joins overlapping and touching spans (hits of keywords such as "order" and "order by" overlap).
@@ -287,8 +305,13 @@ class Highlighter {
     PassResult run(QTextDocument* document);
 
   private:
-    void markLine(const QTextBlock& block, PassResult& result);
+    bool reuseScan(QTextBlock& block, const QString& line, bool lineEndFollows, PassResult& result);
+    void markLine(QTextBlock block, PassResult& result);
     std::vector<Span> hitsOutsideQuotes(QStringView line);
+    // The line with its keywords outside literals upper-cased, as one replacement (none when the
+    // line is already so).
+    void upperCaseLine(const QTextBlock& block, const QString& line, const std::vector<Span>& outside,
+                       PassResult& result);
 
     KeywordIndex& mIndex;
     const Treatment& mTreatment;
@@ -320,31 +343,71 @@ std::vector<Span> Highlighter::hitsOutsideQuotes(QStringView line) {
     return outside;
 }
 
-void Highlighter::markLine(const QTextBlock& block, PassResult& result) {
+bool Highlighter::reuseScan(QTextBlock& block, const QString& line, bool lineEndFollows, PassResult& result) {
+    const auto* scan = static_cast<const LineScan*>(block.userData());
+    if (!scan || scan->generation != mTreatment.generation || scan->lineEndFollows != lineEndFollows ||
+        scan->insideQuotesBefore != mInsideQuotes || scan->lexicalBefore != mLexical || scan->text != line)
+        return false;
+    mInsideQuotes = scan->insideQuotesAfter;
+    mLexical = scan->lexicalAfter;
+    result.formats.push_back(scan->formats);
+    return true;
+}
+
+void Highlighter::upperCaseLine(const QTextBlock& block, const QString& line,
+                                const std::vector<Span>& outside, PassResult& result) {
+    QString upper = line;
+    qsizetype first = line.size();
+    qsizetype last = 0;
+    for (const Span& span : outside) {
+        if (touchesQuoted(span, mQuoted))
+            continue;
+        const QString part = upperCased(QStringView(line).mid(span.start, span.length));
+        if (part == QStringView(line).mid(span.start, span.length))
+            continue;
+        upper.replace(span.start, span.length, part);
+        first = std::min(first, span.start);
+        last = std::max(last, span.start + span.length);
+    }
+    if (first < last)
+        result.upperCase.push_back({block.position() + int(first), upper.mid(first, last - first)});
+}
+
+void Highlighter::markLine(QTextBlock block, PassResult& result) {
     const QString line = block.text();
+    const bool lineEndFollows = block.next().isValid();
+    if (reuseScan(block, line, lineEndFollows, result))
+        return;
+
+    auto* scan = new LineScan;
+    scan->text = line;
+    scan->lineEndFollows = lineEndFollows;
+    scan->insideQuotesBefore = mInsideQuotes;
+    scan->lexicalBefore = mLexical;
+    scan->generation = mTreatment.generation;
+
     mHits.clear();
     if (mTreatment.any() && !mIndex.isEmpty())
-        mIndex.findHits(line, block.next().isValid(), mHits);
+        mIndex.findHits(line, lineEndFollows, mHits);
     const std::vector<Span> outside = hitsOutsideQuotes(line);
+    mLexical = followLine(line, mLexical, mTreatment.caps && !outside.empty() ? &mQuoted : nullptr);
 
-    if (mTreatment.caps) {
-        mLexical = followLine(line, mLexical, outside.empty() ? nullptr : &mQuoted);
-        std::vector<Span> safe;
-        std::copy_if(outside.begin(), outside.end(), std::back_inserter(safe),
-                     [this](const Span& hit) { return !touchesQuoted(hit, mQuoted); });
-        for (const Span& span : unite(std::move(safe))) {
-            const QStringView typed = QStringView(line).mid(span.start, span.length);
-            QString upper = upperCased(typed);
-            if (upper != typed)
-                result.upperCase.push_back({block.position() + int(span.start), std::move(upper)});
-        }
-    }
+    const size_t replacements = result.upperCase.size();
+    if (mTreatment.caps && !outside.empty())
+        upperCaseLine(block, line, outside, result);
 
     LineFormats formats;
     if (mTreatment.bold || mTreatment.colour) {
         for (const Span& span : unite(outside))
             formats.append({int(span.start), int(span.length), mTreatment.format});
     }
+    scan->insideQuotesAfter = mInsideQuotes;
+    scan->lexicalAfter = mLexical;
+    scan->formats = formats;
+    // A line still to be upper-cased is scanned again by the next pass.
+    if (result.upperCase.size() != replacements)
+        scan->generation = 0;
+    block.setUserData(scan);
     result.formats.push_back(std::move(formats));
 }
 
@@ -371,44 +434,10 @@ void retype(QTextCursor& cursor, const QString& before, const QString& after) {
     cursor.insertText(after.mid(head, after.size() - tail - head));
 }
 
-// The upper-casing belongs to the edit that caused it: one undo step takes back both. Typing is
-// recorded as an undo step that no later edit can join, so that edit is taken back and made again
-// together with the upper-casing, as one step.
-void applyUpperCase(QTextDocument* document, const std::vector<Replacement>& replacements) {
-    if (replacements.empty())
-        return;
-    QTextCursor cursor(document);
-    if (!document->isUndoRedoEnabled()) {
-        cursor.beginEditBlock();
-        replaceAll(cursor, replacements);
-        cursor.endEditBlock();
-        return;
-    }
-    if (document->availableUndoSteps() == 0) {
-        // Text placed by code comes without undo history; its upper-casing adds none either.
-        document->setUndoRedoEnabled(false);
-        cursor.beginEditBlock();
-        replaceAll(cursor, replacements);
-        cursor.endEditBlock();
-        document->setUndoRedoEnabled(true);
-        return;
-    }
-    // Undo and redo return to texts that were upper-cased when they were made; upper-casing one now
-    // (the check boxes changed since) would wipe the redo history, so it waits for the next edit.
-    if (document->availableRedoSteps() > 0)
-        return;
-    const QString edited = document->toRawText();
-    document->undo();
-    cursor.beginEditBlock();
-    retype(cursor, document->toRawText(), edited);
-    replaceAll(cursor, replacements);
-    cursor.endEditBlock();
-}
-
 // Marks are display formats of the lines' layouts, as a syntax highlighter sets them: they neither
 // enter the undo history nor count as a change of the text. Only lines whose marks changed are laid
-// out again.
-void applyFormats(QTextDocument* document, const std::vector<LineFormats>& formats) {
+// out again: within an edit block when the text changes too (one layout for both), else at once.
+void applyFormats(QTextDocument* document, const std::vector<LineFormats>& formats, bool insideEdit) {
     int from = std::numeric_limits<int>::max();
     int to = -1;
     size_t line = 0;
@@ -420,8 +449,51 @@ void applyFormats(QTextDocument* document, const std::vector<LineFormats>& forma
         from = std::min(from, block.position());
         to = block.position() + block.length();
     }
-    if (to >= 0)
+    if (to >= 0 && !insideEdit)
         document->markContentsDirty(from, to - from);
+}
+
+// How the upper-casing enters the undo history.
+enum class History { None, Separate, RetypeEdit, Postpone };
+
+// The upper-casing belongs to the edit that caused it: one undo step takes back both. Typing is
+// recorded as an undo step that no later edit can join, so that edit is taken back and made again
+// together with the upper-casing, as one step.
+History historyFor(const QTextDocument* document) {
+    if (!document->isUndoRedoEnabled())
+        return History::None;
+    // Text placed by code comes without undo history; its upper-casing adds none either.
+    if (document->availableUndoSteps() == 0)
+        return History::Separate;
+    // Undo and redo return to texts that were upper-cased when they were made; upper-casing one now
+    // (the check boxes changed since) would wipe the redo history, so it waits for the next edit.
+    if (document->availableRedoSteps() > 0)
+        return History::Postpone;
+    return History::RetypeEdit;
+}
+
+void applyPass(QTextDocument* document, const PassResult& result) {
+    const History history = result.upperCase.empty() ? History::Postpone : historyFor(document);
+    if (history == History::Postpone) {
+        applyFormats(document, result.formats, false);
+        return;
+    }
+    QTextCursor cursor(document);
+    if (history == History::Separate)
+        document->setUndoRedoEnabled(false);
+    if (history == History::RetypeEdit) {
+        const QString edited = document->toRawText();
+        document->undo();
+        cursor.beginEditBlock();
+        retype(cursor, document->toRawText(), edited);
+    } else {
+        cursor.beginEditBlock();
+    }
+    replaceAll(cursor, result.upperCase);
+    applyFormats(document, result.formats, true);
+    cursor.endEditBlock();
+    if (history == History::Separate)
+        document->setUndoRedoEnabled(true);
 }
 
 void placeInsertionPoint(QTextEdit* field, int position) {
@@ -433,14 +505,26 @@ void placeInsertionPoint(QTextEdit* field, int position) {
 }
 
 // The index follows the keyword list; it is rebuilt only when the list changed.
-KeywordIndex& keywordIndex() {
+KeywordIndex& keywordIndex(bool* rebuilt) {
     static KeywordIndex index;
     static QStringList indexed;
-    if (indexed != pKeywords) {
+    *rebuilt = indexed != pKeywords;
+    if (*rebuilt) {
         index.rebuild(pKeywords);
         indexed = pKeywords;
     }
     return index;
+}
+
+// The generation of the treatment asked for: a new one whenever it or the keyword list changes.
+quint64 generationOf(const Treatment& treatment, bool keywordsChanged) {
+    static quint64 generation = 1;
+    static Treatment last{};
+    if (keywordsChanged || treatment.caps != last.caps || treatment.bold != last.bold ||
+        treatment.colour != last.colour || treatment.format != last.format)
+        ++generation;
+    last = treatment;
+    return generation;
 }
 
 } // namespace
@@ -486,15 +570,16 @@ void ChangeText(QTextEdit* field, bool caps, bool bold, bool colour, const QColo
 
     QTextDocument* document = field->document();
     const int selectionStart = field->textCursor().selectionStart();
-    Treatment treatment{caps, bold, colour, QTextCharFormat()};
+    Treatment treatment{caps, bold, colour, QTextCharFormat(), 0};
     if (bold)
         treatment.format.setFontWeight(QFont::Bold);
     if (colour)
         treatment.format.setForeground(colourValue);
+    bool keywordsChanged = false;
+    KeywordIndex& index = keywordIndex(&keywordsChanged);
+    treatment.generation = generationOf(treatment, keywordsChanged);
 
-    const PassResult result = Highlighter(keywordIndex(), treatment).run(document);
-    applyUpperCase(document, result.upperCase);
-    applyFormats(document, result.formats);
+    applyPass(document, Highlighter(index, treatment).run(document));
     placeInsertionPoint(field, selectionStart);
 }
 

@@ -61,6 +61,14 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Lets the event loop run the work left for later turns (lines out of sight).
+void settle(int milliseconds = 1500) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 void report(const char* what, double ms) {
     std::printf("%-52s %8.2f ms  %s\n", what, ms, ms < 50.0 ? "(under 50 ms)" : "(OVER 50 ms)");
 }
@@ -77,19 +85,25 @@ int main(int argc, char** argv) {
     }
     mSyntaxControl::SETpKeywords(list);
 
+    {
+        // A first pass in the process, so that the figures below leave out one-time start-up costs.
+        QTextEdit warmUp;
+        warmUp.setPlainText(script().left(20000));
+        mSyntaxControl::ChangeText(&warmUp, true, false, true, kBlue);
+    }
     QTextEdit editor;
     editor.setAcceptRichText(false);
     editor.resize(748, 400);
     editor.show();
     editor.setPlainText(script());
-    QCoreApplication::processEvents();
+    settle();
     std::printf("Keyword highlighting: %d lines, %lld characters, %lld keywords\n", kLines,
                 static_cast<long long>(editor.document()->characterCount()),
                 static_cast<long long>(list.size()));
 
     const auto pass = [&](bool bold) { mSyntaxControl::ChangeText(&editor, true, bold, true, kBlue); };
     report("first pass (every keyword upper-cased and coloured)", millisecondsOf([&] { pass(false); }));
-    QCoreApplication::processEvents();
+    settle();
 
     std::vector<double> settled, typed, completed;
     for (int i = 0; i < 21; ++i) {
@@ -100,11 +114,18 @@ int main(int argc, char** argv) {
         typed.push_back(millisecondsOf([&] { pass(false); }));
         cursor.insertText(" from ");
         completed.push_back(millisecondsOf([&] { pass(false); }));
-        QCoreApplication::processEvents();
+        settle(100); // about the pause between two keys
     }
     report("pass that changes nothing (median of 21)", median(settled));
     report("pass after typing a character (median of 21)", median(typed));
     report("pass after typing a keyword (median of 21)", median(completed));
+    QTextCursor top(editor.document());
+    top.insertText("'");
+    report("pass after a quote typed on the first line", millisecondsOf([&] { pass(false); }));
+    settle();
+    top.deletePreviousChar();
+    report("pass after that quote was deleted", millisecondsOf([&] { pass(false); }));
+    settle();
     report("pass after Bold was switched on (every line)", millisecondsOf([&] { pass(true); }));
     return 0;
 }

@@ -8,14 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -239,6 +242,7 @@ Lexical followLine(QStringView line, Lexical state, std::vector<bool>* quoted) {
 }
 
 struct Replacement {
+    int line;
     int position;
     QString text;
 };
@@ -276,6 +280,9 @@ class LineScan : public QTextBlockUserData {
     bool insideQuotesAfter = false;
     Lexical lexicalAfter = Lexical::Code;
     LineFormats formats;
+    // The upper-casing the line still needs: from this offset on, this text.
+    int upperOffset = -1;
+    QString upper;
 };
 
 // Joins overlapping and touching spans (hits of keywords such as "order" and "order by" overlap).
@@ -310,8 +317,8 @@ class Highlighter {
     std::vector<Span> hitsOutsideQuotes(QStringView line);
     // The line with its keywords outside literals upper-cased, as one replacement (none when the
     // line is already so).
-    void upperCaseLine(const QTextBlock& block, const QString& line, const std::vector<Span>& outside,
-                       PassResult& result);
+    void upperCaseLine(const QTextBlock& block, int number, const QString& line,
+                       const std::vector<Span>& outside, PassResult& result);
 
     KeywordIndex& mIndex;
     const Treatment& mTreatment;
@@ -350,11 +357,14 @@ bool Highlighter::reuseScan(QTextBlock& block, const QString& line, bool lineEnd
         return false;
     mInsideQuotes = scan->insideQuotesAfter;
     mLexical = scan->lexicalAfter;
+    if (scan->upperOffset >= 0 && mTreatment.caps)
+        result.upperCase.push_back(
+            {int(result.formats.size()), block.position() + scan->upperOffset, scan->upper});
     result.formats.push_back(scan->formats);
     return true;
 }
 
-void Highlighter::upperCaseLine(const QTextBlock& block, const QString& line,
+void Highlighter::upperCaseLine(const QTextBlock& block, int number, const QString& line,
                                 const std::vector<Span>& outside, PassResult& result) {
     QString upper = line;
     qsizetype first = line.size();
@@ -370,7 +380,7 @@ void Highlighter::upperCaseLine(const QTextBlock& block, const QString& line,
         last = std::max(last, span.start + span.length);
     }
     if (first < last)
-        result.upperCase.push_back({block.position() + int(first), upper.mid(first, last - first)});
+        result.upperCase.push_back({number, block.position() + int(first), upper.mid(first, last - first)});
 }
 
 void Highlighter::markLine(QTextBlock block, PassResult& result) {
@@ -394,7 +404,11 @@ void Highlighter::markLine(QTextBlock block, PassResult& result) {
 
     const size_t replacements = result.upperCase.size();
     if (mTreatment.caps && !outside.empty())
-        upperCaseLine(block, line, outside, result);
+        upperCaseLine(block, int(result.formats.size()), line, outside, result);
+    if (result.upperCase.size() != replacements) {
+        scan->upperOffset = result.upperCase.back().position - block.position();
+        scan->upper = result.upperCase.back().text;
+    }
 
     LineFormats formats;
     if (mTreatment.bold || mTreatment.colour) {
@@ -404,19 +418,22 @@ void Highlighter::markLine(QTextBlock block, PassResult& result) {
     scan->insideQuotesAfter = mInsideQuotes;
     scan->lexicalAfter = mLexical;
     scan->formats = formats;
-    // A line still to be upper-cased is scanned again by the next pass.
-    if (result.upperCase.size() != replacements)
-        scan->generation = 0;
     block.setUserData(scan);
     result.formats.push_back(std::move(formats));
 }
 
-void replaceAll(QTextCursor& cursor, const std::vector<Replacement>& replacements) {
-    for (const Replacement& replacement : replacements) {
-        cursor.setPosition(replacement.position);
-        cursor.setPosition(replacement.position + int(replacement.text.size()), QTextCursor::KeepAnchor);
-        cursor.insertText(replacement.text);
-    }
+// A pass's own edits change the text again; that change needs no pass of its own.
+bool passRunning = false;
+
+// Upper-cases in place: the new text goes in after the old, which then goes, so that an insertion
+// point at either end of the keyword stays where it is.
+void replace(QTextCursor& cursor, const Replacement& replacement) {
+    const int end = replacement.position + int(replacement.text.size());
+    cursor.setPosition(end);
+    cursor.insertText(replacement.text);
+    cursor.setPosition(replacement.position);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 // Turns the text before into the text after by replacing the part between what they share at
@@ -434,32 +451,22 @@ void retype(QTextCursor& cursor, const QString& before, const QString& after) {
     cursor.insertText(after.mid(head, after.size() - tail - head));
 }
 
-// Marks are display formats of the lines' layouts, as a syntax highlighter sets them: they neither
-// enter the undo history nor count as a change of the text. Only lines whose marks changed are laid
-// out again: within an edit block when the text changes too (one layout for both), else at once.
-void applyFormats(QTextDocument* document, const std::vector<LineFormats>& formats, bool insideEdit) {
-    int from = std::numeric_limits<int>::max();
-    int to = -1;
-    size_t line = 0;
-    for (QTextBlock block = document->begin(); block.isValid() && line < formats.size();
-         block = block.next(), ++line) {
-        if (block.layout()->formats() == formats[line])
-            continue;
-        block.layout()->setFormats(formats[line]);
-        from = std::min(from, block.position());
-        to = block.position() + block.length();
-    }
-    if (to >= 0 && !insideEdit)
-        document->markContentsDirty(from, to - from);
-}
+// One line's share of a pass: its upper-casing and its marks, when they differ from what it has.
+struct LineWork {
+    int line;
+    bool marksDiffer;
+    LineFormats formats;
+    std::optional<Replacement> upper;
+};
+using Work = std::vector<LineWork>;
 
 // How the upper-casing enters the undo history.
-enum class History { None, Separate, RetypeEdit, Postpone };
+enum class History { None, Separate, Join, RetypeEdit, Postpone };
 
 // The upper-casing belongs to the edit that caused it: one undo step takes back both. Typing is
 // recorded as an undo step that no later edit can join, so that edit is taken back and made again
-// together with the upper-casing, as one step.
-History historyFor(const QTextDocument* document) {
+// together with the upper-casing, as one step; what is upper-cased later joins that step.
+History historyFor(const QTextDocument* document, bool editCausedThePass) {
     if (!document->isUndoRedoEnabled())
         return History::None;
     // Text placed by code comes without undo history; its upper-casing adds none either.
@@ -469,31 +476,162 @@ History historyFor(const QTextDocument* document) {
     // (the check boxes changed since) would wipe the redo history, so it waits for the next edit.
     if (document->availableRedoSteps() > 0)
         return History::Postpone;
-    return History::RetypeEdit;
+    return editCausedThePass ? History::RetypeEdit : History::Join;
 }
 
-void applyPass(QTextDocument* document, const PassResult& result) {
-    const History history = result.upperCase.empty() ? History::Postpone : historyFor(document);
-    if (history == History::Postpone) {
-        applyFormats(document, result.formats, false);
-        return;
-    }
+// Marks are display formats of the lines' layouts, as a syntax highlighter sets them: they neither
+// enter the undo history nor count as a change of the text. With the text, they are set in the same
+// edit block, so that the lines are laid out once.
+void doWork(QTextDocument* document, const Work& work, History history) {
+    const bool edits =
+        history == History::RetypeEdit ||
+        (history != History::Postpone &&
+         std::any_of(work.begin(), work.end(), [](const LineWork& w) { return w.upper.has_value(); }));
     QTextCursor cursor(document);
-    if (history == History::Separate)
-        document->setUndoRedoEnabled(false);
-    if (history == History::RetypeEdit) {
-        const QString edited = document->toRawText();
-        document->undo();
-        cursor.beginEditBlock();
-        retype(cursor, document->toRawText(), edited);
-    } else {
-        cursor.beginEditBlock();
+    if (edits) {
+        if (history == History::Separate)
+            document->setUndoRedoEnabled(false);
+        if (history == History::RetypeEdit) {
+            const QString edited = document->toRawText();
+            document->undo();
+            cursor.beginEditBlock();
+            retype(cursor, document->toRawText(), edited);
+        } else if (history == History::Join) {
+            cursor.joinPreviousEditBlock();
+        } else {
+            cursor.beginEditBlock();
+        }
+        for (const LineWork& line : work) {
+            if (line.upper)
+                replace(cursor, *line.upper);
+        }
     }
-    replaceAll(cursor, result.upperCase);
-    applyFormats(document, result.formats, true);
-    cursor.endEditBlock();
-    if (history == History::Separate)
-        document->setUndoRedoEnabled(true);
+    int from = std::numeric_limits<int>::max();
+    int to = -1;
+    for (const LineWork& line : work) {
+        const QTextBlock block = document->findBlockByNumber(line.line);
+        if (!line.marksDiffer || !block.isValid())
+            continue;
+        block.layout()->setFormats(line.formats);
+        from = std::min(from, block.position());
+        to = std::max(to, block.position() + block.length());
+    }
+    if (edits) {
+        cursor.endEditBlock();
+        if (history == History::Separate)
+            document->setUndoRedoEnabled(true);
+    } else if (to >= 0) {
+        document->markContentsDirty(from, to - from);
+    }
+}
+
+// Work on lines out of sight, done a slice at a time on later turns of the event loop: laying out a
+// whole long script again (a quote typed at its top, Bold switched on) would stall typing. A change
+// of the text drops it; the pass that follows the change works it out anew.
+class PendingWork : public QObject {
+  public:
+    static PendingWork* of(QTextDocument* document) {
+        auto* pending = document->findChild<PendingWork*>(kName, Qt::FindDirectChildrenOnly);
+        return pending ? pending : new PendingWork(document);
+    }
+
+    void replace(Work work) {
+        mWork = std::move(work);
+        mNext = 0;
+        mRevision = mDocument->revision();
+        if (mWork.empty())
+            mTimer.stop();
+        else
+            mTimer.start();
+    }
+
+  private:
+    static constexpr size_t kSliceLines = 400;
+    static inline const QString kName = QStringLiteral("pendingKeywordWork");
+
+    explicit PendingWork(QTextDocument* document) : QObject(document), mDocument(document) {
+        setObjectName(kName);
+        mTimer.setSingleShot(true);
+        mTimer.setInterval(0);
+        QObject::connect(&mTimer, &QTimer::timeout, this, [this] { doSlice(); });
+    }
+
+    void doSlice() {
+        if (mDocument->revision() != mRevision || passRunning) {
+            mWork.clear();
+            return;
+        }
+        const QScopedValueRollback<bool> guard(passRunning, true);
+        const size_t end = std::min(mWork.size(), mNext + kSliceLines);
+        doWork(mDocument, Work(mWork.begin() + qsizetype(mNext), mWork.begin() + qsizetype(end)),
+               historyFor(mDocument, false));
+        mRevision = mDocument->revision();
+        mNext = end;
+        if (mNext < mWork.size())
+            mTimer.start();
+        else
+            mWork.clear();
+    }
+
+    QTextDocument* mDocument;
+    QTimer mTimer;
+    Work mWork;
+    size_t mNext = 0;
+    int mRevision = 0;
+};
+
+// The lines in sight, with a margin: their work is done by the pass itself.
+struct LinesInSight {
+    int first;
+    int last;
+    bool contains(int line) const { return line >= first && line <= last; }
+};
+
+LinesInSight linesInSight(QTextEdit* field) {
+    constexpr int kMargin = 100;
+    const QWidget* viewport = field->viewport();
+    // While the text is still being laid out, a point can map to a later line than it shows.
+    const int first =
+        field->verticalScrollBar()->value() == 0 ? 0 : field->cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int last = field->cursorForPosition(QPoint(viewport->width(), viewport->height())).blockNumber();
+    return {first - kMargin, last + kMargin};
+}
+
+// The lines whose text or marks must change, split into those done now and those left for later
+// turns: all are done now when they are few.
+std::pair<Work, Work> splitWork(QTextDocument* document, const PassResult& result,
+                                const LinesInSight& sight) {
+    constexpr size_t kAtOnce = 400;
+    Work work;
+    size_t replacement = 0;
+    int number = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && size_t(number) < result.formats.size();
+         block = block.next(), ++number) {
+        const LineFormats& formats = result.formats[size_t(number)];
+        const bool marksDiffer = block.layout()->formats() != formats;
+        std::optional<Replacement> upper;
+        if (replacement < result.upperCase.size() && result.upperCase[replacement].line == number)
+            upper = result.upperCase[replacement++];
+        if (marksDiffer || upper)
+            work.push_back({number, marksDiffer, formats, std::move(upper)});
+    }
+    if (work.size() <= kAtOnce)
+        return {std::move(work), {}};
+    Work now;
+    Work later;
+    for (LineWork& line : work)
+        (sight.contains(line.line) ? now : later).push_back(std::move(line));
+    // Lines below the view first: reading goes on downwards.
+    std::stable_partition(later.begin(), later.end(),
+                          [&](const LineWork& line) { return line.line > sight.last; });
+    return {std::move(now), std::move(later)};
+}
+
+void applyPass(QTextDocument* document, const PassResult& result, const LinesInSight& sight) {
+    auto [now, later] = splitWork(document, result, sight);
+    const History history = result.upperCase.empty() ? History::Postpone : historyFor(document, true);
+    doWork(document, now, history);
+    PendingWork::of(document)->replace(std::move(later));
 }
 
 void placeInsertionPoint(QTextEdit* field, int position) {
@@ -562,11 +700,9 @@ void SETpKeywords(const QStringList& keywords) {
 }
 
 void ChangeText(QTextEdit* field, bool caps, bool bold, bool colour, const QColor& colourValue) {
-    // The pass's own edits change the text again; that change needs no pass of its own.
-    static bool running = false;
-    if (!field || running)
+    if (!field || passRunning)
         return;
-    const QScopedValueRollback<bool> guard(running, true);
+    const QScopedValueRollback<bool> guard(passRunning, true);
 
     QTextDocument* document = field->document();
     const int selectionStart = field->textCursor().selectionStart();
@@ -579,7 +715,8 @@ void ChangeText(QTextEdit* field, bool caps, bool bold, bool colour, const QColo
     KeywordIndex& index = keywordIndex(&keywordsChanged);
     treatment.generation = generationOf(treatment, keywordsChanged);
 
-    applyPass(document, Highlighter(index, treatment).run(document));
+    const LinesInSight sight = linesInSight(field);
+    applyPass(document, Highlighter(index, treatment).run(document), sight);
     placeInsertionPoint(field, selectionStart);
 }
 

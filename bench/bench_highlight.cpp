@@ -61,12 +61,17 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Lets the event loop run the work left for later turns (lines out of sight).
-void settle(int milliseconds = 1500) {
+// Lets the event loop run the work left for later turns (lines out of sight); returns the longest
+// turn in milliseconds.
+double settle(int milliseconds = 1500) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    double longest = 0;
+    while (timer.elapsed() < milliseconds) {
+        longest = std::max(longest,
+                           millisecondsOf([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }));
+    }
+    return longest;
 }
 
 void report(const char* what, double ms) {
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
 
     const auto pass = [&](bool bold) { mSyntaxControl::ChangeText(&editor, true, bold, true, kBlue); };
     report("first pass (every keyword upper-cased and coloured)", millisecondsOf([&] { pass(false); }));
-    settle();
+    report("  then the longest turn of the event loop finishing it", settle());
 
     std::vector<double> settled, typed, completed;
     for (int i = 0; i < 21; ++i) {
@@ -122,10 +127,11 @@ int main(int argc, char** argv) {
     QTextCursor top(editor.document());
     top.insertText("'");
     report("pass after a quote typed on the first line", millisecondsOf([&] { pass(false); }));
-    settle();
+    report("  then the longest turn of the event loop finishing it", settle());
     top.deletePreviousChar();
     report("pass after that quote was deleted", millisecondsOf([&] { pass(false); }));
     settle();
     report("pass after Bold was switched on (every line)", millisecondsOf([&] { pass(true); }));
+    report("  then the longest turn of the event loop finishing it", settle());
     return 0;
 }

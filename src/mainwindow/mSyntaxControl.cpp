@@ -45,6 +45,10 @@ void foldInto(QStringView text, std::u16string& out) {
     out.resize(size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (c < 128) {
+            out[size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+            continue;
+        }
         const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         if (!pair) {
             const char32_t folded = QChar::toCaseFolded(char32_t(c));
@@ -112,6 +116,7 @@ class KeywordIndex {
     std::unordered_map<char16_t, std::vector<bool>> mOtherStarts;
     qsizetype mMaxLength = 0;
     std::u16string mLine;
+    std::vector<qsizetype> mEnds;
 };
 
 bool overlapsItself(std::u16string_view keyword) {
@@ -175,6 +180,14 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<S
     foldInto(line, mLine);
     const std::u16string_view folded(mLine);
     std::fill(mOccurrence.begin(), mOccurrence.end(), kNotSearched);
+    // Where a hit may end: before a character that is no word character, or at the line's end.
+    mEnds.clear();
+    for (qsizetype i = 0; i < length; ++i) {
+        if (!isWordCharacter(line[i].unicode()))
+            mEnds.push_back(i);
+    }
+    mEnds.push_back(length);
+    size_t firstEnd = 0;
     for (qsizetype start = 0; start < searched; ++start) {
         if (start > 0 && isWordCharacter(line[start - 1].unicode()))
             continue;
@@ -182,8 +195,11 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<S
         if (!lengths)
             continue;
         const qsizetype lastEnd = std::min(searched, start + mMaxLength);
-        for (qsizetype end = start + 1; end <= lastEnd; ++end) {
-            if ((end < length && isWordCharacter(line[end].unicode())) || !(*lengths)[size_t(end - start)])
+        while (mEnds[firstEnd] <= start)
+            ++firstEnd;
+        for (size_t e = firstEnd; mEnds[e] <= lastEnd; ++e) {
+            const qsizetype end = mEnds[e];
+            if (!(*lengths)[size_t(end - start)])
                 continue;
             const auto it = mIds.find(folded.substr(size_t(start), size_t(end - start)));
             if (it == mIds.end())
@@ -263,6 +279,8 @@ struct Treatment {
     // Changes whenever the treatment or the keyword list changes; lines scanned under another
     // generation are scanned again.
     quint64 generation;
+    // Changes whenever the keyword list changes.
+    quint64 keywordsVersion;
 
     bool any() const { return caps || bold || colour; }
 };
@@ -283,6 +301,10 @@ class LineScan : public QTextBlockUserData {
     // The upper-casing the line still needs: from this offset on, this text.
     int upperOffset = -1;
     QString upper;
+    // The keyword hits depend on the text alone: a line whose state at its start changed (a quote
+    // typed above it) keeps them.
+    quint64 keywordsVersion = 0;
+    std::vector<Span> hits;
 };
 
 // Joins overlapping and touching spans (hits of keywords such as "order" and "order by" overlap).
@@ -389,16 +411,31 @@ void Highlighter::markLine(QTextBlock block, PassResult& result) {
     if (reuseScan(block, line, lineEndFollows, result))
         return;
 
-    auto* scan = new LineScan;
+    auto* scan = static_cast<LineScan*>(block.userData());
+    const bool hitsKept = scan && scan->keywordsVersion == mTreatment.keywordsVersion &&
+                          scan->lineEndFollows == lineEndFollows && scan->text == line;
+    if (!scan) {
+        scan = new LineScan;
+        block.setUserData(scan);
+    }
+    mHits.clear();
+    if (hitsKept)
+        mHits.swap(scan->hits);
+    else if (!mIndex.isEmpty())
+        mIndex.findHits(line, lineEndFollows, mHits);
+    scan->hits = mHits;
+    if (!mTreatment.any())
+        mHits.clear();
+
     scan->text = line;
     scan->lineEndFollows = lineEndFollows;
     scan->insideQuotesBefore = mInsideQuotes;
     scan->lexicalBefore = mLexical;
     scan->generation = mTreatment.generation;
+    scan->keywordsVersion = mTreatment.keywordsVersion;
+    scan->upperOffset = -1;
+    scan->upper.clear();
 
-    mHits.clear();
-    if (mTreatment.any() && !mIndex.isEmpty())
-        mIndex.findHits(line, lineEndFollows, mHits);
     const std::vector<Span> outside = hitsOutsideQuotes(line);
     mLexical = followLine(line, mLexical, mTreatment.caps && !outside.empty() ? &mQuoted : nullptr);
 
@@ -418,7 +455,6 @@ void Highlighter::markLine(QTextBlock block, PassResult& result) {
     scan->insideQuotesAfter = mInsideQuotes;
     scan->lexicalAfter = mLexical;
     scan->formats = formats;
-    block.setUserData(scan);
     result.formats.push_back(std::move(formats));
 }
 
@@ -706,13 +742,16 @@ void ChangeText(QTextEdit* field, bool caps, bool bold, bool colour, const QColo
 
     QTextDocument* document = field->document();
     const int selectionStart = field->textCursor().selectionStart();
-    Treatment treatment{caps, bold, colour, QTextCharFormat(), 0};
+    Treatment treatment{caps, bold, colour, QTextCharFormat(), 0, 0};
     if (bold)
         treatment.format.setFontWeight(QFont::Bold);
     if (colour)
         treatment.format.setForeground(colourValue);
     bool keywordsChanged = false;
     KeywordIndex& index = keywordIndex(&keywordsChanged);
+    static quint64 keywordsVersion = 0;
+    keywordsVersion += keywordsChanged ? 1 : 0;
+    treatment.keywordsVersion = keywordsVersion;
     treatment.generation = generationOf(treatment, keywordsChanged);
 
     const LinesInSight sight = linesInSight(field);

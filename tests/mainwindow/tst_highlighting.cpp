@@ -39,6 +39,13 @@ QString marksOf(const QTextEdit& editor) {
     return lines.join(u'\n');
 }
 
+QString repeated(const QString& line, int times) {
+    QStringList lines;
+    for (int i = 0; i < times; ++i)
+        lines << line;
+    return lines.join(u'\n');
+}
+
 // The editor as the main window wires it: every change of the text runs a pass.
 void connectHighlighting(QTextEdit& editor, bool caps = true, bool bold = false, bool colour = true) {
     QObject::connect(&editor, &QTextEdit::textChanged, &editor, [&editor, caps, bold, colour] {
@@ -71,6 +78,9 @@ class TestHighlighting : public QObject {
     void textSetByCodeLeavesNoUndoStep();
     void marksLeaveTheUndoHistoryAlone();
     void ownChangesStartNoPass();
+    void longScriptIsFinishedOutOfSight();
+    void longPasteIsOneUndoStep();
+    void editDuringUnfinishedWork();
 };
 
 void TestHighlighting::init() {
@@ -356,6 +366,51 @@ void TestHighlighting::ownChangesStartNoPass() {
     QVERIFY(nestedCalls > 0);
     QCOMPARE(editor.toPlainText(), "SELECT a FROM b");
     QCOMPARE(marksOf(editor), "cccccc...cccc..");
+}
+
+// A long script: the lines in sight are done by the pass, the others on the next turns of the event
+// loop, to the same result.
+void TestHighlighting::longScriptIsFinishedOutOfSight() {
+    QTextEdit editor;
+    editor.resize(400, 200);
+    editor.setPlainText(repeated("select a from b", 3000) + "\n");
+    mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
+
+    const QString line = "cccccc...cccc..";
+    QCOMPARE(marksOf(editor).section(u'\n', 0, 0), line);
+    QVERIFY(editor.toPlainText().startsWith("SELECT a FROM b\n"));
+    QTRY_COMPARE(editor.toPlainText(), repeated("SELECT a FROM b", 3000) + "\n");
+    QTRY_COMPARE(marksOf(editor), repeated(line, 3000) + "\n");
+    QVERIFY(!editor.document()->isUndoAvailable());
+}
+
+void TestHighlighting::longPasteIsOneUndoStep() {
+    QTextEdit editor;
+    editor.resize(400, 200);
+    connectHighlighting(editor);
+    QTest::keyClicks(&editor, "x;");
+    editor.insertPlainText("\n" + repeated("select a from b", 2000) + "\n");
+    QTRY_COMPARE(editor.toPlainText(), "x;\n" + repeated("SELECT a FROM b", 2000) + "\n");
+
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), "x;");
+    editor.redo();
+    QTRY_COMPARE(editor.toPlainText(), "x;\n" + repeated("SELECT a FROM b", 2000) + "\n");
+}
+
+// Typing while lines out of sight are still to be done: the unfinished work is dropped and the pass
+// of the new text does it all again.
+void TestHighlighting::editDuringUnfinishedWork() {
+    QTextEdit editor;
+    editor.resize(400, 200);
+    connectHighlighting(editor);
+    editor.setPlainText(repeated("select a from b", 2000) + "\n");
+    editor.moveCursor(QTextCursor::Start);
+    QTest::keyClicks(&editor, "'");
+    QTRY_COMPARE(marksOf(editor), "." + repeated("...............", 2000) + "\n");
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTRY_COMPARE(marksOf(editor), repeated("cccccc...cccc..", 2000) + "\n");
+    QCOMPARE(editor.toPlainText(), repeated("SELECT a FROM b", 2000) + "\n");
 }
 
 VEMO_TEST_MAIN(TestHighlighting)

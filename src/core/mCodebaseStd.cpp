@@ -1,9 +1,23 @@
 #include "core/mCodebaseStd.h"
 
+#include "core/StringUtils.h"
 #include "core/mCodeBaseGlv.h"
+#include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
+#include "core/tSpeech.h"
+#include "mainwindow/wMain.h"
 #include "platform/Dialogs.h"
 #include "platform/DockBadge.h"
+#include "platform/ListBox.h"
+#include "platform/WindowTransition.h"
+#include "windows/cAutoUpdate.h"
+#include "windows/wSQLHistory.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QUrl>
+
+#include <memory>
 
 namespace mCodebaseStd {
 namespace {
@@ -15,6 +29,44 @@ QString pMailDomain;
 // The badge's top left corner on the icon's picture.
 constexpr int kBadgeLeft = 15;
 constexpr int kBadgeTop = 16;
+
+// Above normal (10 where 5 is normal), below the export threads (20).
+constexpr QThread::Priority kSpeechPriority = QThread::HighPriority;
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// "name.platform-version-<ending>@domain", all in lower case.
+QString fMailAddress(const QString& ending) {
+    return (mProgramInfo::GETpProgramName() + "." + mCodeBaseGlv::GETpPlatform() + "-" +
+            mProgramInfo::GETpProgramVersion() + "-" + ending + "@" + fMailDomain())
+        .toLower();
+}
+
+QUrl mailLink(const QString& address) {
+    QUrl link;
+    link.setScheme(QStringLiteral("mailto"));
+    link.setPath(address);
+    return link;
+}
+
+// Query values are encoded whole, so that "&", "=", "+" or "#" in a report cannot end a field early.
+QString encodedField(const QString& name, const QString& value) {
+    return name + "=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+// The main window's version lines; the list is looked up anew for each line, as it may change.
+QStringList versionLines() {
+    QStringList lines;
+    for (int row = 0;; ++row) {
+        QWidget* main = wMain::existing();
+        auto* list = main ? main->findChild<platform::ListBox*>(QStringLiteral("lstVersion")) : nullptr;
+        if (!list || row >= list->ListCount())
+            return lines;
+        lines << list->Cell(row, 0);
+    }
+}
 
 void showMessage(platform::MessageIcon icon, const QString& heading, const QString& text) {
     if (icon == platform::MessageIcon::Note)
@@ -85,13 +137,104 @@ void SETpMailDomain(const QString& domain) {
 }
 
 QString fSupportAddress() {
-    return (mProgramInfo::GETpProgramName() + "." + mCodeBaseGlv::GETpPlatform() + "-" +
-            mProgramInfo::GETpProgramVersion() + "-support@" + fMailDomain())
-        .toLower();
+    return fMailAddress(QStringLiteral("support"));
 }
 
 QString fPleaseContactLine() {
     return "Please Contact:  " + fSupportAddress() + " ...";
+}
+
+void sSpeakText(const QString& text) {
+    mCodeBaseGlv::SETpSpeechText(text);
+    auto* thread = new tSpeech();
+    thread->start(kSpeechPriority);
+}
+
+void sSpeakText_IfSet(const QString& text) {
+    if (sameText(mGeneralSettings::GETpUseSpeech(), QStringLiteral("TRUE")))
+        sSpeakText(text);
+}
+
+void sFXWindowTransition(const QString& effect, const QString& direction, int32_t seconds,
+                         int32_t reportFailure, QWidget* window) {
+    // Only an explicit "FALSE" switches effects off; a fresh preferences file leaves them on.
+    if (sameText(mGeneralSettings::GETpUseScreenEffects(), QStringLiteral("FALSE")))
+        return;
+    platform::TransitionRequest request;
+    request.window = window;
+    if (sameText(effect, QStringLiteral("WarpFade")))
+        request.type = platform::kTransitionWarpFade;
+    else if (sameText(effect, QStringLiteral("Flip")))
+        request.type = platform::kTransitionFlip;
+    else if (sameText(effect, QStringLiteral("Cube")))
+        request.type = platform::kTransitionCube;
+    if (sameText(direction, QStringLiteral("Up")))
+        request.option = platform::kDirectionUp;
+    else if (sameText(direction, QStringLiteral("Down")))
+        request.option = platform::kDirectionDown;
+    else if (sameText(direction, QStringLiteral("Left")))
+        request.option = platform::kDirectionLeft;
+    else if (sameText(direction, QStringLiteral("Right")))
+        request.option = platform::kDirectionRight;
+    if (!platform::transitions().play(request, seconds) && reportFailure == 1)
+        sDisplayWarningMessage(kTransitionFailedMessage);
+}
+
+void sCheckForUpdates(bool verbose, QWidget* owner) {
+    auto checker = std::make_unique<cAutoUpdate>();
+    checker->sCheckVersion(owner, kUpdateProductKey, verbose);
+    // A started download belongs to its download window from then on.
+    if (checker->parent())
+        checker.release();
+}
+
+void sSendFeedback() {
+    platform::dialogs().openUrl(mailLink(fMailAddress(QStringLiteral("feedback"))));
+}
+
+void sEmailSupport() {
+    platform::dialogs().openUrl(mailLink(fSupportAddress()));
+}
+
+void sEmailBugReport(const QString& reportText) {
+    QString body = reportText + "\n\n";
+    for (const QString& line : versionLines())
+        body += line + "\n";
+    QUrl link = mailLink(fSupportAddress());
+    link.setQuery(encodedField(QStringLiteral("cc"), QString()) + "&" +
+                      encodedField(QStringLiteral("subject"), kBugReportSubject) + "&" +
+                      encodedField(QStringLiteral("body"), body),
+                  QUrl::StrictMode);
+    platform::dialogs().openUrl(link);
+}
+
+double fStartTimerValue() {
+    return double(QDateTime::currentSecsSinceEpoch());
+}
+
+double fElaspsedTimerValue(double start) {
+    return fStartTimerValue() - start;
+}
+
+QString fCheckAndFilterUserInput(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end == 0 || text.at(end - 1) != u';')
+        return text;
+    return text.left(end - 1);
+}
+
+QString fRemoveControlCharacters(const QString& text) {
+    return StringUtils::ReplaceWithBlanks(text, StringUtils::ControlCharacters());
+}
+
+void sUpdateSQLHistory(const QString& sqlText) {
+    wSQLHistory* drawer = wSQLHistory::instance();
+    auto* list = drawer->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"));
+    auto* rows = drawer->findChild<QLabel*>(QStringLiteral("sttRows"));
+    list->InsertRow(0, sqlText);
+    rows->setText(QString::number(list->ListCount()) + kRowsSuffix);
 }
 
 } // namespace mCodebaseStd

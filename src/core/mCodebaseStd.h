@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+
+class QWidget;
 
 // Shared routines of the program: file names and platform code, the tag parser of the preference
-// files, and the information and warning message boxes.
+// files, the information and warning message boxes, speech and window transitions, the update
+// check, mail links, the stopwatch, the SQL text filters and the SQL history feed.
 namespace mCodebaseStd {
 
 // The line end that joins the lines of the program's messages and files.
@@ -30,5 +34,40 @@ void SETpMailDomain(const QString& domain);
 QString fSupportAddress();
 // "Please Contact:  " + the support address + " ...": the closing line of start-up warnings.
 QString fPleaseContactLine();
+
+// Reads the text aloud without waiting for it; texts are spoken one after the other, in order.
+void sSpeakText(const QString& text);
+// As sSpeakText, only when the user has speech switched on.
+void sSpeakText_IfSet(const QString& text);
+// Plays "Flip", "Cube" or "WarpFade" towards "Up", "Down", "Left" or "Right" on the window for the
+// given seconds and returns when it has run, unless screen effects are off. A transition the display
+// cannot show is skipped; with reportFailure 1 the user is told.
+void sFXWindowTransition(const QString& effect, const QString& direction, int32_t seconds,
+                         int32_t reportFailure, QWidget* window);
+inline const QString kTransitionFailedMessage = QStringLiteral("CGS Transition Failed ...");
+
+// Asks the update server for a newer version; a silent check shows a dialog only when there is one.
+void sCheckForUpdates(bool verbose, QWidget* owner);
+inline const QString kUpdateProductKey = QStringLiteral("Vemo_osx");
+
+// Mail links to the maker, opened in the user's mail program.
+void sSendFeedback();
+void sEmailSupport();
+// A report with the connected server's version lines (the main window's lstVersion) below it.
+void sEmailBugReport(const QString& reportText);
+inline const QString kBugReportSubject = QStringLiteral("Vemo: Exception / Error");
+
+// Stopwatch in whole seconds.
+double fStartTimerValue();
+double fElaspsedTimerValue(double start);
+
+// The query editor's text without its trailing ";" (and the blanks after it).
+QString fCheckAndFilterUserInput(const QString& text);
+// The statement with each control character turned into a blank.
+QString fRemoveControlCharacters(const QString& text);
+
+// Records an SQL text at the top of the SQL history drawer and updates its row count.
+void sUpdateSQLHistory(const QString& sqlText);
+inline const QString kRowsSuffix = QStringLiteral(" Rows");
 
 } // namespace mCodebaseStd

@@ -1,23 +1,60 @@
 #include "mainwindow/wMain.h"
 
+#include "controls/PillButton.h"
+#include "controls/SourceList.h"
+#include "controls/SourceListFolder.h"
+#include "controls/SourceListItem.h"
+#include "controls/SourceListTitle.h"
 #include "core/Vemo.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
+#include "mainwindow/BundleIcons.h"
+#include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
+#include "mainwindow/tbMain.h"
+#include "platform/Controls.h"
+#include "platform/EdgeLocks.h"
+#include "platform/ListBox.h"
+#include "platform/Shapes.h"
+#include "platform/TabPanel.h"
+#include "sessions/mCodeBaseRdb_Oracle.h"
+#include "sessions/mCodeBaseRdb_SQLite.h"
+#include "sessions/mCodeBaseStd_Oracle.h"
+#include "sessions/mCodeBaseStd_SQLite.h"
+#include "platform/ActivityGuard.h"
+#include "platform/SqliteDatabase.h"
+#include "windows/wSQLHistory.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QPointer>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 QPointer<wMain> gInstance;
-constexpr int kDesignWidth = 1024;
-constexpr int kDesignHeight = 625;
+const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
+const QString kSQLite = QStringLiteral("SQLite");
+const QColor kLampRed(0xFF0000);
+const QString kDisconnected = QStringLiteral("Database Disconnected ...");
+const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
 } // namespace
 
 wMain* wMain::instance() {
     if (!gInstance) {
         gInstance = new wMain();
-        gInstance->Event_Open();
         gInstance->show();
+        gInstance->Event_Open();
     }
     return gInstance;
 }
@@ -30,6 +67,28 @@ wMain::wMain() {
     setObjectName(QStringLiteral("wMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
+    CreateControls();
+
+    connect(qlistMain, &SourceList::FolderDoubleClicked, this, &wMain::qlistMain_FolderDoubleClicked);
+    connect(qlistMain, &SourceList::ItemSelected, this, &wMain::qlistMain_ItemSelected);
+    connect(qlistMain, &SourceList::ItemDoubleClicked, this, &wMain::qlistMain_ItemDoubleClicked);
+    connect(popupSERVER, &QComboBox::currentIndexChanged, this, &wMain::popupSERVER_Change);
+    connect(popupSCRIPTS, &QComboBox::currentIndexChanged, this, &wMain::popupSCRIPTS_Change);
+    connect(pilConnect, &PillButton::ButtonAction, this, &wMain::pilConnect_ButtonAction);
+    connect(pilDisconnect, &PillButton::ButtonAction, this, &wMain::pilDisconnect_ButtonAction);
+    connect(pilExecute, &PillButton::ButtonAction, this, &wMain::pilExecute_ButtonAction);
+    connect(pilCommit, &PillButton::ButtonAction, this, &wMain::pilCommit_ButtonAction);
+    connect(pilRollback, &PillButton::ButtonAction, this, &wMain::pilRollback_ButtonAction);
+    connect(lstTables2, &platform::ListBox::Change, this, &wMain::lstTables2_Change);
+    edtQuery->installEventFilter(this);
+    connect(tbMain1, &tbMain::Action, this, &wMain::tbMain1_Action);
+    connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
+    connect(timCheckUpdates, &QTimer::timeout, this, &wMain::timCheckUpdates_Action);
+    // The list raises its Open event once its scroller is set up; the rows are built then.
+    connect(qlistMain, &SourceList::Open, this, &wMain::qlistMain_Open);
+    if (qlistMain->isOpened())
+        qlistMain_Open();
+    timCheckUpdates->start();
 }
 
 wMain::~wMain() = default;
@@ -37,18 +96,58 @@ wMain::~wMain() = default;
 void wMain::Layout() {
     setMenuBar(mMenu::instance());
     setWindowTitle(QStringLiteral("Vemo"));
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    setMaximumSize(32000, 32000);
+    mContent = new QWidget(this);
+    mContent->setObjectName(QStringLiteral("content"));
+    // The controls are placed on the content area at its design size; their locks follow it after.
+    mContent->resize(kDesignWidth, kDesignHeight);
+    mContent->setMinimumSize(kDesignWidth, kDesignHeight);
+    setCentralWidget(mContent);
+}
+
+void wMain::setContentSize(int width, int height) {
+    // The menu bar, toolbar and drawer around the content settle as the window is laid out, so
+    // the window is corrected until the content has the size asked for.
+    const QSize wanted(width, height);
+    for (int pass = 0; pass < 3; ++pass) {
+        layout()->activate();
+        const QSize missing = wanted - mContent->size();
+        if (missing.isNull())
+            break;
+        resize(size() + missing);
+    }
+}
+
+QRadioButton* wMain::radio(const QString& array, int index) const {
+    for (QRadioButton* button : mContent->findChildren<QRadioButton*>(array))
+        if (button->property("Index").toInt() == index)
+            return button;
+    return nullptr;
+}
+
+int wMain::transparencyPercent() const {
+    return slideTransparency->value();
+}
+
+bool wMain::lampIsRed() const {
+    return dbStat1->FillColor() == kLampRed;
 }
 
 void wMain::Event_Open() {
     sGetWindowPosition();
+    sPopulateServersPopup();
+    if (mCodeBaseGlv::GETpPlatform() == "L")
+        slideTransparency->hide();
+    // The drawer is attached below the content, which keeps its size.
+    const QSize contentSize = mContent->size();
+    wSQLHistory::instance();
+    setContentSize(contentSize.width(), contentSize.height());
+    mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }
 
 void wMain::sGetWindowPosition() {
-    const int height = std::max(mScreenSettings::GETpWinHeight(), minimumHeight());
-    const int width = std::max(mScreenSettings::GETpWinWidth(), minimumWidth());
+    // Sizes are the content area's; the position is the frame's.
+    const int height = std::max(mScreenSettings::GETpWinHeight(), kDesignHeight);
+    const int width = std::max(mScreenSettings::GETpWinWidth(), kDesignWidth);
     int left = mScreenSettings::GETpWinLeft();
     if (left >= 0 && left <= 44)
         left = 45;
@@ -60,23 +159,280 @@ void wMain::sGetWindowPosition() {
         transparency = 100;
         mScreenSettings::SETpWinTransp(100);
     }
-    resize(width, height);
+    setContentSize(width, height);
     move(left, top);
-    mTransparency = transparency;
     setWindowOpacity(transparency / 100.0);
+    const QSignalBlocker quiet(slideTransparency);
+    slideTransparency->setValue(std::min(transparency, slideTransparency->maximum()));
 }
 
 void wMain::Event_Close() {
     Vemo* app = App();
     if (!app || !app->GETpPrefsDelete()) {
-        // Saved as restored: the frame's position and the content's size, so the window does
-        // not creep by its frame at every start.
-        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), height(), width(), x(), y(), mTransparency);
+        // Saved as restored: the frame's position and the content's size, so the window does not
+        // creep by its frame at every start.
+        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), mContent->height(), mContent->width(), x(), y(),
+                                    slideTransparency->value());
     }
+    if (wSQLHistory* drawer = wSQLHistory::existing())
+        drawer->close();
+    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
     Event_Close();
     event->accept();
     QCoreApplication::quit();
+}
+
+void wMain::sZoomIn() {
+    if (Vemo* app = App())
+        app->SETpZoomStatus(QStringLiteral("In"));
+    qlistMain->hide();
+    grpServer->hide();
+    platform::setLockedGeometry(rndPage, QRect(20, rndPage->y(), mContent->width() - 40, rndPage->height()));
+}
+
+void wMain::sZoomOut() {
+    if (Vemo* app = App())
+        app->SETpZoomStatus(QStringLiteral("Out"));
+    platform::setLockedGeometry(rndPage, QRect(256, rndPage->y(), mContent->width() - 276, rndPage->height()));
+    qlistMain->show();
+    grpServer->show();
+}
+
+void wMain::timCheckUpdates_Action() {
+    if (mGeneralSettings::GETpUpdateAtStartup() == "TRUE")
+        mCodebaseStd::sCheckForUpdates(false, this);
+}
+
+void wMain::slideTransparency_ValueChanged() {
+    setWindowOpacity(slideTransparency->value() / 100.0);
+}
+
+// ---- Sidebar -------------------------------------------------------------------------------
+
+void wMain::qlistMain_Open() {
+    auto title = std::make_shared<SourceListTitle>(qlistMain, QStringLiteral("DATABASES"), false);
+    qlistMain->setDefaultFolderIcon(BundleIcons::folder().toImage());
+    qlistMain->setDefaultItemIcon(BundleIcons::database1().toImage());
+    auto oracle = std::make_shared<SourceListFolder>(qlistMain, QString(), QImage(), QVariant());
+    auto sqlite = std::make_shared<SourceListFolder>(qlistMain, QString(), QImage(), QVariant());
+    // Set through the caption setter: the constructor would title-case "SQLite".
+    oracle->setText(kOracle);
+    sqlite->setText(kSQLite);
+    qlistMain->AddTitle(title);
+    title->AddFolder(oracle);
+    title->AddFolder(sqlite);
+    const QImage database = BundleIcons::database1().toImage();
+    oracle->AddItem(QStringLiteral("Database Overview"), database, oracle->text());
+    oracle->AddItem(QStringLiteral("Query the Database"), database, oracle->text());
+    qlistMain->AddDivider();
+    sqlite->AddItem(QStringLiteral("Database Overview"), database, sqlite->text());
+    sqlite->AddItem(QStringLiteral("Query the Database"), database, sqlite->text());
+}
+
+void wMain::qlistMain_FolderDoubleClicked(SourceListFolder* folder) {
+    folder->setExpanded(!folder->expanded());
+}
+
+void wMain::qlistMain_ItemSelected(SourceListItem* item) {
+    sListSelected(item->rowTag(), item->text(), 1);
+}
+
+void wMain::qlistMain_ItemDoubleClicked(SourceListItem* item) {
+    sListSelected(item->rowTag(), item->text(), 2);
+}
+
+void wMain::sListSelected(const QVariant& kind, const QString& caption, int how) {
+    const QString chosen = kind.toString();
+    if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0)
+        sDisconnectCurrentDB(pCurrentDBType);
+    if (chosen.compare(kOracle, Qt::CaseInsensitive) == 0) {
+        chkExplain->show();
+        pCurrentDBType = chosen;
+        mMainChoices::sOracleNew(caption, how);
+    } else if (chosen.compare(kSQLite, Qt::CaseInsensitive) == 0) {
+        chkExplain->hide();
+        pCurrentDBType = chosen;
+        mMainChoices::sSQLite(caption, how);
+    }
+}
+
+void wMain::sDisconnectCurrentDB(const QString& kind) {
+    if (kind.compare(kOracle, Qt::CaseInsensitive) == 0) {
+        if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
+            return;
+        mCodeBaseRdb_Oracle::SETpDBOracleConnection_1(QStringLiteral("Close"));
+        mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(false);
+    } else if (kind.compare(kSQLite, Qt::CaseInsensitive) == 0) {
+        if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
+            return;
+        mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(false);
+    } else {
+        return;
+    }
+    dbStat1->SetFillColor(kLampRed);
+    sttInfo->setText(kDisconnected);
+}
+
+// ---- Stored servers and scripts --------------------------------------------------------------
+
+namespace {
+// Refills a popup with the first field of each record, leaving no row chosen.
+void refill(QComboBox* popup, mCodeBaseSQL_Cache::RecordSetPtr records) {
+    const QSignalBlocker quiet(popup);
+    popup->clear();
+    if (records) {
+        for (records->moveFirst(); !records->eof(); records->moveNext()) {
+            popup->addItem(records->idxText(1));
+            platform::yieldToFramework();
+        }
+    }
+    popup->setCurrentIndex(-1);
+}
+} // namespace
+
+void wMain::sPopulateServersPopup() {
+    refill(popupSERVER, mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllSettingsRecords());
+}
+
+void wMain::sPopulateScriptsPopup() {
+    refill(popupSCRIPTS, mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords());
+}
+
+void wMain::sLoadServerSettings() {
+    auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord(popupSERVER->currentText());
+    if (!record)
+        return;
+    for (record->moveFirst(); !record->eof(); record->moveNext()) {
+        if (pCurrentDBType.isEmpty())
+            continue;
+        if (record->idxText(2).compare(pCurrentDBType, Qt::CaseInsensitive) == 0) {
+            edtIPAddress->setText(record->idxText(3));
+            edtPort->setText(record->idxText(4));
+            edtDBName->setText(record->idxText(5));
+            edtUserName->setText(record->idxText(6));
+            edtPassword->setText(record->idxText(7));
+        } else {
+            mCodebaseStd::sDisplayInformationMessage(kNotForKind + pCurrentDBType);
+        }
+        platform::yieldToFramework();
+    }
+}
+
+void wMain::sLoadScripts() {
+    auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(popupSCRIPTS->currentText());
+    if (!record)
+        return;
+    for (record->moveFirst(); !record->eof(); record->moveNext()) {
+        edtQuery->setPlainText(record->idxText(2));
+        platform::yieldToFramework();
+    }
+}
+
+void wMain::popupSERVER_Change() {
+    sLoadServerSettings();
+}
+
+void wMain::popupSCRIPTS_Change() {
+    sLoadScripts();
+}
+
+// ---- Connection panel and toolbar --------------------------------------------------------------
+
+void wMain::pilConnect_ButtonAction() {
+    if (platform::ActivityGuard::busy())
+        return;
+    if (!lampIsRed())
+        sDisconnectCurrentDB(pCurrentDBType);
+    sLoadServerSettings();
+    const int page = pagPanel1->currentIndex();
+    const bool oracle = page == 0 || (page == 1 && pCurrentDBType == kOracle);
+    const bool sqlite = page == 3 || (page == 1 && pCurrentDBType == kSQLite);
+    if (!pagPanel1->isVisible())
+        return;
+    if (oracle)
+        mCodeBaseStd_Oracle::sConnect();
+    else if (sqlite)
+        mCodeBaseStd_SQLite::sConnect();
+}
+
+void wMain::pilDisconnect_ButtonAction() {
+    sDisconnectCurrentDB(pCurrentDBType);
+    dbStat1->SetFillColor(kLampRed);
+}
+
+// ---- Object browser, query editor and statement buttons -------------------------------------------
+
+void wMain::lstTables2_Change() {
+    const QString table = lstTables2->Text();
+    if (table.isEmpty())
+        return;
+    mCodeBaseStd_SQLite::sDisplayColumns(table);
+    mCodeBaseStd_SQLite::sDisplayIndexes(table);
+}
+
+void wMain::pilExecute_ButtonAction() {
+    if (edtQuery->toPlainText().isEmpty() || !pagPanel1->isVisible() || pagPanel1->currentIndex() != 1)
+        return;
+    if (pCurrentDBType == kOracle)
+        mCodeBaseStd_Oracle::sExecute0Controller(chkExplain->isChecked());
+    else if (pCurrentDBType == kSQLite)
+        mCodeBaseStd_SQLite::sExecute0Controller();
+}
+
+void wMain::endTransaction(bool commit) {
+    if (!pagPanel1->isVisible() || pagPanel1->currentIndex() != 1)
+        return;
+    if (pCurrentDBType == kOracle) {
+        if (commit)
+            mCodeBaseRdb_Oracle::sCommit();
+        else
+            mCodeBaseRdb_Oracle::sRollback();
+    } else if (pCurrentDBType == kSQLite) {
+        // Without a session object there is nothing to end.
+        if (auto db = mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase())
+            commit ? db->commit() : db->rollback();
+    }
+}
+
+void wMain::pilCommit_ButtonAction() {
+    endTransaction(true);
+}
+
+void wMain::pilRollback_ButtonAction() {
+    endTransaction(false);
+}
+
+void wMain::edtQuery_LostFocus() {
+    const QString filtered = mCodebaseStd::fCheckAndFilterUserInput(edtQuery->toPlainText());
+    if (filtered != edtQuery->toPlainText())
+        edtQuery->setPlainText(filtered);
+}
+
+void wMain::tbMain1_Action(const QString& itemName) {
+    const bool onQueryPage = pagPanel1->isVisible() && pagPanel1->currentIndex() == 1;
+    if (itemName == "tooSpeak") {
+        if (!onQueryPage)
+            return;
+        if (mCodeBaseGlv::GETpPlatform() == "L")
+            mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Sorry: Speech is Not Supported on Linux ..."));
+        else
+            mCodebaseStd::sSpeakText(edtQuery->toPlainText());
+    } else if (itemName == "tooSupport") {
+        mCodebaseStd::sEmailSupport();
+    } else if (itemName == "tooZoom") {
+        if (App() && App()->GETpZoomStatus() == "Out")
+            sZoomIn();
+        else
+            sZoomOut();
+    }
+    // Servers, Scripts, Export and Help open windows that arrive with their own work.
+}
+
+bool wMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtQuery && event->type() == QEvent::FocusOut)
+        edtQuery_LostFocus();
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,9 +1,38 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 
-// The program's main window.
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QSlider;
+class QStackedWidget;
+class QTextEdit;
+class QPlainTextEdit;
+class QTimer;
+class QToolButton;
+class PillButton;
+class SourceList;
+class SourceListFolder;
+class SourceListItem;
+class SourceListScroller;
+class tbMain;
+namespace platform {
+class ListBox;
+class Oval;
+class RoundRectangle;
+class TabPanel;
+} // namespace platform
+
+// The program's main window: the sidebar of database kinds and tasks, the server panel, the
+// catalogue and query pages, the status strip, the toolbar and the menu bar.
 class wMain : public QMainWindow {
     Q_OBJECT
   public:
@@ -13,24 +42,126 @@ class wMain : public QMainWindow {
     static wMain* existing();
     ~wMain() override;
 
-    QString GETpCurrentDBType() const { return pCurrentDBType; }
-    void SETpCurrentDBType(const QString& value) { pCurrentDBType = value; }
+    // The design size of the content area, which is also its minimum.
+    static constexpr int kDesignWidth = 1024;
+    static constexpr int kDesignHeight = 625;
 
-    // The window's transparency in percent (10..100), as its slider shows it.
-    int transparencyPercent() const { return mTransparency; }
+    QString GETpCurrentDBType() const { return pCurrentDBType; }
+
+    // Refill the stored-server and stored-script popups; other windows call these after they
+    // write the local store.
+    void sPopulateServersPopup();
+    void sPopulateScriptsPopup();
+
+    // The content area, where every control is placed by the window's coordinates.
+    QWidget* content() const { return mContent; }
+    // A member of a radio-button array ("rbFetch", "rbExport", "rbResults") by its index.
+    QRadioButton* radio(const QString& array, int index) const;
+    // The window's transparency in percent, as its slider shows it.
+    int transparencyPercent() const;
+
+    // Controls that other parts of the program drive by name.
+    SourceList* qlistMain = nullptr;
+    SourceListScroller* SourceListScroller1 = nullptr;
+    platform::RoundRectangle* rndPage = nullptr;
+    QStackedWidget* pagPanel1 = nullptr;
+    platform::RoundRectangle* rndRect1 = nullptr;
+    platform::ListBox* lstVersion = nullptr;
+    platform::ListBox* lstTables = nullptr;
+    platform::ListBox* lstSequences = nullptr;
+    platform::ListBox* lstViews = nullptr;
+    platform::ListBox* lstColumns = nullptr;
+    platform::ListBox* lstTriggers = nullptr;
+    platform::ListBox* lstIndexes = nullptr;
+    platform::TabPanel* tabQR = nullptr;
+    PillButton* pilExecute = nullptr;
+    PillButton* pilCommit = nullptr;
+    PillButton* pilRollback = nullptr;
+    QCheckBox* chkExplain = nullptr;
+    platform::TabPanel* tabRT = nullptr;
+    platform::ListBox* lstResults = nullptr;
+    QToolButton* bbFontSizeList = nullptr;
+    QToolButton* bbFontTypeList = nullptr;
+    QCheckBox* chkHoverbox = nullptr;
+    QPlainTextEdit* edtResultsText = nullptr;
+    QTextEdit* edtQuery = nullptr;
+    QCheckBox* chkColour = nullptr;
+    QToolButton* bbFontSize = nullptr;
+    QToolButton* bbFontType = nullptr;
+    QCheckBox* chkBold = nullptr;
+    QCheckBox* chkCap = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QComboBox* popupSCRIPTS = nullptr;
+    QLabel* StaticText1 = nullptr;
+    platform::ListBox* lstTables2 = nullptr;
+    platform::ListBox* lstIndexes2 = nullptr;
+    platform::ListBox* lstColumns2 = nullptr;
+    tbMain* tbMain1 = nullptr;
+    QSlider* slideTransparency = nullptr;
+    QLabel* sttInfo = nullptr;
+    QProgressBar* proBar1 = nullptr;
+    QLineEdit* edtIPAddress = nullptr;
+    QLineEdit* edtPort = nullptr;
+    QLineEdit* edtDBName = nullptr;
+    QLineEdit* edtUserName = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QCheckBox* chkVerbose = nullptr;
+    QGroupBox* grpServer = nullptr;
+    QComboBox* popupSERVER = nullptr;
+    PillButton* pilConnect = nullptr;
+    PillButton* pilDisconnect = nullptr;
+    platform::Oval* dbStat1 = nullptr;
+    QTimer* timCheckUpdates = nullptr;
+
+    // The window's routines and handlers. They are public so that the sidebar, the window's
+    // helper modules and the tests reach them as the controls do.
+    void sGetWindowPosition();
+    void sListSelected(const QVariant& kind, const QString& caption, int how);
+    void sLoadServerSettings();
+    void sLoadScripts();
+    void sDisconnectCurrentDB(const QString& kind);
+    void sZoomIn();
+    void sZoomOut();
+
+    void qlistMain_Open();
+    void qlistMain_FolderDoubleClicked(SourceListFolder* folder);
+    void qlistMain_ItemSelected(SourceListItem* item);
+    void qlistMain_ItemDoubleClicked(SourceListItem* item);
+    void popupSERVER_Change();
+    void popupSCRIPTS_Change();
+    void pilConnect_ButtonAction();
+    void pilDisconnect_ButtonAction();
+    void tbMain1_Action(const QString& itemName);
+    void lstTables2_Change();
+    void pilExecute_ButtonAction();
+    void pilCommit_ButtonAction();
+    void pilRollback_ButtonAction();
+    void edtQuery_LostFocus();
+    void slideTransparency_ValueChanged();
+    void timCheckUpdates_Action();
+
+    // Sizes the window so that its content area has this size.
+    void setContentSize(int width, int height);
+    // True while no session is open: the lamp shows red.
+    bool lampIsRed() const;
+    void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     wMain();
     void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
     void Event_Open();
     void Event_Close();
-    void sGetWindowPosition();
+    void endTransaction(bool commit);
 
+    QWidget* mContent = nullptr;
     QString pWindowName = QStringLiteral("wIMain");
     QString pTableName;
     QString pCurrentDBType;
-    int mTransparency = 100;
 };

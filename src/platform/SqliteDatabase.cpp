@@ -140,40 +140,55 @@ bool SqliteDatabase::beginIfNeeded() {
     return true;
 }
 
-std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql, const QVariantList& binds) {
+// Prepares one statement; *stmt is null for a text without a statement (blanks, comments).
+bool SqliteDatabase::prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt) {
+    *stmt = nullptr;
     clearError();
     if (!mDb) {
         setError(SQLITE_MISUSE, QStringLiteral("database is not connected"));
-        return nullptr;
+        return false;
     }
     if (!beginIfNeeded())
-        return nullptr;
-    sqlite3_stmt* stmt = nullptr;
+        return false;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(mDb, utf8.constData(), utf8.size(), &stmt, nullptr) != SQLITE_OK || !stmt) {
-        setError(stmt ? sqlite3_errcode(mDb) : (sqlite3_errcode(mDb) ? sqlite3_errcode(mDb) : SQLITE_MISUSE),
-                 stmt || sqlite3_errcode(mDb) ? QString::fromUtf8(sqlite3_errmsg(mDb))
-                                              : QStringLiteral("empty statement"));
-        sqlite3_finalize(stmt);
-        return nullptr;
-    }
-    if (!bindAll(stmt, binds)) {
+    if (sqlite3_prepare_v2(mDb, utf8.constData(), utf8.size(), stmt, nullptr) != SQLITE_OK) {
         setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
-        sqlite3_finalize(stmt);
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+        return false;
+    }
+    if (*stmt && !bindAll(*stmt, binds)) {
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql, const QVariantList& binds) {
+    sqlite3_stmt* stmt = nullptr;
+    if (!prepareRaw(sql, binds, &stmt))
+        return nullptr;
+    if (!stmt) {
+        setError(SQLITE_MISUSE, QStringLiteral("not an SQL statement"));
         return nullptr;
     }
     return std::make_unique<SqliteStatement>(mDb, stmt);
 }
 
 bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
-    auto stmt = prepare(sql, binds);
-    if (!stmt)
+    sqlite3_stmt* raw = nullptr;
+    if (!prepareRaw(sql, binds, &raw))
         return false;
+    if (!raw)
+        return true; // nothing to run
+    SqliteStatement stmt(mDb, raw);
     int rc;
-    while ((rc = stmt->step()) == 1) {
+    while ((rc = stmt.step()) == 1) {
     }
     if (rc < 0) {
-        setError(stmt->errorCode(), stmt->errorMessage());
+        setError(stmt.errorCode(), stmt.errorMessage());
         return false;
     }
     return true;

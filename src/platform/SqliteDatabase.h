@@ -81,6 +81,7 @@ class SqliteDatabase {
 
   private:
     bool open(int flags);
+    bool prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt);
     bool beginIfNeeded();
     void setError(int code, const QString& message);
     void clearError() { setError(0, QString()); }

@@ -1,0 +1,3 @@
+#include "controls/SourceListRow.h"
+
+SourceListRow::~SourceListRow() = default;

@@ -1,0 +1,22 @@
+#pragma once
+
+// Execute, Connect and Export keep the window responsive while they run, so their buttons can be
+// pressed again meanwhile. One guard held at a time keeps a second one from starting.
+namespace platform {
+
+class ActivityGuard {
+  public:
+    ActivityGuard();
+    ~ActivityGuard();
+    ActivityGuard(const ActivityGuard&) = delete;
+    ActivityGuard& operator=(const ActivityGuard&) = delete;
+
+    // False when another activity was already running; this one must not start.
+    bool acquired() const { return mAcquired; }
+    static bool busy();
+
+  private:
+    bool mAcquired;
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#include "platform/Controls.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace platform {
+
+void setTypingLimit(QLineEdit* field, int maxChars) {
+    // A validator judges typing only; setText() is not validated, so code may set longer texts.
+    const QRegularExpression upTo(QStringLiteral("(.|\\n){0,%1}").arg(maxChars));
+    field->setValidator(new QRegularExpressionValidator(upTo, field));
+}
+
+void yieldToFramework() {
+    static QElapsedTimer sinceLast;
+    if (!sinceLast.isValid() || sinceLast.elapsed() >= 50) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        sinceLast.restart();
+    }
+}
+
+} // namespace platform

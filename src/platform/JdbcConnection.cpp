@@ -1,0 +1,142 @@
+#include "platform/JdbcConnection.h"
+
+#include "platform/JdbcJni.h"
+#include "platform/JdbcResultSet.h"
+#include "platform/JdbcStatement.h"
+
+namespace platform {
+
+JdbcConnection::JdbcConnection(JniGlobalRef connection, QString url)
+    : mConnection(std::move(connection)), mUrl(std::move(url)) {}
+
+JdbcConnection::~JdbcConnection() {
+    if (!mClosed)
+        close();
+}
+
+bool JdbcConnection::setAutoCommit(bool on) {
+    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        env->CallVoidMethod(mConnection.get(), ids.connSetAutoCommit, on ? JNI_TRUE : JNI_FALSE);
+    });
+}
+
+bool JdbcConnection::autoCommit() {
+    bool on = false;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        on = env->CallBooleanMethod(mConnection.get(), ids.connGetAutoCommit) == JNI_TRUE;
+    });
+    return on && !mError;
+}
+
+bool JdbcConnection::commit() {
+    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        env->CallVoidMethod(mConnection.get(), ids.connCommit);
+    });
+}
+
+bool JdbcConnection::rollback() {
+    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        env->CallVoidMethod(mConnection.get(), ids.connRollback);
+    });
+}
+
+bool JdbcConnection::close() {
+    mClosed = true;
+    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        env->CallVoidMethod(mConnection.get(), ids.connClose);
+    });
+}
+
+bool JdbcConnection::isClosed() {
+    bool closed = mClosed;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        closed = closed || env->CallBooleanMethod(mConnection.get(), ids.connIsClosed) == JNI_TRUE;
+    });
+    return closed;
+}
+
+std::shared_ptr<JdbcStatement> JdbcConnection::createStatement() {
+    std::shared_ptr<JdbcStatement> statement;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        jobject s = env->CallObjectMethod(mConnection.get(), ids.connCreateStatement);
+        if (!env->ExceptionCheck() && s)
+            statement = std::make_shared<JdbcStatement>(shared_from_this(), JniGlobalRef(env, s), false);
+    });
+    return statement;
+}
+
+std::shared_ptr<JdbcStatement> JdbcConnection::createStatement(ResultSetType type, Concurrency concurrency) {
+    std::shared_ptr<JdbcStatement> statement;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        jobject s = env->CallObjectMethod(mConnection.get(), ids.connCreateStatementTyped,
+                                          static_cast<jint>(type), static_cast<jint>(concurrency));
+        if (!env->ExceptionCheck() && s)
+            statement = std::make_shared<JdbcStatement>(shared_from_this(), JniGlobalRef(env, s), false);
+    });
+    return statement;
+}
+
+std::shared_ptr<JdbcStatement> JdbcConnection::prepareStatement(const QString& sql, ResultSetType type,
+                                                                Concurrency concurrency) {
+    std::shared_ptr<JdbcStatement> statement;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        jstring text = JavaVm::toJString(env, sql);
+        jobject s = env->CallObjectMethod(mConnection.get(), ids.connPrepareStatement, text,
+                                          static_cast<jint>(type), static_cast<jint>(concurrency));
+        if (!env->ExceptionCheck() && s)
+            statement = std::make_shared<JdbcStatement>(shared_from_this(), JniGlobalRef(env, s), true);
+    });
+    return statement;
+}
+
+std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const QStringList& binds) {
+    const auto type = ResultSetType::ScrollInsensitive;
+    const auto concurrency = Concurrency::Updatable;
+    if (binds.isEmpty()) {
+        auto statement = createStatement(type, concurrency);
+        if (!statement)
+            return nullptr;
+        auto rows = statement->executeQuery(sql);
+        if (!rows)
+            mError = statement->error();
+        return rows;
+    }
+    auto statement = prepareStatement(sql, type, concurrency);
+    if (!statement)
+        return nullptr;
+    for (int i = 0; i < binds.size(); ++i) {
+        if (!statement->setString(i + 1, binds[i])) {
+            mError = statement->error();
+            return nullptr;
+        }
+    }
+    auto rows = statement->executeQuery();
+    if (!rows)
+        mError = statement->error();
+    return rows;
+}
+
+int JdbcConnection::update(const QString& sql, const QStringList& binds) {
+    if (binds.isEmpty()) {
+        auto statement = createStatement();
+        if (!statement)
+            return -1;
+        const int count = statement->executeUpdate(sql);
+        mError = statement->error();
+        return count;
+    }
+    auto statement = prepareStatement(sql);
+    if (!statement)
+        return -1;
+    for (int i = 0; i < binds.size(); ++i) {
+        if (!statement->setString(i + 1, binds[i])) {
+            mError = statement->error();
+            return -1;
+        }
+    }
+    const int count = statement->executeUpdate();
+    mError = statement->error();
+    return count;
+}
+
+} // namespace platform

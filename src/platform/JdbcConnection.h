@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/JavaVm.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// One JDBC connection (java.sql.Connection), made by JdbcDriver::connect.
+//
+// Every operation clears error() first and, when Java throws, returns a failure value and leaves
+// the exception in error(): kind JavaException, code = SQLException.getErrorCode() (the server's
+// error number, such as 942), message = its getMessage(). Operations on a closed connection are
+// passed to the driver, which refuses them with its own error.
+//
+// Lifetime: statements and result sets hold the connection (shared ownership); the Java connection
+// is closed by close() or, at the latest, when the last holder lets it go.
+namespace platform {
+
+class JdbcStatement;
+class JdbcResultSet;
+
+class JdbcConnection : public std::enable_shared_from_this<JdbcConnection> {
+  public:
+    // java.sql.ResultSet's TYPE_ and CONCUR_ constants.
+    enum class ResultSetType { ForwardOnly = 1003, ScrollInsensitive = 1004, ScrollSensitive = 1005 };
+    enum class Concurrency { ReadOnly = 1007, Updatable = 1008 };
+
+    JdbcConnection(JniGlobalRef connection, QString url);
+    ~JdbcConnection();
+    JdbcConnection(const JdbcConnection&) = delete;
+    JdbcConnection& operator=(const JdbcConnection&) = delete;
+
+    bool setAutoCommit(bool on);
+    // The driver's answer; false also when the call fails (see error()).
+    bool autoCommit();
+    bool commit();
+    bool rollback();
+    // Closes the Java connection; the object stays, and its later calls fail in the driver.
+    bool close();
+    // True after close() or when the driver reports the connection closed.
+    bool isClosed();
+
+    // createStatement() with the driver's default type and concurrency; nullptr on failure.
+    std::shared_ptr<JdbcStatement> createStatement();
+    // createStatement(type, concurrency); nullptr on failure.
+    std::shared_ptr<JdbcStatement> createStatement(ResultSetType type, Concurrency concurrency);
+    // prepareStatement(sql, type, concurrency): bind its ? parameters with JdbcStatement::setString.
+    std::shared_ptr<JdbcStatement> prepareStatement(const QString& sql,
+                                                    ResultSetType type = ResultSetType::ForwardOnly,
+                                                    Concurrency concurrency = Concurrency::ReadOnly);
+
+    // A query in one call: with no binds a plain statement runs the text as it is; with binds a
+    // prepared statement binds them as strings to its ? parameters in order. The result set is
+    // scroll-insensitive and updatable and keeps its statement alive. nullptr on failure.
+    std::unique_ptr<JdbcResultSet> query(const QString& sql, const QStringList& binds = {});
+    // A statement that returns no rows, in one call, on a statement of the driver's default kind
+    // (prepared when there are binds). Returns the update count, or -1 on failure.
+    int update(const QString& sql, const QStringList& binds = {});
+
+    const JavaError& error() const { return mError; }
+    const QString& url() const { return mUrl; }
+    jobject javaObject() const { return mConnection.get(); }
+
+  private:
+    JniGlobalRef mConnection;
+    QString mUrl;
+    JavaError mError;
+    bool mClosed = false;
+};
+
+} // namespace platform

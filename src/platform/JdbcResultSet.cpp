@@ -1,0 +1,163 @@
+#include "platform/JdbcResultSet.h"
+
+#include "platform/JdbcJni.h"
+#include "platform/JdbcStatement.h"
+
+#include <limits>
+
+namespace platform {
+
+JdbcResultSet::JdbcResultSet(std::shared_ptr<JdbcStatement> statement, JniGlobalRef resultSet)
+    : mStatement(std::move(statement)), mResultSet(std::move(resultSet)) {}
+
+JdbcResultSet::~JdbcResultSet() {
+    if (!mClosed)
+        close();
+    mResultSet.reset(); // before the statement it came from may go
+}
+
+bool JdbcResultSet::next() {
+    bool moved = false;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        moved = env->CallBooleanMethod(mResultSet.get(), ids.rsNext) == JNI_TRUE;
+    });
+    return moved && !mError;
+}
+
+bool JdbcResultSet::beforeFirst() {
+    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        env->CallVoidMethod(mResultSet.get(), ids.rsBeforeFirst);
+    });
+}
+
+bool JdbcResultSet::loadMetadata() {
+    if (mMetadataLoaded)
+        return true;
+    QVector<Column> columns;
+    const bool ok = jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        jobject md = env->CallObjectMethod(mResultSet.get(), ids.rsGetMetaData);
+        if (env->ExceptionCheck() || !md)
+            return;
+        const jint count = env->CallIntMethod(md, ids.mdColumnCount);
+        for (jint i = 1; i <= count && !env->ExceptionCheck(); ++i) {
+            JniLocalFrame frame(env, 8);
+            Column c;
+            c.name =
+                JavaVm::toQString(env, static_cast<jstring>(env->CallObjectMethod(md, ids.mdColumnName, i)));
+            c.label =
+                JavaVm::toQString(env, static_cast<jstring>(env->CallObjectMethod(md, ids.mdColumnLabel, i)));
+            c.typeName = JavaVm::toQString(
+                env, static_cast<jstring>(env->CallObjectMethod(md, ids.mdColumnTypeName, i)));
+            c.type = env->CallIntMethod(md, ids.mdColumnType, i);
+            columns.push_back(c);
+        }
+    });
+    if (!ok)
+        return false;
+    mColumns = columns;
+    mMetadataLoaded = true;
+    return true;
+}
+
+const JdbcResultSet::Column* JdbcResultSet::column(int index) {
+    if (!loadMetadata() || index < 1 || index > mColumns.size())
+        return nullptr;
+    return &mColumns[index - 1];
+}
+
+int JdbcResultSet::columnCount() {
+    return loadMetadata() ? static_cast<int>(mColumns.size()) : 0;
+}
+
+QString JdbcResultSet::columnName(int index) {
+    const Column* c = column(index);
+    return c ? c->name : QString();
+}
+
+QString JdbcResultSet::columnLabel(int index) {
+    const Column* c = column(index);
+    return c ? c->label : QString();
+}
+
+QString JdbcResultSet::columnTypeName(int index) {
+    const Column* c = column(index);
+    return c ? c->typeName : QString();
+}
+
+int JdbcResultSet::columnType(int index) {
+    const Column* c = column(index);
+    return c ? c->type : 0;
+}
+
+int JdbcResultSet::findColumn(const QString& label) {
+    int index = 0;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        index = env->CallIntMethod(mResultSet.get(), ids.rsFindColumn, JavaVm::toJString(env, label));
+    });
+    return mError ? 0 : index;
+}
+
+QString JdbcResultSet::getString(int column) {
+    QString value;
+    mWasNull = false;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        auto text =
+            static_cast<jstring>(env->CallObjectMethod(mResultSet.get(), ids.rsGetStringIndex, jint(column)));
+        if (env->ExceptionCheck())
+            return;
+        mWasNull = text == nullptr;
+        value = JavaVm::toQString(env, text);
+    });
+    return value;
+}
+
+QString JdbcResultSet::getString(const QString& label) {
+    QString value;
+    mWasNull = false;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        auto text = static_cast<jstring>(
+            env->CallObjectMethod(mResultSet.get(), ids.rsGetStringLabel, JavaVm::toJString(env, label)));
+        if (env->ExceptionCheck())
+            return;
+        mWasNull = text == nullptr;
+        value = JavaVm::toQString(env, text);
+    });
+    return value;
+}
+
+QString JdbcResultSet::clobText(int column) {
+    QString value;
+    mWasNull = false;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        jobject clob = env->CallObjectMethod(mResultSet.get(), ids.rsGetClob, jint(column));
+        if (env->ExceptionCheck())
+            return;
+        if (!clob) {
+            mWasNull = true;
+            return;
+        }
+        const jlong length = env->CallLongMethod(clob, ids.clobLength);
+        if (env->ExceptionCheck())
+            return;
+        // getSubString takes an int length: a CLOB past 2^31-1 characters is read up to that.
+        const jint count = static_cast<jint>(std::min<jlong>(length, std::numeric_limits<jint>::max()));
+        auto text = static_cast<jstring>(env->CallObjectMethod(clob, ids.clobGetSubString, jlong{1}, count));
+        if (env->ExceptionCheck())
+            return;
+        value = JavaVm::toQString(env, text);
+        if (value.isNull())
+            value = QStringLiteral(""); // an empty CLOB is a value, not NULL
+        env->CallVoidMethod(clob, ids.clobFree);
+        env->ExceptionClear(); // drivers without free() are fine: the text is read
+    });
+    return value;
+}
+
+bool JdbcResultSet::close() {
+    mClosed = true;
+    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        env->CallVoidMethod(mResultSet.get(), ids.rsClose);
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/JavaVm.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+// One JDBC result set, made by a JdbcStatement, which it keeps alive.
+//
+// Rows: beforeFirst() (scrollable result sets only), then next() until it returns false. Values
+// are read as text, by 1-based column index or by column label (matched without regard to case,
+// as JDBC does); a SQL NULL reads as a null QString (isNull() true), and wasNull() tells the same
+// of the last read. Column metadata is read once, at its first use. A CLOB column reads whole as
+// text with clobText(). Failures: the read returns false or a null QString and error() holds the
+// Java exception's code and message.
+//
+// Lifetime: the Java result set is closed when this object goes; its statement is closed with
+// the last result set that holds it.
+namespace platform {
+
+class JdbcStatement;
+
+class JdbcResultSet {
+  public:
+    JdbcResultSet(std::shared_ptr<JdbcStatement> statement, JniGlobalRef resultSet);
+    ~JdbcResultSet();
+    JdbcResultSet(const JdbcResultSet&) = delete;
+    JdbcResultSet& operator=(const JdbcResultSet&) = delete;
+
+    // Moves to the next row; false after the last row and on failure (then error() is set).
+    bool next();
+    bool beforeFirst();
+
+    // Metadata (1-based). columnName is the driver's getColumnName (an alias where the query gives
+    // one), columnLabel its getColumnLabel, columnTypeName the database's type name, columnType
+    // the java.sql.Types number. Out-of-range columns give an empty text or 0.
+    int columnCount();
+    QString columnName(int column);
+    QString columnLabel(int column);
+    QString columnTypeName(int column);
+    int columnType(int column);
+    // The 1-based index of the column with this label, or 0 (with error() set) when there is none.
+    int findColumn(const QString& label);
+
+    QString getString(int column);
+    QString getString(const QString& label);
+    bool wasNull() const { return mWasNull; }
+
+    // The whole text of a CLOB column of the current row (Clob.length, then Clob.getSubString from
+    // position 1); a null QString for SQL NULL and on failure (a column that is no CLOB included).
+    QString clobText(int column);
+
+    bool close();
+
+    const JavaError& error() const { return mError; }
+    const std::shared_ptr<JdbcStatement>& statement() const { return mStatement; }
+
+  private:
+    struct Column {
+        QString name, label, typeName;
+        int type = 0;
+    };
+    bool loadMetadata();
+    const Column* column(int index);
+
+    std::shared_ptr<JdbcStatement> mStatement;
+    JniGlobalRef mResultSet;
+    QVector<Column> mColumns;
+    bool mMetadataLoaded = false;
+    bool mWasNull = false;
+    bool mClosed = false;
+    JavaError mError;
+};
+
+} // namespace platform

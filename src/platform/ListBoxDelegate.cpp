@@ -1,0 +1,69 @@
+#include "platform/ListBoxDelegate.h"
+
+#include "platform/ListBox.h"
+
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+
+constexpr int TextPadding = 4;
+// No cell is wider than this many characters on any screen; longer texts are cut before measuring.
+constexpr qsizetype LongestShownText = 2000;
+const QColor GridColour(0xC0, 0xC0, 0xC0);
+
+QPalette::ColorGroup colourGroup(const QStyleOptionViewItem& option) {
+    if (!(option.state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+}
+
+void drawLine(QPainter* painter, int code, const QLine& line) {
+    if (code != ListBox::GridThinDotted && code != ListBox::GridThinSolid)
+        return;
+    painter->setPen(QPen(GridColour, 0, code == ListBox::GridThinDotted ? Qt::DotLine : Qt::SolidLine));
+    painter->drawLine(line);
+}
+
+} // namespace
+
+ListBoxDelegate::ListBoxDelegate(ListBox* list) : QStyledItemDelegate(list), mList(list) {}
+
+QString ListBoxDelegate::shownText(const QString& text) {
+    QString shown = text.left(LongestShownText);
+    for (QChar& ch : shown) {
+        if (ch.unicode() < 0x20)
+            ch = QLatin1Char(' ');
+    }
+    return shown;
+}
+
+void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    const QRect cell = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool answered = mList->paintCellBackground(painter, cell, index.row(), index.column());
+    const QPalette::ColorGroup group = colourGroup(option);
+    const bool marked = selected && !answered;
+    if (marked)
+        painter->fillRect(cell, option.palette.brush(group, QPalette::Highlight));
+
+    // Drawn with drawText, which never reads markup: a cell holding "<b>" shows "<b>".
+    const QRect textArea = cell.adjusted(TextPadding, 0, -TextPadding, 0);
+    const QString text = option.fontMetrics.elidedText(shownText(mList->Cell(index.row(), index.column())),
+                                                       Qt::ElideRight, textArea.width());
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(group, marked ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    paintGridLines(painter, cell);
+    painter->restore();
+}
+
+void ListBoxDelegate::paintGridLines(QPainter* painter, const QRect& cell) const {
+    drawLine(painter, mList->GridLinesHorizontal(), QLine(cell.bottomLeft(), cell.bottomRight()));
+    drawLine(painter, mList->GridLinesVertical(), QLine(cell.topRight(), cell.bottomRight()));
+}
+
+} // namespace platform

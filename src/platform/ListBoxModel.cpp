@@ -1,0 +1,157 @@
+#include "platform/ListBoxModel.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace platform {
+
+ListBoxModel::ListBoxModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : mAnnounced;
+}
+
+int ListBoxModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : mColumns;
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return mStore.cell(index.row(), index.column());
+}
+
+QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // Rows have no headings: the default would number them, and ask for it a million times.
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    return heading(section);
+}
+
+Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+QString ListBoxModel::cell(int row, int column) const {
+    if (column < 0 || column >= mColumns)
+        return {};
+    return mStore.cell(row, column);
+}
+
+void ListBoxModel::setCell(int row, int column, const QString& text) {
+    if (row < 0 || row >= listCount() || column < 0 || column >= mColumns)
+        return;
+    mStore.setCell(row, column, text);
+    if (row < mAnnounced) {
+        const QModelIndex changed = index(row, column);
+        Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
+    }
+}
+
+void ListBoxModel::appendRow(const QStringList& cells) {
+    mStore.appendRow(fitted(cells));
+    postAnnouncement();
+}
+
+void ListBoxModel::appendRows(const QList<QStringList>& rows) {
+    for (const QStringList& cells : rows)
+        mStore.appendRow(fitted(cells));
+    postAnnouncement();
+}
+
+void ListBoxModel::insertRowAt(int row, const QStringList& cells) {
+    announceRows();
+    row = std::clamp(row, 0, listCount());
+    beginInsertRows(QModelIndex(), row, row);
+    mStore.insertRow(row, fitted(cells));
+    ++mAnnounced;
+    endInsertRows();
+}
+
+void ListBoxModel::removeRowAt(int row) {
+    if (row < 0 || row >= listCount())
+        return;
+    if (row >= mAnnounced) {
+        mStore.removeRow(row); // not yet known to the views
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    mStore.removeRow(row);
+    --mAnnounced;
+    endRemoveRows();
+}
+
+void ListBoxModel::removeAllRows() {
+    beginResetModel();
+    mStore.clear();
+    mAnnounced = 0;
+    endResetModel();
+}
+
+void ListBoxModel::setColumns(int count) {
+    count = std::max(1, count);
+    if (count > mColumns) {
+        beginInsertColumns(QModelIndex(), mColumns, count - 1);
+        mColumns = count;
+        endInsertColumns();
+    } else if (count < mColumns) {
+        beginRemoveColumns(QModelIndex(), count, mColumns - 1);
+        mColumns = count;
+        mStore.truncateColumns(count);
+        if (mHeadings.size() > count)
+            mHeadings.resize(count);
+        endRemoveColumns();
+    }
+}
+
+void ListBoxModel::setHeading(int column, const QString& text) {
+    if (column < 0 || column >= mColumns)
+        return;
+    if (mHeadings.size() <= column)
+        mHeadings.resize(column + 1);
+    mHeadings[column] = text;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString ListBoxModel::allHeadings() const {
+    QStringList headings;
+    for (int column = 0; column < mColumns; ++column)
+        headings.append(heading(column));
+    return headings.join(QLatin1Char('\t'));
+}
+
+void ListBoxModel::setAllHeadings(const QString& tabSeparated) {
+    const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
+    mHeadings = parts.mid(0, mColumns);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, mColumns - 1);
+}
+
+void ListBoxModel::announceRows() {
+    const int count = listCount();
+    if (count <= mAnnounced)
+        return;
+    beginInsertRows(QModelIndex(), mAnnounced, count - 1);
+    mAnnounced = count;
+    endInsertRows();
+}
+
+void ListBoxModel::postAnnouncement() {
+    if (mAnnouncementPosted)
+        return;
+    mAnnouncementPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mAnnouncementPosted = false;
+            announceRows();
+        },
+        Qt::QueuedConnection);
+}
+
+// Cells past the last column are not kept, as a list box has nowhere to show them.
+QStringList ListBoxModel::fitted(const QStringList& cells) const {
+    return cells.size() > mColumns ? cells.mid(0, mColumns) : cells;
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/RowStore.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// What a list box held at one moment: its rows, columns and headings. Cheap to take (the rows' bytes are
+// shared, not copied) and safe to read on another thread, so a worker can write out a long list while
+// the list itself goes on changing.
+class ListBoxSnapshot {
+  public:
+    ListBoxSnapshot() = default;
+    ListBoxSnapshot(RowStore rows, int columns, QStringList headings, bool hasHeading);
+
+    int ListCount() const { return mRows.rowCount(); }
+    int ColumnCount() const { return mColumns; }
+    bool HasHeading() const { return mHasHeading; }
+    QString Heading(int column) const { return mHeadings.value(column); }
+    // The cell's text; empty outside the list.
+    QString Cell(int row, int column) const;
+
+  private:
+    RowStore mRows;
+    int mColumns = 1;
+    QStringList mHeadings;
+    bool mHasHeading = true;
+};
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Rows of text cells, kept close to the size of their text: every row is one run of bytes in a large
+// chunk (one byte a character when the row's text is Latin-1, else UTF-16), found through an 8-byte
+// reference. A list of a million rows therefore costs a million references and its text, not a million
+// objects.
+//
+// The row written last stays open (as plain strings) until another row is touched, so the usual fill,
+// "add a row, then set its other cells", encodes each row once.
+//
+// Chunks are never changed once a row is in them (a changed row is written anew), so a copy shares
+// them: copying is cheap, and the copy may be read on another thread while the original goes on.
+class RowStore {
+  public:
+    RowStore() = default;
+    RowStore(const RowStore& other);
+    RowStore& operator=(const RowStore& other);
+    RowStore(RowStore&& other) noexcept = default;
+    RowStore& operator=(RowStore&& other) noexcept = default;
+    ~RowStore() = default;
+
+    int rowCount() const { return static_cast<int>(mRows.size()); }
+    // Number of cells the row holds (cells past it read as empty).
+    int cellCount(int row) const;
+    // The cell's text; empty for a row or column that does not exist.
+    QString cell(int row, int column) const;
+    QStringList row(int row) const;
+
+    void appendRow(const QStringList& cells);
+    // Inserts before the row at `at` (0 <= at <= rowCount()).
+    void insertRow(int at, const QStringList& cells);
+    void removeRow(int row);
+    // Sets a cell of an existing row, growing the row with empty cells when needed.
+    void setCell(int row, int column, const QString& text);
+    // Drops every cell at or beyond `columns`.
+    void truncateColumns(int columns);
+    void clear();
+
+    // Bytes of the chunks this store holds, and of the row references.
+    qint64 chunkBytes() const;
+    qint64 referenceBytes() const { return qint64(mRows.capacity() * sizeof(Ref)); }
+
+  private:
+    struct Ref {
+        std::uint32_t chunk;
+        std::uint32_t offset;
+    };
+    struct Chunk {
+        explicit Chunk(std::size_t size);
+        std::unique_ptr<char[]> data;
+        std::size_t capacity;
+    };
+    static constexpr std::uint32_t NotEncoded = 0xFFFFFFFFu;
+
+    const char* rowBytes(const Ref& ref) const;
+    void seal();
+    void open(int row);
+    Ref encode(const QStringList& cells);
+    char* allocate(std::size_t bytes, Ref& ref);
+    void discard(const Ref& ref);
+    void compactIfWasteful();
+
+    std::vector<Ref> mRows;
+    std::vector<std::shared_ptr<const Chunk>> mChunks;
+    // The chunk new rows go to, and how much of it is used; -1 when none may be written (a fresh copy
+    // never writes into chunks it shares).
+    int mTail = -1;
+    std::size_t mTailUsed = 0;
+    qint64 mLiveBytes = 0;
+    qint64 mWastedBytes = 0;
+    int mOpenRow = -1;
+    QStringList mOpenCells;
+};
+
+} // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/WindowTransition.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QParallelAnimationGroup>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+namespace {
+
+// Displays on which a window's geometry and opacity cannot be animated where the user sees it.
+bool displayCanAnimate() {
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal") &&
+           !name.startsWith(QLatin1String("wayland"));
+}
+
+// Where the window's frame ends up: folded to one edge (flip), pushed out past it (cube).
+QRect foldedGeometry(const QRect& from, int option) {
+    switch (option) {
+    case kDirectionLeft:
+        return QRect(from.left(), from.top(), 1, from.height());
+    case kDirectionRight:
+        return QRect(from.right(), from.top(), 1, from.height());
+    case kDirectionUp:
+        return QRect(from.left(), from.top(), from.width(), 1);
+    default:
+        return QRect(from.left(), from.bottom(), from.width(), 1);
+    }
+}
+
+QRect pushedGeometry(const QRect& from, int option) {
+    switch (option) {
+    case kDirectionLeft:
+        return from.translated(-from.width(), 0);
+    case kDirectionRight:
+        return from.translated(from.width(), 0);
+    case kDirectionUp:
+        return from.translated(0, -from.height());
+    default:
+        return from.translated(0, from.height());
+    }
+}
+
+class SystemTransitions : public TransitionPlayer {
+  public:
+    bool play(const TransitionRequest& request, double seconds) override {
+        QPointer<QWidget> window = request.window ? request.window->window() : nullptr;
+        if (!window || !window->isVisible() || !displayCanAnimate())
+            return false;
+        const int ms = std::max(0, int(seconds * 1000));
+        const QRect geometry = window->geometry();
+        const qreal opacity = window->windowOpacity();
+        const QSize minimum = window->minimumSize();
+        const QSize maximum = window->maximumSize();
+        // A window's size limits would otherwise stop it from folding away.
+        window->setMinimumSize(1, 1);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+        QParallelAnimationGroup group;
+        auto* fade = new QPropertyAnimation(window.data(), "windowOpacity", &group);
+        fade->setDuration(ms);
+        fade->setStartValue(opacity);
+        fade->setEndValue(0.0);
+        if (request.type == kTransitionFlip || request.type == kTransitionCube) {
+            auto* move = new QPropertyAnimation(window.data(), "geometry", &group);
+            move->setDuration(ms);
+            move->setStartValue(geometry);
+            move->setEndValue(request.type == kTransitionFlip ? foldedGeometry(geometry, request.option)
+                                                              : pushedGeometry(geometry, request.option));
+            move->setEasingCurve(QEasingCurve::InOutQuad);
+        }
+        window->repaint();
+
+        // Blocks the caller for the transition's time, as a window-server transition would.
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        group.start();
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        group.stop();
+        if (!window) // closed by someone else while it played
+            return true;
+        window->setMinimumSize(minimum);
+        window->setMaximumSize(maximum);
+        window->setGeometry(geometry);
+        window->setWindowOpacity(opacity);
+        return true;
+    }
+};
+
+SystemTransitions gSystem;
+TransitionPlayer* gPlayer = nullptr;
+
+} // namespace
+
+TransitionPlayer& transitions() {
+    return gPlayer ? *gPlayer : gSystem;
+}
+
+void setTransitionPlayer(TransitionPlayer* player) {
+    gPlayer = player;
+}
+
+TransitionPlayer& systemTransitions() {
+    return gSystem;
+}
+
+TransitionRecorder::TransitionRecorder() {
+    setTransitionPlayer(this);
+}
+
+TransitionRecorder::~TransitionRecorder() {
+    if (gPlayer == this)
+        setTransitionPlayer(nullptr);
+}
+
+bool TransitionRecorder::play(const TransitionRequest& request, double seconds) {
+    entries.append({request.type, request.option, request.window, seconds});
+    return accept;
+}
+
+} // namespace platform

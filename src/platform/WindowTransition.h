@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+class QWidget;
+
+// Animated window transitions: the desktop's nearest form of a flip, a cube turn or a warp fade of
+// a window in one of four directions, made of short Qt animations.
+namespace platform {
+
+// The transition kinds and directions by their window-server codes; any other code plays the plain
+// default (a fade, no direction).
+enum TransitionCode {
+    kTransitionWarpFade = 5,
+    kTransitionCube = 7,
+    kTransitionFlip = 9,
+    kDirectionDown = 0,
+    kDirectionLeft = 1,
+    kDirectionRight = 2,
+    kDirectionUp = 8,
+};
+
+struct TransitionRequest {
+    int type = 0;   // a kTransition... code; 0 is the default
+    int option = 0; // a kDirection... code; 0 is the default
+    QWidget* window = nullptr;
+};
+
+class TransitionPlayer {
+  public:
+    virtual ~TransitionPlayer() = default;
+    // Plays the transition and returns when it has run for the given seconds, the window put back
+    // as it was. Returns false at once when it cannot be shown (no window, a hidden window, or a
+    // display that cannot animate windows).
+    virtual bool play(const TransitionRequest& request, double seconds) = 0;
+};
+
+// The player in force: the real one unless a test installed its own.
+TransitionPlayer& transitions();
+// Installs a player (not owned); nullptr brings the real one back.
+void setTransitionPlayer(TransitionPlayer* player);
+
+// The real player, for tests that check what it refuses.
+TransitionPlayer& systemTransitions();
+
+// What a test sees: every request in order, accepted or refused as the test says.
+class TransitionRecorder : public TransitionPlayer {
+  public:
+    struct Entry {
+        int type;
+        int option;
+        QPointer<QWidget> window;
+        double seconds;
+    };
+    TransitionRecorder();
+    ~TransitionRecorder() override;
+    bool play(const TransitionRequest& request, double seconds) override;
+
+    QList<Entry> entries;
+    bool accept = true;
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+class SqliteDatabase;
+}
+
+// The SQLite session: the database object of the latest open and whether the session counts as
+// open.
+namespace mCodeBaseRdb_SQLite {
+
+// Opens an existing database file as the session: 0 opened, 1 failed (after its warning). A missing
+// file is a failed open, never a new empty database.
+int sRB_SQLite_Open_Database(const QString& path);
+
+bool GETpDBSQLiteConnectStatus();
+void SETpDBSQLiteConnectStatus(bool value);
+// The database object of the latest open attempt; nullptr before the first.
+std::shared_ptr<platform::SqliteDatabase> GETpDBSQLiteDatabase();
+void SETpDBSQLiteDatabase(std::shared_ptr<platform::SqliteDatabase> database);
+
+} // namespace mCodeBaseRdb_SQLite

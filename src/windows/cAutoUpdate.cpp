@@ -1,0 +1,291 @@
+#include "windows/cAutoUpdate.h"
+
+#include "core/mCodebaseStd.h"
+#include "core/mProgramInfo.h"
+#include "platform/Dialogs.h"
+#include "windows/wAutoUpdate.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+const QString kDefaultUpdateBase = QStringLiteral("https://updates.vemo-db.org");
+constexpr int kDefaultPageTimeoutMs = 5000;
+// An update page is a few lines; anything far larger is not one.
+constexpr qint64 kMaxPageBytes = 1024 * 1024;
+
+const QString kVersionDownloadFor = QStringLiteral("Version Download for ");
+const QString kCurrentlyUnavailable = QStringLiteral("Currently Unavailable ...");
+const QString kTryAgainLater = QStringLiteral("Please Try Again Later ...");
+const QString kLatestVersion = QStringLiteral("You Currently Have the Latest Version ...");
+const QString kTryAgainLaterDate = QStringLiteral("Please Try Again at a Later Date ...");
+const QString kClose = QStringLiteral("Close");
+const QString kVersionAvailable = QStringLiteral("Version Available:  ");
+const QString kVersionLabel = QStringLiteral("Version: ");
+const QString kDownloadNow = QStringLiteral("Download Now");
+const QString kCancel = QStringLiteral("Cancel");
+const QString kSaveLocationPrompt = QStringLiteral("Select the Save Location");
+const QString kErrorPrefix = QStringLiteral("Error: ");
+
+QUrl gBaseOverride;
+int gPageTimeoutMs = kDefaultPageTimeoutMs;
+
+// A version's numbers as digit strings without leading zeros, or nothing when it is not a version.
+std::optional<QStringList> versionNumbers(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    QStringList numbers = text.split(u'.');
+    for (QString& n : numbers) {
+        while (n.size() > 1 && n.startsWith(u'0'))
+            n.remove(0, 1);
+    }
+    return numbers;
+}
+
+// Compares two digit strings without leading zeros as numbers of any length.
+int compareNumbers(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+QString megabytes(qint64 bytes) {
+    const double rounded = std::round(double(bytes) / 1048576.0 * 100.0) / 100.0;
+    return QString::number(rounded, 'g', 15);
+}
+
+template <typename T> T* control(QWidget* window, const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+} // namespace
+
+cAutoUpdate::cAutoUpdate(QObject* parent) : QObject(parent) {}
+
+cAutoUpdate::~cAutoUpdate() {
+    discardDownload();
+}
+
+QUrl cAutoUpdate::fUpdateBaseAddress() {
+    if (gBaseOverride.isValid())
+        return gBaseOverride;
+    const QString fromEnvironment = qEnvironmentVariable("VEMO_UPDATE_BASE");
+    return QUrl(fromEnvironment.isEmpty() ? kDefaultUpdateBase : fromEnvironment);
+}
+
+void cAutoUpdate::SETpUpdateBaseAddress(const QUrl& base) {
+    gBaseOverride = base;
+}
+
+void cAutoUpdate::SETpPageTimeout(int ms) {
+    gPageTimeoutMs = ms > 0 ? ms : kDefaultPageTimeoutMs;
+}
+
+bool cAutoUpdate::fIsLaterVersion(const QString& candidate, const QString& current) {
+    const auto offered = versionNumbers(candidate);
+    const auto own = versionNumbers(current);
+    if (!offered || !own)
+        return false;
+    for (qsizetype i = 0; i < std::max(offered->size(), own->size()); ++i) {
+        const int order =
+            compareNumbers(offered->value(i, QStringLiteral("0")), own->value(i, QStringLiteral("0")));
+        if (order != 0)
+            return order > 0;
+    }
+    return false;
+}
+
+QString cAutoUpdate::fProgressText(qint64 received, qint64 total) {
+    return megabytes(received) + "MB of " + megabytes(total) + " MB";
+}
+
+QString cAutoUpdate::fParseKey(const QString& key, const QString& page) const {
+    return mCodebaseStd::fParseXMLTypeFile(page, key);
+}
+
+// Blocks (the user's input held back) until the page has arrived, failed or run out of time. Only a
+// complete answer with status 200 counts; anything else is an empty page.
+QString cAutoUpdate::fFetchPage(const QString& key) {
+    QUrl url = fUpdateBaseAddress();
+    QString path = url.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    url.setPath(path + "/autoupdate/" + key + ".html");
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        mNetwork.get(QNetworkRequest(url)), [](QNetworkReply* r) { r->deleteLater(); });
+    bool tooLarge = false;
+    QEventLoop wait;
+    connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    connect(reply.get(), &QNetworkReply::downloadProgress, &wait, [&](qint64 received, qint64) {
+        if (received > kMaxPageBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QTimer::singleShot(gPageTimeoutMs, &wait, [&] { reply->abort(); });
+    if (!reply->isFinished())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (tooLarge || reply->error() != QNetworkReply::NoError || status != 200)
+        return QString();
+    return QString::fromUtf8(reply->readAll());
+}
+
+void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool verbose) {
+    const QString page = fFetchPage(key);
+    const QString heading = kVersionDownloadFor + key.toUpper() + mCodebaseStd::EndOfLine;
+    UpdateVersion = fParseKey(QStringLiteral("version"), page);
+    if (UpdateVersion.isEmpty()) {
+        if (verbose)
+            platform::dialogs().choose(window, heading + kCurrentlyUnavailable, kTryAgainLater, {kClose});
+        return;
+    }
+    if (!fIsLaterVersion(UpdateVersion, mProgramInfo::GETpProgramVersion())) {
+        if (verbose)
+            platform::dialogs().choose(window, heading + kLatestVersion, kTryAgainLaterDate, {kClose});
+        return;
+    }
+    UpdateURL = fParseKey(QStringLiteral("url"), page);
+    UpdateName = fParseKey(QStringLiteral("name"), page);
+    UpdateDescription = fParseKey(QStringLiteral("description"), page);
+    const QString& eol = mCodebaseStd::EndOfLine;
+    const int answer = platform::dialogs().choose(nullptr, kVersionAvailable + UpdateVersion,
+                                                  UpdateName + eol + kVersionLabel + UpdateVersion + eol +
+                                                      eol + UpdateDescription,
+                                                  {kDownloadNow, kCancel});
+    if (answer != 0)
+        return;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    SaveItem = platform::dialogs().saveFile(window, kSaveLocationPrompt, desktop + "/" + key + ".zip");
+    if (SaveItem.isEmpty())
+        return;
+    sUpdate(SaveItem, window);
+}
+
+// The archive may come over https, or from where the update pages themselves come from.
+bool cAutoUpdate::fAllowedDownload(const QUrl& url) const {
+    const QUrl base = fUpdateBaseAddress();
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == base.scheme() && url.host() == base.host() && url.port() == base.port();
+}
+
+void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
+    wAutoUpdate* window = wAutoUpdate::instance();
+    window->Associate(this);
+    control<QLabel>(window, "stTitle")->setText(UpdateName);
+
+    const QUrl url = fUpdateBaseAddress().resolved(QUrl(UpdateURL));
+    if (!fAllowedDownload(url)) {
+        Event_Error(QNetworkReply::ProtocolUnknownError);
+        return;
+    }
+    // The archive is written beside its final name and takes that name only when it is complete.
+    mTarget = std::make_unique<QSaveFile>(file);
+    if (!mTarget->open(QIODevice::WriteOnly)) {
+        const int code = mTarget->error();
+        mTarget.reset();
+        Event_Error(code);
+        return;
+    }
+    mReceived = 0;
+    mDownload = mNetwork.get(QNetworkRequest(url));
+    connect(mDownload, &QNetworkReply::readyRead, this, &cAutoUpdate::writeArrived);
+    connect(mDownload, &QNetworkReply::finished, this, &cAutoUpdate::downloadFinished);
+}
+
+bool cAutoUpdate::fDownloading() const {
+    return mDownload;
+}
+
+void cAutoUpdate::writeArrived() {
+    if (!mDownload || !mTarget)
+        return;
+    const QByteArray data = mDownload->readAll();
+    if (data.isEmpty())
+        return;
+    if (mTarget->write(data) == data.size()) {
+        // Counted here, as each chunk is written: the reply's own progress signal comes in bursts.
+        mReceived += data.size();
+        const QVariant length = mDownload->header(QNetworkRequest::ContentLengthHeader);
+        Event_ReceiveProgress(mReceived, length.isValid() ? length.toLongLong() : -1);
+        return;
+    }
+    const int code = mTarget->error();
+    discardDownload();
+    Event_Error(code);
+}
+
+void cAutoUpdate::downloadFinished() {
+    writeArrived();
+    if (!mDownload)
+        return; // a failed write has already reported
+    const int status = mDownload->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = mDownload->error();
+    if (error == QNetworkReply::NoError && status == 200 && mTarget->commit()) {
+        mDownload->deleteLater();
+        mDownload = nullptr;
+        mTarget.reset();
+        Event_DownloadComplete();
+        return;
+    }
+    // An answer other than 200 is no archive: say which status it was.
+    const int code = status > 0 && status != 200       ? status
+                     : error != QNetworkReply::NoError ? int(error)
+                                                       : int(mTarget->error());
+    discardDownload();
+    Event_Error(code);
+}
+
+void cAutoUpdate::discardDownload() {
+    if (mDownload) {
+        disconnect(mDownload, nullptr, this, nullptr);
+        mDownload->abort();
+        mDownload->deleteLater();
+        mDownload = nullptr;
+    }
+    if (mTarget) {
+        mTarget->cancelWriting();
+        mTarget.reset();
+    }
+}
+
+void cAutoUpdate::Close() {
+    discardDownload();
+}
+
+void cAutoUpdate::Event_ReceiveProgress(qint64 received, qint64 total) {
+    wAutoUpdate* window = wAutoUpdate::existing();
+    if (!window || window->GETpUpdater() != this)
+        return;
+    const qint64 knownTotal = std::max<qint64>(total, 0);
+    // The bar counts in int: scale very large archives down to fit.
+    const qint64 scale = knownTotal / std::numeric_limits<int>::max() + 1;
+    auto* bar = control<QProgressBar>(window, "pbDownload");
+    bar->setMaximum(int(knownTotal / scale));
+    bar->setValue(int(std::min(received, knownTotal) / scale));
+    control<QLabel>(window, "stProgress")->setText(fProgressText(received, knownTotal));
+}
+
+void cAutoUpdate::Event_DownloadComplete() {
+    wAutoUpdate* window = wAutoUpdate::existing();
+    if (window && window->GETpUpdater() == this)
+        window->close();
+}
+
+void cAutoUpdate::Event_Error(int code) {
+    wAutoUpdate* window = wAutoUpdate::existing();
+    if (window && window->GETpUpdater() == this)
+        control<QLabel>(window, "stTitle")->setText(kErrorPrefix + QString::number(code));
+}

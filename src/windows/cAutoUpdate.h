@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkReply;
+class QSaveFile;
+class QWidget;
+
+// The update checker: fetches the update page for a product key from the update server, compares
+// its version with the program's, offers a later one and downloads it into the file the user picks.
+// One instance per check; a download's window keeps its checker until the window closes.
+class cAutoUpdate : public QObject {
+    Q_OBJECT
+  public:
+    explicit cAutoUpdate(QObject* parent = nullptr);
+    ~cAutoUpdate() override;
+
+    // Runs the check with its dialogs; a silent check shows a dialog only for a later version.
+    void sCheckVersion(QWidget* window, const QString& key, bool verbose);
+    // Ends a running download; the partly written file is discarded.
+    void Close();
+    bool fDownloading() const;
+
+    // Download events, driving the download window.
+    void Event_ReceiveProgress(qint64 received, qint64 total);
+    void Event_DownloadComplete();
+    void Event_Error(int code);
+
+    // Where the update pages live: https by default, VEMO_UPDATE_BASE or SETpUpdateBaseAddress
+    // put it elsewhere.
+    static QUrl fUpdateBaseAddress();
+    static void SETpUpdateBaseAddress(const QUrl& base);
+    // How long the page may take, in milliseconds (5 seconds unless a test shortens it).
+    static void SETpPageTimeout(int ms);
+    // True when candidate names a later version than current, compared number by number; a text
+    // that is not a version never counts as later.
+    static bool fIsLaterVersion(const QString& candidate, const QString& current);
+    // "1.5MB of 5 MB": megabytes to the nearest hundredth, without trailing zeros.
+    static QString fProgressText(qint64 received, qint64 total);
+
+  protected:
+    void sUpdate(const QString& file, QWidget* window);
+    QString fParseKey(const QString& key, const QString& page) const;
+
+  private:
+    QString fFetchPage(const QString& key);
+    bool fAllowedDownload(const QUrl& url) const;
+    void writeArrived();
+    void downloadFinished();
+    void discardDownload();
+
+    QString UpdateVersion;
+    QString UpdateURL;
+    QString UpdateName;
+    QString UpdateDescription;
+    QString SaveItem;
+
+    QNetworkAccessManager mNetwork;
+    QPointer<QNetworkReply> mDownload;
+    std::unique_ptr<QSaveFile> mTarget;
+    qint64 mReceived = 0;
+};

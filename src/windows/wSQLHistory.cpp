@@ -1,0 +1,219 @@
+#include "windows/wSQLHistory.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+QPointer<wSQLHistory> gInstance;
+
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 137;
+constexpr int kMinHeight = 119;
+constexpr int kMaxHeight = 32000;
+constexpr int kFilterLimit = 30;
+constexpr int kRowHeight = 18;
+// Long searches let the window breathe this often.
+constexpr int kYieldMs = 50;
+
+// The drawer's content area, which lays its controls out again whenever the drawer's height changes.
+class DrawerContent : public QWidget {
+  public:
+    using QWidget::QWidget;
+    std::function<void()> onResize;
+    QSize sizeHint() const override { return {kDesignWidth, kDesignHeight}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
+};
+
+void setQueryEditorText(const QString& text) {
+    wMain* main = wMain::existing();
+    if (!main)
+        return;
+    QWidget* editor = main->findChild<QWidget*>(QStringLiteral("edtQuery"));
+    if (auto* rich = qobject_cast<QTextEdit*>(editor))
+        rich->setPlainText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        plain->setPlainText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(text);
+}
+} // namespace
+
+wSQLHistory* wSQLHistory::instance() {
+    if (!gInstance) {
+        gInstance = new wSQLHistory();
+        gInstance->Event_Open();
+    }
+    gInstance->attachToMainWindow();
+    return gInstance;
+}
+
+wSQLHistory* wSQLHistory::existing() {
+    return gInstance;
+}
+
+wSQLHistory::wSQLHistory() {
+    setObjectName(QStringLiteral("wSQLHistory"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+}
+
+wSQLHistory::~wSQLHistory() = default;
+
+void wSQLHistory::Layout() {
+    // A drawer: no title bar, and nothing lets the user close, float or move it.
+    setFeatures(QDockWidget::NoDockWidgetFeatures);
+    setTitleBarWidget(new QWidget(this));
+    setAllowedAreas(Qt::BottomDockWidgetArea);
+
+    auto* content = new DrawerContent(this);
+    content->onResize = [this] { placeControls(); };
+    mContent = content;
+    mContent->setMinimumSize(kDesignWidth, kMinHeight);
+    mContent->setMaximumSize(kDesignWidth, kMaxHeight);
+    mContent->resize(kDesignWidth, kDesignHeight);
+    mContent->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
+    setWidget(mContent);
+
+    grpSQLHistory = new QGroupBox(QStringLiteral("SQL History"), mContent);
+    grpSQLHistory->setObjectName(QStringLiteral("grpSQLHistory"));
+    // The box starts just left of the drawer (its left edge hidden); its caption stays in view.
+    grpSQLHistory->setStyleSheet(
+        QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 8px; }"));
+
+    lstSQLHistory = new platform::ListBox(grpSQLHistory);
+    lstSQLHistory->setObjectName(QStringLiteral("lstSQLHistory"));
+    lstSQLHistory->setHasHeading(false);
+    lstSQLHistory->setSelectionType(0);
+    lstSQLHistory->setDefaultRowHeight(kRowHeight);
+    lstSQLHistory->setGridLinesHorizontal(platform::ListBox::GridThinDotted);
+    lstSQLHistory->setScrollBarVertical(true);
+    lstSQLHistory->setScrollBarHorizontal(false);
+    lstSQLHistory->setFocusPolicy(Qt::ClickFocus);
+    lstSQLHistory->setDragEnabled(false);
+    connect(lstSQLHistory, &platform::ListBox::DoubleClick, this, &wSQLHistory::lstSQLHistory_DoubleClick);
+
+    sttRows = new QLabel(grpSQLHistory);
+    sttRows->setObjectName(QStringLiteral("sttRows"));
+    sttRows->setTextFormat(Qt::PlainText);
+
+    edtFilter = new QLineEdit(grpSQLHistory);
+    edtFilter->setObjectName(QStringLiteral("edtFilter"));
+    edtFilter->setMaxLength(kFilterLimit);
+    edtFilter->setFocusPolicy(Qt::ClickFocus);
+
+    pilSearch = new QPushButton(QStringLiteral("Search"), grpSQLHistory);
+    pilSearch->setObjectName(QStringLiteral("pilSearch"));
+    pilSearch->setFocusPolicy(Qt::NoFocus);
+    connect(pilSearch, &QPushButton::clicked, this, &wSQLHistory::pilSearch_ButtonAction);
+
+    placeControls();
+}
+
+// Design positions in drawer coordinates; the group box keeps all four edges, so the controls'
+// bottom-bound positions follow the drawer's height.
+void wSQLHistory::placeControls() {
+    if (!pilSearch) // still being built
+        return;
+    const int height = std::max(mContent->height(), kMinHeight);
+    const int grow = height - kDesignHeight;
+    const QPoint groupOrigin(-3, 8);
+    grpSQLHistory->setGeometry(groupOrigin.x(), groupOrigin.y(), 804, 128 + grow);
+    auto place = [&](QWidget* w, int left, int top, int width, int h) {
+        w->setGeometry(left - groupOrigin.x(), top - groupOrigin.y(), width, h);
+    };
+    place(lstSQLHistory, 5, 31, 788, 75 + grow);
+    place(sttRows, 5, 111 + grow, 100, 20);
+    place(edtFilter, 472, 109 + grow, 209, 22);
+    place(pilSearch, 693, 112 + grow, 100, 18);
+}
+
+void wSQLHistory::attachToMainWindow() {
+    wMain* main = wMain::existing();
+    if (!main || parentWidget() == main)
+        return;
+    main->addDockWidget(Qt::BottomDockWidgetArea, this);
+    show();
+}
+
+void wSQLHistory::lstSQLHistory_DoubleClick() {
+    const QString text = lstSQLHistory->Text();
+    QApplication::clipboard()->setText(text);
+    setQueryEditorText(text);
+}
+
+void wSQLHistory::pilSearch_ButtonAction() {
+    const QString search = edtFilter->text();
+    QPointer<platform::ListBox> list = lstSQLHistory;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    // The row count is read anew on every pass: the feed may insert rows while the search yields.
+    for (int row = 0; list && row < list->ListCount(); ++row) {
+        if (search.isEmpty())
+            list->setSelected(row, false);
+        else if (list->Cell(row, 0).contains(search, Qt::CaseInsensitive))
+            list->setSelected(row, true);
+        if (sinceYield.elapsed() >= kYieldMs) {
+            QCoreApplication::processEvents();
+            sinceYield.restart();
+        }
+    }
+}
+
+void wSQLHistory::Event_Open() {
+    sGetWindowPosition();
+}
+
+void wSQLHistory::Event_Close() {
+    sSetWindowPosition();
+}
+
+void wSQLHistory::closeEvent(QCloseEvent* event) {
+    Event_Close();
+    QDockWidget::closeEvent(event);
+}
+
+// The drawer keeps its design size; only its left, top and transparency come back.
+void wSQLHistory::sGetWindowPosition() {
+    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("M"))
+        return;
+    mCodeBaseSQL_Cache::SQL_s_Cache_FetchWindowPosition(pWindowName);
+    int left = mCodeBaseGlv::GETpWinLeft();
+    if (left >= 0 && left <= 19)
+        left = 20;
+    int top = mCodeBaseGlv::GETpWinTop();
+    if (top >= 0 && top <= 59)
+        top = 60;
+    if (mCodeBaseGlv::GETpWinTransp() <= 10)
+        mCodeBaseGlv::SETpWinTransp(100);
+    move(left, top);
+    setWindowOpacity(mCodeBaseGlv::GETpWinTransp() / 100.0);
+}
+
+void wSQLHistory::sSetWindowPosition() {
+    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("M"))
+        return;
+    const QRect frame = geometry();
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(pWindowName, frame.height(), frame.width(),
+                                                         frame.left(), frame.top(), 100);
+}

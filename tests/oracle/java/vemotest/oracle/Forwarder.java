@@ -1,0 +1,149 @@
+package vemotest.oracle;
+
+import java.lang.reflect.InvocationHandler;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Method;
+import java.lang.reflect.Proxy;
+import java.sql.Connection;
+import java.sql.PreparedStatement;
+import java.sql.ResultSet;
+import java.sql.SQLException;
+import java.sql.Statement;
+import java.sql.Types;
+
+/**
+ * Wraps every JDBC object that H2 hands out, so that its errors carry Oracle's codes and the
+ * statements that H2 cannot parse are answered here.
+ */
+public final class Forwarder implements InvocationHandler {
+    private final Object target;
+    private final Connection h2;
+
+    private Forwarder(Object target, Connection h2) {
+        this.target = target;
+        this.h2 = h2;
+    }
+
+    public static Connection wrap(Connection h2) {
+        return (Connection) proxy(Connection.class, h2, h2);
+    }
+
+    /** Oracle users work in the schema of their own name, with the dictionary views beside it. */
+    public static void enterUserSchema(Connection h2) throws SQLException {
+        String user;
+        boolean hasSchema;
+        try (Statement s = h2.createStatement();
+                ResultSet r = s.executeQuery("SELECT CURRENT_USER, (SELECT COUNT(*) FROM INFORMATION_SCHEMA.SCHEMATA"
+                        + " WHERE SCHEMA_NAME = CURRENT_USER) FROM DUAL")) {
+            r.next();
+            user = r.getString(1);
+            hasSchema = r.getInt(2) > 0;
+        }
+        String own = hasSchema ? quote(user) : "PUBLIC";
+        try (Statement s = h2.createStatement()) {
+            s.execute("SET SCHEMA " + own);
+            s.execute("SET SCHEMA_SEARCH_PATH " + own + ", SYS");
+        }
+    }
+
+    private static String quote(String name) {
+        return "\"" + name.replace("\"", "\"\"") + "\"";
+    }
+
+    private static Object proxy(Class<?> type, Object target, Connection h2) {
+        return Proxy.newProxyInstance(Forwarder.class.getClassLoader(), new Class<?>[] {type},
+                new Forwarder(target, h2));
+    }
+
+    @Override
+    public Object invoke(Object self, Method method, Object[] args) throws Throwable {
+        switch (method.getName()) {
+        case "equals":
+            return args != null && args.length == 1 && self == args[0];
+        case "hashCode":
+            return System.identityHashCode(self);
+        case "unwrap":
+        case "isWrapperFor":
+            return method.invoke(target, args);
+        default:
+            break;
+        }
+        try {
+            Object answer = answerHere(method, args);
+            if (answer != NOT_HANDLED)
+                return answer;
+            rewriteSqlArgument(method, args);
+            return wrapResult(method.getReturnType(), method.invoke(target, args));
+        } catch (InvocationTargetException e) {
+            Throwable cause = e.getCause();
+            if (cause instanceof SQLException)
+                throw OracleErrors.translate((SQLException) cause);
+            throw cause;
+        } catch (SQLException e) {
+            throw OracleErrors.translate(e);
+        }
+    }
+
+    private static final Object NOT_HANDLED = new Object();
+
+    // EXPLAIN PLAN FOR runs on a plain statement, as a query, an update or a bare execute; a CLOB
+    // is given only for a CLOB column, where H2 would convert any value.
+    private Object answerHere(Method method, Object[] args) throws SQLException {
+        if (target instanceof ResultSet && method.getName().equals("getClob")) {
+            checkClobColumn((ResultSet) target, args[0]);
+            return NOT_HANDLED;
+        }
+        if (!(target instanceof Statement) || target instanceof PreparedStatement || args == null || args.length == 0
+                || !(args[0] instanceof String))
+            return NOT_HANDLED;
+        String sql = (String) args[0];
+        String explained = SqlRewriter.explainedStatement(sql);
+        if (explained == null)
+            return NOT_HANDLED;
+        switch (method.getName()) {
+        case "executeQuery":
+            ExplainPlan.fill(h2, explained);
+            return wrapResult(ResultSet.class, ((Statement) target).executeQuery("SELECT 1 FROM DUAL WHERE 1 = 0"));
+        case "executeUpdate":
+            ExplainPlan.fill(h2, explained);
+            return 0;
+        case "execute":
+            ExplainPlan.fill(h2, explained);
+            return false;
+        default:
+            return NOT_HANDLED;
+        }
+    }
+
+    private static void checkClobColumn(ResultSet rows, Object column) throws SQLException {
+        int index = column instanceof Integer ? (Integer) column : rows.findColumn((String) column);
+        int type = rows.getMetaData().getColumnType(index);
+        if (type != Types.CLOB && type != Types.NCLOB)
+            throw OracleErrors.invalidColumnType("getCLOB");
+    }
+
+    private static void rewriteSqlArgument(Method method, Object[] args) {
+        if (args == null || args.length == 0 || !(args[0] instanceof String))
+            return;
+        switch (method.getName()) {
+        case "execute":
+        case "executeQuery":
+        case "executeUpdate":
+        case "executeLargeUpdate":
+        case "addBatch":
+        case "prepareStatement":
+        case "prepareCall":
+        case "nativeSQL":
+            args[0] = SqlRewriter.rewrite((String) args[0]);
+            break;
+        default:
+            break;
+        }
+    }
+
+    private Object wrapResult(Class<?> declared, Object result) {
+        if (result == null || !declared.isInterface() || !declared.getName().startsWith("java.sql."))
+            return result;
+        return proxy(declared, result, h2);
+    }
+}

@@ -1,0 +1,82 @@
+package vemotest.oracle;
+
+import java.sql.SQLException;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+/** Turns H2's errors into the error codes and texts an Oracle server and its thin driver give. */
+public final class OracleErrors {
+    private static final Pattern ORA = Pattern.compile("ORA-(\\d{5}): (.*?)(?:; SQL statement:|[\\r\\n\\[]|$)");
+
+    private OracleErrors() {}
+
+    public static SQLException translate(SQLException e) {
+        if (e instanceof OracleStyle)
+            return e;
+        Matcher m = ORA.matcher(String.valueOf(e.getMessage()));
+        if (m.find())
+            return ora(Integer.parseInt(m.group(1)), m.group(2).trim(), e);
+        switch (e.getErrorCode()) {
+        case 42102: case 42103: case 42104:
+            return ora(942, "table or view does not exist", e);
+        case 42122: case 90022:
+            return ora(904, "invalid identifier", e);
+        case 42000: case 42001:
+            return ora(900, "invalid SQL statement", e);
+        case 42101: case 90045: case 90035:
+            return ora(955, "name is already used by an existing object", e);
+        case 23505:
+            return ora(1, "unique constraint violated", e);
+        case 23502:
+            return ora(1400, "cannot insert NULL", e);
+        case 23503: case 23506:
+            return ora(2291, "integrity constraint violated - parent key not found", e);
+        case 23513: case 23514:
+            return ora(2290, "check constraint violated", e);
+        case 22001:
+            return ora(12899, "value too large for column", e);
+        case 22018:
+            return ora(1722, "invalid number", e);
+        case 22012:
+            return ora(1476, "divisor is equal to zero", e);
+        case 28000:
+            return ora(1017, "invalid username/password; logon denied", e);
+        case 90149: case 90146: case 90013:
+            return ora(12514, "TNS:listener does not currently know of service requested in connect descriptor", e);
+        case 90067: case 90028: case 90031:
+            return driver(17002, "IO Error: The Network Adapter could not establish the connection", e);
+        case 90007:
+            return driver(17008, "Closed Connection", e);
+        default:
+            return driver(17001, "Internal Error: " + e.getMessage(), e);
+        }
+    }
+
+    public static SQLException invalidConnectString() {
+        return new OracleStyle("IO Error: Invalid connection string format, a valid format is: \"host:port:sid\"",
+                "08006", 17067, null);
+    }
+
+    public static SQLException invalidColumnType(String getter) {
+        return driver(17004, "Invalid column type: " + getter + " not implemented for this column", null);
+    }
+
+    /** A server error: ORA-nnnnn and its text, as the server reports it. */
+    public static SQLException ora(int code, String text, Throwable cause) {
+        return new OracleStyle(String.format("ORA-%05d: %s%n", code, text), "42000", code, cause);
+    }
+
+    /** An error raised by the driver itself, which carries no ORA- prefix. */
+    private static SQLException driver(int code, String text, Throwable cause) {
+        return new OracleStyle(text, "08006", code, cause);
+    }
+
+    /** Marks an error as already translated, so that wrapping layers pass it on unchanged. */
+    static final class OracleStyle extends SQLException {
+        private static final long serialVersionUID = 1L;
+
+        OracleStyle(String message, String state, int code, Throwable cause) {
+            super(message, state, code, cause);
+        }
+    }
+}

@@ -1,0 +1,222 @@
+// The SQL history feed and drawer: rows newest first with their count, search, reuse of an entry,
+// its place at the bottom of the main window and its life with it.
+#include "TestSupport.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mCodebaseStd.h"
+#include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
+#include "windows/wSQLHistory.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+class TestSQLHistory : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void cleanup();
+    void feedInsertsAtTheTop();
+    void drawerComesBackAfterClosing();
+    void search_data();
+    void search();
+    void searchFieldLimit();
+    void doubleClickReusesEntry_data();
+    void doubleClickReusesEntry();
+    void dockedAtTheBottomOfTheMainWindow();
+    void placementOnlyOffTheMacCode_data();
+    void placementOnlyOffTheMacCode();
+};
+
+namespace {
+platform::ListBox* historyList() {
+    return wSQLHistory::instance()->findChild<platform::ListBox*>("lstSQLHistory");
+}
+
+QString rowCountText() {
+    return wSQLHistory::instance()->findChild<QLabel*>("sttRows")->text();
+}
+
+QStringList rowTexts() {
+    QStringList texts;
+    for (int row = 0; row < historyList()->ListCount(); ++row)
+        texts << historyList()->Cell(row, 0);
+    return texts;
+}
+
+QList<int> selectedRows() {
+    QList<int> rows;
+    for (int row = 0; row < historyList()->ListCount(); ++row)
+        if (historyList()->Selected(row))
+            rows << row;
+    return rows;
+}
+
+void closeWindows() {
+    if (wMain* main = wMain::existing())
+        delete main;
+    if (wSQLHistory* drawer = wSQLHistory::existing())
+        delete drawer;
+}
+} // namespace
+
+void TestSQLHistory::cleanup() {
+    closeWindows();
+}
+
+void TestSQLHistory::feedInsertsAtTheTop() {
+    testsupport::Sandbox box;
+    QVERIFY(wSQLHistory::instance()->findChild<QLabel*>("sttRows")->text().isEmpty());
+    mCodebaseStd::sUpdateSQLHistory("SELECT * FROM user_tables");
+    QCOMPARE(rowTexts(), QStringList{"SELECT * FROM user_tables"});
+    QCOMPARE(rowCountText(), QString("1 Rows"));
+    const QString multiLine = "select 1\nfrom dual;\n-- end";
+    mCodebaseStd::sUpdateSQLHistory(multiLine);
+    mCodebaseStd::sUpdateSQLHistory("SELECT * FROM user_tables");
+    QCOMPARE(rowTexts(), QStringList({"SELECT * FROM user_tables", multiLine, "SELECT * FROM user_tables"}));
+    QCOMPARE(rowCountText(), QString("3 Rows"));
+    mCodebaseStd::sUpdateSQLHistory("");
+    QCOMPARE(historyList()->Cell(0, 0), QString());
+    QCOMPARE(rowCountText(), QString("4 Rows"));
+}
+
+void TestSQLHistory::drawerComesBackAfterClosing() {
+    testsupport::Sandbox box;
+    mCodebaseStd::sUpdateSQLHistory("select 1");
+    wSQLHistory* first = wSQLHistory::instance();
+    QCOMPARE(wSQLHistory::instance(), first);
+    first->close();
+    QTRY_VERIFY(!wSQLHistory::existing());
+    mCodebaseStd::sUpdateSQLHistory("select 2");
+    QCOMPARE(rowTexts(), QStringList{"select 2"});
+    QCOMPARE(rowCountText(), QString("1 Rows"));
+}
+
+void TestSQLHistory::search_data() {
+    QTest::addColumn<QStringList>("rows"); // top first
+    QTest::addColumn<QList<int>>("selectedBefore");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QList<int>>("selectedAfter"); // a single-selection list keeps the last match
+    const QStringList rows{"SELECT * FROM EMP", "select count(*) from dept", "DELETE FROM emp WHERE x = '$1'",
+                           "select a.b from [t] where c like 'x%' escape '\\'", "update t set a = b + 1"};
+    QTest::newRow("empty search clears") << rows << QList<int>{1, 3} << "" << QList<int>{};
+    QTest::newRow("no match keeps the selection")
+        << rows << QList<int>{2} << "nothing like it" << QList<int>{2};
+    QTest::newRow("small letters find capitals") << rows << QList<int>{} << "emp" << QList<int>{2};
+    QTest::newRow("capitals find small letters") << rows << QList<int>{} << "SELECT" << QList<int>{3};
+    QTest::newRow("a match takes the selection") << rows << QList<int>{4} << "dept" << QList<int>{1};
+    QTest::newRow("brackets and star") << rows << QList<int>{} << "count(*)" << QList<int>{1};
+    QTest::newRow("dot star is not a pattern") << rows << QList<int>{} << ".*" << QList<int>{};
+    QTest::newRow("open bracket") << rows << QList<int>{} << "[t" << QList<int>{3};
+    QTest::newRow("backslash") << rows << QList<int>{} << "'\\'" << QList<int>{3};
+    QTest::newRow("dollar") << rows << QList<int>{} << "$1" << QList<int>{2};
+    QTest::newRow("plus") << rows << QList<int>{} << "b + 1" << QList<int>{4};
+    QTest::newRow("caret") << rows << QList<int>{} << "^select" << QList<int>{};
+    QTest::newRow("blanks are searched for") << rows << QList<int>{} << "  " << QList<int>{};
+    QTest::newRow("one blank") << rows << QList<int>{} << " " << QList<int>{4};
+}
+
+void TestSQLHistory::search() {
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, selectedBefore);
+    QFETCH(QString, search);
+    QFETCH(QList<int>, selectedAfter);
+    testsupport::Sandbox box;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        mCodebaseStd::sUpdateSQLHistory(*it);
+    QCOMPARE(rowTexts(), rows);
+    for (int row : selectedBefore)
+        historyList()->setSelected(row, true);
+    wSQLHistory::instance()->findChild<QLineEdit*>("edtFilter")->setText(search);
+    wSQLHistory::instance()->findChild<QPushButton*>("pilSearch")->click();
+    QCOMPARE(selectedRows(), selectedAfter);
+    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(rowCountText(), QString::number(rows.size()) + " Rows");
+}
+
+void TestSQLHistory::searchFieldLimit() {
+    testsupport::Sandbox box;
+    auto* filter = wSQLHistory::instance()->findChild<QLineEdit*>("edtFilter");
+    QTest::keyClicks(filter, QString(35, 'a'));
+    QCOMPARE(filter->text(), QString(30, 'a'));
+}
+
+void TestSQLHistory::doubleClickReusesEntry_data() {
+    QTest::addColumn<int>("row"); // -1: below the last row
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("second row") << 1 << "select 'b' from dual";
+    QTest::newRow("first row") << 0 << "select 'c' from dual";
+    QTest::newRow("no row selected") << -1 << "";
+}
+
+void TestSQLHistory::doubleClickReusesEntry() {
+    QFETCH(int, row);
+    QFETCH(QString, expected);
+    testsupport::Sandbox box;
+    wMain* main = wMain::instance();
+    auto* editor = new QPlainTextEdit(main);
+    editor->setObjectName("edtQuery");
+    editor->setPlainText("old text");
+    for (const char* text : {"select 'a' from dual", "select 'b' from dual", "select 'c' from dual"})
+        mCodebaseStd::sUpdateSQLHistory(text);
+    platform::ListBox* list = historyList();
+    list->resize(600, 200);
+    const QPoint where = row >= 0 ? list->visualRect(list->model()->index(row, 0)).center()
+                                  : QPoint(10, list->viewport()->height() - 5);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(editor->toPlainText(), expected);
+    QCOMPARE(list->ListCount(), 3);
+}
+
+void TestSQLHistory::dockedAtTheBottomOfTheMainWindow() {
+    testsupport::Sandbox box;
+    mCodebaseStd::sUpdateSQLHistory("before the main window");
+    wMain* main = wMain::instance();
+    wSQLHistory* drawer = wSQLHistory::existing();
+    QVERIFY(drawer);
+    QCOMPARE(drawer->parentWidget(), main);
+    QCOMPARE(main->dockWidgetArea(drawer), Qt::BottomDockWidgetArea);
+    QCOMPARE(drawer->features(), QDockWidget::NoDockWidgetFeatures);
+    QCOMPARE(rowTexts(), QStringList{"before the main window"});
+    QCOMPARE(drawer->widget()->maximumWidth(), 800);
+    QCOMPARE(drawer->widget()->minimumHeight(), 119);
+    // A taller drawer gives the list the height; the count, field and button stay at the bottom.
+    drawer->widget()->resize(800, 237);
+    auto* list = drawer->findChild<platform::ListBox*>("lstSQLHistory");
+    auto* button = drawer->findChild<QPushButton*>("pilSearch");
+    QCOMPARE(list->height(), 175);
+    QCOMPARE(button->mapTo(drawer->widget(), QPoint(0, 0)), QPoint(693, 212));
+    main->close();
+    QTRY_VERIFY(!wSQLHistory::existing());
+}
+
+void TestSQLHistory::placementOnlyOffTheMacCode_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("storedRows");
+    QTest::newRow("M stores nothing") << "M" << 0;
+    QTest::newRow("L stores its placement") << "L" << 1;
+}
+
+void TestSQLHistory::placementOnlyOffTheMacCode() {
+    QFETCH(QString, platform);
+    QFETCH(int, storedRows);
+    testsupport::Sandbox box;
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    mCodeBaseGlv::SETpPlatform(platform);
+    wSQLHistory::instance()->close();
+    QTRY_VERIFY(!wSQLHistory::existing());
+    auto rows = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllWindowSettings();
+    QCOMPARE(rows ? rows->recordCount() : 0, storedRows);
+    if (storedRows)
+        QCOMPARE(rows->idxField(1).toString(), QString("wSQLHistory"));
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+VEMO_TEST_MAIN(TestSQLHistory)
+#include "tst_sqlhistory.moc"

@@ -25,7 +25,8 @@ extern const QString kKeywordsErrorText;
 // alone. Bold and colour are display formats kept out of the undo history; upper-casing is text and
 // joins the undo step of the edit that caused it. Afterwards nothing is selected and the insertion
 // point stands where the selection started. A call made while a pass runs (the pass's own edits
-// change the text) does nothing.
+// change the text) does nothing. On a long script, lines out of sight whose marks or case change are
+// finished on the next turns of the event loop.
 void ChangeText(QTextEdit* field, bool caps, bool bold, bool colour, const QColor& colourValue);
 
 } // namespace mSyntaxControl

@@ -179,6 +179,7 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<S
             mEnds.push_back(i);
     }
     mEnds.push_back(length);
+    mEnds.push_back(std::numeric_limits<qsizetype>::max()); // stops every walk below
     size_t firstEnd = 0;
     for (qsizetype start = 0; start < searched; ++start) {
         if (start > 0 && isWordCharacter(line[start - 1].unicode()))

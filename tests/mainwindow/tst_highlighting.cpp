@@ -53,7 +53,7 @@ void connectHighlighting(QTextEdit& editor, bool caps = true, bool bold = false,
     });
 }
 
-// True when a pass would change neither the text nor its marks.
+// True when a pass would leave the text as it is.
 bool isSettled(const QString& text, const QStringList& keywords) {
     QTextEdit editor;
     editor.setPlainText(text);

@@ -499,11 +499,11 @@ History historyFor(const QTextDocument* document, bool editCausedThePass) {
     if (!document->isUndoRedoEnabled())
         return History::None;
     // Text placed by code comes without undo history; its upper-casing adds none either.
-    if (document->availableUndoSteps() == 0)
+    if (!document->isUndoAvailable())
         return History::Separate;
     // Undo and redo return to texts that were upper-cased when they were made; upper-casing one now
     // (the check boxes changed since) would wipe the redo history, so it waits for the next edit.
-    if (document->availableRedoSteps() > 0)
+    if (document->isRedoAvailable())
         return History::Postpone;
     return editCausedThePass ? History::RetypeEdit : History::Join;
 }

@@ -75,6 +75,7 @@ class TestHighlighting : public QObject {
     void insertionPoint();
     void typingUndoesOneEditAtATime();
     void undoThenRedo();
+    void undoAfterCapsSwitchedOnKeepsRedo();
     void textSetByCodeLeavesNoUndoStep();
     void marksLeaveTheUndoHistoryAlone();
     void ownChangesStartNoPass();
@@ -310,6 +311,28 @@ void TestHighlighting::undoThenRedo() {
     editor.redo();
     editor.redo();
     QCOMPARE(editor.toPlainText(), "x = 1;\nSELECT ");
+}
+
+// Caps switched on after the typing: undo goes back to the text as it was typed and keeps the redo
+// history; the step redone last is upper-cased with it, as a new edit would be.
+void TestHighlighting::undoAfterCapsSwitchedOnKeepsRedo() {
+    QTextEdit editor;
+    bool caps = false;
+    QObject::connect(&editor, &QTextEdit::textChanged, &editor,
+                     [&] { mSyntaxControl::ChangeText(&editor, caps, false, true, kBlue); });
+    QTest::keyClicks(&editor, "select a");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, "from b");
+    caps = true;
+
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), "select a\n");
+    QVERIFY(editor.document()->isRedoAvailable());
+    editor.redo();
+    QCOMPARE(editor.toPlainText(), "SELECT a\nFROM b");
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), "select a\n");
+    QVERIFY(editor.document()->isRedoAvailable());
 }
 
 void TestHighlighting::textSetByCodeLeavesNoUndoStep() {

@@ -5,6 +5,7 @@
 #include "controls/SourceListFolder.h"
 #include "controls/SourceListItem.h"
 #include "controls/SourceListTitle.h"
+#include "core/FileTypes.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseSQL_Cache.h"
@@ -15,7 +16,10 @@
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
 #include "mainwindow/tbMain.h"
+#include "mainwindow/wHover.h"
+#include "mainwindow/wResultsDetail.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
@@ -30,10 +34,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFile>
 #include <QLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -80,7 +89,17 @@ wMain::wMain() {
     connect(pilCommit, &PillButton::ButtonAction, this, &wMain::pilCommit_ButtonAction);
     connect(pilRollback, &PillButton::ButtonAction, this, &wMain::pilRollback_ButtonAction);
     connect(lstTables2, &platform::ListBox::Change, this, &wMain::lstTables2_Change);
+    connect(lstResults, &platform::ListBox::CellBackgroundPaint, this, &wMain::lstResults_CellBackgroundPaint,
+            Qt::DirectConnection);
+    connect(lstResults, &platform::ListBox::DoubleClick, this, &wMain::lstResults_DoubleClick);
+    connect(lstResults, &platform::ListBox::MouseMove, this, &wMain::lstResults_MouseMove);
+    connect(lstResults, &platform::ListBox::MouseExit, this, &wMain::lstResults_MouseExit);
+    for (int i = 0; i < 2; ++i)
+        connect(radio("rbResults", i), &QRadioButton::clicked, this, &wMain::rbResults_Action);
     edtQuery->installEventFilter(this);
+    edtQuery->viewport()->installEventFilter(this);
+    edtQuery->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtQuery, &QTextEdit::customContextMenuRequested, this, &wMain::edtQuery_MouseDown);
     connect(tbMain1, &tbMain::Action, this, &wMain::tbMain1_Action);
     connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
     connect(timCheckUpdates, &QTimer::timeout, this, &wMain::timCheckUpdates_Action);
@@ -411,6 +430,71 @@ void wMain::edtQuery_LostFocus() {
         edtQuery->setPlainText(filtered);
 }
 
+// ---- Results grid -------------------------------------------------------------------------------
+
+namespace {
+const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to View Cell Contents ...");
+constexpr int kHoverCharsPerLine = 38;
+} // namespace
+
+int wMain::fHoverHeight(const QString& text) {
+    const int lines = (int(text.size()) + kHoverCharsPerLine - 1) / kHoverCharsPerLine;
+    return (lines - 1) * 18 + 32;
+}
+
+bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column) {
+    Q_UNUSED(column);
+    if (mGeneralSettings::GETp2ColourGrid() == "TRUE")
+        g->fillRect(QRect(QPoint(0, 0), cell), row % 2 == 0 ? QColor(0xB2D5FF) : QColor(0xFFFFFF));
+    return false;
+}
+
+void wMain::lstResults_DoubleClick() {
+    const int row = lstResults->ListIndex();
+    if (row < 0 || lstResults->Cell(row, 0).isEmpty())
+        return;
+    QPointer<platform::ListBox> detail = wResultsDetail::instance()->lstDetail;
+    detail->DeleteAllRows();
+    for (int c = 1; c < lstResults->ColumnCount() && detail; ++c) {
+        detail->AddRow(lstResults->Heading(c));
+        detail->setCell(detail->LastIndex(), 1, lstResults->Cell(row, c));
+        platform::yieldToFramework();
+    }
+}
+
+void wMain::lstResults_MouseMove(int x, int y) {
+    if (!chkHoverbox->isChecked()) {
+        lstResults->setHelpTag(kHoverOffTag);
+        return;
+    }
+    lstResults->setHelpTag(QString());
+    const int row = lstResults->RowFromXY(x, y);
+    const int column = lstResults->ColumnFromXY(x, y);
+    wHover* hover = wHover::instance();
+    if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
+        const QString text = lstResults->Cell(row, column);
+        hover->move(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY());
+        hover->sttHover->setText(text);
+        hover->resize(hover->width(), fHoverHeight(text));
+        hover->setWindowTitle("Column Heading: " + lstResults->Heading(column));
+        hover->show();
+    } else {
+        hover->hide();
+    }
+}
+
+void wMain::lstResults_MouseExit() {
+    wHover::instance()->hide();
+}
+
+void wMain::rbResults_Action() {
+    const int n = lstResults->ColumnCount();
+    if (radio("rbResults", 0)->isChecked())
+        lstResults->setColumnWidths(QStringList(n, QStringLiteral("*")).join(','));
+    if (radio("rbResults", 1)->isChecked())
+        lstResults->setColumnWidths(QStringList(n, QStringLiteral("100")).join(','));
+}
+
 void wMain::tbMain1_Action(const QString& itemName) {
     const bool onQueryPage = pagPanel1->isVisible() && pagPanel1->currentIndex() == 1;
     if (itemName == "tooSpeak") {
@@ -434,5 +518,76 @@ void wMain::tbMain1_Action(const QString& itemName) {
 bool wMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtQuery && event->type() == QEvent::FocusOut)
         edtQuery_LostFocus();
+    if (watched == edtQuery->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (fAcceptsDrop(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            edtQuery_DropObject(drop->mimeData());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool wMain::fAcceptsDrop(const QMimeData* data) {
+    if (data->hasUrls()) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
+                return true;
+        return false;
+    }
+    return data->hasText();
+}
+
+void wMain::edtQuery_DropObject(const QMimeData* data) {
+    if (data->hasUrls()) {
+        QList<QUrl> files;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
+                files << url;
+        QPointer<wMain> alive(this);
+        for (const QUrl& url : files) {
+            const QString text = fReadDroppedFile(url.toLocalFile());
+            if (!alive)
+                return;
+            if (!text.isNull())
+                edtQuery->setPlainText(text);
+            platform::yieldToFramework();
+        }
+    } else if (data->hasText()) {
+        edtQuery->setPlainText(data->text());
+    }
+}
+
+QString wMain::fReadDroppedFile(const QString& path) {
+    constexpr qint64 kLargestScript = 64 * 1024 * 1024;
+    QFile file(path);
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly))
+        problem = "The File Could Not Be Opened ..." + mCodebaseStd::EndOfLine + file.errorString();
+    else if (file.size() > kLargestScript)
+        problem = QStringLiteral("The File is Too Large to Load into the Query Editor ...");
+    if (problem.isEmpty()) {
+        const QByteArray bytes = file.readAll();
+        // Binary content would load as garbage the user could run by accident.
+        if (!bytes.contains('\0'))
+            return QString::fromUtf8(bytes);
+        problem = QStringLiteral("The File Does Not Hold Text ...");
+    }
+    platform::dialogs().message(platform::MessageIcon::Plain, QString(),
+                                "WARNING: " + mCodebaseStd::EndOfLine + problem + mCodebaseStd::EndOfLine + path);
+    return QString();
+}
+
+void wMain::edtQuery_MouseDown(const QPoint& position) {
+    if (QMenu* edit = mMenu::instance()->menu(QStringLiteral("EditMenu")))
+        edit->popup(edtQuery->viewport()->mapToGlobal(position));
 }

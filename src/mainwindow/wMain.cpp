@@ -15,6 +15,7 @@
 #include "mainwindow/BundleIcons.h"
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
+#include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wHover.h"
 #include "mainwindow/wResultsDetail.h"
@@ -96,6 +97,7 @@ wMain::wMain() {
     connect(lstResults, &platform::ListBox::MouseExit, this, &wMain::lstResults_MouseExit);
     for (int i = 0; i < 2; ++i)
         connect(radio("rbResults", i), &QRadioButton::clicked, this, &wMain::rbResults_Action);
+    connect(edtQuery, &QTextEdit::textChanged, this, &wMain::edtQuery_TextChange);
     edtQuery->installEventFilter(this);
     edtQuery->viewport()->installEventFilter(this);
     edtQuery->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -422,6 +424,11 @@ void wMain::pilCommit_ButtonAction() {
 
 void wMain::pilRollback_ButtonAction() {
     endTransaction(false);
+}
+
+void wMain::edtQuery_TextChange() {
+    mSyntaxControl::ChangeText(edtQuery, chkCap->isChecked(), chkBold->isChecked(), chkColour->isChecked(),
+                               QColor(0x0000FF));
 }
 
 void wMain::edtQuery_LostFocus() {

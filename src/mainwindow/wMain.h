@@ -139,6 +139,7 @@ class wMain : public QMainWindow {
     void pilCommit_ButtonAction();
     void pilRollback_ButtonAction();
     void edtQuery_LostFocus();
+    void edtQuery_TextChange();
     bool lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
     void lstResults_DoubleClick();
     void lstResults_MouseMove(int x, int y);

@@ -3,7 +3,10 @@
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
+
+#include <QCheckBox>
 
 #include <QFile>
 #include <QMimeData>
@@ -33,6 +36,7 @@ class TestQueryEditor : public QObject {
     void leavingTheEditorFiltersItsText_data();
     void leavingTheEditorFiltersItsText();
     void droppedTextReplacesTheText();
+    void keywordsFollowTheCheckBoxes();
     void droppedFiles_data();
     void droppedFiles();
 };
@@ -64,6 +68,16 @@ void TestQueryEditor::droppedTextReplacesTheText() {
     QVERIFY(wMain::fAcceptsDrop(&data));
     e.w->edtQuery_DropObject(&data);
     QCOMPARE(e.w->edtQuery->toPlainText(), QString("select * from dropped"));
+}
+
+void TestQueryEditor::keywordsFollowTheCheckBoxes() {
+    Editor e;
+    mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
+    e.w->edtQuery->setPlainText("select name from t where x = 'from' ");
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString("SELECT name FROM t where x = 'from' "));
+    e.w->chkCap->setChecked(false);
+    e.w->edtQuery->setPlainText("select 1 ");
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString("select 1 "));
 }
 
 void TestQueryEditor::droppedFiles_data() {

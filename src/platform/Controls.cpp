@@ -16,7 +16,7 @@ void setTypingLimit(QLineEdit* field, int maxChars) {
 void yieldToFramework() {
     static QElapsedTimer sinceLast;
     if (!sinceLast.isValid() || sinceLast.elapsed() >= 50) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
         sinceLast.restart();
     }
 }

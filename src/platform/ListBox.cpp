@@ -78,6 +78,11 @@ void ListBox::AddRow(const QStringList& cells) {
     mLastIndex = ListCount() - 1;
 }
 
+void ListBox::AddRowUtf8(const QByteArrayView* cells, int count) {
+    mModel->appendRowUtf8(cells, count);
+    mLastIndex = ListCount() - 1;
+}
+
 void ListBox::AddRows(const QList<QStringList>& rows) {
     if (rows.isEmpty())
         return;

@@ -36,6 +36,8 @@ class ListBox : public QTableView {
     void AddRow(const QStringList& cells);
     // Appends many rows at once; LastIndex becomes the last of them.
     void AddRows(const QList<QStringList>& rows);
+    // Adds a row of UTF-8 cells from column 0: the fast path for filling from a database.
+    void AddRowUtf8(const QByteArrayView* cells, int count);
     // Inserts a row with `text` in column 0 before `row`; a row past the end appends, a negative one
     // inserts at the top.
     void InsertRow(int row, const QString& text);

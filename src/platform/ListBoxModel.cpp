@@ -54,6 +54,11 @@ void ListBoxModel::appendRow(const QStringList& cells) {
     postAnnouncement();
 }
 
+void ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count) {
+    mStore.appendRowUtf8(cells, std::min(count, mColumns));
+    postAnnouncement();
+}
+
 void ListBoxModel::appendRows(const QList<QStringList>& rows) {
     for (const QStringList& cells : rows)
         mStore.appendRow(fitted(cells));

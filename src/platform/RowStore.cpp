@@ -153,6 +153,39 @@ void RowStore::appendRow(const QStringList& cells) {
     mOpenCells = cells;
 }
 
+void RowStore::appendRowUtf8(const QByteArrayView* cells, int count) {
+    seal();
+    std::size_t header = varintSize(std::uint64_t(count) << 1);
+    std::size_t characters = 0;
+    for (int i = 0; i < count; ++i) {
+        for (char byte : cells[i])
+            if (static_cast<unsigned char>(byte) >= 0x80) {
+                QStringList texts;
+                texts.reserve(count);
+                for (int j = 0; j < count; ++j)
+                    texts << QString::fromUtf8(cells[j]);
+                mRows.push_back(encode(texts));
+                return;
+            }
+        header += varintSize(std::uint64_t(cells[i].size()));
+        characters += std::size_t(cells[i].size());
+    }
+    // ASCII is Latin-1: one byte a character, laid out as encode() lays out a narrow row.
+    std::size_t extent = header + characters;
+    extent += extent & 1;
+    Ref ref{};
+    char* out = allocate(extent, ref);
+    writeVarint(out, std::uint64_t(count) << 1);
+    for (int i = 0; i < count; ++i)
+        writeVarint(out, std::uint64_t(cells[i].size()));
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(out, cells[i].data(), std::size_t(cells[i].size()));
+        out += cells[i].size();
+    }
+    mLiveBytes += qint64(extent);
+    mRows.push_back(ref);
+}
+
 void RowStore::insertRow(int at, const QStringList& cells) {
     seal();
     at = std::clamp(at, 0, rowCount());

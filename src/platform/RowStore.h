@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ class RowStore {
     QStringList row(int row) const;
 
     void appendRow(const QStringList& cells);
+    // Appends a row given as UTF-8 texts, the form a database hands them out in. An all-ASCII row
+    // is stored straight from the bytes, without making strings first.
+    void appendRowUtf8(const QByteArrayView* cells, int count);
     // Inserts before the row at `at` (0 <= at <= rowCount()).
     void insertRow(int at, const QStringList& cells);
     void removeRow(int row);

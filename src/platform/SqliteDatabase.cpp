@@ -61,6 +61,11 @@ QString SqliteStatement::text(int column) const {
     return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(mStmt, column)) : QString();
 }
 
+QByteArrayView SqliteStatement::utf8(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(mStmt, column)) : QByteArrayView();
+}
+
 QVariant SqliteStatement::value(int column) const {
     switch (sqlite3_column_type(mStmt, column)) {
     case SQLITE_INTEGER:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +29,8 @@ class SqliteStatement {
     QString columnName(int column) const;
     bool isNull(int column) const;
     QString text(int column) const;
+    // The column's text as the engine holds it (UTF-8), valid until the next step; empty for NULL.
+    QByteArrayView utf8(int column) const;
     QVariant value(int column) const;
     int errorCode() const { return mErrorCode; }
     QString errorMessage() const { return mErrorMessage; }

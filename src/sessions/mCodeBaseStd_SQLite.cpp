@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include <charconv>
+#include <vector>
+
 namespace mCodeBaseStd_SQLite {
 namespace {
 
@@ -140,22 +143,30 @@ void sExecute2Query(const QString& statementText) {
         headings << rows->columnName(i).toUpper();
     grid->setHeading(-1, headings.join('\t'));
 
-    ExecuteFlow::GridFiller filler(grid);
+    // Rows go to the grid straight from the engine's UTF-8 texts; the window is let breathe
+    // between batches, and the grid may go away meanwhile (the window was closed).
+    QPointer<platform::ListBox> alive(grid);
+    std::vector<QByteArrayView> cells(std::size_t(fields) + 1);
+    char number[24];
+    int count = 0;
     int step;
-    while ((step = rows->step()) == 1 && filler.alive()) {
-        QStringList row;
-        row.reserve(fields + 1);
-        row << QString::number(filler.rows() + 1);
+    while ((step = rows->step()) == 1) {
+        const auto written = std::to_chars(number, number + sizeof number, ++count).ptr;
+        cells[0] = QByteArrayView(number, written - number);
         for (int i = 0; i < fields; ++i)
-            row << rows->text(i);
-        filler.add(std::move(row));
+            cells[std::size_t(i) + 1] = rows->utf8(i);
+        grid->AddRowUtf8(cells.data(), fields + 1);
+        if ((count & 1023) == 0) {
+            platform::yieldToFramework();
+            if (!alive)
+                return;
+        }
     }
-    filler.flush();
     if (!w)
         return;
     if (step < 0) {
         // The engine stopped part way: the rows read so far stay, and the user is told why.
-        ExecuteFlow::sEnd(w, "Query Stopped ...  Rows:  " + QString::number(filler.rows()));
+        ExecuteFlow::sEnd(w, "Query Stopped ...  Rows:  " + QString::number(count));
         mCodebaseStd::sDisplayWarningMessage("Warning:  The Query Stopped While Reading Rows ..." +
                                              mCodebaseStd::EndOfLine + "Code: " + QString::number(rows->errorCode()) +
                                              mCodebaseStd::EndOfLine + "Message: " + rows->errorMessage());
@@ -163,7 +174,7 @@ void sExecute2Query(const QString& statementText) {
         return;
     }
     mCodebaseStd::sUpdateSQLHistory(statement);
-    ExecuteFlow::sEnd(w, ExecuteFlow::kQueryComplete + QString::number(filler.rows()) + ExecuteFlow::kExecutionTime +
+    ExecuteFlow::sEnd(w, ExecuteFlow::kQueryComplete + QString::number(count) + ExecuteFlow::kExecutionTime +
                              ExecuteFlow::fElapsedText(start));
     w->tabQR->setValue(1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/JdbcResultSet.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,6 @@
 
 namespace platform {
 class JdbcConnection;
-class JdbcResultSet;
 struct JavaError;
 } // namespace platform
 

@@ -51,3 +51,4 @@ endfunction()
 
 vemo_use_oracle_standin(tst_javabridge)
 vemo_use_oracle_standin(tst_javanojvm)
+vemo_use_oracle_standin(tst_oracleconnect)

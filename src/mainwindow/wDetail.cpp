@@ -72,6 +72,10 @@ void wDetail::CreateControls() {
     tabDetail = new platform::TabPanel({QStringLiteral("Detail"), QStringLiteral("MetaData")}, true, this);
     tabDetail->setObjectName(QStringLiteral("tabDetail"));
     platform::placeLocked(tabDetail, QRect(kTabOrigin, QSize(660, 424)), kAllSides);
+    // The pages take the panel's size only when it is first laid out; the controls on them are
+    // locked to their edges, so the pages must have that size before the controls are placed.
+    for (int page = 0; page < tabDetail->tabCount(); ++page)
+        tabDetail->page(page)->setGeometry(tabDetail->rect());
 
     lstDetail = new platform::ListBox(tabDetail->page(0));
     lstDetail->setObjectName(QStringLiteral("lstDetail"));

@@ -8,6 +8,7 @@
 
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
+#include "platform/Speech.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "windows/wSQLHistory.h"
 
@@ -78,6 +79,7 @@ class Fixture {
   public:
     testsupport::Sandbox sandbox;
     testsupport::OracleStandIn server;
+    platform::SpeechRecorder voice; // nothing is read aloud in tests
 
     bool start(QString& error) {
         if (!server.start(kSeed)) {

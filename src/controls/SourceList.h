@@ -61,6 +61,8 @@ class SourceList : public BufferedCanvas {
     bool refreshing = false;
 
     virtual int32_t ListCount() const;
+    // The top-level rows, in display order.
+    const SourceListRows& Rows() const { return items; }
     // Appends an item at the top level, its caption title-cased.
     virtual void AddItem(const QString& text, const QImage& icon, const QVariant& tag);
     virtual SourceListRowPtr Item(int32_t i) const;

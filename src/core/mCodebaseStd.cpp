@@ -8,14 +8,13 @@
 #include "mainwindow/wMain.h"
 #include "platform/Dialogs.h"
 #include "platform/DockBadge.h"
+#include "platform/ListBox.h"
 #include "platform/WindowTransition.h"
 #include "windows/cAutoUpdate.h"
 #include "windows/wSQLHistory.h"
 
-#include <QAbstractItemView>
 #include <QDateTime>
 #include <QLabel>
-#include <QListWidget>
 #include <QUrl>
 
 #include <memory>
@@ -62,10 +61,10 @@ QStringList versionLines() {
     QStringList lines;
     for (int row = 0;; ++row) {
         QWidget* main = wMain::existing();
-        auto* list = main ? main->findChild<QAbstractItemView*>(QStringLiteral("lstVersion")) : nullptr;
-        if (!list || !list->model() || row >= list->model()->rowCount())
+        auto* list = main ? main->findChild<platform::ListBox*>(QStringLiteral("lstVersion")) : nullptr;
+        if (!list || row >= list->ListCount())
             return lines;
-        lines << list->model()->index(row, 0).data().toString();
+        lines << list->Cell(row, 0);
     }
 }
 
@@ -232,10 +231,10 @@ QString fRemoveControlCharacters(const QString& text) {
 
 void sUpdateSQLHistory(const QString& sqlText) {
     wSQLHistory* drawer = wSQLHistory::instance();
-    auto* list = drawer->findChild<QListWidget*>(QStringLiteral("lstSQLHistory"));
+    auto* list = drawer->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"));
     auto* rows = drawer->findChild<QLabel*>(QStringLiteral("sttRows"));
-    list->insertItem(0, sqlText);
-    rows->setText(QString::number(list->count()) + kRowsSuffix);
+    list->InsertRow(0, sqlText);
+    rows->setText(QString::number(list->ListCount()) + kRowsSuffix);
 }
 
 } // namespace mCodebaseStd

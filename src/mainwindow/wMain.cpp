@@ -15,6 +15,8 @@
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
 #include "mainwindow/tbMain.h"
+#include "mainwindow/wHover.h"
+#include "mainwindow/wResultsDetail.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
@@ -34,6 +36,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -81,6 +84,13 @@ wMain::wMain() {
     connect(pilRollback, &PillButton::ButtonAction, this, &wMain::pilRollback_ButtonAction);
     connect(lstTables2, &platform::ListBox::Change, this, &wMain::lstTables2_Change);
     connectObjectBrowser();
+    connect(lstResults, &platform::ListBox::CellBackgroundPaint, this, &wMain::lstResults_CellBackgroundPaint,
+            Qt::DirectConnection);
+    connect(lstResults, &platform::ListBox::DoubleClick, this, &wMain::lstResults_DoubleClick);
+    connect(lstResults, &platform::ListBox::MouseMove, this, &wMain::lstResults_MouseMove);
+    connect(lstResults, &platform::ListBox::MouseExit, this, &wMain::lstResults_MouseExit);
+    for (int i = 0; i < 2; ++i)
+        connect(radio("rbResults", i), &QRadioButton::clicked, this, &wMain::rbResults_Action);
     edtQuery->installEventFilter(this);
     connect(tbMain1, &tbMain::Action, this, &wMain::tbMain1_Action);
     connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
@@ -480,6 +490,71 @@ void wMain::edtQuery_LostFocus() {
     const QString filtered = mCodebaseStd::fCheckAndFilterUserInput(edtQuery->toPlainText());
     if (filtered != edtQuery->toPlainText())
         edtQuery->setPlainText(filtered);
+}
+
+// ---- Results grid -------------------------------------------------------------------------------
+
+namespace {
+const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to View Cell Contents ...");
+constexpr int kHoverCharsPerLine = 38;
+} // namespace
+
+int wMain::fHoverHeight(const QString& text) {
+    const int lines = (int(text.size()) + kHoverCharsPerLine - 1) / kHoverCharsPerLine;
+    return (lines - 1) * 18 + 32;
+}
+
+bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column) {
+    Q_UNUSED(column);
+    if (mGeneralSettings::GETp2ColourGrid() == "TRUE")
+        g->fillRect(QRect(QPoint(0, 0), cell), row % 2 == 0 ? QColor(0xB2D5FF) : QColor(0xFFFFFF));
+    return false;
+}
+
+void wMain::lstResults_DoubleClick() {
+    const int row = lstResults->ListIndex();
+    if (row < 0 || lstResults->Cell(row, 0).isEmpty())
+        return;
+    QPointer<platform::ListBox> detail = wResultsDetail::instance()->lstDetail;
+    detail->DeleteAllRows();
+    for (int c = 1; c < lstResults->ColumnCount() && detail; ++c) {
+        detail->AddRow(lstResults->Heading(c));
+        detail->setCell(detail->LastIndex(), 1, lstResults->Cell(row, c));
+        platform::yieldToFramework();
+    }
+}
+
+void wMain::lstResults_MouseMove(int x, int y) {
+    if (!chkHoverbox->isChecked()) {
+        lstResults->setHelpTag(kHoverOffTag);
+        return;
+    }
+    lstResults->setHelpTag(QString());
+    const int row = lstResults->RowFromXY(x, y);
+    const int column = lstResults->ColumnFromXY(x, y);
+    wHover* hover = wHover::instance();
+    if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
+        const QString text = lstResults->Cell(row, column);
+        hover->move(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY());
+        hover->sttHover->setText(text);
+        hover->resize(hover->width(), fHoverHeight(text));
+        hover->setWindowTitle("Column Heading: " + lstResults->Heading(column));
+        hover->show();
+    } else {
+        hover->hide();
+    }
+}
+
+void wMain::lstResults_MouseExit() {
+    wHover::instance()->hide();
+}
+
+void wMain::rbResults_Action() {
+    const int n = lstResults->ColumnCount();
+    if (radio("rbResults", 0)->isChecked())
+        lstResults->setColumnWidths(QStringList(n, QStringLiteral("*")).join(','));
+    if (radio("rbResults", 1)->isChecked())
+        lstResults->setColumnWidths(QStringList(n, QStringLiteral("100")).join(','));
 }
 
 void wMain::tbMain1_Action(const QString& itemName) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class QPainter;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -147,9 +148,19 @@ class wMain : public QMainWindow {
     void pilCommit_ButtonAction();
     void pilRollback_ButtonAction();
     void edtQuery_LostFocus();
+    bool lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
+    void lstResults_DoubleClick();
+    void lstResults_MouseMove(int x, int y);
+    void lstResults_MouseExit();
+    void rbResults_Action();
+    // The hover window's height for a cell's text: 32 pixels for one line of 38 characters, 18 more
+    // for each further line.
+    static int fHoverHeight(const QString& text);
     void slideTransparency_ValueChanged();
     void timCheckUpdates_Action();
 
+    // Sizes the window so that its content area has this size.
+    void setContentSize(int width, int height);
     // True while no session is open: the lamp shows red.
     bool lampIsRed() const;
     void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
@@ -166,7 +177,6 @@ class wMain : public QMainWindow {
     void _CreateControls1();
     void Event_Open();
     void Event_Close();
-    void setContentSize(int width, int height);
     void endTransaction(bool commit);
     void connectObjectBrowser();
 

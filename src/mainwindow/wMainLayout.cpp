@@ -124,8 +124,12 @@ void wMain::_CreateControls0() {
     const Box page{rndPage, {256, 14}};
 
     pagPanel1 = make(new QStackedWidget, "pagPanel1", page, 264, 24, 732, 541, LTRB);
-    for (int i = 0; i < 4; ++i)
-        pagPanel1->addWidget(new QWidget);
+    for (int i = 0; i < 4; ++i) {
+        auto* pageWidget = new QWidget;
+        pagPanel1->addWidget(pageWidget);
+        // Sized now: the controls placed on it keep their distances to its true edges.
+        pageWidget->setGeometry(pagPanel1->rect());
+    }
     pagPanel1->setCurrentIndex(0);
     pagPanel1->hide();
     const Box oracle{pagPanel1->widget(0), {264, 24}};
@@ -157,6 +161,7 @@ void wMain::_CreateControls0() {
     lstIndexes->setColumnWidths("140,100");
 
     tabQR = make(new TabPanel({"Query", "Results"}, false), "tabQR", query, 275, 30, 710, 524, LTRB);
+    tabQR->layoutPages();
     const Box queryTab{tabQR->page(0), {275, 30}};
     const Box resultsTab{tabQR->page(1), {275, 30}};
     pilExecute = make(pill("Execute"), "pilExecute", queryTab, 877, 524, 100, 18, RB);
@@ -173,6 +178,7 @@ void wMain::_CreateControls0() {
         ->setToolTip("Output as XLS");
 
     tabRT = make(new TabPanel({"Columns", "Text"}, true), "tabRT", resultsTab, 289, 68, 682, 443, LTRB);
+    tabRT->layoutPages();
     const Box columnsTab{tabRT->page(0), {289, 68}};
     const Box textTab{tabRT->page(1), {289, 68}};
     lstResults = make(listBox(nullptr), "lstResults", columnsTab, 296, 128, 669, 378, LTRB);

@@ -96,7 +96,8 @@ bool SqliteDatabase::open(int flags) {
     close();
     clearError();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(mPath.toUtf8().constData(), &db, flags, nullptr);
+    // One connection is used by one thread at a time, so the engine's own locking is not needed.
+    const int rc = sqlite3_open_v2(mPath.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         setError(db ? sqlite3_errcode(db) : rc,
                  db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));

@@ -45,7 +45,13 @@ int TabPanel::tabCount() const {
 }
 
 void TabPanel::resizeEvent(QResizeEvent*) {
+    layoutPages();
+}
+
+void TabPanel::layoutPages() {
     mPages->setGeometry(rect());
+    for (int i = 0; i < mPages->count(); ++i)
+        mPages->widget(i)->setGeometry(rect());
     placeTabs();
 }
 

@@ -19,6 +19,9 @@ class TabPanel : public QWidget {
     int Value() const;
     void setValue(int index);
     int tabCount() const;
+    // Gives the pages the panel's size now, before the panel is first shown, so that controls
+    // placed on them by coordinates follow the panel from its true size.
+    void layoutPages();
 
   Q_SIGNALS:
     void Change();

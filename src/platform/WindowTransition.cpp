@@ -54,6 +54,11 @@ class SystemTransitions : public TransitionPlayer {
         const int ms = std::max(0, int(seconds * 1000));
         const QRect geometry = window->geometry();
         const qreal opacity = window->windowOpacity();
+        const QSize minimum = window->minimumSize();
+        const QSize maximum = window->maximumSize();
+        // A window's size limits would otherwise stop it from folding away.
+        window->setMinimumSize(1, 1);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
         QParallelAnimationGroup group;
         auto* fade = new QPropertyAnimation(window.data(), "windowOpacity", &group);
@@ -78,6 +83,8 @@ class SystemTransitions : public TransitionPlayer {
         group.stop();
         if (!window) // closed by someone else while it played
             return true;
+        window->setMinimumSize(minimum);
+        window->setMaximumSize(maximum);
         window->setGeometry(geometry);
         window->setWindowOpacity(opacity);
         return true;

@@ -216,7 +216,7 @@ void cAutoUpdate::writeArrived() {
     if (data.isEmpty())
         return;
     if (mTarget->write(data) == data.size()) {
-        // Counted here, as each piece is written: the reply's own progress signal comes in bursts.
+        // Counted here, as each chunk is written: the reply's own progress signal comes in bursts.
         mReceived += data.size();
         const QVariant length = mDownload->header(QNetworkRequest::ContentLengthHeader);
         Event_ReceiveProgress(mReceived, length.isValid() ? length.toLongLong() : -1);

@@ -3,6 +3,7 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -31,19 +30,6 @@ constexpr int kRowHeight = 18;
 // Long searches let the window breathe this often.
 constexpr int kYieldMs = 50;
 
-// The list's double-click fires wherever the user double-clicks in it, rows or not.
-class HistoryList : public QListWidget {
-  public:
-    std::function<void()> onDoubleClick;
-
-  protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QListWidget::mouseDoubleClickEvent(event);
-        if (onDoubleClick)
-            onDoubleClick();
-    }
-};
-
 // The drawer's content area, which lays its controls out again whenever the drawer's height changes.
 class DrawerContent : public QWidget {
   public:
@@ -58,16 +44,6 @@ class DrawerContent : public QWidget {
             onResize();
     }
 };
-
-// The text of the selected row: the current row when it is selected, else the first selected row.
-QString selectedText(const QListWidget* list) {
-    if (list->currentItem() && list->currentItem()->isSelected())
-        return list->currentItem()->text();
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->isSelected())
-            return list->item(row)->text();
-    return QString();
-}
 
 void setQueryEditorText(const QString& text) {
     wMain* main = wMain::existing();
@@ -125,22 +101,17 @@ void wSQLHistory::Layout() {
     grpSQLHistory->setStyleSheet(
         QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 8px; }"));
 
-    auto* list = new HistoryList();
-    list->onDoubleClick = [this] { lstSQLHistory_DoubleClick(); };
-    lstSQLHistory = list;
-    lstSQLHistory->setParent(grpSQLHistory);
+    lstSQLHistory = new platform::ListBox(grpSQLHistory);
     lstSQLHistory->setObjectName(QStringLiteral("lstSQLHistory"));
-    lstSQLHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstSQLHistory->setHasHeading(false);
+    lstSQLHistory->setSelectionType(0);
+    lstSQLHistory->setDefaultRowHeight(kRowHeight);
+    lstSQLHistory->setGridLinesHorizontal(platform::ListBox::GridThinDotted);
+    lstSQLHistory->setScrollBarVertical(true);
+    lstSQLHistory->setScrollBarHorizontal(false);
     lstSQLHistory->setFocusPolicy(Qt::ClickFocus);
-    lstSQLHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstSQLHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstSQLHistory->setUniformItemSizes(true);
-    lstSQLHistory->setStyleSheet(
-        QStringLiteral("QListWidget::item { height: %1px; border-bottom: 1px dotted #c0c0c0; }"
-                       "QListWidget::item:selected { background: palette(highlight); color: "
-                       "palette(highlighted-text); }")
-            .arg(kRowHeight));
     lstSQLHistory->setDragEnabled(false);
+    connect(lstSQLHistory, &platform::ListBox::DoubleClick, this, &wSQLHistory::lstSQLHistory_DoubleClick);
 
     sttRows = new QLabel(grpSQLHistory);
     sttRows->setObjectName(QStringLiteral("sttRows"));
@@ -186,23 +157,22 @@ void wSQLHistory::attachToMainWindow() {
 }
 
 void wSQLHistory::lstSQLHistory_DoubleClick() {
-    const QString text = selectedText(lstSQLHistory);
+    const QString text = lstSQLHistory->Text();
     QApplication::clipboard()->setText(text);
     setQueryEditorText(text);
 }
 
 void wSQLHistory::pilSearch_ButtonAction() {
     const QString search = edtFilter->text();
-    QPointer<QListWidget> list = lstSQLHistory;
+    QPointer<platform::ListBox> list = lstSQLHistory;
     QElapsedTimer sinceYield;
     sinceYield.start();
     // The row count is read anew on every pass: the feed may insert rows while the search yields.
-    for (int row = 0; list && row < list->count(); ++row) {
-        QListWidgetItem* item = list->item(row);
+    for (int row = 0; list && row < list->ListCount(); ++row) {
         if (search.isEmpty())
-            item->setSelected(false);
-        else if (item->text().contains(search, Qt::CaseInsensitive))
-            item->setSelected(true);
+            list->setSelected(row, false);
+        else if (list->Cell(row, 0).contains(search, Qt::CaseInsensitive))
+            list->setSelected(row, true);
         if (sinceYield.elapsed() >= kYieldMs) {
             QCoreApplication::processEvents();
             sinceYield.restart();

@@ -6,8 +6,11 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+
+namespace platform {
+class ListBox;
+}
 
 // The SQL history drawer: every SQL text the program ran in this run, newest first, with their
 // count, a search that marks the rows holding a text, and a double-click that puts a row back into
@@ -40,7 +43,7 @@ class wSQLHistory : public QDockWidget {
     QString pWindowName = QStringLiteral("wSQLHistory");
     QWidget* mContent = nullptr;
     QGroupBox* grpSQLHistory = nullptr;
-    QListWidget* lstSQLHistory = nullptr;
+    platform::ListBox* lstSQLHistory = nullptr;
     QLabel* sttRows = nullptr;
     QLineEdit* edtFilter = nullptr;
     QPushButton* pilSearch = nullptr;

@@ -3,11 +3,12 @@
 
 #include "core/StringUtils.h"
 #include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "core/mProgramInfo.h"
 #include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
 
-#include <QListWidget>
 #include <QUrlQuery>
 
 class TestTextFilters : public QObject {
@@ -148,11 +149,11 @@ void TestTextFilters::bugReportLink() {
     QFETCH(QStringList, versionLines);
     QFETCH(bool, withMainWindow);
     testsupport::Sandbox box;
-    QListWidget* list = nullptr;
     if (withMainWindow) {
-        list = new QListWidget(wMain::instance());
-        list->setObjectName("lstVersion");
-        list->addItems(versionLines);
+        // The main window fills its server popup from the local store when it opens.
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        for (const QString& line : versionLines)
+            wMain::instance()->lstVersion->AddRow(line);
     }
     mCodebaseStd::sEmailBugReport(report);
     if (wMain* main = wMain::existing())

@@ -94,10 +94,10 @@ void TestAutoUpdate::laterVersion_data() {
                                     << "1.9.0" << true;
     QTest::newRow("nine before ten") << "1.0.9"
                                      << "1.0.10" << false;
-    QTest::newRow("missing part counts as 0") << "1.0"
-                                              << "1.0.0" << false;
-    QTest::newRow("extra part") << "1.0.0.1"
-                                << "1.0.0" << true;
+    QTest::newRow("missing number counts as 0") << "1.0"
+                                                << "1.0.0" << false;
+    QTest::newRow("extra number") << "1.0.0.1"
+                                  << "1.0.0" << true;
     QTest::newRow("leading zeros") << "01.00.05"
                                    << "1.0.4" << true;
     QTest::newRow("huge numbers") << "99999999999999999999.0"
@@ -106,8 +106,8 @@ void TestAutoUpdate::laterVersion_data() {
                                   << "1.0.0" << false;
     QTest::newRow("words") << "new"
                            << "1.0.0" << false;
-    QTest::newRow("empty part") << "2..0"
-                                << "1.0.0" << false;
+    QTest::newRow("empty number") << "2..0"
+                                  << "1.0.0" << false;
     QTest::newRow("empty") << ""
                            << "1.0.0" << false;
 }

@@ -8,12 +8,12 @@
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
 #include "windows/wSQLHistory.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -34,8 +34,8 @@ class TestSQLHistory : public QObject {
 };
 
 namespace {
-QListWidget* historyList() {
-    return wSQLHistory::instance()->findChild<QListWidget*>("lstSQLHistory");
+platform::ListBox* historyList() {
+    return wSQLHistory::instance()->findChild<platform::ListBox*>("lstSQLHistory");
 }
 
 QString rowCountText() {
@@ -44,15 +44,15 @@ QString rowCountText() {
 
 QStringList rowTexts() {
     QStringList texts;
-    for (int row = 0; row < historyList()->count(); ++row)
-        texts << historyList()->item(row)->text();
+    for (int row = 0; row < historyList()->ListCount(); ++row)
+        texts << historyList()->Cell(row, 0);
     return texts;
 }
 
 QList<int> selectedRows() {
     QList<int> rows;
-    for (int row = 0; row < historyList()->count(); ++row)
-        if (historyList()->item(row)->isSelected())
+    for (int row = 0; row < historyList()->ListCount(); ++row)
+        if (historyList()->Selected(row))
             rows << row;
     return rows;
 }
@@ -81,7 +81,7 @@ void TestSQLHistory::feedInsertsAtTheTop() {
     QCOMPARE(rowTexts(), QStringList({"SELECT * FROM user_tables", multiLine, "SELECT * FROM user_tables"}));
     QCOMPARE(rowCountText(), QString("3 Rows"));
     mCodebaseStd::sUpdateSQLHistory("");
-    QCOMPARE(historyList()->item(0)->text(), QString());
+    QCOMPARE(historyList()->Cell(0, 0), QString());
     QCOMPARE(rowCountText(), QString("4 Rows"));
 }
 
@@ -131,7 +131,7 @@ void TestSQLHistory::search() {
         mCodebaseStd::sUpdateSQLHistory(*it);
     QCOMPARE(rowTexts(), rows);
     for (int row : selectedBefore)
-        historyList()->item(row)->setSelected(true);
+        historyList()->setSelected(row, true);
     wSQLHistory::instance()->findChild<QLineEdit*>("edtFilter")->setText(search);
     wSQLHistory::instance()->findChild<QPushButton*>("pilSearch")->click();
     QCOMPARE(selectedRows(), selectedAfter);
@@ -164,14 +164,14 @@ void TestSQLHistory::doubleClickReusesEntry() {
     editor->setPlainText("old text");
     for (const char* text : {"select 'a' from dual", "select 'b' from dual", "select 'c' from dual"})
         mCodebaseStd::sUpdateSQLHistory(text);
-    QListWidget* list = historyList();
+    platform::ListBox* list = historyList();
     list->resize(600, 200);
-    const QPoint where = row >= 0 ? list->visualItemRect(list->item(row)).center()
+    const QPoint where = row >= 0 ? list->visualRect(list->model()->index(row, 0)).center()
                                   : QPoint(10, list->viewport()->height() - 5);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     QCOMPARE(editor->toPlainText(), expected);
-    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->ListCount(), 3);
 }
 
 void TestSQLHistory::dockedAtTheBottomOfTheMainWindow() {
@@ -188,7 +188,7 @@ void TestSQLHistory::dockedAtTheBottomOfTheMainWindow() {
     QCOMPARE(drawer->widget()->minimumHeight(), 119);
     // A taller drawer gives the list the height; the count, field and button stay at the bottom.
     drawer->widget()->resize(800, 237);
-    auto* list = drawer->findChild<QListWidget*>("lstSQLHistory");
+    auto* list = drawer->findChild<platform::ListBox*>("lstSQLHistory");
     auto* button = drawer->findChild<QPushButton*>("pilSearch");
     QCOMPARE(list->height(), 175);
     QCOMPARE(button->mapTo(drawer->widget(), QPoint(0, 0)), QPoint(693, 212));

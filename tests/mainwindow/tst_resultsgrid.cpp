@@ -1,0 +1,178 @@
+// The results grid around its rows: two-colour rows, the single-row window, the hover box and the
+// column-width choice.
+#include "TestSupport.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mGeneralSettings.h"
+#include "mainwindow/wHover.h"
+#include "mainwindow/wMain.h"
+#include "mainwindow/wResultsDetail.h"
+#include "platform/ListBox.h"
+#include "platform/TabPanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace {
+struct Grid {
+    testsupport::Sandbox box;
+    wMain* w;
+    Grid(const QStringList& headings, const QList<QStringList>& rows) {
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        w = wMain::instance();
+        w->sListSelected("SQLite", "Query the Database", 1);
+        w->tabQR->setValue(1);
+        w->tabRT->setValue(0);
+        w->lstResults->setColumnCount(int(headings.size()));
+        w->lstResults->setHeading(-1, headings.join('\t'));
+        w->lstResults->AddRows(rows);
+        QCoreApplication::processEvents();
+    }
+    ~Grid() {
+        delete wResultsDetail::existing();
+        delete wHover::existing();
+        delete w;
+    }
+    // In the viewport's coordinates.
+    QPoint cellCentre(int row, int column) const {
+        return w->lstResults->visualRect(w->lstResults->model()->index(row, column)).center();
+    }
+    // In the list's own coordinates, as the pointer events give them.
+    QPoint pointerOver(int row, int column) const {
+        return w->lstResults->viewport()->mapTo(w->lstResults, cellCentre(row, column));
+    }
+};
+
+QStringList detailRows() {
+    QStringList rows;
+    platform::ListBox* list = wResultsDetail::instance()->lstDetail;
+    for (int r = 0; r < list->ListCount(); ++r)
+        rows << list->Cell(r, 0) + "=" + list->Cell(r, 1);
+    return rows;
+}
+} // namespace
+
+class TestResultsGrid : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void twoColourRows_data();
+    void twoColourRows();
+    void singleRowWindow_data();
+    void singleRowWindow();
+    void hoverHeights_data();
+    void hoverHeights();
+    void hoverBoxFollowsThePointer();
+    void columnWidthChoice();
+};
+
+void TestResultsGrid::twoColourRows_data() {
+    QTest::addColumn<QString>("preference");
+    QTest::addColumn<bool>("tinted");
+    QTest::newRow("on") << "TRUE" << true;
+    QTest::newRow("off") << "FALSE" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestResultsGrid::twoColourRows() {
+    QFETCH(QString, preference);
+    QFETCH(bool, tinted);
+    Grid g({"Row", "A"}, {{"1", "x"}, {"2", "y"}, {"3", "z"}});
+    g.box.writeDataFile("Vemo_GeneralSettings.r10", QByteArray());
+    mGeneralSettings::sSavePrefs("TRUE", "FALSE", "", preference);
+    const QImage picture = g.w->lstResults->viewport()->grab().toImage();
+    const QColor even(0xB2D5FF), odd(Qt::white);
+    for (int row = 0; row < 3; ++row) {
+        const QPoint p = g.cellCentre(row, 1) + QPoint(20, 0);
+        const QColor seen = picture.pixelColor(p * picture.devicePixelRatio());
+        if (tinted)
+            QCOMPARE(seen, row % 2 == 0 ? even : odd);
+        else
+            QVERIFY2(seen != even, qPrintable(seen.name()));
+    }
+}
+
+void TestResultsGrid::singleRowWindow_data() {
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QStringList>("detail");
+    QTest::newRow("query") << QStringList{"Row", "ID", "NAME"} << QStringList{"1", "7", "seven"}
+                           << QStringList{"ID=7", "NAME=seven"};
+    QTest::newRow("script") << QStringList{"Command", "Result"} << QStringList{"insert x", "done"}
+                            << QStringList{"Result=done"};
+    QTest::newRow("lob") << QStringList{"Result"} << QStringList{"See Text Tab for Results ..."} << QStringList{};
+}
+
+void TestResultsGrid::singleRowWindow() {
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, row);
+    QFETCH(QStringList, detail);
+    Grid g(headings, {row});
+    g.w->lstResults_DoubleClick(); // nothing selected: nothing happens
+    QVERIFY(!wResultsDetail::existing());
+    g.w->lstResults->setListIndex(0);
+    g.w->lstResults_DoubleClick();
+    QVERIFY(wResultsDetail::existing());
+    QCOMPARE(wResultsDetail::existing()->windowTitle(), QString("View Single Row"));
+    QCOMPARE(detailRows(), detail);
+}
+
+void TestResultsGrid::hoverHeights_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("height");
+    for (auto [length, height] : {std::pair{0, 14}, {1, 32}, {38, 32}, {39, 50}, {76, 50}, {77, 68}, {114, 68}})
+        QTest::addRow("%d characters", length) << length << height;
+}
+
+void TestResultsGrid::hoverHeights() {
+    QFETCH(int, length);
+    QFETCH(int, height);
+    QCOMPARE(wMain::fHoverHeight(QString(length, 'x')), height);
+}
+
+void TestResultsGrid::hoverBoxFollowsThePointer() {
+    const QString longText(80, 'w');
+    Grid g({"Row", "TEXT"}, {{"1", longText}});
+    const QPoint over = g.pointerOver(0, 1);
+    g.w->chkHoverbox->setChecked(false);
+    g.w->lstResults_MouseMove(over.x(), over.y());
+    QCOMPARE(g.w->lstResults->HelpTag(), QString("Check the 'Hover Box' Control to View Cell Contents ..."));
+    QVERIFY(!wHover::existing());
+
+    g.w->chkHoverbox->setChecked(true);
+    g.w->lstResults_MouseMove(over.x(), over.y());
+    QCOMPARE(g.w->lstResults->HelpTag(), QString());
+    wHover* hover = wHover::existing();
+    QVERIFY(hover && hover->isVisible());
+    QCOMPARE(hover->windowTitle(), QString("Column Heading: TEXT"));
+    QCOMPARE(hover->sttHover->text(), longText);
+    QCOMPARE(hover->height(), 68);
+    QCOMPARE(hover->width(), 300);
+
+    const QPoint rowNumber = g.pointerOver(0, 0);
+    g.w->lstResults_MouseMove(rowNumber.x(), rowNumber.y());
+    QCOMPARE(hover->windowTitle(), QString("Column Heading: Row"));
+    QCOMPARE(hover->sttHover->text(), QString("1"));
+
+    g.w->lstResults_MouseMove(over.x(), g.w->lstResults->height() - 30); // below the last row
+    QVERIFY(!hover->isVisible());
+    g.w->lstResults_MouseMove(over.x(), over.y());
+    g.w->lstResults_MouseExit();
+    QVERIFY(!hover->isVisible());
+}
+
+void TestResultsGrid::columnWidthChoice() {
+    Grid g({"Row", "A", "B", "C", "D"}, {{"1", "a", "b", "c", "d"}});
+    g.w->radio("rbResults", 1)->setChecked(true);
+    g.w->rbResults_Action();
+    QCOMPARE(g.w->lstResults->ColumnWidths(), QString("100,100,100,100,100"));
+    QCOMPARE(g.w->lstResults->columnWidth(4), 100);
+    g.w->radio("rbResults", 0)->setChecked(true);
+    g.w->rbResults_Action();
+    QCOMPARE(g.w->lstResults->ColumnWidths(), QString("*,*,*,*,*"));
+}
+
+VEMO_TEST_MAIN(TestResultsGrid)
+#include "tst_resultsgrid.moc"

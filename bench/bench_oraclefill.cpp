@@ -131,12 +131,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Each plain loop runs twice, before and after the program's fill, so that neither side gains
+    // from the server having warmed up; the faster run counts.
     qint64 plainNames = 0;
-    const Timing plainCatalogue = timed([&] {
-        auto connection = plainConnect(*driver, server);
-        for (const QString& sql : kCatalogue)
-            plainNames += plainRead(*connection, sql);
-    });
+    auto plainCatalogueRun = [&] {
+        plainNames = 0;
+        return timed([&] {
+            auto connection = plainConnect(*driver, server);
+            for (const QString& sql : kCatalogue)
+                plainNames += plainRead(*connection, sql);
+        });
+    };
+    Timing plainCatalogue = plainCatalogueRun();
 
     wMain* w = wMain::instance();
     w->edtIPAddress->setText(server.host());
@@ -145,6 +151,7 @@ int main(int argc, char** argv) {
     w->edtUserName->setText(OracleStandIn::kUser);
     w->edtPassword->setText(OracleStandIn::kPassword);
     const Timing connect = timed([] { mCodeBaseStd_Oracle::sConnect(); });
+    plainCatalogue.seconds = std::min(plainCatalogue.seconds, plainCatalogueRun().seconds);
 
     std::printf("\ncatalogue of %d tables\n", tables);
     std::printf("  connect and fill the lists:  %.2f s  (%d tables listed; %s)\n", connect.seconds,
@@ -156,9 +163,10 @@ int main(int argc, char** argv) {
 
     qint64 plainRows = 0;
     auto connection = plainConnect(*driver, server);
-    const Timing plainQuery = timed([&] { plainRows = plainRead(*connection, kQuery); });
+    Timing plainQuery = timed([&] { plainRows = plainRead(*connection, kQuery); });
     w->edtQuery->setPlainText(kQuery);
     const Timing fill = timed([] { mCodeBaseStd_Oracle::sExecute0Controller(false); });
+    plainQuery.seconds = std::min(plainQuery.seconds, timed([&] { plainRead(*connection, kQuery); }).seconds);
 
     std::printf("\nquery of %d rows by 5 columns\n", rows);
     std::printf("  fill of the results grid:    %.2f s  (%d rows; %s)\n", fill.seconds,

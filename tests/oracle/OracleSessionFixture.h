@@ -13,7 +13,6 @@
 #include "windows/wSQLHistory.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace oracletest {
 
@@ -42,14 +41,14 @@ CREATE TRIGGER OTHER.DEPT_TRG BEFORE INSERT ON OTHER.DEPT FOR EACH ROW CALL "vem
 // The SQL history, newest first.
 inline QStringList history() {
     QStringList texts;
-    auto* list = wSQLHistory::instance()->findChild<QListWidget*>(QStringLiteral("lstSQLHistory"));
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
+    auto* list = wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"));
+    for (int row = 0; row < list->ListCount(); ++row)
+        texts << list->Cell(row, 0);
     return texts;
 }
 
 inline void clearHistory() {
-    wSQLHistory::instance()->findChild<QListWidget*>(QStringLiteral("lstSQLHistory"))->clear();
+    wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"))->DeleteAllRows();
 }
 
 // Every row of a list, its cells joined by "|".

@@ -131,15 +131,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Each plain loop runs twice, before and after the program's fill, so that neither side gains
-    // from the server having warmed up; the faster run counts.
+    // The plain loop reads the five catalogue queries on an open connection, twice (before and after
+    // the program's fill, so that neither gains from the server warming up); the faster run counts.
     qint64 plainNames = 0;
+    auto catalogueConnection = plainConnect(*driver, server);
     auto plainCatalogueRun = [&] {
         plainNames = 0;
         return timed([&] {
-            auto connection = plainConnect(*driver, server);
             for (const QString& sql : kCatalogue)
-                plainNames += plainRead(*connection, sql);
+                plainNames += plainRead(*catalogueConnection, sql);
         });
     };
     Timing plainCatalogue = plainCatalogueRun();
@@ -151,15 +151,19 @@ int main(int argc, char** argv) {
     w->edtUserName->setText(OracleStandIn::kUser);
     w->edtPassword->setText(OracleStandIn::kPassword);
     const Timing connect = timed([] { mCodeBaseStd_Oracle::sConnect(); });
+    // The lists alone, refilled on the open session as the fetch choice does.
+    const Timing lists = timed([w] { w->rbFetch_Action(0); });
     plainCatalogue.seconds = std::min(plainCatalogue.seconds, plainCatalogueRun().seconds);
 
     std::printf("\ncatalogue of %d tables\n", tables);
     std::printf("  connect and fill the lists:  %.2f s  (%d tables listed; %s)\n", connect.seconds,
                 w->lstTables->ListCount(), qPrintable(w->sttInfo->text()));
+    std::printf("  longest event-loop gap:      %lld ms\n", static_cast<long long>(connect.longestGapMs));
+    std::printf("  the five lists alone:        %.2f s\n", lists.seconds);
     std::printf("  plain loop, same driver:     %.2f s  (%lld names)\n", plainCatalogue.seconds,
                 static_cast<long long>(plainNames));
-    std::printf("  ratio (program / plain):     %.2f\n", connect.seconds / plainCatalogue.seconds);
-    std::printf("  longest event-loop gap:      %lld ms\n", static_cast<long long>(connect.longestGapMs));
+    std::printf("  ratio (lists / plain):       %.2f\n", lists.seconds / plainCatalogue.seconds);
+    std::printf("  longest event-loop gap:      %lld ms\n", static_cast<long long>(lists.longestGapMs));
 
     qint64 plainRows = 0;
     auto connection = plainConnect(*driver, server);

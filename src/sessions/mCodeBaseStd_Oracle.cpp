@@ -69,13 +69,14 @@ void refill(platform::ListBox* list, const std::function<ResultSet()>& fetch, co
     QList<int> columns;
     for (const QString& label : labels)
         columns << rows->findColumn(label);
+    // Rows reach the list in batches, and the window breathes between them.
+    ExecuteFlow::GridFiller filler(list);
     rows->beforeFirst();
-    while (alive && rows->next()) {
+    while (filler.alive() && rows->next()) {
         QStringList cells;
         for (int column : columns)
             cells << rows->getString(column);
-        list->AddRow(cells);
-        platform::yieldToFramework();
+        filler.add(std::move(cells));
     }
 }
 

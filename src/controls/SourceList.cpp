@@ -1,5 +1,7 @@
 #include "controls/SourceList.h"
 
+#include "platform/Fonts.h"
+
 #include "controls/Polygon.h"
 #include "controls/SourceListDivider.h"
 #include "controls/SourceListFolder.h"
@@ -491,7 +493,7 @@ QFont SourceList::captionFont(bool bold) const {
     QFont chosen = QApplication::font();
     const QString name = font();
     if (name.compare(SmallSystemFontName, Qt::CaseInsensitive) == 0)
-        chosen.setPointSizeF(std::max(7.0, chosen.pointSizeF() * 11.0 / 13.0));
+        chosen = platform::smallSystemFont();
     else if (name.compare(SystemFontName, Qt::CaseInsensitive) != 0)
         chosen.setFamily(name);
     if (mTextsize > 0)

@@ -1,6 +1,10 @@
 #include "mainwindow/mMenu.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 
 namespace {
@@ -26,6 +30,26 @@ QMenu* addMenuTo(QMenuBar* bar, const char* name, const char* caption,
             action->setShortcut(QKeySequence(QString::fromUtf8(design.shortcut)));
     }
     return menu;
+}
+} // namespace
+
+namespace {
+// The standard editing commands act on the widget that has the keyboard focus.
+void forwardToFocus(QAction* action, const char* slot) {
+    QObject::connect(action, &QAction::triggered, action, [slot] {
+        if (QWidget* focus = QApplication::focusWidget())
+            QMetaObject::invokeMethod(focus, slot);
+    });
+}
+
+void deleteSelection() {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QTextEdit*>(focus))
+        edit->textCursor().removeSelectedText();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        plain->textCursor().removeSelectedText();
+    else if (auto* line = qobject_cast<QLineEdit*>(focus))
+        line->del();
 }
 } // namespace
 
@@ -62,7 +86,17 @@ void mMenu::Untitled1() {
                {"EditClear", "&Delete", ""},
                {"UntitledMenu0", "-", ""},
                {"EditSelectAll", "Select &All", "Ctrl+A"}});
+    forwardToFocus(item("EditUndo"), "undo");
+    forwardToFocus(item("EditCut"), "cut");
+    forwardToFocus(item("EditCopy"), "copy");
+    forwardToFocus(item("EditPaste"), "paste");
+    forwardToFocus(item("EditSelectAll"), "selectAll");
+    connect(item("EditClear"), &QAction::triggered, this, &deleteSelection);
+    // The editors handle these keys themselves; the menu shows them and acts when chosen.
+    for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
+        item(name)->setShortcutContext(Qt::WidgetShortcut);
 }
+
 
 void mMenu::Untitled2() {
     addMenuTo(this, "EnvironmentMenu", "Environment",

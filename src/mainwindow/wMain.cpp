@@ -5,6 +5,7 @@
 #include "controls/SourceListFolder.h"
 #include "controls/SourceListItem.h"
 #include "controls/SourceListTitle.h"
+#include "core/FileTypes.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseSQL_Cache.h"
@@ -14,10 +15,12 @@
 #include "mainwindow/BundleIcons.h"
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
+#include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wHover.h"
 #include "mainwindow/wResultsDetail.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
@@ -32,10 +35,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFile>
 #include <QLayout>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -91,7 +98,11 @@ wMain::wMain() {
     connect(lstResults, &platform::ListBox::MouseExit, this, &wMain::lstResults_MouseExit);
     for (int i = 0; i < 2; ++i)
         connect(radio("rbResults", i), &QRadioButton::clicked, this, &wMain::rbResults_Action);
+    connect(edtQuery, &QTextEdit::textChanged, this, &wMain::edtQuery_TextChange);
     edtQuery->installEventFilter(this);
+    edtQuery->viewport()->installEventFilter(this);
+    edtQuery->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtQuery, &QTextEdit::customContextMenuRequested, this, &wMain::edtQuery_MouseDown);
     connect(tbMain1, &tbMain::Action, this, &wMain::tbMain1_Action);
     connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
     connect(timCheckUpdates, &QTimer::timeout, this, &wMain::timCheckUpdates_Action);
@@ -486,6 +497,11 @@ void wMain::pilRollback_ButtonAction() {
     endTransaction(false);
 }
 
+void wMain::edtQuery_TextChange() {
+    mSyntaxControl::ChangeText(edtQuery, chkCap->isChecked(), chkBold->isChecked(), chkColour->isChecked(),
+                               QColor(0x0000FF));
+}
+
 void wMain::edtQuery_LostFocus() {
     const QString filtered = mCodebaseStd::fCheckAndFilterUserInput(edtQuery->toPlainText());
     if (filtered != edtQuery->toPlainText())
@@ -580,5 +596,76 @@ void wMain::tbMain1_Action(const QString& itemName) {
 bool wMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtQuery && event->type() == QEvent::FocusOut)
         edtQuery_LostFocus();
+    if (watched == edtQuery->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (fAcceptsDrop(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            edtQuery_DropObject(drop->mimeData());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool wMain::fAcceptsDrop(const QMimeData* data) {
+    if (data->hasUrls()) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
+                return true;
+        return false;
+    }
+    return data->hasText();
+}
+
+void wMain::edtQuery_DropObject(const QMimeData* data) {
+    if (data->hasUrls()) {
+        QList<QUrl> files;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
+                files << url;
+        QPointer<wMain> alive(this);
+        for (const QUrl& url : files) {
+            const QString text = fReadDroppedFile(url.toLocalFile());
+            if (!alive)
+                return;
+            if (!text.isNull())
+                edtQuery->setPlainText(text);
+            platform::yieldToFramework();
+        }
+    } else if (data->hasText()) {
+        edtQuery->setPlainText(data->text());
+    }
+}
+
+QString wMain::fReadDroppedFile(const QString& path) {
+    constexpr qint64 kLargestScript = 64 * 1024 * 1024;
+    QFile file(path);
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly))
+        problem = "The File Could Not Be Opened ..." + mCodebaseStd::EndOfLine + file.errorString();
+    else if (file.size() > kLargestScript)
+        problem = QStringLiteral("The File is Too Large to Load into the Query Editor ...");
+    if (problem.isEmpty()) {
+        const QByteArray bytes = file.readAll();
+        // Binary content would load as garbage the user could run by accident.
+        if (!bytes.contains('\0'))
+            return QString::fromUtf8(bytes);
+        problem = QStringLiteral("The File Does Not Hold Text ...");
+    }
+    platform::dialogs().message(platform::MessageIcon::Plain, QString(),
+                                "WARNING: " + mCodebaseStd::EndOfLine + problem + mCodebaseStd::EndOfLine + path);
+    return QString();
+}
+
+void wMain::edtQuery_MouseDown(const QPoint& position) {
+    if (QMenu* edit = mMenu::instance()->menu(QStringLiteral("EditMenu")))
+        edit->popup(edtQuery->viewport()->mapToGlobal(position));
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class QMimeData;
 class QPainter;
 class QComboBox;
 class QGroupBox;
@@ -148,11 +149,18 @@ class wMain : public QMainWindow {
     void pilCommit_ButtonAction();
     void pilRollback_ButtonAction();
     void edtQuery_LostFocus();
+    void edtQuery_TextChange();
     bool lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
     void lstResults_DoubleClick();
     void lstResults_MouseMove(int x, int y);
     void lstResults_MouseExit();
     void rbResults_Action();
+    void edtQuery_MouseDown(const QPoint& position);
+    // Dropped text replaces the editor's text; dropped text files load one after the other.
+    void edtQuery_DropObject(const QMimeData* data);
+    static bool fAcceptsDrop(const QMimeData* data);
+    // A dropped file's text, or a null text after telling the user why it cannot be loaded.
+    static QString fReadDroppedFile(const QString& path);
     // The hover window's height for a cell's text: 32 pixels for one line of 38 characters, 18 more
     // for each further line.
     static int fHoverHeight(const QString& text);

@@ -9,6 +9,7 @@
 #include "mainwindow/tbMain.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
 #include "platform/TabPanel.h"
@@ -117,6 +118,8 @@ void wMain::CreateControls() {
 
 void wMain::_CreateControls0() {
     const Box window{mContent, {0, 0}};
+    // Controls use the small system font unless designed with the system font.
+    mContent->setFont(smallSystemFont());
 
     rndPage = make(new RoundRectangle, "rndPage", window, 256, 14, 748, 559, LTRB);
     rndPage->SetFillColor(QColor(0xE8E8E8));
@@ -161,6 +164,9 @@ void wMain::_CreateControls0() {
     lstIndexes->setColumnWidths("140,100");
 
     tabQR = make(new TabPanel({"Query", "Results"}, false), "tabQR", query, 275, 30, 710, 524, LTRB);
+    tabQR->setFont(systemFont());
+    tabQR->page(0)->setFont(smallSystemFont());
+    tabQR->page(1)->setFont(smallSystemFont());
     tabQR->layoutPages();
     const Box queryTab{tabQR->page(0), {275, 30}};
     const Box resultsTab{tabQR->page(1), {275, 30}};
@@ -210,6 +216,7 @@ void wMain::_CreateControls0() {
     chkCap = make(checkBox("Caps", true), "chkCap", queryTab, 346, 524, 48, 20, LB);
     StaticText2 = make(new QLabel("Keywords"), "StaticText2", queryTab, 283, 524, 59, 20, LB);
     popupSCRIPTS = make(new QComboBox, "popupSCRIPTS", queryTab, 331, 66, 255, 20, LT);
+    popupSCRIPTS->setFont(systemFont());
     StaticText1 = make(new QLabel("Scripts"), "StaticText1", queryTab, 283, 66, 40, 20, LT);
 
     lstTables2 = make(listBox(nullptr), "lstTables2", sqlite, 278, 39, 202, 515, LTB);
@@ -280,6 +287,7 @@ void wMain::_CreateControls1() {
     grpServer = make(new QGroupBox("Server"), "grpServer", window, 20, 480, 224, 90, LB);
     const Box server{grpServer, {20, 480}};
     popupSERVER = make(new QComboBox, "popupSERVER", server, 28, 504, 205, 20, LB);
+    popupSERVER->setFont(systemFont());
     pilConnect = make(pill("Connect"), "pilConnect", server, 133, 536, 100, 18, LB);
     pilDisconnect = make(pill("Disconnect"), "pilDisconnect", server, 28, 536, 100, 18, LB);
 

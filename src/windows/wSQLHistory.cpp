@@ -1,5 +1,7 @@
 #include "windows/wSQLHistory.h"
 
+#include "controls/PillButton.h"
+
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "mainwindow/wMain.h"
@@ -15,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTextEdit>
 
 namespace {
@@ -122,10 +123,10 @@ void wSQLHistory::Layout() {
     edtFilter->setMaxLength(kFilterLimit);
     edtFilter->setFocusPolicy(Qt::ClickFocus);
 
-    pilSearch = new QPushButton(QStringLiteral("Search"), grpSQLHistory);
+    pilSearch = new PillButton(grpSQLHistory);
+    pilSearch->setCaption(QStringLiteral("Search"));
     pilSearch->setObjectName(QStringLiteral("pilSearch"));
-    pilSearch->setFocusPolicy(Qt::NoFocus);
-    connect(pilSearch, &QPushButton::clicked, this, &wSQLHistory::pilSearch_ButtonAction);
+    connect(pilSearch, &PillButton::ButtonAction, this, &wSQLHistory::pilSearch_ButtonAction);
 
     placeControls();
 }

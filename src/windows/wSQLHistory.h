@@ -6,7 +6,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class PillButton;
 
 namespace platform {
 class ListBox;
@@ -46,5 +46,5 @@ class wSQLHistory : public QDockWidget {
     platform::ListBox* lstSQLHistory = nullptr;
     QLabel* sttRows = nullptr;
     QLineEdit* edtFilter = nullptr;
-    QPushButton* pilSearch = nullptr;
+    PillButton* pilSearch = nullptr;
 };

@@ -2,6 +2,8 @@
 // its place at the bottom of the main window and its life with it.
 #include "TestSupport.h"
 
+#include "controls/PillButton.h"
+
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -133,7 +135,7 @@ void TestSQLHistory::search() {
     for (int row : selectedBefore)
         historyList()->setSelected(row, true);
     wSQLHistory::instance()->findChild<QLineEdit*>("edtFilter")->setText(search);
-    wSQLHistory::instance()->findChild<QPushButton*>("pilSearch")->click();
+    wSQLHistory::instance()->findChild<PillButton*>("pilSearch")->ButtonAction();
     QCOMPARE(selectedRows(), selectedAfter);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(rowCountText(), QString::number(rows.size()) + " Rows");
@@ -189,7 +191,7 @@ void TestSQLHistory::dockedAtTheBottomOfTheMainWindow() {
     // A taller drawer gives the list the height; the count, field and button stay at the bottom.
     drawer->widget()->resize(800, 237);
     auto* list = drawer->findChild<platform::ListBox*>("lstSQLHistory");
-    auto* button = drawer->findChild<QPushButton*>("pilSearch");
+    auto* button = drawer->findChild<PillButton*>("pilSearch");
     QCOMPARE(list->height(), 175);
     QCOMPARE(button->mapTo(drawer->widget(), QPoint(0, 0)), QPoint(693, 212));
     main->close();

@@ -1,0 +1,120 @@
+// The query editor: what leaving it does to its text, dropped text and files.
+#include "TestSupport.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/mSyntaxControl.h"
+#include "mainwindow/wMain.h"
+
+#include <QCheckBox>
+
+#include <QFile>
+#include <QMimeData>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+struct Editor {
+    testsupport::Sandbox box;
+    wMain* w;
+    Editor() {
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        w = wMain::instance();
+        box.dialogs.clear();
+    }
+    ~Editor() { delete w; }
+    QUrl file(const QString& name, const QByteArray& content) const {
+        box.writeDataFile(name, content);
+        return QUrl::fromLocalFile(box.dataFile(name));
+    }
+};
+} // namespace
+
+class TestQueryEditor : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void leavingTheEditorFiltersItsText_data();
+    void leavingTheEditorFiltersItsText();
+    void droppedTextReplacesTheText();
+    void keywordsFollowTheCheckBoxes();
+    void droppedFiles_data();
+    void droppedFiles();
+};
+
+void TestQueryEditor::leavingTheEditorFiltersItsText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("trailing semicolon and blanks") << "select 1;  \n" << "select 1";
+    QTest::newRow("script keeps inner semicolons") << "insert a; insert b;" << "insert a; insert b";
+    QTest::newRow("literal keeps its semicolon") << "insert into t values ('a;b')" << "insert into t values ('a;b')";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestQueryEditor::leavingTheEditorFiltersItsText() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Editor e;
+    e.w->edtQuery->setPlainText(text);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(e.w->edtQuery, &out);
+    QCOMPARE(e.w->edtQuery->toPlainText(), expected);
+}
+
+void TestQueryEditor::droppedTextReplacesTheText() {
+    Editor e;
+    e.w->edtQuery->setPlainText("old text");
+    QMimeData data;
+    data.setText("select * from dropped");
+    QVERIFY(wMain::fAcceptsDrop(&data));
+    e.w->edtQuery_DropObject(&data);
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString("select * from dropped"));
+}
+
+void TestQueryEditor::keywordsFollowTheCheckBoxes() {
+    Editor e;
+    mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
+    e.w->edtQuery->setPlainText("select name from t where x = 'from' ");
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString("SELECT name FROM t where x = 'from' "));
+    e.w->chkCap->setChecked(false);
+    e.w->edtQuery->setPlainText("select 1 ");
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString("select 1 "));
+}
+
+void TestQueryEditor::droppedFiles_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<QByteArray>>("contents");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("last file wins") << QStringList{"a.sql.txt", "b.txt"} << QList<QByteArray>{"first", "second"}
+                                    << true << "second" << 0;
+    QTest::newRow("not a text type") << QStringList{"data.db"} << QList<QByteArray>{"x"} << false << "old" << 0;
+    QTest::newRow("binary content") << QStringList{"image.txt"} << QList<QByteArray>{QByteArray("PNG\0\x01", 5)}
+                                    << true << "old" << 1;
+    QTest::newRow("unicode text") << QStringList{"u.txt"} << QList<QByteArray>{QByteArray("select 'Größe'")} << true
+                                  << QString::fromUtf8("select 'Größe'") << 0;
+}
+
+void TestQueryEditor::droppedFiles() {
+    QFETCH(QStringList, names);
+    QFETCH(QList<QByteArray>, contents);
+    QFETCH(bool, accepted);
+    QFETCH(QString, text);
+    QFETCH(int, messages);
+    Editor e;
+    e.w->edtQuery->setPlainText("old");
+    QList<QUrl> urls;
+    for (int i = 0; i < names.size(); ++i)
+        urls << e.file(names[i], contents[i]);
+    QMimeData data;
+    data.setUrls(urls);
+    QCOMPARE(wMain::fAcceptsDrop(&data), accepted);
+    e.w->edtQuery_DropObject(&data);
+    QCOMPARE(e.w->edtQuery->toPlainText(), text);
+    QCOMPARE(e.box.dialogs.entries.size(), messages);
+    if (messages)
+        QVERIFY(e.box.dialogs.entries.first().text.startsWith("WARNING: \nThe File Does Not Hold Text ..."));
+}
+
+VEMO_TEST_MAIN(TestQueryEditor)
+#include "tst_queryeditor.moc"

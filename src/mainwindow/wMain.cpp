@@ -90,6 +90,7 @@ wMain::wMain() {
     connect(pilCommit, &PillButton::ButtonAction, this, &wMain::pilCommit_ButtonAction);
     connect(pilRollback, &PillButton::ButtonAction, this, &wMain::pilRollback_ButtonAction);
     connect(lstTables2, &platform::ListBox::Change, this, &wMain::lstTables2_Change);
+    connectObjectBrowser();
     connect(lstResults, &platform::ListBox::CellBackgroundPaint, this, &wMain::lstResults_CellBackgroundPaint,
             Qt::DirectConnection);
     connect(lstResults, &platform::ListBox::DoubleClick, this, &wMain::lstResults_DoubleClick);
@@ -390,8 +391,78 @@ void wMain::lstTables2_Change() {
     const QString table = lstTables2->Text();
     if (table.isEmpty())
         return;
+    pTableName = table;
     mCodeBaseStd_SQLite::sDisplayColumns(table);
     mCodeBaseStd_SQLite::sDisplayIndexes(table);
+}
+
+void wMain::connectObjectBrowser() {
+    connect(lstTables, &platform::ListBox::Change, this, &wMain::lstTables_Change);
+    connect(lstTables, &platform::ListBox::DoubleClick, this, &wMain::lstTables_DoubleClick);
+    connect(lstViews, &platform::ListBox::DoubleClick, this, &wMain::lstViews_DoubleClick);
+    connect(lstSequences, &platform::ListBox::DoubleClick, this, &wMain::lstSequences_DoubleClick);
+    connect(lstTriggers, &platform::ListBox::DoubleClick, this, &wMain::lstTriggers_DoubleClick);
+    connect(lstIndexes, &platform::ListBox::DoubleClick, this, &wMain::lstIndexes_DoubleClick);
+    connect(lstColumns, &platform::ListBox::DoubleClick, this, &wMain::lstColumns_DoubleClick);
+    for (int index : {0, 1})
+        connect(radio(QStringLiteral("rbFetch"), index), &QRadioButton::clicked, this,
+                [this, index] { rbFetch_Action(index); });
+}
+
+void wMain::lstTables_Change() {
+    const QString table = lstTables->Text();
+    if (table.isEmpty())
+        return;
+    pTableName = table;
+    mCodeBaseStd_Oracle::sDisplayColumns(table);
+    mCodeBaseStd_Oracle::sDisplayIndexes(table);
+}
+
+namespace {
+// Runs a detail routine with the selected name of a list; nothing when no row is selected.
+void withSelectedName(platform::ListBox* list, void (*detail)(const QString&)) {
+    const QString name = list->Text();
+    if (!name.isEmpty())
+        detail(name);
+}
+} // namespace
+
+void wMain::lstTables_DoubleClick() {
+    withSelectedName(lstTables, mCodeBaseStd_Oracle::sFetchTableDataAndMetaData);
+}
+
+void wMain::lstViews_DoubleClick() {
+    withSelectedName(lstViews, mCodeBaseStd_Oracle::sFetchViewDataAndMetaData);
+}
+
+void wMain::lstSequences_DoubleClick() {
+    withSelectedName(lstSequences, mCodeBaseStd_Oracle::sFetchSequenceDataAndMetaData);
+}
+
+void wMain::lstTriggers_DoubleClick() {
+    withSelectedName(lstTriggers, mCodeBaseStd_Oracle::sFetchTriggerDataAndMetaData);
+}
+
+void wMain::lstIndexes_DoubleClick() {
+    withSelectedName(lstIndexes, mCodeBaseStd_Oracle::sFetchIndexDataAndMetaData);
+}
+
+void wMain::lstColumns_DoubleClick() {
+    const QString column = lstColumns->Text();
+    if (!column.isEmpty())
+        mCodeBaseStd_Oracle::sFetchColumnData(column, pTableName);
+}
+
+void wMain::rbFetch_Action(int index) {
+    Q_UNUSED(index); // the choice is read from the buttons
+    if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
+        return;
+    const int choice = mCodeBaseStd_Oracle::fFetchChoice();
+    mCodeBaseStd_Oracle::sDisplayVersion();
+    mCodeBaseStd_Oracle::sDisplayTables(choice);
+    mCodeBaseStd_Oracle::sDisplayViews(choice);
+    mCodeBaseStd_Oracle::sDisplaySequences(choice);
+    mCodeBaseStd_Oracle::sDisplayTriggers(choice);
 }
 
 void wMain::pilExecute_ButtonAction() {

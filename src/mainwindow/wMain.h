@@ -135,6 +135,16 @@ class wMain : public QMainWindow {
     void pilDisconnect_ButtonAction();
     void tbMain1_Action(const QString& itemName);
     void lstTables2_Change();
+    void lstTables_Change();
+    void lstTables_DoubleClick();
+    void lstViews_DoubleClick();
+    void lstSequences_DoubleClick();
+    void lstTriggers_DoubleClick();
+    void lstIndexes_DoubleClick();
+    void lstColumns_DoubleClick();
+    void rbFetch_Action(int index);
+    // The table last selected in either table list: the table of a column's detail.
+    QString GETpTableName() const { return pTableName; }
     void pilExecute_ButtonAction();
     void pilCommit_ButtonAction();
     void pilRollback_ButtonAction();
@@ -176,6 +186,7 @@ class wMain : public QMainWindow {
     void Event_Open();
     void Event_Close();
     void endTransaction(bool commit);
+    void connectObjectBrowser();
 
     QWidget* mContent = nullptr;
     QString pWindowName = QStringLiteral("wIMain");

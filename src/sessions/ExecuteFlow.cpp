@@ -45,6 +45,13 @@ void sEnd(wMain* w, const QString& status) {
     w->sttInfo->setText(status);
 }
 
+void sEndStopped(wMain* w, int rows, int code, const QString& message) {
+    sEnd(w, "Query Stopped ...  Rows:  " + QString::number(rows));
+    mCodebaseStd::sDisplayWarningMessage("Warning:  The Query Stopped While Reading Rows ..." +
+                                         mCodebaseStd::EndOfLine + "Code: " + QString::number(code) +
+                                         mCodebaseStd::EndOfLine + "Message: " + message);
+}
+
 QString fElapsedText(double start) {
     return "[" + QString::number(qint64(mCodebaseStd::fElaspsedTimerValue(start))) + "s]";
 }

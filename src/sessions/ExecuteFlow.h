@@ -21,6 +21,10 @@ QString sBegin(wMain* w);
 // Hides the busy bar and writes the status line.
 void sEnd(wMain* w, const QString& status);
 
+// Ends a query whose engine stopped part way through its rows: the rows read so far stay, the
+// status counts them and the user is told the engine's reason.
+void sEndStopped(wMain* w, int rows, int code, const QString& message);
+
 // Runs a script part by part through the runner (0 run, -1 failed) and lists each in the grid.
 void sRunScript(const QString& statement, const std::function<int(const QString&)>& runner);
 

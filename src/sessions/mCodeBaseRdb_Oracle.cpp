@@ -1,9 +1,74 @@
 #include "sessions/mCodeBaseRdb_Oracle.h"
 
+#include "core/mCodebaseStd.h"
+#include "platform/JdbcConnection.h"
+#include "platform/JdbcDriver.h"
+#include "sessions/JavaUtil.h"
+
 namespace mCodeBaseRdb_Oracle {
+
+const QString kConnectorMissingMessage =
+    QStringLiteral("Connector File Not Found in Application Directory...  /   Connector Name: ");
+const QString kCouldNotConnectMessage =
+    "Could Not Connect to Database ..." + mCodebaseStd::EndOfLine + "Please Check Your Logon Details ...";
+
 namespace {
 bool pDBOracleConnectStatus_1 = false;
+std::shared_ptr<platform::JdbcConnection> pDBOracleConnection_1;
+QString pDBOracleConnector;
+QString pDBOracleConnectorFolder;
+std::unique_ptr<platform::JdbcDriver> pDBOracleDataBase_1;
+
+// The transaction's end on the open session; a refusal by the driver is shown, never passed over.
+void endTransaction(bool commit) {
+    if (!pDBOracleConnectStatus_1 || !pDBOracleConnection_1)
+        return;
+    const bool ok = commit ? pDBOracleConnection_1->commit() : pDBOracleConnection_1->rollback();
+    if (!ok)
+        JavaUtil::sWarnJavaError(JavaUtil::kExecuteErrorPrefix, pDBOracleConnection_1->error());
+}
 } // namespace
+
+int sJAVA_Oracle_Open_Database_1(const QString& host, const QString& port, const QString& dbName,
+                                 const QString& userName, const QString& password) {
+    if (pDBOracleConnectStatus_1 && pDBOracleConnection_1) {
+        pDBOracleConnection_1->close();
+        // A closed connection is never flagged as open, whatever the new open brings.
+        pDBOracleConnectStatus_1 = false;
+    }
+    const QString url = kUrlPrefix + host + ":" + port + "/" + dbName;
+    pDBOracleConnector = kConnectorName;
+    pDBOracleConnectorFolder = platform::JdbcDriver::findJar(pDBOracleConnector);
+    if (pDBOracleConnectorFolder.isEmpty()) {
+        mCodebaseStd::sDisplayWarningMessage(kConnectorMissingMessage + pDBOracleConnector);
+        return -1;
+    }
+    platform::JavaError error;
+    auto driver = platform::JdbcDriver::load(pDBOracleConnectorFolder, kDriverClass, error);
+    if (!driver) {
+        // No Java, a damaged jar or a jar without the driver: the user is told which.
+        mCodebaseStd::sDisplayWarningMessage(kCouldNotConnectMessage + mCodebaseStd::EndOfLine +
+                                             error.message);
+        return -1;
+    }
+    pDBOracleDataBase_1 = std::move(driver);
+    auto connection = pDBOracleDataBase_1->connect(url, userName, password);
+    if (!connection) {
+        if (pDBOracleDataBase_1->error().kind == platform::JavaError::Kind::JavaException)
+            return -1; // the driver refused: wrong logon, no server, malformed address
+        pDBOracleConnectStatus_1 = false;
+        mCodebaseStd::sDisplayWarningMessage(kCouldNotConnectMessage);
+        return -1;
+    }
+    pDBOracleConnection_1 = std::move(connection);
+    pDBOracleConnectStatus_1 = true;
+    pDBOracleConnection_1->setAutoCommit(false);
+    return 0;
+}
+
+std::shared_ptr<platform::JdbcConnection> GETpDBOracleConnection_1() {
+    return pDBOracleConnection_1;
+}
 
 bool GETpDBOracleConnectStatus_1() {
     return pDBOracleConnectStatus_1;
@@ -14,12 +79,26 @@ void SETpDBOracleConnectStatus_1(bool value) {
 }
 
 void SETpDBOracleConnection_1(const QString& command) {
-    // The held connection arrives with the Oracle session; until then there is nothing to close.
-    Q_UNUSED(command);
+    if (command.compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0 && pDBOracleConnection_1)
+        pDBOracleConnection_1->close();
 }
 
-void sCommit() {}
+void sCommit() {
+    endTransaction(true);
+}
 
-void sRollback() {}
+void sRollback() {
+    endTransaction(false);
+}
+
+void sReset() {
+    if (pDBOracleConnection_1)
+        pDBOracleConnection_1->close();
+    pDBOracleConnection_1.reset();
+    pDBOracleDataBase_1.reset();
+    pDBOracleConnectStatus_1 = false;
+    pDBOracleConnector.clear();
+    pDBOracleConnectorFolder.clear();
+}
 
 } // namespace mCodeBaseRdb_Oracle

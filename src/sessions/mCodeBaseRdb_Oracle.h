@@ -2,15 +2,40 @@
 
 #include <QString>
 
-// The Oracle session: whether it is open, and the commands on its connection.
+#include <memory>
+
+namespace platform {
+class JdbcConnection;
+}
+
+// The program's one Oracle session: a JDBC connection through the driver jar, held with its
+// connected flag until the next open replaces it.
 namespace mCodeBaseRdb_Oracle {
 
+// The jar the session needs, looked up in the data folder, then in the program folder.
+inline const QString kConnectorName = QStringLiteral("ojdbc5.jar");
+inline const QString kDriverClass = QStringLiteral("oracle.jdbc.driver.OracleDriver");
+inline const QString kUrlPrefix = QStringLiteral("jdbc:oracle:thin:@//");
+extern const QString kConnectorMissingMessage; // + the jar's name
+extern const QString kCouldNotConnectMessage;
+
+// Opens the session: 0 when it is open, -1 otherwise. The five texts go into the URL and the
+// logon unchanged.
+int sJAVA_Oracle_Open_Database_1(const QString& host, const QString& port, const QString& dbName,
+                                 const QString& userName, const QString& password);
+
+// The connection of the last successful open (nullptr before the first); after a close it stays
+// held, closed, and only the flag tells that no session is open.
+std::shared_ptr<platform::JdbcConnection> GETpDBOracleConnection_1();
 bool GETpDBOracleConnectStatus_1();
 void SETpDBOracleConnectStatus_1(bool value);
 // A command, not a store: "Close" closes the held connection; any other text does nothing.
 void SETpDBOracleConnection_1(const QString& command);
-// End the open transaction on the held connection; nothing happens without one.
+// End the open transaction on the held connection; nothing happens without an open session.
 void sCommit();
 void sRollback();
+
+// Back to the state at program start (tests).
+void sReset();
 
 } // namespace mCodeBaseRdb_Oracle

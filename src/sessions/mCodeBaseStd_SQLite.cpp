@@ -166,10 +166,7 @@ void sExecute2Query(const QString& statementText) {
         return;
     if (step < 0) {
         // The engine stopped part way: the rows read so far stay, and the user is told why.
-        ExecuteFlow::sEnd(w, "Query Stopped ...  Rows:  " + QString::number(count));
-        mCodebaseStd::sDisplayWarningMessage("Warning:  The Query Stopped While Reading Rows ..." +
-                                             mCodebaseStd::EndOfLine + "Code: " + QString::number(rows->errorCode()) +
-                                             mCodebaseStd::EndOfLine + "Message: " + rows->errorMessage());
+        ExecuteFlow::sEndStopped(w, count, rows->errorCode(), rows->errorMessage());
         mCodebaseStd::sUpdateSQLHistory(statement);
         return;
     }

@@ -51,3 +51,6 @@ endfunction()
 
 vemo_use_oracle_standin(tst_javabridge)
 vemo_use_oracle_standin(tst_javanojvm)
+vemo_use_oracle_standin(tst_oracleconnect)
+vemo_use_oracle_standin(tst_oracledetail)
+vemo_use_oracle_standin(tst_oracleexecute)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/JdbcResultSet.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace platform {
+class JdbcConnection;
+struct JavaError;
+} // namespace platform
+
+// The two ways every Oracle statement and query of the program runs. Both report a Java error in
+// a warning themselves: "Error Code (EXE): " for statements, "Error Code (SELM): " for queries,
+// then the error number, a line end and the message upper-cased.
+namespace JavaUtil {
+
+using Connection = std::shared_ptr<platform::JdbcConnection>;
+using ResultSet = std::unique_ptr<platform::JdbcResultSet>;
+
+inline const QString kExecuteErrorPrefix = QStringLiteral("Error Code (EXE): ");
+inline const QString kSelectErrorPrefix = QStringLiteral("Error Code (SELM): ");
+
+// Runs a statement that returns no rows. False when it did not run: no connection (no message),
+// or Java reported an error (after its warning).
+bool ExecuteSQL(const Connection& connection, const QString& sql);
+// Runs a query; the result set is scrollable and keeps its statement alive. Names in `binds` go to
+// the query's ? parameters in order. nullptr when there is no connection or no result set, and after
+// the warning when Java reported an error.
+ResultSet SelectSQL(const Connection& connection, const QString& sql, const QStringList& binds = {});
+
+bool MyExecuteSQL(const Connection& connection, const QString& sql);
+ResultSet MySelectSQL(const Connection& connection, const QString& sql, const QStringList& binds = {});
+
+// The warning of a Java error: prefix + error number + line end + message upper-cased.
+void sWarnJavaError(const QString& prefix, const platform::JavaError& error);
+
+} // namespace JavaUtil

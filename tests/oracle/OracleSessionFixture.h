@@ -1,0 +1,114 @@
+#pragma once
+
+// What the tests of the Oracle session share: the stand-in server with a small schema, the driver
+// jar in a sandboxed program folder, the main window with its connection fields, and readers of
+// the SQL history and the dialogs.
+#include "OracleStandIn.h"
+#include "TestSupport.h"
+
+#include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
+#include "platform/Speech.h"
+#include "sessions/mCodeBaseRdb_Oracle.h"
+#include "windows/wSQLHistory.h"
+
+#include <QLineEdit>
+
+namespace oracletest {
+
+// APPUSER's objects, names with a quote, a blank and a non-ASCII letter among them, and a schema
+// OTHER whose objects only the "All" choice lists.
+inline const char* const kSeed = R"(
+CREATE TABLE APPUSER.EMP(ID INT PRIMARY KEY, NAME VARCHAR2(40) NOT NULL, SAL NUMBER(10,2), NOTE CLOB);
+CREATE INDEX APPUSER.EMP_NAME ON APPUSER.EMP(NAME);
+CREATE SEQUENCE APPUSER.EMP_SEQ START WITH 10;
+CREATE VIEW APPUSER.EMP_V AS SELECT ID, NAME FROM APPUSER.EMP;
+CREATE TRIGGER APPUSER.EMP_TRG BEFORE INSERT ON APPUSER.EMP FOR EACH ROW CALL "vemotest.oracle.NoOpTrigger";
+CREATE TRIGGER APPUSER.AUDIT_TRG BEFORE UPDATE ON APPUSER.EMP FOR EACH ROW CALL "vemotest.oracle.NoOpTrigger";
+CREATE TABLE APPUSER."O'NEIL TAB"("IT'S" INT);
+CREATE TABLE APPUSER."ZOË"(ÄGE INT);
+CREATE SEQUENCE APPUSER."SEQ ONE";
+INSERT INTO APPUSER.EMP VALUES (1, 'Ann', 1000.5, '  first note  ');
+INSERT INTO APPUSER.EMP VALUES (2, 'O''Brien', NULL, NULL);
+INSERT INTO APPUSER.EMP VALUES (3, 'Zoë "Z"', 20, 'third');
+CREATE SCHEMA OTHER;
+CREATE TABLE OTHER.DEPT(ID INT PRIMARY KEY);
+CREATE VIEW OTHER.DEPT_V AS SELECT ID FROM OTHER.DEPT;
+CREATE SEQUENCE OTHER.DEPT_SEQ;
+CREATE TRIGGER OTHER.DEPT_TRG BEFORE INSERT ON OTHER.DEPT FOR EACH ROW CALL "vemotest.oracle.NoOpTrigger";
+)";
+
+// The SQL history, newest first.
+inline QStringList history() {
+    QStringList texts;
+    auto* list = wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"));
+    for (int row = 0; row < list->ListCount(); ++row)
+        texts << list->Cell(row, 0);
+    return texts;
+}
+
+inline void clearHistory() {
+    wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"))->DeleteAllRows();
+}
+
+// Every row of a list, its cells joined by "|".
+inline QStringList rows(const platform::ListBox* list) {
+    QStringList texts;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list->ColumnCount(); ++column)
+            cells << list->Cell(row, column);
+        texts << cells.join('|');
+    }
+    return texts;
+}
+
+inline void setLogon(const QString& host, const QString& port, const QString& name, const QString& user,
+                     const QString& password) {
+    wMain* w = wMain::instance();
+    w->edtIPAddress->setText(host);
+    w->edtPort->setText(port);
+    w->edtDBName->setText(name);
+    w->edtUserName->setText(user);
+    w->edtPassword->setText(password);
+}
+
+// The server, the jar and the window, set up once per test program.
+class Fixture {
+  public:
+    testsupport::Sandbox sandbox;
+    testsupport::OracleStandIn server;
+    platform::SpeechRecorder voice; // nothing is read aloud in tests
+
+    bool start(QString& error) {
+        if (!server.start(kSeed)) {
+            error = server.errorText();
+            return false;
+        }
+        if (!testsupport::OracleStandIn::installDriverJar(sandbox.programFolder())) {
+            error = QStringLiteral("the test driver jar could not be installed");
+            return false;
+        }
+        wMain::instance();
+        return true;
+    }
+
+    void setGoodLogon() const {
+        setLogon(server.host(), QString::number(server.port()), testsupport::OracleStandIn::kDatabase,
+                 testsupport::OracleStandIn::kUser, testsupport::OracleStandIn::kPassword);
+    }
+
+    // A fresh start for each case: no session, empty history and lists, no dialogs recorded.
+    void reset() {
+        mCodeBaseRdb_Oracle::sReset();
+        wMain* w = wMain::instance();
+        w->SETpCurrentDBType(QStringLiteral("Oracle 9i/10g/11g"));
+        for (platform::ListBox* list : {w->lstVersion, w->lstTables, w->lstViews, w->lstSequences,
+                                        w->lstTriggers, w->lstColumns, w->lstIndexes, w->lstResults})
+            list->DeleteAllRows();
+        clearHistory();
+        sandbox.dialogs.clear();
+    }
+};
+
+} // namespace oracletest

@@ -1,0 +1,384 @@
+// The Oracle connect flow, the catalogue lists, the object browser's handlers, Commit and Rollback,
+// end to end: a real JVM, the test driver jar and the stand-in server on loopback.
+#include "OracleSessionFixture.h"
+
+#include "core/Vemo.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "platform/JavaVm.h"
+#include "platform/JdbcConnection.h"
+#include "platform/Shapes.h"
+#include "platform/Speech.h"
+#include "sessions/mCodeBaseSQL_Oracle.h"
+#include "sessions/mCodeBaseStd_Oracle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTcpServer>
+
+using namespace oracletest;
+
+namespace {
+
+const QString kInsufficient =
+    "Insufficient Information to Logon ...\nPlease Check Your Stored Server Settings ...";
+const QString kCouldNotConnect = "Could Not Connect to the Database ...";
+const QString kOpenFailed = "Could Not Connect to Database ...\nPlease Check Your Logon Details ...";
+const QColor kGreen(0x66FF66);
+const QColor kRed(0xFF0000);
+
+QStringList userLists() {
+    return {"EMP", "O'NEIL TAB", "ZOË", "#", "EMP_V", "#", "EMP_SEQ", "SEQ ONE", "#", "EMP_TRG", "AUDIT_TRG"};
+}
+QStringList allLists() {
+    return {"DEPT",     "EMP",     "O'NEIL TAB", "ZOË", "#",       "DEPT_V",   "EMP_V",    "#",
+            "DEPT_SEQ", "EMP_SEQ", "SEQ ONE",    "#",   "EMP_TRG", "DEPT_TRG", "AUDIT_TRG"};
+}
+QStringList catalogueHistory(const QString& scope) {
+    return {"SELECT trigger_name FROM " + scope + "_triggers ORDER BY trigger_name DESC",
+            "SELECT sequence_name FROM " + scope + "_sequences ORDER BY sequence_name",
+            "SELECT view_name FROM " + scope + "_views ORDER BY view_name",
+            "SELECT table_name FROM " + scope + "_tables ORDER BY table_name",
+            "SELECT banner FROM v$version"};
+}
+
+// The four object lists, one after the other, "#" between them.
+QStringList objectLists() {
+    wMain* w = wMain::instance();
+    return rows(w->lstTables) + QStringList{"#"} + rows(w->lstViews) + QStringList{"#"} +
+           rows(w->lstSequences) + QStringList{"#"} + rows(w->lstTriggers);
+}
+
+// The dialogs shown, each as "I: " (information) or "W: " (warning) and its text.
+QStringList dialogs(const platform::DialogRecorder& recorder) {
+    QStringList shown;
+    for (const auto& entry : recorder.entries)
+        if (entry.kind == "message")
+            shown << (entry.icon == platform::MessageIcon::Note ? "I: " : "W: ") + entry.text;
+    return shown;
+}
+
+void choose(int fetchChoice) {
+    wMain::instance()->radio("rbFetch", fetchChoice)->setChecked(true);
+}
+
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort(); // closed again when the probe goes
+}
+
+} // namespace
+
+class TestOracleConnect : public QObject {
+    Q_OBJECT
+
+    Fixture mFixture;
+
+    platform::DialogRecorder& recorder() { return mFixture.sandbox.dialogs; }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(mFixture.start(error), qPrintable(error));
+    }
+    void init() {
+        mFixture.reset();
+        choose(0);
+        mFixture.setGoodLogon();
+        platform::JavaVm::setJavaHomeCandidates({});
+        QFile::remove(mFixture.sandbox.dataFile("ojdbc5.jar"));
+        testsupport::OracleStandIn::installDriverJar(mFixture.sandbox.programFolder());
+    }
+
+    // Runs first, before any JVM has started in this process.
+    void noJavaInstalled() {
+        QTemporaryDir emptyHome;
+        platform::JavaVm::setJavaHomeCandidates({emptyHome.path()});
+        mCodeBaseStd_Oracle::sConnect();
+        const QStringList shown = dialogs(recorder());
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].startsWith("W: " + kOpenFailed + "\n"), qPrintable(shown[0]));
+        QVERIFY(shown[0].contains(emptyHome.path()));
+        QCOMPARE(shown[1], "I: " + kCouldNotConnect);
+        QVERIFY(!platform::JavaVm::running());
+        QCOMPARE(wMain::instance()->dbStat1->FillColor(), kRed);
+    }
+
+    void connectFlow_data() {
+        QTest::addColumn<int>("fetchChoice");
+        QTest::addColumn<QString>("speech");
+        QTest::addColumn<QStringList>("lists");
+        QTest::newRow("User, speech on") << 0 << "TRUE" << userLists();
+        QTest::newRow("All, speech off") << 1 << "FALSE" << allLists();
+    }
+    void connectFlow() {
+        QFETCH(int, fetchChoice);
+        QFETCH(QString, speech);
+        QFETCH(QStringList, lists);
+        platform::SpeechRecorder voice;
+        mGeneralSettings::sSavePrefs("TRUE", speech, "", "");
+        choose(fetchChoice);
+        wMain* w = wMain::instance();
+        w->lstColumns->AddRow("kept");
+        w->lstIndexes->AddRow("kept");
+
+        mCodeBaseStd_Oracle::sConnect();
+
+        QCOMPARE(dialogs(recorder()), QStringList());
+        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(w->dbStat1->FillColor(), kGreen);
+        QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
+        QVERIFY(w->proBar1->isHidden());
+        QCOMPARE(rows(w->lstVersion).size(), 2);
+        QVERIFY(rows(w->lstVersion).first().startsWith("Vemo test database on H2"));
+        QCOMPARE(objectLists(), lists);
+        QCOMPARE(history(), catalogueHistory(fetchChoice == 1 ? "all" : "user"));
+        QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
+        QCOMPARE(rows(w->lstIndexes), QStringList{"kept||"});
+        mCodebaseStd::sSpeakText("marker"); // arrives after anything the connect started
+        QTRY_VERIFY(voice.spoken.contains("marker"));
+        QCOMPARE(voice.spoken.contains("Successful Connection"), speech == "TRUE");
+    }
+
+    void connectFailures_data() {
+        QTest::addColumn<QString>("field"); // which logon field to change
+        QTest::addColumn<QString>("value"); // its text
+        QTest::addColumn<QString>("jar");   // "good", "missing", "corrupt", "no driver"
+        QTest::addColumn<QStringList>("shown");
+        const QStringList failed{"I: " + kCouldNotConnect};
+        QTest::newRow("empty host") << "host"
+                                    << ""
+                                    << "good" << QStringList{"I: " + kInsufficient};
+        QTest::newRow("empty port") << "port"
+                                    << ""
+                                    << "good" << QStringList{"I: " + kInsufficient};
+        QTest::newRow("empty name") << "name"
+                                    << ""
+                                    << "good" << QStringList{"I: " + kInsufficient};
+        QTest::newRow("empty user") << "user"
+                                    << ""
+                                    << "good" << QStringList{"I: " + kInsufficient};
+        QTest::newRow("empty password") << "password"
+                                        << ""
+                                        << "good" << QStringList{"I: " + kInsufficient};
+        QTest::newRow("host of one blank") << "host"
+                                           << " "
+                                           << "good" << failed;
+        QTest::newRow("wrong password") << "password"
+                                        << "wrong"
+                                        << "good" << failed;
+        QTest::newRow("port not a number") << "port"
+                                           << "15a1"
+                                           << "good" << failed;
+        QTest::newRow("server down") << "port" << QString::number(closedPort()) << "good" << failed;
+        QTest::newRow("name with quote, blank and colon") << "name"
+                                                          << "VE'M O:1"
+                                                          << "good" << failed;
+        QTest::newRow("host with a quote") << "host"
+                                           << "127.0.0.1'"
+                                           << "good" << failed;
+        QTest::newRow("missing jar")
+            << ""
+            << ""
+            << "missing"
+            << QStringList{
+                   "W: Connector File Not Found in Application Directory...  /   Connector Name: ojdbc5.jar",
+                   "I: " + kCouldNotConnect};
+        QTest::newRow("corrupt jar") << ""
+                                     << ""
+                                     << "corrupt"
+                                     << QStringList{"W: " + kOpenFailed + "\n", "I: " + kCouldNotConnect};
+        QTest::newRow("jar without the driver")
+            << ""
+            << ""
+            << "no driver" << QStringList{"W: " + kOpenFailed + "\n", "I: " + kCouldNotConnect};
+    }
+    void connectFailures() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, jar);
+        QFETCH(QStringList, shown);
+        wMain* w = wMain::instance();
+        const QHash<QString, QLineEdit*> fields{{"host", w->edtIPAddress},
+                                                {"port", w->edtPort},
+                                                {"name", w->edtDBName},
+                                                {"user", w->edtUserName},
+                                                {"password", w->edtPassword}};
+        if (!field.isEmpty())
+            fields[field]->setText(value);
+        const QString program = mFixture.sandbox.programFolder() + "/ojdbc5.jar";
+        if (jar == "missing") {
+            QFile::remove(program);
+        } else if (jar == "corrupt") {
+            mFixture.sandbox.writeDataFile("ojdbc5.jar", QByteArray("PK\x03\x04 not a zip file", 22));
+        } else if (jar == "no driver") {
+            QFile::copy(testsupport::OracleStandIn::jarWithoutDriver(),
+                        mFixture.sandbox.dataFile("ojdbc5.jar"));
+        }
+        w->sttInfo->setText("before");
+        w->dbStat1->SetFillColor(Qt::blue);
+
+        mCodeBaseStd_Oracle::sConnect();
+
+        const QStringList got = dialogs(recorder());
+        QCOMPARE(got.size(), shown.size());
+        for (int i = 0; i < shown.size();
+             ++i) // a text ending in a line end is followed by the bridge's reason
+            QVERIFY2(shown[i].endsWith('\n') ? got[i].startsWith(shown[i]) && got[i].size() > shown[i].size()
+                                             : got[i] == shown[i],
+                     qPrintable(got[i]));
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(history(), QStringList());
+        QCOMPARE(objectLists(), (QStringList{"#", "#", "#"}));
+        const bool insufficient = shown.first() == "I: " + kInsufficient;
+        QCOMPARE(w->dbStat1->FillColor(), insufficient ? QColor(Qt::blue) : kRed);
+        QCOMPARE(w->sttInfo->text(),
+                 insufficient ? QString("before") : "You are Not Connected to the Database ...");
+        QVERIFY(w->proBar1->isHidden());
+    }
+
+    // A second open closes the first connection; a close keeps the closed connection object.
+    void reconnectAndClose() {
+        mCodeBaseStd_Oracle::sConnect();
+        const auto first = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
+        QVERIFY(first && !first->isClosed());
+        mCodeBaseStd_Oracle::sConnect();
+        const auto second = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
+        QVERIFY(first->isClosed());
+        QVERIFY(second != first && !second->isClosed());
+        wMain::instance()->pilDisconnect_ButtonAction();
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), second);
+        QVERIFY(second->isClosed());
+        QCOMPARE(dialogs(recorder()), QStringList());
+    }
+
+    void tableSelection_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("indexes");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("plain") << "EMP"
+                               << QStringList{"ID|NUMBER||0|N", "NAME|VARCHAR2|||N", "SAL|NUMBER|10|2|Y",
+                                              "NOTE|CLOB|||Y"}
+                               << QStringList{"EMP_NAME|NORMAL|NONUNIQUE", "PRIMARY_KEY_1|NORMAL|UNIQUE"}
+                               << "'EMP'";
+        QTest::newRow("quote and blank")
+            << "O'NEIL TAB" << QStringList{"IT'S|NUMBER||0|Y"} << QStringList() << "'O''NEIL TAB'";
+        QTest::newRow("non-ASCII") << "ZOË" << QStringList{"ÄGE|NUMBER||0|Y"} << QStringList() << "'ZOË'";
+    }
+    void tableSelection() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, indexes);
+        QFETCH(QString, literal);
+        mCodeBaseStd_Oracle::sConnect();
+        clearHistory();
+        wMain* w = wMain::instance();
+        const int row = rows(w->lstTables).indexOf(table);
+        QVERIFY(row >= 0);
+        w->lstTables->setListIndex(row); // raises Change
+
+        QCOMPARE(w->GETpTableName(), table);
+        QCOMPARE(rows(w->lstColumns), columns);
+        QCOMPARE(rows(w->lstIndexes), indexes);
+        QCOMPARE(
+            history(),
+            (QStringList{"SELECT index_name AS Name, index_type AS IType, uniqueness as UNI FROM all_indexes "
+                         "WHERE table_name = " +
+                             literal + " ORDER BY IType,Name",
+                         "SELECT column_name AS Name, data_type AS DType, data_precision AS Prec, data_scale "
+                         "AS Scale, nullable AS Nulls FROM all_tab_columns WHERE table_name = " +
+                             literal + " ORDER BY column_id"}));
+        QCOMPARE(dialogs(recorder()), QStringList());
+    }
+
+    // After a disconnect the list still shows the tables; a click only notes the table.
+    void tableSelectionAfterDisconnect() {
+        mCodeBaseStd_Oracle::sConnect();
+        wMain* w = wMain::instance();
+        w->lstColumns->AddRow("kept");
+        w->pilDisconnect_ButtonAction();
+        clearHistory();
+        w->lstTables->setListIndex(1);
+        QCOMPARE(w->GETpTableName(), QString("O'NEIL TAB"));
+        QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
+        QCOMPARE(history(), QStringList());
+        QCOMPARE(dialogs(recorder()), QStringList());
+    }
+
+    void fetchChoice_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("not connected") << false;
+    }
+    void fetchChoice() {
+        QFETCH(bool, connected);
+        mCodeBaseStd_Oracle::sConnect();
+        wMain* w = wMain::instance();
+        w->lstColumns->AddRow("kept");
+        if (!connected)
+            w->pilDisconnect_ButtonAction();
+        clearHistory();
+        w->radio("rbFetch", 1)->click();
+        QCOMPARE(objectLists(), connected ? allLists() : userLists());
+        QCOMPARE(history(), connected ? catalogueHistory("all") : QStringList());
+        w->radio("rbFetch", 0)->click();
+        QCOMPARE(objectLists(), userLists());
+        QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
+        QCOMPARE(dialogs(recorder()), QStringList());
+    }
+
+    // Automatic commit is off: a change stays pending until Commit; Rollback drops it. Without a
+    // session, or on a closed one, both do nothing and say nothing.
+    void commitAndRollback() {
+        wMain* w = wMain::instance();
+        mCodeBaseRdb_Oracle::sCommit();
+        mCodeBaseRdb_Oracle::sRollback();
+        mCodeBaseStd_Oracle::sConnect();
+        auto count = [] {
+            auto rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query("SELECT COUNT(*) FROM emp WHERE id = 77");
+            return rows && rows->next() ? rows->getString(1) : QString("none");
+        };
+        QCOMPARE(mCodeBaseSQL_Oracle::SQL_f_Oracle_Command("INSERT INTO emp (id, name) VALUES (77, 'x')"), 0);
+        QCOMPARE(count(), QString("1"));
+        mCodeBaseRdb_Oracle::sRollback();
+        QCOMPARE(count(), QString("0"));
+        QCOMPARE(mCodeBaseSQL_Oracle::SQL_f_Oracle_Command("INSERT INTO emp (id, name) VALUES (77, 'x')"), 0);
+        mCodeBaseRdb_Oracle::sCommit();
+        w->pilDisconnect_ButtonAction();
+        mCodeBaseRdb_Oracle::sCommit();
+        mCodeBaseRdb_Oracle::sRollback();
+        mCodeBaseStd_Oracle::sConnect();
+        QCOMPARE(count(), QString("1"));
+        QCOMPARE(mCodeBaseSQL_Oracle::SQL_f_Oracle_Command("DELETE FROM emp WHERE id = 77"), 0);
+        mCodeBaseRdb_Oracle::sCommit();
+        QCOMPARE(dialogs(recorder()), QStringList());
+    }
+
+    // The server goes away under an open session: every list query fails with its two warnings,
+    // the lists end empty, and nothing else happens. Runs last: the server is started again after.
+    void serverGoneWhileConnected() {
+        mCodeBaseStd_Oracle::sConnect();
+        mFixture.server.stop();
+        wMain::instance()->radio("rbFetch", 1)->click();
+        const QStringList shown = dialogs(recorder());
+        const QStringList routines{"SQL_f_Oracle_FetchVersion", "SQL_f_Oracle_FetchTables",
+                                   "SQL_f_Oracle_FetchViews", "SQL_f_Oracle_FetchSequences",
+                                   "SQL_f_Oracle_FetchTriggers"};
+        QCOMPARE(shown.size(), 2 * routines.size());
+        for (int i = 0; i < routines.size(); ++i) {
+            QVERIFY2(shown[2 * i].startsWith("W: Error Code (SELM): "), qPrintable(shown[2 * i]));
+            QCOMPARE(shown[2 * i + 1], "W: Invalid SQL ...\n" + routines[i]);
+        }
+        QCOMPARE(objectLists(), (QStringList{"#", "#", "#"}));
+        QCOMPARE(history(), catalogueHistory("all") + catalogueHistory("user"));
+    }
+};
+
+VEMO_TEST_MAIN(TestOracleConnect)
+#include "tst_oracleconnect.moc"

@@ -1,0 +1,278 @@
+// Object details: the double clicks of the object browser, the detail and DDL queries, the detail
+// window and its failures, end to end against the stand-in server.
+#include "OracleSessionFixture.h"
+
+#include "core/Vemo.h"
+#include "mainwindow/wDetail.h"
+#include "platform/JdbcConnection.h"
+#include "platform/TabPanel.h"
+#include "sessions/mCodeBaseStd_Oracle.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrlQuery>
+
+using namespace oracletest;
+
+namespace {
+
+const QString kException = "EXCEPTION: X9Q2T7Z\nMethod: mCodeBaseStd_Oracle.";
+
+platform::ListBox* listNamed(const QString& name) {
+    return wMain::instance()->findChild<platform::ListBox*>(name);
+}
+
+// Selects the row showing `text` and double-clicks the list.
+bool doubleClick(const QString& list, const QString& text) {
+    platform::ListBox* box = listNamed(list);
+    const int row =
+        rows(box).indexOf(QRegularExpression("^" + QRegularExpression::escape(text) + "(\\|.*)?$"));
+    if (row < 0)
+        return false;
+    box->setListIndex(row);
+    Q_EMIT box->DoubleClick();
+    return true;
+}
+
+QStringList detailRows() {
+    return wDetail::existing() ? rows(wDetail::existing()->lstDetail) : QStringList{"no window"};
+}
+
+QString metaData() {
+    return wDetail::existing() ? wDetail::existing()->edtMetaData->toPlainText() : QString("no window");
+}
+
+} // namespace
+
+class TestOracleDetail : public QObject {
+    Q_OBJECT
+
+    Fixture mFixture;
+
+    QStringList warnings() const { return mFixture.sandbox.dialogs.messages(); }
+    QStringList mails() const {
+        QStringList links;
+        for (const auto& entry : mFixture.sandbox.dialogs.entries)
+            if (entry.kind == "openUrl")
+                links << QUrlQuery(QUrl(entry.text)).queryItemValue("body", QUrl::FullyDecoded);
+        return links;
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(mFixture.start(error), qPrintable(error));
+    }
+    void init() {
+        mFixture.reset();
+        if (wDetail* window = wDetail::existing())
+            delete window;
+        wMain::instance()->radio("rbFetch", 0)->setChecked(true);
+        mFixture.setGoodLogon();
+        mCodeBaseStd_Oracle::sConnect();
+        clearHistory();
+    }
+
+    void details_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("firstRows");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QString>("ddl");
+        QTest::addColumn<QStringList>("sql");
+        QTest::newRow("table") << "lstTables"
+                               << "EMP" << QStringList{"OWNER|APPUSER", "TABLE_NAME|EMP"} << 8
+                               << "CREATE TABLE \"APPUSER\".\"EMP\""
+                               << QStringList{"SELECT DBMS_METADATA.GET_DDL('TABLE','EMP') FROM dual",
+                                              "SELECT * FROM all_tables WHERE table_name = 'EMP'"};
+        QTest::newRow("table named with a quote and a blank")
+            << "lstTables"
+            << "O'NEIL TAB" << QStringList{"OWNER|APPUSER", "TABLE_NAME|O'NEIL TAB"} << 8
+            << "CREATE TABLE \"APPUSER\".\"O'NEIL TAB\""
+            << QStringList{"SELECT DBMS_METADATA.GET_DDL('TABLE','O''NEIL TAB') FROM dual",
+                           "SELECT * FROM all_tables WHERE table_name = 'O''NEIL TAB'"};
+        QTest::newRow("table with a non-ASCII name")
+            << "lstTables"
+            << "ZOË" << QStringList{"OWNER|APPUSER", "TABLE_NAME|ZOË"} << 8
+            << "CREATE TABLE \"APPUSER\".\"ZOË\""
+            << QStringList{"SELECT DBMS_METADATA.GET_DDL('TABLE','ZOË') FROM dual",
+                           "SELECT * FROM all_tables WHERE table_name = 'ZOË'"};
+        QTest::newRow("view") << "lstViews"
+                              << "EMP_V" << QStringList{"OWNER|APPUSER", "VIEW_NAME|EMP_V"} << 5
+                              << "CREATE OR REPLACE FORCE VIEW \"APPUSER\".\"EMP_V\""
+                              << QStringList{"SELECT DBMS_METADATA.GET_DDL('VIEW','EMP_V') FROM dual",
+                                             "SELECT * FROM all_views WHERE view_name = 'EMP_V'"};
+        QTest::newRow("sequence") << "lstSequences"
+                                  << "EMP_SEQ"
+                                  << QStringList{"SEQUENCE_OWNER|APPUSER", "SEQUENCE_NAME|EMP_SEQ"} << 9
+                                  << "CREATE SEQUENCE \"APPUSER\".\"EMP_SEQ\""
+                                  << QStringList{
+                                         "SELECT DBMS_METADATA.GET_DDL('SEQUENCE','EMP_SEQ') FROM dual",
+                                         "SELECT * FROM all_sequences WHERE sequence_name = 'EMP_SEQ'"};
+        QTest::newRow("trigger") << "lstTriggers"
+                                 << "EMP_TRG" << QStringList{"OWNER|APPUSER", "TRIGGER_NAME|EMP_TRG"} << 13
+                                 << "CREATE OR REPLACE TRIGGER \"APPUSER\".\"EMP_TRG\""
+                                 << QStringList{"SELECT DBMS_METADATA.GET_DDL('TRIGGER','EMP_TRG') FROM dual",
+                                                "SELECT * FROM all_triggers WHERE trigger_name = 'EMP_TRG'"};
+        QTest::newRow("index") << "lstIndexes"
+                               << "EMP_NAME" << QStringList{"OWNER|APPUSER", "INDEX_NAME|EMP_NAME"} << 10
+                               << "CREATE INDEX \"APPUSER\".\"EMP_NAME\""
+                               << QStringList{"SELECT DBMS_METADATA.GET_DDL('INDEX','EMP_NAME') FROM dual",
+                                              "SELECT * FROM all_indexes WHERE index_name = 'EMP_NAME'"};
+        QTest::newRow("column")
+            << "lstColumns"
+            << "NAME"
+            << QStringList{"OWNER|APPUSER", "TABLE_NAME|EMP", "COLUMN_NAME|NAME", "DATA_TYPE|VARCHAR2"} << 10
+            << "N/A - Column Created via Table DDL"
+            << QStringList{"SELECT * FROM all_tab_columns WHERE column_name = 'NAME' AND table_name = 'EMP'"};
+    }
+    void details() {
+        QFETCH(QString, list);
+        QFETCH(QString, name);
+        QFETCH(QStringList, firstRows);
+        QFETCH(int, rowCount);
+        QFETCH(QString, ddl);
+        QFETCH(QStringList, sql);
+        if (list == "lstIndexes" || list == "lstColumns") {
+            QVERIFY(doubleClick("lstTables", "EMP")); // the selection fills columns and indexes
+            clearHistory();
+        }
+        QVERIFY(doubleClick(list, name));
+
+        QCOMPARE(warnings(), QStringList());
+        QCOMPARE(history().mid(0, sql.size()), sql); // a table's selection also asked for its columns
+        const QStringList shown = detailRows();
+        QCOMPARE(shown.size(), rowCount);
+        QCOMPARE(shown.mid(0, firstRows.size()), firstRows);
+        QVERIFY2(metaData().simplified().startsWith(ddl), qPrintable(metaData()));
+        QCOMPARE(metaData(), metaData().trimmed());
+    }
+
+    // A second object replaces the first one's rows and DDL; the window is the same one.
+    void secondObjectReplacesFirst() {
+        QVERIFY(doubleClick("lstTables", "EMP"));
+        QPointer<wDetail> window = wDetail::existing();
+        QVERIFY(window);
+        QVERIFY(doubleClick("lstViews", "EMP_V"));
+        QCOMPARE(wDetail::existing(), window.data());
+        QCOMPARE(detailRows().size(), 5);
+        QVERIFY(metaData().contains("VIEW"));
+    }
+
+    // Objects of another schema: listed with "All", their dictionary rows shown, but the DDL is
+    // asked for the user's own object only and the server refuses it.
+    void ddlOfAnotherSchemaFails() {
+        QVERIFY(doubleClick("lstTables", "EMP"));
+        const QString before = metaData();
+        wMain::instance()->radio("rbFetch", 1)->click();
+        mFixture.sandbox.dialogs.clear();
+        QVERIFY(doubleClick("lstTables", "DEPT"));
+        const QStringList shown = warnings();
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown[0].startsWith(
+                     "Error Code (SELM): 31603\nORA-31603: OBJECT \"DEPT\" OF TYPE TABLE NOT FOUND"),
+                 qPrintable(shown[0]));
+        QCOMPARE(shown[1], QString("Invalid SQL ...\nSQL_f_Oracle_FetchTableMetaData"));
+        QCOMPARE(shown[2], kException + "sFetchTableDataAndMetaData");
+        QCOMPARE(mails().size(), 1);
+        QVERIFY(mails().first().startsWith(kException + "sFetchTableDataAndMetaData"));
+        QCOMPARE(detailRows().mid(0, 2), (QStringList{"OWNER|OTHER", "TABLE_NAME|DEPT"}));
+        QCOMPARE(metaData(), before);
+    }
+
+    // After a disconnect the lists still show names; a double click asks the closed connection,
+    // which refuses: the window is emptied, the DDL stays, and the failure is reported.
+    void detailAfterDisconnect_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("routine");
+        QTest::addColumn<QString>("sqlRoutine");
+        QTest::newRow("table") << "lstTables"
+                               << "EMP"
+                               << "sFetchTableDataAndMetaData"
+                               << "SQL_f_Oracle_FetchTableDetail";
+        QTest::newRow("view") << "lstViews"
+                              << "EMP_V"
+                              << "sFetchViewDataAndMetaData"
+                              << "SQL_f_Oracle_FetchViewDetail";
+        QTest::newRow("sequence") << "lstSequences"
+                                  << "EMP_SEQ"
+                                  << "sFetchSequenceDataAndMetaData"
+                                  << "SQL_f_Oracle_FetchSequenceDetail";
+        QTest::newRow("trigger") << "lstTriggers"
+                                 << "EMP_TRG"
+                                 << "sFetchTriggerDataAndMetaData"
+                                 << "SQL_f_Oracle_FetchTriggerDetail";
+        QTest::newRow("index") << "lstIndexes"
+                               << "EMP_NAME"
+                               << "sFetchIndexDataAndMetaData"
+                               << "SQL_f_Oracle_FetchIndexDetail";
+        QTest::newRow("column") << "lstColumns"
+                                << "ID"
+                                << "sFetchColumnData"
+                                << "SQL_f_Oracle_FetchColumnDetail";
+    }
+    void detailAfterDisconnect() {
+        QFETCH(QString, list);
+        QFETCH(QString, name);
+        QFETCH(QString, routine);
+        QFETCH(QString, sqlRoutine);
+        QVERIFY(doubleClick("lstTables", "EMP"));
+        const QString ddl = metaData();
+        wMain::instance()->pilDisconnect_ButtonAction();
+        mFixture.sandbox.dialogs.clear();
+        clearHistory();
+
+        QVERIFY(doubleClick(list, name));
+
+        const QStringList shown = warnings();
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown[0].startsWith("Error Code (SELM): "), qPrintable(shown[0]));
+        QCOMPARE(shown[1], "Invalid SQL ...\n" + sqlRoutine);
+        QCOMPARE(shown[2], kException + routine);
+        QCOMPARE(mails().size(), 1);
+        QCOMPARE(detailRows(), QStringList());
+        QCOMPARE(wDetail::existing()->lstDetail->ColumnCount(), 2);
+        QCOMPARE(metaData(), ddl);
+        QCOMPARE(history().size(), 1);
+    }
+
+    // An empty selection does nothing.
+    void noSelectionDoesNothing() {
+        for (const char* list :
+             {"lstTables", "lstViews", "lstSequences", "lstTriggers", "lstIndexes", "lstColumns"}) {
+            listNamed(list)->setListIndex(-1);
+            Q_EMIT listNamed(list)->DoubleClick();
+        }
+        QVERIFY(!wDetail::existing());
+        QCOMPARE(history(), QStringList());
+    }
+
+    // The window as designed; closed, it is made afresh by the next fetch.
+    void window() {
+        QVERIFY(doubleClick("lstTables", "EMP"));
+        QPointer<wDetail> window = wDetail::existing();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Further Information"));
+        QCOMPARE(window->size(), QSize(700, 500));
+        QCOMPARE(window->minimumSize(), QSize(700, 500));
+        QCOMPARE(window->tabDetail->tabCount(), 2);
+        QVERIFY(!window->lstDetail->HasHeading());
+        QCOMPARE(window->lstDetail->columnWidth(0), 200);
+        QVERIFY(window->edtMetaData->isReadOnly());
+        QVERIFY(window->btnClose->isVisibleTo(window));
+        QCOMPARE(window->btnClose->geometry(), QRect(310, 460, 80, 20));
+        window->resize(900, 700);
+        QCOMPARE(window->btnClose->geometry(), QRect(310, 660, 80, 20));
+        QCOMPARE(window->lstDetail->size(), QSize(846, 580));
+        window->btnClose->click();
+        QTRY_VERIFY(!window);
+        QVERIFY(doubleClick("lstViews", "EMP_V"));
+        QVERIFY(wDetail::existing() && wDetail::existing()->isVisible());
+        QCOMPARE(detailRows().size(), 5);
+    }
+};
+
+VEMO_TEST_MAIN(TestOracleDetail)
+#include "tst_oracledetail.moc"

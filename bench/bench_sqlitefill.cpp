@@ -86,9 +86,8 @@ int main(int argc, char** argv) {
     qint64 longestGap = 0;
     QTimer ticker;
     ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTurn.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTurn.restart()); });
     QElapsedTimer fillClock;
     fillClock.start();
     sinceTurn.start();
@@ -99,13 +98,15 @@ int main(int argc, char** argv) {
     ticker.stop();
     const long peak = peakKiB();
 
-    std::printf("rows in the grid:           %d (%s)\n", w->lstResults->ListCount(), qPrintable(w->sttInfo->text()));
+    std::printf("rows in the grid:           %d (%s)\n", w->lstResults->ListCount(),
+                qPrintable(w->sttInfo->text()));
     std::printf("fill of the results grid:   %.2f s\n", fillSeconds);
     std::printf("sqlite3 -csv to a file:     %.2f s\n", shellSeconds);
     std::printf("ratio (grid / shell):       %.2f   (target: within 1.5)\n", fillSeconds / shellSeconds);
     std::printf("CSV size:                   %.1f MiB\n", csvBytes / 1048576.0);
     std::printf("memory growth for the fill: %.1f MiB = %.2f x the CSV   (target: within 2)\n",
                 (peak - baseKiB) / 1024.0, (peak - baseKiB) * 1024.0 / csvBytes);
-    std::printf("longest event-loop gap:     %lld ms   (target: under 100)\n", static_cast<long long>(longestGap));
+    std::printf("longest event-loop gap:     %lld ms   (target: under 100)\n",
+                static_cast<long long>(longestGap));
     return 0;
 }

@@ -36,7 +36,8 @@ void sOracleNew(const QString& caption, int how) {
     wMain* w = wMain::instance();
     if (is(caption, kOverview)) {
         showPage(w, 0);
-        w->sttInfo->setText(QStringLiteral("View Tables / Columns / Indexes /Views Triggers and Sequences ..."));
+        w->sttInfo->setText(
+            QStringLiteral("View Tables / Columns / Indexes /Views Triggers and Sequences ..."));
         w->lstTables->setHeading(0, QStringLiteral("Tables"));
         w->lstColumns->setHeading(-1, QStringLiteral("Column Name\tDType\tPrec\tScale\tNulls"));
         w->lstViews->setHeading(0, QStringLiteral("Views"));

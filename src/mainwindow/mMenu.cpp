@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 namespace {
 QPointer<mMenu> gInstance;
@@ -96,7 +96,6 @@ void mMenu::Untitled1() {
     for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditSelectAll"})
         item(name)->setShortcutContext(Qt::WidgetShortcut);
 }
-
 
 void mMenu::Untitled2() {
     addMenuTo(this, "EnvironmentMenu", "Environment",

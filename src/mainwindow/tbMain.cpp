@@ -22,7 +22,8 @@ tbMain::tbMain(QWidget* parent) : QToolBar(parent) {
     tooSupport = button("tooSupport", "Support", "Send an Email to Support", BundleIcons::support());
 }
 
-QAction* tbMain::button(const char* name, const QString& caption, const QString& helpTag, const QPixmap& icon) {
+QAction* tbMain::button(const char* name, const QString& caption, const QString& helpTag,
+                        const QPixmap& icon) {
     QAction* action = addAction(QIcon(icon), caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setToolTip(helpTag);

@@ -22,7 +22,8 @@ wHover* wHover::existing() {
 }
 
 wHover::wHover()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("wHover"));
     setWindowTitle(QStringLiteral("Cell Contents"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -39,5 +40,6 @@ wHover::wHover()
     monaco.setPointSize(12);
     sttHover->setFont(monaco);
     platform::placeLocked(sttHover, QRect(7, 8, 286, 14),
-                          platform::LockLeft | platform::LockTop | platform::LockRight | platform::LockBottom);
+                          platform::LockLeft | platform::LockTop | platform::LockRight |
+                              platform::LockBottom);
 }

@@ -19,32 +19,32 @@
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wHover.h"
 #include "mainwindow/wResultsDetail.h"
+#include "platform/ActivityGuard.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
+#include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
-#include "platform/ActivityGuard.h"
-#include "platform/SqliteDatabase.h"
 #include "windows/wSQLHistory.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDropEvent>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QFile>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -218,7 +218,8 @@ void wMain::sZoomIn() {
 void wMain::sZoomOut() {
     if (Vemo* app = App())
         app->SETpZoomStatus(QStringLiteral("Out"));
-    platform::setLockedGeometry(rndPage, QRect(256, rndPage->y(), mContent->width() - 276, rndPage->height()));
+    platform::setLockedGeometry(rndPage,
+                                QRect(256, rndPage->y(), mContent->width() - 276, rndPage->height()));
     qlistMain->show();
     grpServer->show();
 }
@@ -579,7 +580,8 @@ void wMain::tbMain1_Action(const QString& itemName) {
         if (!onQueryPage)
             return;
         if (mCodeBaseGlv::GETpPlatform() == "L")
-            mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Sorry: Speech is Not Supported on Linux ..."));
+            mCodebaseStd::sDisplayWarningMessage(
+                QStringLiteral("Sorry: Speech is Not Supported on Linux ..."));
         else
             mCodebaseStd::sSpeakText(edtQuery->toPlainText());
     } else if (itemName == "tooSupport") {
@@ -661,7 +663,8 @@ QString wMain::fReadDroppedFile(const QString& path) {
         problem = QStringLiteral("The File Does Not Hold Text ...");
     }
     platform::dialogs().message(platform::MessageIcon::Plain, QString(),
-                                "WARNING: " + mCodebaseStd::EndOfLine + problem + mCodebaseStd::EndOfLine + path);
+                                "WARNING: " + mCodebaseStd::EndOfLine + problem + mCodebaseStd::EndOfLine +
+                                    path);
     return QString();
 }
 

@@ -39,8 +39,8 @@ struct Box {
     QPoint origin;
 };
 
-template <typename T> T* make(T* control, const char* name, const Box& in, int left, int top, int width, int height,
-                              Locks locks) {
+template <typename T>
+T* make(T* control, const char* name, const Box& in, int left, int top, int width, int height, Locks locks) {
     control->setObjectName(QString::fromLatin1(name));
     control->setParent(in.widget);
     placeLocked(control, QRect(left - in.origin.x(), top - in.origin.y(), width, height), locks);
@@ -65,7 +65,8 @@ ListBox* listBox(QWidget* parent) {
     return list;
 }
 
-QRadioButton* radioMember(const char* array, int index, const QString& caption, bool value, QButtonGroup* group) {
+QRadioButton* radioMember(const char* array, int index, const QString& caption, bool value,
+                          QButtonGroup* group) {
     auto* button = new QRadioButton(caption);
     button->setProperty("Index", index);
     button->setChecked(value);
@@ -196,10 +197,10 @@ void wMain::_CreateControls0() {
     lstResults->setGridLinesHorizontal(ListBox::GridThinDotted);
     lstResults->setGridLinesVertical(ListBox::GridThinSolid);
     auto* resultsGroup = radioGroup(this, "rbResults");
-    make(radioMember("rbResults", 0, "Fit Columns to Width", true, resultsGroup), "rbResults", columnsTab, 296, 96, 134, 20,
-         LT);
-    make(radioMember("rbResults", 1, "Use Horizontal Scrollbar", false, resultsGroup), "rbResults", columnsTab, 440, 96,
-         152, 20, LT);
+    make(radioMember("rbResults", 0, "Fit Columns to Width", true, resultsGroup), "rbResults", columnsTab,
+         296, 96, 134, 20, LT);
+    make(radioMember("rbResults", 1, "Use Horizontal Scrollbar", false, resultsGroup), "rbResults",
+         columnsTab, 440, 96, 152, 20, LT);
     bbFontSizeList = make(bevelButton(), "bbFontSizeList", columnsTab, 911, 96, 54, 20, TR);
     bbFontTypeList = make(bevelButton(), "bbFontTypeList", columnsTab, 696, 96, 203, 20, TR);
     chkHoverbox = make(checkBox("Hover Box", true), "chkHoverbox", columnsTab, 608, 96, 76, 20, TR);
@@ -236,8 +237,8 @@ void wMain::_CreateControls0() {
     slideTransparency->setFocusPolicy(Qt::NoFocus);
 
     qlistMain = make(new SourceList, "qlistMain", window, 20, 14, 224, 454, LTB);
-    SourceListScroller1 = make(new SourceListScroller, "SourceListScroller1", {qlistMain, {20, 14}}, 228, 167, 16,
-                               100, 0);
+    SourceListScroller1 =
+        make(new SourceListScroller, "SourceListScroller1", {qlistMain, {20, 14}}, 228, 167, 16, 100, 0);
     SourceListScroller1->setRange(0, 0);
     SourceListScroller1->setValue(0);
     SourceListScroller1->setSingleStep(1);
@@ -251,7 +252,8 @@ void wMain::_CreateControls0() {
     qlistMain->setFont(QStringLiteral("SmallSystem"));
     qlistMain->setTextSize(0);
 
-    sttInfo = make(new QLabel("Vemo: Database Query and Maintenance Tool"), "sttInfo", window, 296, 582, 569, 20, LRB);
+    sttInfo = make(new QLabel("Vemo: Database Query and Maintenance Tool"), "sttInfo", window, 296, 582, 569,
+                   20, LRB);
     QFont bold = sttInfo->font();
     bold.setBold(true);
     sttInfo->setFont(bold);

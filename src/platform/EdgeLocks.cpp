@@ -53,7 +53,8 @@ void ensureFollower(QWidget* container) {
 
 void rememberGaps(QWidget* child, const QRect& rect) {
     const QSize size = child->parentWidget()->size();
-    child->setProperty(kGapsProperty, QPoint(size.width() - rect.right() - 1, size.height() - rect.bottom() - 1));
+    child->setProperty(kGapsProperty,
+                       QPoint(size.width() - rect.right() - 1, size.height() - rect.bottom() - 1));
 }
 
 } // namespace

@@ -84,8 +84,7 @@ void sRunScript(const QString& statement, const std::function<int(const QString&
         if (!w)
             return;
     }
-    sEnd(w, succeeded == run ? kAllOk
-                             : QString::number(succeeded) + " / " + QString::number(run) + kSomeOk);
+    sEnd(w, succeeded == run ? kAllOk : QString::number(succeeded) + " / " + QString::number(run) + kSomeOk);
 }
 
 GridFiller::GridFiller(platform::ListBox* grid) : mGrid(grid) {

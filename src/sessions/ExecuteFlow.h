@@ -50,7 +50,7 @@ class GridFiller {
 };
 
 extern const QString kNoResults;
-extern const QString kQueryComplete;   // "Query Complete ...  Rows:  "
-extern const QString kExecutionTime;   // "  Execution Time:  "
+extern const QString kQueryComplete; // "Query Complete ...  Rows:  "
+extern const QString kExecutionTime; // "  Execution Time:  "
 
 } // namespace ExecuteFlow

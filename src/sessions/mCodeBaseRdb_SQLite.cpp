@@ -17,9 +17,10 @@ int sRB_SQLite_Open_Database(const QString& path) {
         return 0;
     }
     pDBSQLiteConnectStatus = false;
-    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to SQLite (3) ..." + mCodebaseStd::EndOfLine +
-                                         "Code: " + QString::number(pDBSQLiteDataBase->errorCode()) +
-                                         mCodebaseStd::EndOfLine + "Message: " + pDBSQLiteDataBase->errorMessage());
+    mCodebaseStd::sDisplayWarningMessage(
+        "Warning:  Could Not Connect to SQLite (3) ..." + mCodebaseStd::EndOfLine +
+        "Code: " + QString::number(pDBSQLiteDataBase->errorCode()) + mCodebaseStd::EndOfLine +
+        "Message: " + pDBSQLiteDataBase->errorMessage());
     return 1;
 }
 

@@ -16,7 +16,8 @@ void warnInvalid(const char* routine) {
 }
 
 // Runs a catalogue query; shownSql is what the history records (values as quoted literals).
-RecordSetPtr select(const char* routine, const QString& shownSql, const QString& sql, const QVariantList& binds) {
+RecordSetPtr select(const char* routine, const QString& shownSql, const QString& sql,
+                    const QVariantList& binds) {
     mCodebaseStd::sUpdateSQLHistory(shownSql);
     auto db = mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase();
     RecordSetPtr rs = db && db->isConnected() ? db->select(sql, binds) : nullptr;
@@ -38,8 +39,10 @@ RecordSetPtr SQL_f_SQLite_FetchAllIndexes() {
 }
 
 RecordSetPtr SQL_f_SQLite_FetchIndexes(const QString& tableName) {
-    const QString text = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' and tbl_name = ");
-    return select("SQL_f_SQLite_FetchIndexes", text + StatementText::fQuoted(tableName), text + "?", {tableName});
+    const QString text =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' and tbl_name = ");
+    return select("SQL_f_SQLite_FetchIndexes", text + StatementText::fQuoted(tableName), text + "?",
+                  {tableName});
 }
 
 bool SQL_f_SQLite_FetchColumns(const QString& tableName, QStringList& columnNames) {
@@ -68,9 +71,9 @@ int SQL_f_SQLite_Command(const QString& sql) {
     }
     // A statement the engine refuses is not counted as run; the user sees the engine's reason.
     if (!db->execute(sql)) {
-        mCodebaseStd::sDisplayWarningMessage(kInvalidStatementMessage + mCodebaseStd::EndOfLine + "Code: " +
-                                             QString::number(db->errorCode()) + mCodebaseStd::EndOfLine +
-                                             "Message: " + db->errorMessage());
+        mCodebaseStd::sDisplayWarningMessage(kInvalidStatementMessage + mCodebaseStd::EndOfLine +
+                                             "Code: " + QString::number(db->errorCode()) +
+                                             mCodebaseStd::EndOfLine + "Message: " + db->errorMessage());
         return -1;
     }
     return 0;

@@ -46,7 +46,8 @@ void sConnect() {
         return;
     wMain* w = wMain::instance();
     if (w->edtIPAddress->text().isEmpty()) {
-        mCodebaseStd::sDisplayInformationMessage("Insufficient Information to Logon ..." + mCodebaseStd::EndOfLine +
+        mCodebaseStd::sDisplayInformationMessage("Insufficient Information to Logon ..." +
+                                                 mCodebaseStd::EndOfLine +
                                                  "Please Check Your Stored Server Settings ...");
         return;
     }

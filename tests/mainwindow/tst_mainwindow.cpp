@@ -22,9 +22,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QProgressBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -332,17 +332,22 @@ void TestMainWindow::taskSelection_data() {
     QTest::addColumn<bool>("explainShown");
     const QString oracle = "Oracle 9i/10g/11g";
     QTest::newRow("oracle overview") << oracle << "Database Overview" << 1 << true << 0
-                                     << "View Tables / Columns / Indexes /Views Triggers and Sequences ..." << true;
-    QTest::newRow("oracle query, title-cased") << oracle << "Query The Database" << 1 << true << 1
-                                               << "Interact with Oracle via SQL ..." << true;
-    QTest::newRow("sqlite overview") << "SQLite" << "Database Overview" << 1 << true << 3
+                                     << "View Tables / Columns / Indexes /Views Triggers and Sequences ..."
+                                     << true;
+    QTest::newRow("oracle query, title-cased")
+        << oracle << "Query The Database" << 1 << true << 1 << "Interact with Oracle via SQL ..." << true;
+    QTest::newRow("sqlite overview") << "SQLite"
+                                     << "Database Overview" << 1 << true << 3
                                      << "View Tables / Columns / Indexes for SQLite Database ..." << false;
-    QTest::newRow("sqlite query") << "SQLite" << "Query The Database" << 1 << true << 1
+    QTest::newRow("sqlite query") << "SQLite"
+                                  << "Query The Database" << 1 << true << 1
                                   << "Interact with SQLite via SQL ..." << false;
-    QTest::newRow("double click prepares nothing") << "SQLite" << "Database Overview" << 2 << false << 0
-                                                   << "Vemo: Database Query and Maintenance Tool" << false;
-    QTest::newRow("another kind changes nothing") << "MySQL" << "Database Overview" << 1 << false << 0
-                                                  << "Vemo: Database Query and Maintenance Tool" << true;
+    QTest::newRow("double click prepares nothing")
+        << "SQLite"
+        << "Database Overview" << 2 << false << 0 << "Vemo: Database Query and Maintenance Tool" << false;
+    QTest::newRow("another kind changes nothing")
+        << "MySQL"
+        << "Database Overview" << 1 << false << 0 << "Vemo: Database Query and Maintenance Tool" << true;
 }
 
 void TestMainWindow::taskSelection() {
@@ -379,12 +384,15 @@ void TestMainWindow::choosingTheOtherKindDisconnects_data() {
     QTest::addColumn<QString>("lamp");
     QTest::addColumn<QString>("status");
     QTest::newRow("oracle session, sqlite chosen")
-        << true << "Oracle 9i/10g/11g" << "SQLite" << 1 << "#ff0000"
+        << true << "Oracle 9i/10g/11g"
+        << "SQLite" << 1 << "#ff0000"
         << "View Tables / Columns / Indexes for SQLite Database ...";
-    QTest::newRow("sqlite session, oracle double-clicked")
-        << false << "SQLite" << "Oracle 9i/10g/11g" << 2 << "#ff0000" << "Database Disconnected ...";
-    QTest::newRow("same kind keeps the session")
-        << false << "SQLite" << "SQLite" << 1 << "#66ff66" << "View Tables / Columns / Indexes for SQLite Database ...";
+    QTest::newRow("sqlite session, oracle double-clicked") << false << "SQLite"
+                                                           << "Oracle 9i/10g/11g" << 2 << "#ff0000"
+                                                           << "Database Disconnected ...";
+    QTest::newRow("same kind keeps the session") << false << "SQLite"
+                                                 << "SQLite" << 1 << "#66ff66"
+                                                 << "View Tables / Columns / Indexes for SQLite Database ...";
 }
 
 void TestMainWindow::choosingTheOtherKindDisconnects() {
@@ -416,14 +424,17 @@ void TestMainWindow::serverPopup_data() {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("matching kind") << "Oracle 9i/10g/11g" << "prod"
-                                   << QStringList{"db.example", "1521", "ORCL", "scott", "tiger"} << QStringList{};
-    QTest::newRow("kind compared without case") << "oracle 9I/10g/11g" << "prod"
-                                                << QStringList{"db.example", "1521", "ORCL", "scott", "tiger"}
-                                                << QStringList{};
-    QTest::newRow("other kind") << "Oracle 9i/10g/11g" << "local" << QStringList{"old", "", "", "", ""}
+    QTest::newRow("matching kind") << "Oracle 9i/10g/11g"
+                                   << "prod" << QStringList{"db.example", "1521", "ORCL", "scott", "tiger"}
+                                   << QStringList{};
+    QTest::newRow("kind compared without case")
+        << "oracle 9I/10g/11g"
+        << "prod" << QStringList{"db.example", "1521", "ORCL", "scott", "tiger"} << QStringList{};
+    QTest::newRow("other kind") << "Oracle 9i/10g/11g"
+                                << "local" << QStringList{"old", "", "", "", ""}
                                 << QStringList{"This Stored Server Setting is Not for:  Oracle 9i/10g/11g"};
-    QTest::newRow("no kind chosen") << "" << "prod" << QStringList{"old", "", "", "", ""} << QStringList{};
+    QTest::newRow("no kind chosen") << ""
+                                    << "prod" << QStringList{"old", "", "", "", ""} << QStringList{};
 }
 
 void TestMainWindow::serverPopup() {
@@ -433,8 +444,8 @@ void TestMainWindow::serverPopup() {
     QFETCH(QStringList, messages);
     Fixture f;
     wMain* w = f.w;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle 9i/10g/11g", "db.example", "1521", "ORCL",
-                                                         "scott", "tiger");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle 9i/10g/11g", "db.example", "1521",
+                                                         "ORCL", "scott", "tiger");
     const QString longPath = "/data/" + QString(300, 'p') + ".db";
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("local", "SQLite", longPath, "", "", "", "");
     w->sPopulateServersPopup();

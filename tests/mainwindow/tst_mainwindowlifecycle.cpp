@@ -46,7 +46,8 @@ void TestMainWindowLifecycle::placementRestore() {
     testsupport::Sandbox box;
     storePlacement(stored[0], stored[1], stored[2], stored[3], stored[4]);
     wMain* w = wMain::instance();
-    const QList<int> got{w->content()->height(), w->content()->width(), w->x(), w->y(), w->transparencyPercent()};
+    const QList<int> got{w->content()->height(), w->content()->width(), w->x(), w->y(),
+                         w->transparencyPercent()};
     QCOMPARE(got, shown);
     QCOMPARE(qRound(w->windowOpacity() * 100), shown[4]);
     if (stored[4] <= 10)

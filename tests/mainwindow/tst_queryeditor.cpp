@@ -44,10 +44,14 @@ class TestQueryEditor : public QObject {
 void TestQueryEditor::leavingTheEditorFiltersItsText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("trailing semicolon and blanks") << "select 1;  \n" << "select 1";
-    QTest::newRow("script keeps inner semicolons") << "insert a; insert b;" << "insert a; insert b";
-    QTest::newRow("literal keeps its semicolon") << "insert into t values ('a;b')" << "insert into t values ('a;b')";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("trailing semicolon and blanks") << "select 1;  \n"
+                                                   << "select 1";
+    QTest::newRow("script keeps inner semicolons") << "insert a; insert b;"
+                                                   << "insert a; insert b";
+    QTest::newRow("literal keeps its semicolon") << "insert into t values ('a;b')"
+                                                 << "insert into t values ('a;b')";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestQueryEditor::leavingTheEditorFiltersItsText() {
@@ -86,13 +90,14 @@ void TestQueryEditor::droppedFiles_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("messages");
-    QTest::newRow("last file wins") << QStringList{"a.sql.txt", "b.txt"} << QList<QByteArray>{"first", "second"}
-                                    << true << "second" << 0;
-    QTest::newRow("not a text type") << QStringList{"data.db"} << QList<QByteArray>{"x"} << false << "old" << 0;
-    QTest::newRow("binary content") << QStringList{"image.txt"} << QList<QByteArray>{QByteArray("PNG\0\x01", 5)}
-                                    << true << "old" << 1;
-    QTest::newRow("unicode text") << QStringList{"u.txt"} << QList<QByteArray>{QByteArray("select 'Größe'")} << true
-                                  << QString::fromUtf8("select 'Größe'") << 0;
+    QTest::newRow("last file wins") << QStringList{"a.sql.txt", "b.txt"}
+                                    << QList<QByteArray>{"first", "second"} << true << "second" << 0;
+    QTest::newRow("not a text type") << QStringList{"data.db"} << QList<QByteArray>{"x"} << false << "old"
+                                     << 0;
+    QTest::newRow("binary content") << QStringList{"image.txt"}
+                                    << QList<QByteArray>{QByteArray("PNG\0\x01", 5)} << true << "old" << 1;
+    QTest::newRow("unicode text") << QStringList{"u.txt"} << QList<QByteArray>{QByteArray("select 'Größe'")}
+                                  << true << QString::fromUtf8("select 'Größe'") << 0;
 }
 
 void TestQueryEditor::droppedFiles() {

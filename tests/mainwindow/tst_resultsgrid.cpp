@@ -102,7 +102,8 @@ void TestResultsGrid::singleRowWindow_data() {
                            << QStringList{"ID=7", "NAME=seven"};
     QTest::newRow("script") << QStringList{"Command", "Result"} << QStringList{"insert x", "done"}
                             << QStringList{"Result=done"};
-    QTest::newRow("lob") << QStringList{"Result"} << QStringList{"See Text Tab for Results ..."} << QStringList{};
+    QTest::newRow("lob") << QStringList{"Result"} << QStringList{"See Text Tab for Results ..."}
+                         << QStringList{};
 }
 
 void TestResultsGrid::singleRowWindow() {
@@ -122,7 +123,8 @@ void TestResultsGrid::singleRowWindow() {
 void TestResultsGrid::hoverHeights_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("height");
-    for (auto [length, height] : {std::pair{0, 14}, {1, 32}, {38, 32}, {39, 50}, {76, 50}, {77, 68}, {114, 68}})
+    for (auto [length, height] :
+         {std::pair{0, 14}, {1, 32}, {38, 32}, {39, 50}, {76, 50}, {77, 68}, {114, 68}})
         QTest::addRow("%d characters", length) << length << height;
 }
 

@@ -123,17 +123,20 @@ void TestSqliteSession::connectFailures_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("messages");
     const QString failed = "Could Not Connect to the Database ...";
-    QTest::newRow("empty path") << "" << QByteArray()
-                                << QStringList{"Insufficient Information to Logon ...\nPlease Check Your Stored Server "
-                                               "Settings ..."};
-    QTest::newRow("missing file is not created") << "missing.db" << QByteArray()
-                                                 << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: "
-                                                                "14\nMessage: unable to open database file",
-                                                                failed};
-    QTest::newRow("not a database") << "junk.db" << QByteArray(4096, 'j')
-                                    << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: 26\nMessage: "
-                                                   "file is not a database",
-                                                   failed};
+    QTest::newRow("empty path")
+        << "" << QByteArray()
+        << QStringList{"Insufficient Information to Logon ...\nPlease Check Your Stored Server "
+                       "Settings ..."};
+    QTest::newRow("missing file is not created")
+        << "missing.db" << QByteArray()
+        << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: "
+                       "14\nMessage: unable to open database file",
+                       failed};
+    QTest::newRow("not a database")
+        << "junk.db" << QByteArray(4096, 'j')
+        << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: 26\nMessage: "
+                       "file is not a database",
+                       failed};
 }
 
 void TestSqliteSession::connectFailures() {
@@ -169,8 +172,8 @@ void TestSqliteSession::tableSelectionShowsColumnsAndIndexes_data() {
     QTest::addColumn<QString>("columnsSql");
     QTest::newRow("plain name") << 0 << QStringList{"ID", "NAME", "NOTE"} << QStringList{"t_name"}
                                 << "SELECT * FROM 't'";
-    QTest::newRow("name with a quote, reserved column") << 1 << QStringList{"SELECT", "X"} << QStringList{"obi"}
-                                                        << "SELECT * FROM 'O''Brien''s'";
+    QTest::newRow("name with a quote, reserved column")
+        << 1 << QStringList{"SELECT", "X"} << QStringList{"obi"} << "SELECT * FROM 'O''Brien''s'";
 }
 
 void TestSqliteSession::tableSelectionShowsColumnsAndIndexes() {
@@ -208,12 +211,15 @@ void TestSqliteSession::query_data() {
     QTest::addColumn<QString>("headings");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("all rows, NULL and markup as text")
-        << "select * from t;" << "Row\tID\tNAME\tNOTE"
+        << "select * from t;"
+        << "Row\tID\tNAME\tNOTE"
         << QStringList{"1|1|one|", "2|2|two|a;b", QString::fromUtf8("3|3|Größe|<b>x</b>")};
-    QTest::newRow("no rows") << "select id from t where id > 9" << "Row\tID" << QStringList{};
+    QTest::newRow("no rows") << "select id from t where id > 9"
+                             << "Row\tID" << QStringList{};
     QTest::newRow("duplicate column names") << "select a.id, b.id from t a, t b where a.id = 1 and b.id = 2"
                                             << "Row\tID\tID" << QStringList{"1|1|2"};
-    QTest::newRow("leading blanks") << "  \n  SELECT name FROM t WHERE id = 2" << "Row\tNAME" << QStringList{"1|two"};
+    QTest::newRow("leading blanks") << "  \n  SELECT name FROM t WHERE id = 2"
+                                    << "Row\tNAME" << QStringList{"1|two"};
 }
 
 void TestSqliteSession::query() {
@@ -257,18 +263,21 @@ void TestSqliteSession::script_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("messages");
     QTest::newRow("two inserts") << "insert into t values (4,'d',null);insert into t values (5,'e',null);"
-                                 << QStringList{"insert into t values (4,'d',null)", "insert into t values (5,'e',null)"}
-                                 << QStringList{"ok", "ok"} << "All Commands Executed Successfully ..." << 1 << 0;
+                                 << QStringList{"insert into t values (4,'d',null)",
+                                                "insert into t values (5,'e',null)"}
+                                 << QStringList{"ok", "ok"} << "All Commands Executed Successfully ..." << 1
+                                 << 0;
     QTest::newRow("one of three fails")
-        << "insert into t values (6,'f',null); insert into nowhere values (1); update t set note = 'x;y' where id = 1"
+        << "insert into t values (6,'f',null); insert into nowhere values (1); update t set note = 'x;y' "
+           "where id = 1"
         << QStringList{"insert into t values (6,'f',null)", " insert into nowhere values (1)",
                        " update t set note = 'x;y' where id = 1"}
         << QStringList{"ok", "failed", "ok"} << "2 / 3 Commands Executed Successfully ..." << 1 << 1;
     QTest::newRow("only semicolons") << ";;;" << QStringList{} << QStringList{}
                                      << "All Commands Executed Successfully ..." << 0 << 0;
-    QTest::newRow("last command fails") << "delete from nowhere" << QStringList{"delete from nowhere"}
-                                        << QStringList{"failed"} << "0 / 1 Commands Executed Successfully ..." << 0
-                                        << 1;
+    QTest::newRow("last command fails")
+        << "delete from nowhere" << QStringList{"delete from nowhere"} << QStringList{"failed"}
+        << "0 / 1 Commands Executed Successfully ..." << 0 << 1;
 }
 
 void TestSqliteSession::script() {
@@ -287,7 +296,8 @@ void TestSqliteSession::script() {
         QCOMPARE(s.w->lstResults->Cell(i, 0), commands[i]);
         const QString result = s.w->lstResults->Cell(i, 1);
         if (outcomes[i] == "ok")
-            QVERIFY2(result.startsWith("Command Executed Successfully ...  Execution Time:  ["), qPrintable(result));
+            QVERIFY2(result.startsWith("Command Executed Successfully ...  Execution Time:  ["),
+                     qPrintable(result));
         else
             QCOMPARE(result, QString("Command Execution NOT Successful ..."));
     }

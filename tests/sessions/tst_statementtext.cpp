@@ -31,11 +31,12 @@ void TestStatementText::pick_data() {
     QTest::newRow("selection at the very start") << "select 1; drop t" << 0 << 8 << "select 1";
     QTest::newRow("selection of 4 is too short") << "abc\nwxyz" << 4 << 4 << "abc\nwxyz";
     QTest::newRow("tab becomes a blank") << "select\t1" << 0 << 0 << "select 1";
-    QTest::newRow("line ends stay line ends") << "select a\r\nfrom t\rwhere 1" << 0 << 0
-                                              << "select a\nfrom t\nwhere 1";
+    QTest::newRow("line ends stay line ends")
+        << "select a\r\nfrom t\rwhere 1" << 0 << 0 << "select a\nfrom t\nwhere 1";
     QTest::newRow("other control characters") << QString("a") + QChar(1) + "b" << 0 << 0 << "a b";
     QTest::newRow("selection past the end") << "select 1" << 20 << 3 << "select 1";
-    QTest::newRow("unicode") << QString::fromUtf8("select 'Größe'") << 0 << 0 << QString::fromUtf8("select 'Größe'");
+    QTest::newRow("unicode") << QString::fromUtf8("select 'Größe'") << 0 << 0
+                             << QString::fromUtf8("select 'Größe'");
 }
 
 void TestStatementText::pick() {
@@ -58,9 +59,10 @@ void TestStatementText::route_data() {
     QTest::newRow("insert") << "insert into t values (1)" << false << false << int(Route::Script);
     QTest::newRow("explain on oracle") << "select 1 from dual" << true << true << int(Route::Explain);
     QTest::newRow("explain flag ignored on sqlite") << "select 1" << false << true << int(Route::Query);
-    QTest::newRow("lob read, also with explain") << "select dbms_metadata.get_ddl('TABLE','T') from dual" << true
-                                                 << true << int(Route::Lob);
-    QTest::newRow("dbms on sqlite is a query") << "SELECT DBMS_X FROM t" << false << false << int(Route::Query);
+    QTest::newRow("lob read, also with explain")
+        << "select dbms_metadata.get_ddl('TABLE','T') from dual" << true << true << int(Route::Lob);
+    QTest::newRow("dbms on sqlite is a query")
+        << "SELECT DBMS_X FROM t" << false << false << int(Route::Query);
     QTest::newRow("empty") << "" << false << false << int(Route::Script);
     QTest::newRow("short") << "sel" << false << false << int(Route::Script);
 }
@@ -80,14 +82,16 @@ void TestStatementText::split_data() {
     QTest::newRow("no final semicolon") << "insert a; insert b" << QStringList{"insert a", " insert b"};
     QTest::newRow("empty middle part") << "a;;b" << QStringList{"a", "", "b"};
     QTest::newRow("only semicolons") << ";;" << QStringList{"", "", ""};
-    QTest::newRow("blanks after the last") << "update t set a = 1; commit; " << QStringList{"update t set a = 1",
-                                                                                            " commit", " "};
+    QTest::newRow("blanks after the last")
+        << "update t set a = 1; commit; " << QStringList{"update t set a = 1", " commit", " "};
     QTest::newRow("semicolon in a literal") << "insert into t values ('a;b'); select 1"
                                             << QStringList{"insert into t values ('a;b')", " select 1"};
-    QTest::newRow("doubled quote in a literal") << "select 'it''s;x'; x" << QStringList{"select 'it''s;x'", " x"};
-    QTest::newRow("semicolon in a quoted name") << "create table \"a;b\" (x); y"
-                                                << QStringList{"create table \"a;b\" (x)", " y"};
-    QTest::newRow("line comment") << "select 1 -- one; two\n; x" << QStringList{"select 1 -- one; two\n", " x"};
+    QTest::newRow("doubled quote in a literal")
+        << "select 'it''s;x'; x" << QStringList{"select 'it''s;x'", " x"};
+    QTest::newRow("semicolon in a quoted name")
+        << "create table \"a;b\" (x); y" << QStringList{"create table \"a;b\" (x)", " y"};
+    QTest::newRow("line comment") << "select 1 -- one; two\n; x"
+                                  << QStringList{"select 1 -- one; two\n", " x"};
     QTest::newRow("block comment") << "a /* b; c */; d" << QStringList{"a /* b; c */", " d"};
     QTest::newRow("unterminated literal") << "select 'abc; def" << QStringList{"select 'abc; def"};
     QTest::newRow("empty") << "" << QStringList{""};
@@ -102,10 +106,14 @@ void TestStatementText::split() {
 void TestStatementText::trailingSemicolon_data() {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one") << "SELECT * FROM t;" << "SELECT * FROM t";
-    QTest::newRow("two keep one") << "SELECT * FROM t;;" << "SELECT * FROM t;";
-    QTest::newRow("none") << "SELECT 1" << "SELECT 1";
-    QTest::newRow("only") << ";" << "";
+    QTest::newRow("one") << "SELECT * FROM t;"
+                         << "SELECT * FROM t";
+    QTest::newRow("two keep one") << "SELECT * FROM t;;"
+                                  << "SELECT * FROM t;";
+    QTest::newRow("none") << "SELECT 1"
+                          << "SELECT 1";
+    QTest::newRow("only") << ";"
+                          << "";
 }
 
 void TestStatementText::trailingSemicolon() {

@@ -103,6 +103,8 @@ qint64 plainRead(platform::JdbcConnection& connection, const QString& sql) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The main window's start-up update check stays on this machine.
+    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
     Vemo app(argc, argv);
     const int tables = argc > 1 ? atoi(argv[1]) : 10000;
     const int rows = argc > 2 ? atoi(argv[2]) : 100000;

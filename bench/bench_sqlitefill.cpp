@@ -52,6 +52,8 @@ void makeDatabase(const QString& path, int rows) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The main window's start-up update check stays on this machine.
+    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
     Vemo app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
     QTemporaryDir dir;

@@ -10,10 +10,12 @@
 
 #include <memory>
 
-// Runs a QtTest class inside the program's own application object, headless.
+// Runs a QtTest class inside the program's own application object, headless. The main window's
+// start-up update check is pointed at a closed port here, so no test ever leaves this machine.
 #define VEMO_TEST_MAIN(TestClass)                                                                            \
     int main(int argc, char** argv) {                                                                        \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                             \
+        qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");                                                   \
         Vemo app(argc, argv);                                                                                \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
         TestClass tc;                                                                                        \

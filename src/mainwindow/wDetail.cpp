@@ -1,7 +1,6 @@
 #include "mainwindow/wDetail.h"
 
-#include "core/mCodeBaseGlv.h"
-#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mWindowPlacement.h"
 #include "mainwindow/wMain.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
@@ -120,27 +119,12 @@ void wDetail::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Placement is kept only on platforms other than "M"; there the window keeps its design size and
-// only its left, top and transparency come back.
 void wDetail::sGetWindowPosition() {
-    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("M"))
-        return;
-    btnClose->hide();
-    mCodeBaseSQL_Cache::SQL_s_Cache_FetchWindowPosition(pWindowName);
-    int left = mCodeBaseGlv::GETpWinLeft();
-    if (left >= 0 && left <= 19)
-        left = 20;
-    int top = mCodeBaseGlv::GETpWinTop();
-    if (top >= 0 && top <= 59)
-        top = 60;
-    if (mCodeBaseGlv::GETpWinTransp() <= 10)
-        mCodeBaseGlv::SETpWinTransp(100);
-    move(left, top);
-    setWindowOpacity(mCodeBaseGlv::GETpWinTransp() / 100.0);
+    if (mWindowPlacement::fKept())
+        btnClose->hide();
+    mWindowPlacement::sRestore(this, pWindowName);
 }
 
 void wDetail::sSetWindowPosition() {
-    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("M"))
-        return;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(pWindowName, height(), width(), x(), y(), 100);
+    mWindowPlacement::sStore(this, pWindowName);
 }

@@ -1,7 +1,6 @@
 #include "mainwindow/wResultsDetail.h"
 
-#include "core/mCodeBaseGlv.h"
-#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mWindowPlacement.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
@@ -68,27 +67,12 @@ void wResultsDetail::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// The placement is kept only off the desktop code "M"; this build opens the window at its design
-// size each time.
 void wResultsDetail::sGetWindowPosition() {
-    if (mCodeBaseGlv::GETpPlatform() == "M")
-        return;
-    btnClose->hide();
-    mCodeBaseSQL_Cache::SQL_s_Cache_FetchWindowPosition(pWindowName);
-    int left = mCodeBaseGlv::GETpWinLeft();
-    int top = mCodeBaseGlv::GETpWinTop();
-    if (left >= 0 && left <= 19)
-        left = 20;
-    if (top >= 0 && top <= 59)
-        top = 60;
-    if (mCodeBaseGlv::GETpWinTransp() <= 10)
-        mCodeBaseGlv::SETpWinTransp(100);
-    move(left, top);
-    setWindowOpacity(mCodeBaseGlv::GETpWinTransp() / 100.0);
+    if (mWindowPlacement::fKept())
+        btnClose->hide();
+    mWindowPlacement::sRestore(this, pWindowName);
 }
 
 void wResultsDetail::sSetWindowPosition() {
-    if (mCodeBaseGlv::GETpPlatform() == "M")
-        return;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(pWindowName, height(), width(), x(), y(), 100);
+    mWindowPlacement::sStore(this, pWindowName);
 }

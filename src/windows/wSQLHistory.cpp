@@ -2,8 +2,7 @@
 
 #include "controls/PillButton.h"
 
-#include "core/mCodeBaseGlv.h"
-#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mWindowPlacement.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
 
@@ -194,27 +193,10 @@ void wSQLHistory::closeEvent(QCloseEvent* event) {
     QDockWidget::closeEvent(event);
 }
 
-// The drawer keeps its design size; only its left, top and transparency come back.
 void wSQLHistory::sGetWindowPosition() {
-    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("M"))
-        return;
-    mCodeBaseSQL_Cache::SQL_s_Cache_FetchWindowPosition(pWindowName);
-    int left = mCodeBaseGlv::GETpWinLeft();
-    if (left >= 0 && left <= 19)
-        left = 20;
-    int top = mCodeBaseGlv::GETpWinTop();
-    if (top >= 0 && top <= 59)
-        top = 60;
-    if (mCodeBaseGlv::GETpWinTransp() <= 10)
-        mCodeBaseGlv::SETpWinTransp(100);
-    move(left, top);
-    setWindowOpacity(mCodeBaseGlv::GETpWinTransp() / 100.0);
+    mWindowPlacement::sRestore(this, pWindowName);
 }
 
 void wSQLHistory::sSetWindowPosition() {
-    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("M"))
-        return;
-    const QRect frame = geometry();
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(pWindowName, frame.height(), frame.width(),
-                                                         frame.left(), frame.top(), 100);
+    mWindowPlacement::sStore(this, pWindowName);
 }

@@ -16,13 +16,25 @@ void setPlainExplanation(QMessageBox& box, const QString& text) {
         label->setTextFormat(Qt::PlainText);
 }
 
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Note:
+        return QMessageBox::Information;
+    case MessageIcon::Caution:
+        return QMessageBox::Warning;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 class RealDialogs : public DialogHandler {
   public:
     void message(MessageIcon icon, const QString& heading, const QString& text) override {
         QMessageBox box;
-        box.setIcon(icon == MessageIcon::Note      ? QMessageBox::Information
-                    : icon == MessageIcon::Caution ? QMessageBox::Warning
-                                                   : QMessageBox::NoIcon);
+        box.setIcon(boxIcon(icon));
         box.setWindowTitle(QString());
         box.setTextFormat(Qt::PlainText);
         if (icon == MessageIcon::Plain) {
@@ -35,10 +47,10 @@ class RealDialogs : public DialogHandler {
         box.exec();
     }
 
-    int choose(QWidget* owner, const QString& heading, const QString& text,
+    int choose(QWidget* owner, MessageIcon icon, const QString& heading, const QString& text,
                const QStringList& buttons) override {
         QMessageBox box(owner);
-        box.setIcon(QMessageBox::Question);
+        box.setIcon(boxIcon(icon));
         box.setTextFormat(Qt::PlainText);
         box.setText(heading);
         setPlainExplanation(box, text);
@@ -86,9 +98,9 @@ void DialogRecorder::message(MessageIcon icon, const QString& heading, const QSt
     entries.append({"message", icon, heading, text, {}});
 }
 
-int DialogRecorder::choose(QWidget*, const QString& heading, const QString& text,
+int DialogRecorder::choose(QWidget*, MessageIcon icon, const QString& heading, const QString& text,
                            const QStringList& buttons) {
-    entries.append({"choose", MessageIcon::Plain, heading, text, buttons});
+    entries.append({"choose", icon, heading, text, buttons});
     return choices.isEmpty() ? -1 : choices.takeFirst();
 }
 

@@ -11,7 +11,7 @@ class QWidget;
 // install a recorder that answers instead of a person, and no test ever blocks on a real dialog.
 namespace platform {
 
-enum class MessageIcon { Note, Caution, Plain };
+enum class MessageIcon { Note, Caution, Stop, Plain };
 
 class DialogHandler {
   public:
@@ -19,7 +19,7 @@ class DialogHandler {
     // A modal message box: heading as its message, text as its explanation.
     virtual void message(MessageIcon icon, const QString& heading, const QString& text) = 0;
     // A modal question with the given buttons; returns the index of the button pressed, or -1.
-    virtual int choose(QWidget* owner, const QString& heading, const QString& text,
+    virtual int choose(QWidget* owner, MessageIcon icon, const QString& heading, const QString& text,
                        const QStringList& buttons) = 0;
     // File dialogs; an empty result means the user cancelled.
     virtual QString openFile(QWidget* owner, const QString& caption, const QString& filter) = 0;
@@ -48,7 +48,7 @@ class DialogRecorder : public DialogHandler {
     ~DialogRecorder() override;
 
     void message(MessageIcon icon, const QString& heading, const QString& text) override;
-    int choose(QWidget* owner, const QString& heading, const QString& text,
+    int choose(QWidget* owner, MessageIcon icon, const QString& heading, const QString& text,
                const QStringList& buttons) override;
     QString openFile(QWidget* owner, const QString& caption, const QString& filter) override;
     QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override;

@@ -148,22 +148,24 @@ void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool verbos
     UpdateVersion = fParseKey(QStringLiteral("version"), page);
     if (UpdateVersion.isEmpty()) {
         if (verbose)
-            platform::dialogs().choose(window, heading + kCurrentlyUnavailable, kTryAgainLater, {kClose});
+            platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kCurrentlyUnavailable,
+                                       kTryAgainLater, {kClose});
         return;
     }
     if (!fIsLaterVersion(UpdateVersion, mProgramInfo::GETpProgramVersion())) {
         if (verbose)
-            platform::dialogs().choose(window, heading + kLatestVersion, kTryAgainLaterDate, {kClose});
+            platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kLatestVersion,
+                                       kTryAgainLaterDate, {kClose});
         return;
     }
     UpdateURL = fParseKey(QStringLiteral("url"), page);
     UpdateName = fParseKey(QStringLiteral("name"), page);
     UpdateDescription = fParseKey(QStringLiteral("description"), page);
     const QString& eol = mCodebaseStd::EndOfLine;
-    const int answer = platform::dialogs().choose(nullptr, kVersionAvailable + UpdateVersion,
-                                                  UpdateName + eol + kVersionLabel + UpdateVersion + eol +
-                                                      eol + UpdateDescription,
-                                                  {kDownloadNow, kCancel});
+    const int answer = platform::dialogs().choose(
+        nullptr, platform::MessageIcon::Stop, kVersionAvailable + UpdateVersion,
+        UpdateName + eol + kVersionLabel + UpdateVersion + eol + eol + UpdateDescription,
+        {kDownloadNow, kCancel});
     if (answer != 0)
         return;
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);

@@ -233,6 +233,7 @@ void TestAutoUpdate::check() {
     QCOMPARE(mBox->dialogs.entries.size(), 1);
     const auto& shown = mBox->dialogs.entries[0];
     QCOMPARE(shown.kind, QString("choose"));
+    QCOMPARE(shown.icon, platform::MessageIcon::Stop);
     QCOMPARE(shown.heading, heading);
     if (heading.startsWith("Version Available")) {
         QVERIFY2(shown.text.endsWith(text), qPrintable(shown.text));

@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include <functional>
+
 namespace mCodeBaseStd_Oracle {
 
 const QString kPlanQuery = QStringLiteral(
@@ -322,15 +324,10 @@ void sExecute0Controller(bool explain) {
     }
 }
 
-void sExecute1Script(const QString& statement) {
-    ExecuteFlow::sRunScript(statement, mCodeBaseSQL_Oracle::SQL_f_Oracle_Command);
-}
-
-void sExecute2Query(const QString& statementText) {
-    const QString statement = StatementText::fWithoutTrailingSemicolon(statementText);
-    QPointer<wMain> w = wMain::instance();
-    const double start = mCodebaseStd::fStartTimerValue();
-    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(statement);
+// Fills the grid from a query's rows and ends with the status that done() gives for their count;
+// no rows, or a read that stopped part way, end with their own report.
+static void showRows(const QPointer<wMain>& w, const ResultSet& rows,
+                     const std::function<QString(int)>& done) {
     if (!w)
         return;
     if (!rows) {
@@ -345,9 +342,23 @@ void sExecute2Query(const QString& statementText) {
         ExecuteFlow::sEndStopped(w, count, rows->error().code, rows->error().message);
         return;
     }
-    ExecuteFlow::sEnd(w, ExecuteFlow::kQueryComplete + QString::number(count) + ExecuteFlow::kExecutionTime +
-                             ExecuteFlow::fElapsedText(start));
+    ExecuteFlow::sEnd(w, done(count));
     w->tabQR->setValue(1);
+}
+
+void sExecute1Script(const QString& statement) {
+    ExecuteFlow::sRunScript(statement, mCodeBaseSQL_Oracle::SQL_f_Oracle_Command);
+}
+
+void sExecute2Query(const QString& statementText) {
+    const QString statement = StatementText::fWithoutTrailingSemicolon(statementText);
+    QPointer<wMain> w = wMain::instance();
+    const double start = mCodebaseStd::fStartTimerValue();
+    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(statement);
+    showRows(w, rows, [start](int count) {
+        return ExecuteFlow::kQueryComplete + QString::number(count) + ExecuteFlow::kExecutionTime +
+               ExecuteFlow::fElapsedText(start);
+    });
 }
 
 void sExecute3Lob(const QString& statementText) {
@@ -397,22 +408,7 @@ void sExecute4Explain(const QString& statementText) {
     // Its rows are none; a failure has shown its warning, and the plan then reads empty.
     mCodeBaseSQL_Oracle::SQL_f_Oracle_Query("EXPLAIN PLAN FOR " + statement);
     ResultSet plan = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(kPlanQuery);
-    if (!w)
-        return;
-    if (!plan) {
-        ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
-        return;
-    }
-    int count = 0;
-    const bool complete = fillGrid(w, *plan, count);
-    if (!w)
-        return;
-    if (!complete) {
-        ExecuteFlow::sEndStopped(w, count, plan->error().code, plan->error().message);
-        return;
-    }
-    ExecuteFlow::sEnd(w, kExplainComplete + ExecuteFlow::fElapsedText(start));
-    w->tabQR->setValue(1);
+    showRows(w, plan, [start](int) { return kExplainComplete + ExecuteFlow::fElapsedText(start); });
 }
 
 } // namespace mCodeBaseStd_Oracle

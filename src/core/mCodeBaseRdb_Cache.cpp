@@ -1,5 +1,6 @@
 #include "core/mCodeBaseRdb_Cache.h"
 
+#include "core/ErrorReport.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "platform/AppFolders.h"
@@ -12,8 +13,7 @@ namespace {
 bool pDBCacheConnectStatus = false;
 
 QString codeAndMessage(const platform::SqliteDatabase& db) {
-    return mCodebaseStd::EndOfLine + "Code: " + QString::number(db.errorCode()) + mCodebaseStd::EndOfLine +
-           "Message: " + db.errorMessage();
+    return mCodebaseStd::EndOfLine + ErrorReport::fCodeAndMessage(db.errorCode(), db.errorMessage());
 }
 } // namespace
 

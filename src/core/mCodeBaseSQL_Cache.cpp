@@ -1,5 +1,6 @@
 #include "core/mCodeBaseSQL_Cache.h"
 
+#include "core/ErrorReport.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
@@ -14,8 +15,7 @@ using DatabasePtr = std::unique_ptr<SqliteDatabase>;
 enum class Shape { Fetch, Write };
 
 QString codeAndMessage(const SqliteDatabase& db) {
-    return mCodebaseStd::EndOfLine + "Code: " + QString::number(db.errorCode()) + mCodebaseStd::EndOfLine +
-           "Message: " + db.errorMessage();
+    return mCodebaseStd::EndOfLine + ErrorReport::fCodeAndMessage(db.errorCode(), db.errorMessage());
 }
 
 // Opens the store for one operation with automatic commit off; warns with the operation's number

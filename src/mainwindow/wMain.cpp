@@ -56,6 +56,7 @@ QPointer<wMain> gInstance;
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
 const QString kSQLite = QStringLiteral("SQLite");
 const QColor kLampRed(0xFF0000);
+const QColor kLampGreen(0x66FF66);
 const QString kDisconnected = QStringLiteral("Database Disconnected ...");
 const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
 } // namespace
@@ -150,8 +151,9 @@ int wMain::transparencyPercent() const {
     return slideTransparency->value();
 }
 
-bool wMain::lampIsRed() const {
-    return dbStat1->FillColor() == kLampRed;
+void wMain::setLamp(Lamp state) {
+    mLamp = state;
+    dbStat1->SetFillColor(state == Lamp::Connected ? kLampGreen : kLampRed);
 }
 
 void wMain::Event_Open() {
@@ -295,7 +297,7 @@ void wMain::sDisconnectCurrentDB(const QString& kind) {
     } else {
         return;
     }
-    dbStat1->SetFillColor(kLampRed);
+    setLamp(Lamp::NotConnected);
     sttInfo->setText(kDisconnected);
 }
 
@@ -383,7 +385,7 @@ void wMain::pilConnect_ButtonAction() {
 
 void wMain::pilDisconnect_ButtonAction() {
     sDisconnectCurrentDB(pCurrentDBType);
-    dbStat1->SetFillColor(kLampRed);
+    setLamp(Lamp::NotConnected);
 }
 
 // ---- Object browser, query editor and statement buttons -------------------------------------------

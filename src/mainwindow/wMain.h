@@ -169,8 +169,11 @@ class wMain : public QMainWindow {
 
     // Sizes the window so that its content area has this size.
     void setContentSize(int width, int height);
-    // True while no session is open: the lamp shows red.
-    bool lampIsRed() const;
+    // The connection lamp: red while no session is open, green once a connect succeeded. The window
+    // keeps the state; the colour only shows it.
+    enum class Lamp { NotConnected, Connected };
+    void setLamp(Lamp state);
+    bool lampIsRed() const { return mLamp == Lamp::NotConnected; }
     void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
 
   protected:
@@ -192,4 +195,5 @@ class wMain : public QMainWindow {
     QString pWindowName = QStringLiteral("wIMain");
     QString pTableName;
     QString pCurrentDBType;
+    Lamp mLamp = Lamp::NotConnected;
 };

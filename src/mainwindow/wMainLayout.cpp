@@ -294,7 +294,7 @@ void wMain::_CreateControls1() {
     pilDisconnect = make(pill("Disconnect"), "pilDisconnect", server, 28, 536, 100, 18, LB);
 
     dbStat1 = make(new Oval, "dbStat1", window, 264, 582, 20, 20, LB);
-    dbStat1->SetFillColor(QColor(0xFF0000));
+    setLamp(Lamp::NotConnected);
 
     timCheckUpdates = new QTimer(this);
     timCheckUpdates->setObjectName("timCheckUpdates");

@@ -1,5 +1,6 @@
 #include "sessions/ExecuteFlow.h"
 
+#include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
 #include "platform/Controls.h"
@@ -8,8 +9,8 @@
 #include "sessions/StatementText.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -26,7 +27,8 @@ const QString kCommandFailed = QStringLiteral("Command Execution NOT Successful 
 const QString kErrorOccurred = QStringLiteral("An Error Occured ... Command Not Executed ...");
 const QString kAllOk = QStringLiteral("All Commands Executed Successfully ...");
 const QString kSomeOk = QStringLiteral(" Commands Executed Successfully ...");
-constexpr int kBatchRows = 4096;
+const QString kQueryStopped = QStringLiteral("Query Stopped ...  Rows:  ");
+const QString kStoppedWhileReading = QStringLiteral("Warning:  The Query Stopped While Reading Rows ...");
 } // namespace
 
 QString sBegin(wMain* w) {
@@ -45,11 +47,10 @@ void sEnd(wMain* w, const QString& status) {
     w->sttInfo->setText(status);
 }
 
-void sEndStopped(wMain* w, int rows, int code, const QString& message) {
-    sEnd(w, "Query Stopped ...  Rows:  " + QString::number(rows));
-    mCodebaseStd::sDisplayWarningMessage("Warning:  The Query Stopped While Reading Rows ..." +
-                                         mCodebaseStd::EndOfLine + "Code: " + QString::number(code) +
-                                         mCodebaseStd::EndOfLine + "Message: " + message);
+void sEndStopped(wMain* w, const SessionWork::Result& stopped) {
+    sEnd(w, kQueryStopped + QString::number(stopped.rows));
+    mCodebaseStd::sDisplayWarningMessage(kStoppedWhileReading + mCodebaseStd::EndOfLine +
+                                         ErrorReport::fCodeAndMessage(stopped.code, stopped.message));
 }
 
 QString fElapsedText(double start) {
@@ -85,29 +86,6 @@ void sRunScript(const QString& statement, const std::function<int(const QString&
             return;
     }
     sEnd(w, succeeded == run ? kAllOk : QString::number(succeeded) + " / " + QString::number(run) + kSomeOk);
-}
-
-GridFiller::GridFiller(platform::ListBox* grid) : mGrid(grid) {
-    mPending.reserve(kBatchRows);
-}
-
-GridFiller::~GridFiller() {
-    if (mGrid && !mPending.isEmpty())
-        mGrid->AddRows(mPending);
-}
-
-void GridFiller::add(QStringList row) {
-    mPending.append(std::move(row));
-    ++mRows;
-    if (mPending.size() >= kBatchRows)
-        flush();
-}
-
-void GridFiller::flush() {
-    if (mGrid && !mPending.isEmpty())
-        mGrid->AddRows(mPending);
-    mPending.clear();
-    platform::yieldToFramework();
 }
 
 } // namespace ExecuteFlow

@@ -1,41 +1,40 @@
 #include "sessions/JavaUtil.h"
 
 #include "core/mCodebaseStd.h"
+#include "platform/JavaVm.h"
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcResultSet.h"
 
 namespace JavaUtil {
+namespace {
+
+void warn(const QString& prefix, int code, const QString& message) {
+    mCodebaseStd::sDisplayWarningMessage(prefix + QString::number(code) + mCodebaseStd::EndOfLine +
+                                         message.toUpper());
+}
+
+// Only a failure that Java reported is shown: not one for want of a connection or a result.
+void warnIfJava(const QString& prefix, const Connection& connection, const SessionWork::Result& result) {
+    if (!result.ok() && connection && connection->error())
+        warn(prefix, result.code, result.message);
+}
+
+} // namespace
 
 void sWarnJavaError(const QString& prefix, const platform::JavaError& error) {
-    mCodebaseStd::sDisplayWarningMessage(prefix + QString::number(error.code) + mCodebaseStd::EndOfLine +
-                                         error.message.toUpper());
+    warn(prefix, error.code, error.message);
 }
 
 bool ExecuteSQL(const Connection& connection, const QString& sql) {
-    if (!connection)
-        return false;
-    if (connection->update(sql) >= 0 && !connection->error())
-        return true;
-    if (connection->error())
-        sWarnJavaError(kExecuteErrorPrefix, connection->error());
-    return false;
+    const SessionWork::Result result = OracleWork::runCommand(connection, sql);
+    warnIfJava(kExecuteErrorPrefix, connection, result);
+    return result.ok();
 }
 
 ResultSet SelectSQL(const Connection& connection, const QString& sql, const QStringList& binds) {
-    if (!connection)
-        return nullptr;
-    ResultSet rows = connection->query(sql, binds);
-    if (!rows && connection->error())
-        sWarnJavaError(kSelectErrorPrefix, connection->error());
-    return rows;
-}
-
-bool MyExecuteSQL(const Connection& connection, const QString& sql) {
-    return ExecuteSQL(connection, sql);
-}
-
-ResultSet MySelectSQL(const Connection& connection, const QString& sql, const QStringList& binds) {
-    return SelectSQL(connection, sql, binds);
+    OracleWork::Selected selected = OracleWork::select(connection, sql, binds);
+    warnIfJava(kSelectErrorPrefix, connection, selected.result);
+    return std::move(selected.rows);
 }
 
 } // namespace JavaUtil

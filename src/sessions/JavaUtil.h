@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/JdbcResultSet.h"
+#include "sessions/OracleWork.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 namespace platform {
-class JdbcConnection;
 struct JavaError;
 } // namespace platform
 
@@ -17,8 +14,8 @@ struct JavaError;
 // then the error number, a line end and the message upper-cased.
 namespace JavaUtil {
 
-using Connection = std::shared_ptr<platform::JdbcConnection>;
-using ResultSet = std::unique_ptr<platform::JdbcResultSet>;
+using Connection = OracleWork::Connection;
+using ResultSet = OracleWork::ResultSet;
 
 inline const QString kExecuteErrorPrefix = QStringLiteral("Error Code (EXE): ");
 inline const QString kSelectErrorPrefix = QStringLiteral("Error Code (SELM): ");
@@ -30,9 +27,6 @@ bool ExecuteSQL(const Connection& connection, const QString& sql);
 // the query's ? parameters in order. nullptr when there is no connection or no result set, and after
 // the warning when Java reported an error.
 ResultSet SelectSQL(const Connection& connection, const QString& sql, const QStringList& binds = {});
-
-bool MyExecuteSQL(const Connection& connection, const QString& sql);
-ResultSet MySelectSQL(const Connection& connection, const QString& sql, const QStringList& binds = {});
 
 // The warning of a Java error: prefix + error number + line end + message upper-cased.
 void sWarnJavaError(const QString& prefix, const platform::JavaError& error);

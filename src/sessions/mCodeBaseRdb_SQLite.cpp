@@ -1,7 +1,9 @@
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
+#include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
 #include "platform/SqliteDatabase.h"
+#include "sessions/SQLiteWork.h"
 
 namespace mCodeBaseRdb_SQLite {
 namespace {
@@ -10,17 +12,14 @@ bool pDBSQLiteConnectStatus = false;
 } // namespace
 
 int sRB_SQLite_Open_Database(const QString& path) {
-    pDBSQLiteDataBase = std::make_shared<platform::SqliteDatabase>(path);
-    if (pDBSQLiteDataBase->connect()) {
-        pDBSQLiteConnectStatus = true;
-        pDBSQLiteDataBase->setAutoCommit(false);
+    SQLiteWork::Opened opened = SQLiteWork::open(path);
+    pDBSQLiteDataBase = std::move(opened.db);
+    pDBSQLiteConnectStatus = opened.result.ok();
+    if (pDBSQLiteConnectStatus)
         return 0;
-    }
-    pDBSQLiteConnectStatus = false;
     mCodebaseStd::sDisplayWarningMessage(
         "Warning:  Could Not Connect to SQLite (3) ..." + mCodebaseStd::EndOfLine +
-        "Code: " + QString::number(pDBSQLiteDataBase->errorCode()) + mCodebaseStd::EndOfLine +
-        "Message: " + pDBSQLiteDataBase->errorMessage());
+        ErrorReport::fCodeAndMessage(opened.result.code, opened.result.message));
     return 1;
 }
 
@@ -36,8 +35,9 @@ std::shared_ptr<platform::SqliteDatabase> GETpDBSQLiteDatabase() {
     return pDBSQLiteDataBase;
 }
 
-void SETpDBSQLiteDatabase(std::shared_ptr<platform::SqliteDatabase> database) {
-    pDBSQLiteDataBase = std::move(database);
+void sReset() {
+    pDBSQLiteDataBase.reset();
+    pDBSQLiteConnectStatus = false;
 }
 
 } // namespace mCodeBaseRdb_SQLite

@@ -19,6 +19,8 @@ bool GETpDBSQLiteConnectStatus();
 void SETpDBSQLiteConnectStatus(bool value);
 // The database object of the latest open attempt; nullptr before the first.
 std::shared_ptr<platform::SqliteDatabase> GETpDBSQLiteDatabase();
-void SETpDBSQLiteDatabase(std::shared_ptr<platform::SqliteDatabase> database);
+
+// Back to the state at program start, the file let go (tests).
+void sReset();
 
 } // namespace mCodeBaseRdb_SQLite

@@ -2,13 +2,11 @@
 
 #include "core/mCodebaseStd.h"
 #include "platform/JdbcResultSet.h"
+#include "sessions/SessionMessages.h"
 #include "sessions/StatementText.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 
 namespace mCodeBaseSQL_Oracle {
-
-const QString kInvalidSqlPrefix = "Invalid SQL ..." + mCodebaseStd::EndOfLine;
-const QString kInvalidStatementMessage = kInvalidSqlPrefix + "The SQL Statement Was Invalid ...";
 
 namespace {
 
@@ -30,9 +28,9 @@ struct NamedSql {
 ResultSet select(const char* routine, const NamedSql& sql) {
     mCodebaseStd::sUpdateSQLHistory(sql.shown());
     ResultSet rows =
-        JavaUtil::MySelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql.bound(), sql.names);
+        JavaUtil::SelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql.bound(), sql.names);
     if (!rows)
-        mCodebaseStd::sDisplayWarningMessage(kInvalidSqlPrefix + routine);
+        SessionMessages::sWarnInvalidSql(routine);
     return rows;
 }
 
@@ -154,18 +152,18 @@ ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QStrin
 
 ResultSet SQL_f_Oracle_Query(const QString& sql) {
     mCodebaseStd::sUpdateSQLHistory(sql);
-    return JavaUtil::MySelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql);
+    return JavaUtil::SelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql);
 }
 
 int SQL_f_Oracle_Command(const QString& sql) {
     mCodebaseStd::sUpdateSQLHistory(sql);
     const auto connection = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
     if (!connection) {
-        mCodebaseStd::sDisplayWarningMessage(kInvalidStatementMessage);
+        SessionMessages::sWarnInvalidStatement();
         return -1;
     }
     // A statement Java refused is not counted as run; its warning has been shown.
-    return JavaUtil::MyExecuteSQL(connection, sql) ? 0 : -1;
+    return JavaUtil::ExecuteSQL(connection, sql) ? 0 : -1;
 }
 
 } // namespace mCodeBaseSQL_Oracle

@@ -39,7 +39,4 @@ ResultSet SQL_f_Oracle_Query(const QString& sql);
 // The user's statement: 0 run, -1 failed (after a warning).
 int SQL_f_Oracle_Command(const QString& sql);
 
-extern const QString kInvalidSqlPrefix;        // "Invalid SQL ..." + line end
-extern const QString kInvalidStatementMessage; // kInvalidSqlPrefix + "The SQL Statement Was Invalid ..."
-
 } // namespace mCodeBaseSQL_Oracle

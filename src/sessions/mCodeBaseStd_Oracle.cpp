@@ -5,21 +5,19 @@
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
 #include "platform/Controls.h"
-#include "platform/JdbcConnection.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
-#include "platform/Shapes.h"
 #include "platform/TabPanel.h"
+#include "sessions/ConnectFlow.h"
 #include "sessions/ExecuteFlow.h"
+#include "sessions/ListBoxSink.h"
+#include "sessions/OracleWork.h"
 #include "sessions/StatementText.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseSQL_Oracle.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QRadioButton>
 
 #include <functional>
@@ -35,17 +33,8 @@ const QString kLobNull = QStringLiteral("The LOB is NULL: No Text to Display ...
 namespace {
 
 using mCodeBaseSQL_Oracle::ResultSet;
+using SessionWork::End;
 
-const QColor kLampGreen(0x66FF66);
-const QColor kLampRed(0xFF0000);
-const QString kInsufficientLogon = "Insufficient Information to Logon ..." + mCodebaseStd::EndOfLine +
-                                   "Please Check Your Stored Server Settings ...";
-const QString kConnecting = QStringLiteral("Connecting to Database ...");
-const QString kConnected = QStringLiteral("Successfully Connected ...");
-const QString kSpokenSuccess = QStringLiteral("Successful Connection");
-const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
-const QString kNotConnected = QStringLiteral("You are Not Connected to the Database ...");
-const QString kCouldNotConnect = QStringLiteral("Could Not Connect to the Database ...");
 const QString kSeeTextTab = QStringLiteral("See Text Tab for Results ...");
 const QString kLobComplete = QStringLiteral("Query Complete ...    Execution Time:  ");
 const QString kExplainComplete = QStringLiteral("Explain Plan Complete ...  Execution Time:  ");
@@ -63,23 +52,12 @@ bool sessionOpen() {
 // of the given labels. A query that failed (warned already) leaves the list empty; a Java error
 // while reading ends the list where it stopped.
 void refill(platform::ListBox* list, const std::function<ResultSet()>& fetch, const QStringList& labels) {
-    QPointer<platform::ListBox> alive(list);
+    ListBoxSink rows(list, ListBoxSink::Shape::List);
     list->DeleteAllRows();
-    ResultSet rows = fetch();
-    if (!rows || !alive)
-        return;
-    QList<int> columns;
-    for (const QString& label : labels)
-        columns << rows->findColumn(label);
-    // Rows reach the list in batches, and the window breathes between them.
-    ExecuteFlow::GridFiller filler(list);
-    rows->beforeFirst();
-    while (filler.alive() && rows->next()) {
-        QStringList cells;
-        for (int column : columns)
-            cells << rows->getString(column);
-        filler.add(std::move(cells));
-    }
+    ResultSet result = fetch();
+    if (result && rows.alive())
+        OracleWork::readRows(
+            *result, rows, [&] { return rows.yield(); }, labels);
 }
 
 // ---- Object details -----------------------------------------------------------------------------
@@ -96,73 +74,33 @@ void reportException(const char* routine) {
 // Lists every row of the detail result as name and value pairs. False when the result is missing
 // or a row could not be read; true also when the user closed the window meanwhile.
 bool fillDetail(ResultSet rows) {
-    QPointer<wDetail> window = wDetail::instance();
+    wDetail* window = wDetail::instance();
     window->lstDetail->DeleteAllRows();
     window->lstDetail->setColumnCount(2);
     if (!rows)
         return false;
-    const int columns = rows->columnCount();
-    rows->beforeFirst();
-    while (window && rows->next()) {
-        for (int i = 1; i <= columns && window; ++i) {
-            const QString value = rows->getString(i);
-            if (rows->error())
-                return false;
-            window->lstDetail->AddRow(QStringList{rows->columnName(i), value});
-            platform::yieldToFramework();
-        }
-        platform::yieldToFramework();
-    }
-    return !rows->error();
+    ListBoxSink pairs(window->lstDetail, ListBoxSink::Shape::List);
+    return OracleWork::readNameValuePairs(*rows, pairs, [&] { return pairs.yield(); }).end != End::Stopped;
 }
 
 // Shows the object's DDL, trimmed. False when the result is missing or its text unreadable.
 bool fillMetaData(ResultSet rows) {
     if (!rows)
         return false;
-    rows->beforeFirst();
-    while (rows->next()) {
-        const QString text = rows->clobText(1);
-        if (rows->error())
-            return false;
+    const auto show = [](const QString& text, bool) {
         if (wDetail* window = wDetail::existing())
             window->edtMetaData->setPlainText(text.trimmed());
+    };
+    const auto yield = [] {
         platform::yieldToFramework();
-    }
-    return !rows->error();
+        return true;
+    };
+    return OracleWork::readClobs(*rows, show, yield).ok();
 }
 
 void fetchDetail(const char* routine, Fetch detail, Fetch metaData, const QString& name) {
     if (!fillDetail(detail(name)) || !fillMetaData(metaData(name)))
         reportException(routine);
-}
-
-// ---- Execution ----------------------------------------------------------------------------------
-
-// Fills the results grid with "Row" and the result's columns, streamed in batches. Returns whether
-// every row was read; `count` is the number of rows shown.
-bool fillGrid(wMain* w, platform::JdbcResultSet& rows, int& count) {
-    platform::ListBox* grid = w->lstResults;
-    const int columns = rows.columnCount();
-    grid->setColumnCount(columns + 1);
-    grid->setHeading(0, QStringLiteral("Row"));
-    for (int i = 1; i <= columns; ++i)
-        grid->setHeading(i, rows.columnName(i));
-    ExecuteFlow::GridFiller filler(grid);
-    bool ok = rows.beforeFirst();
-    while (ok && filler.alive() && rows.next()) {
-        QStringList row;
-        row.reserve(columns + 1);
-        row << QString::number(filler.rows() + 1);
-        for (int i = 1; i <= columns; ++i)
-            row << rows.getString(i);
-        if (rows.error())
-            break;
-        filler.add(std::move(row));
-    }
-    filler.flush();
-    count = filler.rows();
-    return !rows.error();
 }
 
 } // namespace
@@ -175,45 +113,18 @@ int fFetchChoice() {
 }
 
 void sConnect() {
-    platform::ActivityGuard guard;
-    if (!guard.acquired())
-        return;
-    QPointer<wMain> w = wMain::instance();
-    for (QLineEdit* field : {w->edtIPAddress, w->edtPort, w->edtDBName, w->edtUserName, w->edtPassword}) {
-        if (field->text().isEmpty()) {
-            mCodebaseStd::sDisplayInformationMessage(kInsufficientLogon);
-            return;
-        }
-    }
-    w->sttInfo->setText(kConnecting);
-    w->proBar1->setRange(0, 0);
-    w->proBar1->show();
-    w->repaint();
-    const int opened = mCodeBaseRdb_Oracle::sJAVA_Oracle_Open_Database_1(
-        w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text(), w->edtUserName->text(),
-        w->edtPassword->text());
-    if (opened == 0) {
-        w->dbStat1->SetFillColor(kLampGreen);
-        w->sttInfo->setText(kConnected);
-        mCodebaseStd::sSpeakText_IfSet(kSpokenSuccess);
-        const int choice = fFetchChoice();
-        sDisplayVersion();
-        sDisplayTables(choice);
-        sDisplayViews(choice);
-        sDisplaySequences(choice);
-        sDisplayTriggers(choice);
-        if (!w)
-            return;
-        w->proBar1->hide();
-        w->sttInfo->setText(kSchemasRetrieved);
-    } else {
-        QApplication::beep();
-        w->dbStat1->SetFillColor(kLampRed);
-        w->sttInfo->setText(kNotConnected);
-        w->proBar1->hide();
-        w->repaint();
-        mCodebaseStd::sDisplayInformationMessage(kCouldNotConnect);
-    }
+    wMain* w = wMain::instance();
+    // Nothing between here and the lists lets the user change the choice.
+    const int choice = fFetchChoice();
+    ConnectFlow::sRun({w->edtIPAddress, w->edtPort, w->edtDBName, w->edtUserName, w->edtPassword},
+                      [w] {
+                          return mCodeBaseRdb_Oracle::sJAVA_Oracle_Open_Database_1(
+                                     w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text(),
+                                     w->edtUserName->text(), w->edtPassword->text()) == 0;
+                      },
+                      {sDisplayVersion, [choice] { sDisplayTables(choice); },
+                       [choice] { sDisplayViews(choice); }, [choice] { sDisplaySequences(choice); },
+                       [choice] { sDisplayTriggers(choice); }});
 }
 
 void sDisplayVersion() {
@@ -324,8 +235,8 @@ void sExecute0Controller(bool explain) {
     }
 }
 
-// Fills the grid from a query's rows and ends with the status that done() gives for their count;
-// no rows, or a read that stopped part way, end with their own report.
+// Fills the grid from a query's rows, "Row" and the result's columns, and ends with the status that
+// done() gives for their count; no rows, or a read that stopped part way, end with their own report.
 static void showRows(const QPointer<wMain>& w, const ResultSet& rows,
                      const std::function<QString(int)>& done) {
     if (!w)
@@ -334,15 +245,15 @@ static void showRows(const QPointer<wMain>& w, const ResultSet& rows,
         ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
         return;
     }
-    int count = 0;
-    const bool complete = fillGrid(w, *rows, count);
-    if (!w)
+    ListBoxSink grid(w->lstResults, ListBoxSink::Shape::Grid);
+    const SessionWork::Result result = OracleWork::readRows(*rows, grid, [&] { return grid.yield(); });
+    if (!w || result.end == End::Abandoned)
         return;
-    if (!complete) {
-        ExecuteFlow::sEndStopped(w, count, rows->error().code, rows->error().message);
+    if (!result.ok()) {
+        ExecuteFlow::sEndStopped(w, result);
         return;
     }
-    ExecuteFlow::sEnd(w, done(count));
+    ExecuteFlow::sEnd(w, done(result.rows));
     w->tabQR->setValue(1);
 }
 
@@ -374,22 +285,20 @@ void sExecute3Lob(const QString& statementText) {
         ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
         return;
     }
-    int count = 0;
-    rows->beforeFirst();
-    while (w && rows->next()) {
-        const QString text = rows->clobText(1);
-        if (rows->error()) // not a CLOB, or the value could not be read
-            break;
+    const auto show = [&](const QString& text, bool isNull) {
         // A NULL has no text: the box is emptied and the grid says why.
         w->edtResultsText->setPlainText(text.trimmed());
-        w->lstResults->AddRow(rows->wasNull() ? kLobNull : kSeeTextTab);
-        ++count;
+        w->lstResults->AddRow(isNull ? kLobNull : kSeeTextTab);
+    };
+    const auto yield = [&] {
         platform::yieldToFramework();
-    }
-    if (!w)
+        return !w.isNull();
+    };
+    const SessionWork::Result result = OracleWork::readClobs(*rows, show, yield);
+    if (!w || result.end == End::Abandoned)
         return;
-    if (rows->error()) {
-        ExecuteFlow::sEndStopped(w, count, rows->error().code, rows->error().message);
+    if (!result.ok()) {
+        ExecuteFlow::sEndStopped(w, result);
         return;
     }
     ExecuteFlow::sEnd(w, kLobComplete + ExecuteFlow::fElapsedText(start));

@@ -5,6 +5,7 @@
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "mainwindow/wMain.h"
+#include "platform/ActivityGuard.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
 #include "platform/SqliteDatabase.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -33,7 +35,7 @@ const char* const kSchema[] = {
 
 struct Session {
     testsupport::Sandbox box;
-    wMain* w;
+    QPointer<wMain> w;
     QString file;
     explicit Session(bool withSchema = true) {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
@@ -48,9 +50,8 @@ struct Session {
         box.dialogs.clear();
     }
     ~Session() {
-        mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(false);
-        mCodeBaseRdb_SQLite::SETpDBSQLiteDatabase(nullptr);
-        delete w;
+        mCodeBaseRdb_SQLite::sReset();
+        delete w.data();
         delete wSQLHistory::existing();
     }
     void connectTo(const QString& path) {
@@ -72,6 +73,32 @@ struct Session {
         return rows;
     }
 };
+
+// Fills the file with a table of `rows` rows whose texts mix plain ASCII, other letters and NULLs,
+// and returns what the grid must show for each row.
+QStringList makeBigTable(const QString& file, int rows) {
+    platform::SqliteDatabase db(file);
+    db.connect();
+    db.execute("CREATE TABLE big (id INTEGER, name TEXT, note TEXT)");
+    db.setAutoCommit(false);
+    QStringList shown;
+    for (int i = 1; i <= rows; ++i) {
+        const QString name = i % 3 ? QString("name %1").arg(i) : QString::fromUtf8("Größe %1 日本").arg(i);
+        const QVariant note = i % 5 ? QVariant(QString("n%1").arg(i * 7)) : QVariant();
+        db.execute("INSERT INTO big VALUES (?, ?, ?)", {i, name, note});
+        shown << QString("%1|%1|%2|%3").arg(i).arg(name, note.toString());
+    }
+    db.commit();
+    return shown;
+}
+
+// The engine's code and message for a statement it refuses, asked of the engine itself.
+QString refusalOf(const QString& file, const QString& sql) {
+    platform::SqliteDatabase db(file);
+    db.connect();
+    db.execute(sql);
+    return "Code: " + QString::number(db.errorCode()) + "\nMessage: " + db.errorMessage();
+}
 
 QStringList rowsOf(const platform::ListBox* list) {
     QStringList rows;
@@ -102,6 +129,10 @@ class TestSqliteSession : public QObject {
     void script();
     void commitAndRollback();
     void executeWithoutSessionDoesNothing();
+    void manyRowsReachTheGrid();
+    void queryStoppingPartWay();
+    void closingTheWindowWhileAFillYields_data();
+    void closingTheWindowWhileAFillYields();
 };
 
 void TestSqliteSession::connectFillsTheCatalogue() {
@@ -338,6 +369,74 @@ void TestSqliteSession::executeWithoutSessionDoesNothing() {
     QCOMPARE(s.w->sttInfo->text(), status);
     QVERIFY(s.w->proBar1->isHidden());
     QVERIFY(s.box.dialogs.entries.isEmpty());
+}
+
+// Thousands of rows go through the grid's fast path for engine texts, each cell as the engine holds it.
+void TestSqliteSession::manyRowsReachTheGrid() {
+    Session s;
+    const QStringList expected = makeBigTable(s.file, 5000);
+    s.connectTo(s.file);
+    s.runQuery("select id, name, note from big order by id");
+    QCOMPARE(s.w->lstResults->Heading(-1), QString("Row\tID\tNAME\tNOTE"));
+    QCOMPARE(rowsOf(s.w->lstResults), expected);
+    QVERIFY2(s.w->sttInfo->text().startsWith("Query Complete ...  Rows:  5000  Execution Time:  ["),
+             qPrintable(s.w->sttInfo->text()));
+    QVERIFY(s.box.dialogs.entries.isEmpty());
+}
+
+// The engine fails on the third row: the two rows read stay, the status counts them, the user sees
+// the engine's code and message, and the statement stands in the history.
+void TestSqliteSession::queryStoppingPartWay() {
+    Session s;
+    s.connectTo(s.file);
+    const QString text = "select id, abs(-9223372036854775807 - (id = 3)) as v from t";
+    s.runQuery(text);
+    QCOMPARE(s.w->lstResults->Heading(-1), QString("Row\tID\tV"));
+    QCOMPARE(rowsOf(s.w->lstResults), QStringList({"1|1|9223372036854775807", "2|2|9223372036854775807"}));
+    QCOMPARE(s.w->sttInfo->text(), QString("Query Stopped ...  Rows:  2"));
+    QCOMPARE(s.box.dialogs.messages(),
+             QStringList{"Warning:  The Query Stopped While Reading Rows ...\n" +
+                         refusalOf(s.file, "select abs(-9223372036854775807 - 1)")});
+    QCOMPARE(s.history().first(), text);
+    QVERIFY(s.w->proBar1->isHidden());
+}
+
+void TestSqliteSession::closingTheWindowWhileAFillYields_data() {
+    QTest::addColumn<bool>("connecting"); // the connect's lists, else a query's grid
+    QTest::newRow("query") << false;
+    QTest::newRow("catalogue lists of the connect") << true;
+}
+
+// The window goes away while a fill lets it breathe: the fill ends there, nothing is touched after,
+// and the next window works with the same session.
+void TestSqliteSession::closingTheWindowWhileAFillYields() {
+    QFETCH(bool, connecting);
+    Session s;
+    makeBigTable(s.file, 5000);
+    if (!connecting) {
+        s.connectTo(s.file);
+        s.w->sListSelected("SQLite", "Query the Database", 1);
+        s.w->edtQuery->setPlainText("select * from big");
+    }
+    s.w->edtIPAddress->setText(s.file);
+    bool closed = false;
+    QTest::qWait(60); // the fill's first yield lets the event loop run
+    QTimer::singleShot(0, qApp, [&] {
+        closed = true;
+        delete s.w.data();
+    });
+    if (connecting)
+        mCodeBaseStd_SQLite::sConnect();
+    else
+        mCodeBaseStd_SQLite::sExecute0Controller();
+    QVERIFY(closed);
+    QVERIFY(!s.w);
+    QVERIFY(!platform::ActivityGuard::busy());
+    QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+
+    s.w = wMain::instance();
+    s.runQuery("select count(*) from big");
+    QCOMPARE(rowsOf(s.w->lstResults), QStringList{"1|5000"});
 }
 
 VEMO_TEST_MAIN(TestSqliteSession)

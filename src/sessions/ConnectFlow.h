@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QLineEdit;
+
+// The connect flow both engines share around their own open and their own lists: the logon check,
+// the status line, the busy bar, the lamp, the spoken success and the failure's alert and message.
+namespace ConnectFlow {
+
+// Runs the flow unless Execute, Connect or Export is already running. Every field in `required`
+// must hold text, else the user is told and nothing changes. `open` opens the session (true when
+// it is open); on success the `fills` fill the catalogue lists one after the other, as long as the
+// window stays open.
+void sRun(std::initializer_list<QLineEdit*> required, const std::function<bool()>& open,
+          std::initializer_list<std::function<void()>> fills);
+
+extern const QString kInsufficientLogon;
+extern const QString kConnecting;       // "Connecting to Database ..."
+extern const QString kConnected;        // "Successfully Connected ..."
+extern const QString kSpokenSuccess;    // "Successful Connection"
+extern const QString kSchemasRetrieved; // "Database Schemas Retrieved Successfully ..."
+extern const QString kNotConnected;     // "You are Not Connected to the Database ..."
+extern const QString kCouldNotConnect;  // "Could Not Connect to the Database ..."
+
+} // namespace ConnectFlow

@@ -1,0 +1,125 @@
+#include "sessions/OracleWork.h"
+
+#include "platform/JdbcConnection.h"
+#include "platform/JdbcResultSet.h"
+
+namespace OracleWork {
+namespace {
+
+using SessionWork::End;
+using SessionWork::Result;
+
+Result done(int rows) {
+    return Result{End::Done, 0, QString(), rows};
+}
+
+// The rows read so far, ended by the result set's error if it has one.
+Result endOfRows(const platform::JdbcResultSet& rows, int count) {
+    return rows.error() ? fromError(End::Stopped, rows.error(), count) : done(count);
+}
+
+} // namespace
+
+Result fromError(End end, const platform::JavaError& error, int rows) {
+    return Result{end, error.code, error.message, rows};
+}
+
+Result runCommand(const Connection& connection, const QString& sql) {
+    if (!connection)
+        return Result{End::Failed, 0, QString(), 0};
+    if (connection->update(sql) < 0 || connection->error())
+        return fromError(End::Failed, connection->error());
+    return Result{};
+}
+
+Selected select(const Connection& connection, const QString& sql, const QStringList& binds) {
+    if (!connection)
+        return Selected{nullptr, Result{End::Failed, 0, QString(), 0}};
+    ResultSet rows = connection->query(sql, binds);
+    if (!rows)
+        return Selected{nullptr, fromError(End::Failed, connection->error())};
+    return Selected{std::move(rows), Result{}};
+}
+
+Result readRows(platform::JdbcResultSet& rows, SessionWork::RowSink& sink, const SessionWork::Yield& yield,
+                const QStringList& labels) {
+    QList<int> columns;
+    QStringList names;
+    if (labels.isEmpty()) {
+        for (int i = 1; i <= rows.columnCount(); ++i) {
+            columns << i;
+            names << rows.columnName(i);
+        }
+    } else {
+        for (const QString& label : labels) {
+            columns << rows.findColumn(label);
+            names << label;
+        }
+    }
+    if (rows.error())
+        return fromError(End::Failed, rows.error());
+    sink.columns(names);
+    if (!rows.beforeFirst())
+        return fromError(End::Stopped, rows.error());
+    int count = 0;
+    QStringList cells;
+    while (rows.next()) {
+        cells.clear();
+        for (int column : columns)
+            cells << rows.getString(column);
+        if (rows.error())
+            break;
+        sink.row(cells);
+        if ((++count % SessionWork::kRowsPerYield) == 0 && !SessionWork::fGoOn(yield))
+            return Result{End::Abandoned, 0, QString(), count};
+    }
+    return endOfRows(rows, count);
+}
+
+Result runQuery(const Connection& connection, const QString& sql, SessionWork::RowSink& sink,
+                const SessionWork::Yield& yield, const QStringList& binds) {
+    Selected selected = select(connection, sql, binds);
+    if (!selected.rows)
+        return selected.result;
+    return readRows(*selected.rows, sink, yield);
+}
+
+Result readNameValuePairs(platform::JdbcResultSet& rows, SessionWork::RowSink& sink,
+                          const SessionWork::Yield& yield) {
+    const int columns = rows.columnCount();
+    if (!rows.beforeFirst())
+        return fromError(End::Stopped, rows.error());
+    int count = 0;
+    while (rows.next()) {
+        for (int i = 1; i <= columns; ++i) {
+            const QString value = rows.getString(i);
+            if (rows.error())
+                return fromError(End::Stopped, rows.error(), count);
+            sink.row(QStringList{rows.columnName(i), value});
+            if (!SessionWork::fGoOn(yield))
+                return Result{End::Abandoned, 0, QString(), count};
+        }
+        ++count;
+        if (!SessionWork::fGoOn(yield))
+            return Result{End::Abandoned, 0, QString(), count};
+    }
+    return endOfRows(rows, count);
+}
+
+Result readClobs(platform::JdbcResultSet& rows, const ClobReader& each, const SessionWork::Yield& yield) {
+    if (!rows.beforeFirst())
+        return fromError(End::Stopped, rows.error());
+    int count = 0;
+    while (rows.next()) {
+        const QString text = rows.clobText(1);
+        if (rows.error()) // not a CLOB, or the value could not be read
+            return fromError(End::Stopped, rows.error(), count);
+        each(text, rows.wasNull());
+        ++count;
+        if (!SessionWork::fGoOn(yield))
+            return Result{End::Abandoned, 0, QString(), count};
+    }
+    return endOfRows(rows, count);
+}
+
+} // namespace OracleWork

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sessions/SessionWork.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace platform {
+class SqliteDatabase;
+}
+
+// The SQLite session's database work on plain data: opening a file, running queries and
+// statements, and reading catalogue lists. Each result carries the engine's code and message.
+// Nothing here records the SQL history or shows a message; the routines that do call these.
+namespace SQLiteWork {
+
+struct Opened {
+    // The database object of the attempt, connected or not.
+    std::shared_ptr<platform::SqliteDatabase> db;
+    SessionWork::Result result;
+};
+
+// Opens an existing database file with automatic commit off. A missing file is a failure, never a
+// new empty database.
+Opened open(const QString& path);
+
+// Runs a query and hands the names of its columns, then its rows, to the sink; calls the yield
+// every SessionWork::kRowsPerYield rows.
+SessionWork::Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::RowSink& sink,
+                             const SessionWork::Yield& yield = {}, const QVariantList& binds = {});
+
+// Runs one statement that returns no rows (or whose rows are not wanted).
+SessionWork::Result runCommand(platform::SqliteDatabase& db, const QString& sql);
+
+// The first column of every row of a query, in the engine's order.
+SessionWork::ListResult fetchList(platform::SqliteDatabase& db, const QString& sql,
+                                  const QVariantList& binds = {});
+
+// The names of a query's columns, in order, without reading a row.
+SessionWork::ListResult fetchColumnNames(platform::SqliteDatabase& db, const QString& sql);
+
+} // namespace SQLiteWork

@@ -1,0 +1,22 @@
+#include "sessions/SessionMessages.h"
+
+#include "core/ErrorReport.h"
+#include "core/mCodebaseStd.h"
+
+namespace SessionMessages {
+
+const QString kInvalidSqlPrefix = "Invalid SQL ..." + mCodebaseStd::EndOfLine;
+const QString kInvalidStatementMessage = kInvalidSqlPrefix + "The SQL Statement Was Invalid ...";
+
+void sWarnInvalidSql(const char* routine) {
+    mCodebaseStd::sDisplayWarningMessage(kInvalidSqlPrefix + routine);
+}
+
+void sWarnInvalidStatement(const SessionWork::Result& refusal) {
+    QString text = kInvalidStatementMessage;
+    if (!refusal.ok())
+        text += mCodebaseStd::EndOfLine + ErrorReport::fCodeAndMessage(refusal.code, refusal.message);
+    mCodebaseStd::sDisplayWarningMessage(text);
+}
+
+} // namespace SessionMessages

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sessions/SessionWork.h"
+
+#include <QString>
+
+// The warnings that the SQL-text routines of both engines show.
+namespace SessionMessages {
+
+extern const QString kInvalidSqlPrefix;        // "Invalid SQL ..." + line end
+extern const QString kInvalidStatementMessage; // kInvalidSqlPrefix + "The SQL Statement Was Invalid ..."
+
+// "Invalid SQL ..." + line end + the routine's name: a catalogue routine that got no result.
+void sWarnInvalidSql(const char* routine);
+// The invalid-statement warning, with the engine's code and message below it when there is one.
+void sWarnInvalidStatement(const SessionWork::Result& refusal = {});
+
+} // namespace SessionMessages

@@ -1,0 +1,27 @@
+#include "sessions/SessionWork.h"
+
+#include "platform/RowStore.h"
+
+namespace SessionWork {
+
+void RowStoreSink::row(const QByteArrayView* cells, int count) {
+    mStore.appendRowUtf8(cells, count);
+}
+
+void RowStoreSink::row(const QStringList& cells) {
+    mStore.appendRow(cells);
+}
+
+void FirstColumnSink::row(const QByteArrayView* cells, int count) {
+    names << (count > 0 ? QString::fromUtf8(cells[0]) : QString());
+}
+
+void FirstColumnSink::row(const QStringList& cells) {
+    names << cells.value(0);
+}
+
+bool fGoOn(const Yield& yield) {
+    return !yield || yield();
+}
+
+} // namespace SessionWork

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+class RowStore;
+}
+
+// What the database work of both engines shares: how a piece of work ended (with the engine's code
+// and message), where the rows of a query go, and how the work lets its caller keep a window
+// responsive. Nothing here knows a widget, so the work is tested and measured without a window.
+namespace SessionWork {
+
+// Done: the work ran to its end. Failed: the engine refused it before any row. Stopped: the engine
+// failed part way through the rows (those read stay with the sink). Abandoned: the caller's yield
+// asked to stop, for instance because the window that showed the rows went away.
+enum class End { Done, Failed, Stopped, Abandoned };
+
+struct Result {
+    End end = End::Done;
+    int code = 0;    // the engine's error code, when it failed or stopped
+    QString message; // and its message
+    int rows = 0;    // rows handed to the sink
+
+    bool ok() const { return end == End::Done; }
+};
+
+// A query's first column, row by row: a catalogue list.
+struct ListResult : Result {
+    QStringList names;
+};
+
+// Called between rows; returning false asks the work to stop. An empty function never stops it.
+using Yield = std::function<bool()>;
+// Rows read between two calls of the yield while a grid or list fills.
+inline constexpr int kRowsPerYield = 1024;
+
+// Where the rows of a query go: the names of its columns once, before any row, then each row.
+class RowSink {
+  public:
+    virtual ~RowSink() = default;
+    virtual void columns(const QStringList& names) = 0;
+    // A row as SQLite hands out its texts (UTF-8); the cells are valid only during the call.
+    virtual void row(const QByteArrayView* cells, int count) = 0;
+    virtual void row(const QStringList& cells) = 0;
+};
+
+// Keeps the rows in a RowStore, the compact store behind every list.
+class RowStoreSink : public RowSink {
+  public:
+    explicit RowStoreSink(platform::RowStore& store) : mStore(store) {}
+    void columns(const QStringList& names) override { mColumns = names; }
+    void row(const QByteArrayView* cells, int count) override;
+    void row(const QStringList& cells) override;
+    const QStringList& columnNames() const { return mColumns; }
+
+  private:
+    platform::RowStore& mStore;
+    QStringList mColumns;
+};
+
+// Keeps the first cell of each row, as a catalogue list shows it.
+class FirstColumnSink : public RowSink {
+  public:
+    void columns(const QStringList&) override {}
+    void row(const QByteArrayView* cells, int count) override;
+    void row(const QStringList& cells) override;
+    QStringList names;
+};
+
+// Calls the yield, if any: true when the work may go on.
+bool fGoOn(const Yield& yield);
+
+} // namespace SessionWork

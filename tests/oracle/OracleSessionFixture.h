@@ -7,8 +7,10 @@
 #include "TestSupport.h"
 
 #include "mainwindow/wMain.h"
+#include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
 #include "platform/Speech.h"
+#include "sessions/OracleWork.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "windows/wSQLHistory.h"
 
@@ -49,6 +51,21 @@ inline QStringList history() {
 
 inline void clearHistory() {
     wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"))->DeleteAllRows();
+}
+
+// What the server holds, asked on the open session without going through the program's routines
+// (nothing is recorded in the SQL history): the first column of every row of a query.
+inline QStringList serverColumn(const QString& sql) {
+    SessionWork::FirstColumnSink names;
+    OracleWork::runQuery(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql, names);
+    return names.names;
+}
+
+// The number of columns of a dictionary view.
+inline int serverColumnCount(const QString& view) {
+    auto selected = OracleWork::select(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(),
+                                       "SELECT * FROM " + view + " WHERE 1 = 0");
+    return selected.rows ? selected.rows->columnCount() : -1;
 }
 
 // Every row of a list, its cells joined by "|".

@@ -133,8 +133,9 @@ class TestOracleConnect : public QObject {
         QCOMPARE(w->dbStat1->FillColor(), kGreen);
         QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
         QVERIFY(w->proBar1->isHidden());
-        QCOMPARE(rows(w->lstVersion).size(), 2);
-        QVERIFY(rows(w->lstVersion).first().startsWith("Vemo test database on H2"));
+        const QStringList banners = serverColumn("SELECT banner FROM v$version");
+        QVERIFY(!banners.isEmpty());
+        QCOMPARE(rows(w->lstVersion), banners);
         QCOMPARE(objectLists(), lists);
         QCOMPARE(history(), catalogueHistory(fetchChoice == 1 ? "all" : "user"));
         QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});

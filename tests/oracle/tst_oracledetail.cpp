@@ -78,52 +78,56 @@ class TestOracleDetail : public QObject {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("firstRows");
-        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<QString>("view"); // the dictionary view, whose columns are listed
         QTest::addColumn<QString>("ddl");
         QTest::addColumn<QStringList>("sql");
         QTest::newRow("table") << "lstTables"
-                               << "EMP" << QStringList{"OWNER|APPUSER", "TABLE_NAME|EMP"} << 8
+                               << "EMP" << QStringList{"OWNER|APPUSER", "TABLE_NAME|EMP"} << "all_tables"
                                << "CREATE TABLE \"APPUSER\".\"EMP\""
                                << QStringList{"SELECT DBMS_METADATA.GET_DDL('TABLE','EMP') FROM dual",
                                               "SELECT * FROM all_tables WHERE table_name = 'EMP'"};
         QTest::newRow("table named with a quote and a blank")
             << "lstTables"
-            << "O'NEIL TAB" << QStringList{"OWNER|APPUSER", "TABLE_NAME|O'NEIL TAB"} << 8
+            << "O'NEIL TAB" << QStringList{"OWNER|APPUSER", "TABLE_NAME|O'NEIL TAB"} << "all_tables"
             << "CREATE TABLE \"APPUSER\".\"O'NEIL TAB\""
             << QStringList{"SELECT DBMS_METADATA.GET_DDL('TABLE','O''NEIL TAB') FROM dual",
                            "SELECT * FROM all_tables WHERE table_name = 'O''NEIL TAB'"};
         QTest::newRow("table with a non-ASCII name")
             << "lstTables"
-            << "ZOË" << QStringList{"OWNER|APPUSER", "TABLE_NAME|ZOË"} << 8
+            << "ZOË" << QStringList{"OWNER|APPUSER", "TABLE_NAME|ZOË"} << "all_tables"
             << "CREATE TABLE \"APPUSER\".\"ZOË\""
             << QStringList{"SELECT DBMS_METADATA.GET_DDL('TABLE','ZOË') FROM dual",
                            "SELECT * FROM all_tables WHERE table_name = 'ZOË'"};
         QTest::newRow("view") << "lstViews"
-                              << "EMP_V" << QStringList{"OWNER|APPUSER", "VIEW_NAME|EMP_V"} << 5
+                              << "EMP_V" << QStringList{"OWNER|APPUSER", "VIEW_NAME|EMP_V"} << "all_views"
                               << "CREATE OR REPLACE FORCE VIEW \"APPUSER\".\"EMP_V\""
                               << QStringList{"SELECT DBMS_METADATA.GET_DDL('VIEW','EMP_V') FROM dual",
                                              "SELECT * FROM all_views WHERE view_name = 'EMP_V'"};
         QTest::newRow("sequence") << "lstSequences"
                                   << "EMP_SEQ"
-                                  << QStringList{"SEQUENCE_OWNER|APPUSER", "SEQUENCE_NAME|EMP_SEQ"} << 9
+                                  << QStringList{"SEQUENCE_OWNER|APPUSER", "SEQUENCE_NAME|EMP_SEQ"}
+                                  << "all_sequences"
                                   << "CREATE SEQUENCE \"APPUSER\".\"EMP_SEQ\""
                                   << QStringList{
                                          "SELECT DBMS_METADATA.GET_DDL('SEQUENCE','EMP_SEQ') FROM dual",
                                          "SELECT * FROM all_sequences WHERE sequence_name = 'EMP_SEQ'"};
         QTest::newRow("trigger") << "lstTriggers"
-                                 << "EMP_TRG" << QStringList{"OWNER|APPUSER", "TRIGGER_NAME|EMP_TRG"} << 13
+                                 << "EMP_TRG" << QStringList{"OWNER|APPUSER", "TRIGGER_NAME|EMP_TRG"}
+                                 << "all_triggers"
                                  << "CREATE OR REPLACE TRIGGER \"APPUSER\".\"EMP_TRG\""
                                  << QStringList{"SELECT DBMS_METADATA.GET_DDL('TRIGGER','EMP_TRG') FROM dual",
                                                 "SELECT * FROM all_triggers WHERE trigger_name = 'EMP_TRG'"};
         QTest::newRow("index") << "lstIndexes"
-                               << "EMP_NAME" << QStringList{"OWNER|APPUSER", "INDEX_NAME|EMP_NAME"} << 10
+                               << "EMP_NAME" << QStringList{"OWNER|APPUSER", "INDEX_NAME|EMP_NAME"}
+                               << "all_indexes"
                                << "CREATE INDEX \"APPUSER\".\"EMP_NAME\""
                                << QStringList{"SELECT DBMS_METADATA.GET_DDL('INDEX','EMP_NAME') FROM dual",
                                               "SELECT * FROM all_indexes WHERE index_name = 'EMP_NAME'"};
         QTest::newRow("column")
             << "lstColumns"
             << "NAME"
-            << QStringList{"OWNER|APPUSER", "TABLE_NAME|EMP", "COLUMN_NAME|NAME", "DATA_TYPE|VARCHAR2"} << 10
+            << QStringList{"OWNER|APPUSER", "TABLE_NAME|EMP", "COLUMN_NAME|NAME", "DATA_TYPE|VARCHAR2"}
+            << "all_tab_columns"
             << "N/A - Column Created via Table DDL"
             << QStringList{"SELECT * FROM all_tab_columns WHERE column_name = 'NAME' AND table_name = 'EMP'"};
     }
@@ -131,7 +135,7 @@ class TestOracleDetail : public QObject {
         QFETCH(QString, list);
         QFETCH(QString, name);
         QFETCH(QStringList, firstRows);
-        QFETCH(int, rowCount);
+        QFETCH(QString, view);
         QFETCH(QString, ddl);
         QFETCH(QStringList, sql);
         if (list == "lstIndexes" || list == "lstColumns") {
@@ -143,7 +147,7 @@ class TestOracleDetail : public QObject {
         QCOMPARE(warnings(), QStringList());
         QCOMPARE(history().mid(0, sql.size()), sql); // a table's selection also asked for its columns
         const QStringList shown = detailRows();
-        QCOMPARE(shown.size(), rowCount);
+        QCOMPARE(shown.size(), serverColumnCount(view)); // one dictionary row
         QCOMPARE(shown.mid(0, firstRows.size()), firstRows);
         QVERIFY2(metaData().simplified().startsWith(ddl), qPrintable(metaData()));
         QCOMPARE(metaData(), metaData().trimmed());
@@ -156,7 +160,7 @@ class TestOracleDetail : public QObject {
         QVERIFY(window);
         QVERIFY(doubleClick("lstViews", "EMP_V"));
         QCOMPARE(wDetail::existing(), window.data());
-        QCOMPARE(detailRows().size(), 5);
+        QCOMPARE(detailRows().size(), serverColumnCount("all_views"));
         QVERIFY(metaData().contains("VIEW"));
     }
 
@@ -270,7 +274,7 @@ class TestOracleDetail : public QObject {
         QTRY_VERIFY(!window);
         QVERIFY(doubleClick("lstViews", "EMP_V"));
         QVERIFY(wDetail::existing() && wDetail::existing()->isVisible());
-        QCOMPARE(detailRows().size(), 5);
+        QCOMPARE(detailRows().size(), serverColumnCount("all_views"));
     }
 };
 

@@ -1,7 +1,8 @@
 // The Oracle session's fills through the stand-in server, each beside a plain loop that reads the
 // same values through the same driver: connecting and filling the catalogue lists of a schema of
 // N tables, and filling the results grid from a query of M rows by 5 columns. Prints the times,
-// their ratios and the longest gap between two turns of the event loop during each fill.
+// their ratios and the longest gap between two turns of the event loop during each fill, and the
+// session's work alone: the query's rows read into a row store with no window.
 //
 //   bench_oraclefill [tables] [rows]     (defaults 10000 and 100000)
 #include "OracleStandIn.h"
@@ -15,7 +16,9 @@
 #include "platform/JdbcDriver.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
+#include "platform/RowStore.h"
 #include "platform/Speech.h"
+#include "sessions/OracleWork.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
 
@@ -181,6 +184,12 @@ int main(int argc, char** argv) {
                 static_cast<long long>(plainRows));
     std::printf("  ratio (program / plain):     %.2f\n", fill.seconds / plainQuery.seconds);
     std::printf("  longest event-loop gap:      %lld ms\n", static_cast<long long>(fill.longestGapMs));
+
+    platform::RowStore store;
+    SessionWork::RowStoreSink sink(store);
+    const Timing work = timed([&] { OracleWork::runQuery(connection, kQuery, sink); });
+    std::printf("  the work alone, no window:   %.2f s  (%d rows into a row store)\n", work.seconds,
+                store.rowCount());
     mCodeBaseRdb_Oracle::sReset();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Fills the results grid from a SQLite query of N rows by 5 columns, the way Execute does, and sets
 // it beside the sqlite3 shell writing the same query as CSV to /dev/null. Prints the times, their
 // ratio, the peak memory against the CSV's size, and the longest gap between two turns of the
-// event loop during the fill.
+// event loop during the fill; then the session's work alone, the same rows read into a row store
+// with no window.
 //
 //   bench_sqlitefill [rows]          (default 1000000; the database is made in a temporary folder)
 #include "core/Vemo.h"
@@ -10,7 +11,9 @@
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
 #include "platform/ListBox.h"
+#include "platform/RowStore.h"
 #include "platform/SqliteDatabase.h"
+#include "sessions/SQLiteWork.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
 
@@ -110,5 +113,13 @@ int main(int argc, char** argv) {
                 (peak - baseKiB) / 1024.0, (peak - baseKiB) * 1024.0 / csvBytes);
     std::printf("longest event-loop gap:     %lld ms   (target: under 100)\n",
                 static_cast<long long>(longestGap));
+
+    platform::RowStore store;
+    SessionWork::RowStoreSink sink(store);
+    QElapsedTimer workClock;
+    workClock.start();
+    SQLiteWork::runQuery(*mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase(), query, sink);
+    std::printf("the work alone, no window:  %.2f s  (%d rows into a row store)\n",
+                workClock.elapsed() / 1000.0, store.rowCount());
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 
 namespace ConnectFlow {
+namespace {
 
 const QString kInsufficientLogon = "Insufficient Information to Logon ..." + mCodebaseStd::EndOfLine +
                                    "Please Check Your Stored Server Settings ...";
@@ -19,8 +20,6 @@ const QString kSpokenSuccess = QStringLiteral("Successful Connection");
 const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
 const QString kNotConnected = QStringLiteral("You are Not Connected to the Database ...");
 const QString kCouldNotConnect = QStringLiteral("Could Not Connect to the Database ...");
-
-namespace {
 
 bool logonGiven(std::initializer_list<QLineEdit*> required) {
     for (const QLineEdit* field : required) {

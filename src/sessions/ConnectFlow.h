@@ -18,12 +18,4 @@ namespace ConnectFlow {
 void sRun(std::initializer_list<QLineEdit*> required, const std::function<bool()>& open,
           std::initializer_list<std::function<void()>> fills);
 
-extern const QString kInsufficientLogon;
-extern const QString kConnecting;       // "Connecting to Database ..."
-extern const QString kConnected;        // "Successfully Connected ..."
-extern const QString kSpokenSuccess;    // "Successful Connection"
-extern const QString kSchemasRetrieved; // "Database Schemas Retrieved Successfully ..."
-extern const QString kNotConnected;     // "You are Not Connected to the Database ..."
-extern const QString kCouldNotConnect;  // "Could Not Connect to the Database ..."
-
 } // namespace ConnectFlow

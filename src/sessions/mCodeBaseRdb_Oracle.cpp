@@ -7,12 +7,16 @@
 
 namespace mCodeBaseRdb_Oracle {
 
+namespace {
+
+// The jar the session needs, looked up in the data folder, then in the program folder.
+const QString kConnectorName = QStringLiteral("ojdbc5.jar");
+const QString kUrlPrefix = QStringLiteral("jdbc:oracle:thin:@//");
 const QString kConnectorMissingMessage =
     QStringLiteral("Connector File Not Found in Application Directory...  /   Connector Name: ");
 const QString kCouldNotConnectMessage =
     "Could Not Connect to Database ..." + mCodebaseStd::EndOfLine + "Please Check Your Logon Details ...";
 
-namespace {
 bool pDBOracleConnectStatus_1 = false;
 std::shared_ptr<platform::JdbcConnection> pDBOracleConnection_1;
 QString pDBOracleConnector;

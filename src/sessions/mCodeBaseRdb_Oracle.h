@@ -12,12 +12,8 @@ class JdbcConnection;
 // connected flag until the next open replaces it.
 namespace mCodeBaseRdb_Oracle {
 
-// The jar the session needs, looked up in the data folder, then in the program folder.
-inline const QString kConnectorName = QStringLiteral("ojdbc5.jar");
+// The driver class the session loads from its jar.
 inline const QString kDriverClass = QStringLiteral("oracle.jdbc.driver.OracleDriver");
-inline const QString kUrlPrefix = QStringLiteral("jdbc:oracle:thin:@//");
-extern const QString kConnectorMissingMessage; // + the jar's name
-extern const QString kCouldNotConnectMessage;
 
 // Opens the session: 0 when it is open, -1 otherwise. The five texts go into the URL and the
 // logon unchanged.

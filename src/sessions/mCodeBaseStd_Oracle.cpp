@@ -24,13 +24,15 @@
 
 namespace mCodeBaseStd_Oracle {
 
+const QString kLobNull = QStringLiteral("The LOB is NULL: No Text to Display ...");
+
+namespace {
+
+// The plan of the statement just explained, read from plan_table as a tree.
 const QString kPlanQuery = QStringLiteral(
     "select substr (lpad(' ', level-1) || operation || ' (' || options || ')',1,30 ) \"Operation\", "
     "object_name  \"Object\" from plan_table start with id = 0 connect by prior id=parent_id");
 const QString kColumnMetaData = QStringLiteral("N/A - Column Created via Table DDL");
-const QString kLobNull = QStringLiteral("The LOB is NULL: No Text to Display ...");
-
-namespace {
 
 using mCodeBaseSQL_Oracle::ResultSet;
 using SessionWork::End;

@@ -36,9 +36,6 @@ void sExecute2Query(const QString& statement);
 void sExecute3Lob(const QString& statement);
 void sExecute4Explain(const QString& statement);
 
-// The plan of the statement just explained, read from plan_table as a tree.
-extern const QString kPlanQuery;
-extern const QString kColumnMetaData; // "N/A - Column Created via Table DDL"
-extern const QString kLobNull;        // the grid's row for a LOB that is NULL
+extern const QString kLobNull; // the grid's row for a LOB that is NULL
 
 } // namespace mCodeBaseStd_Oracle

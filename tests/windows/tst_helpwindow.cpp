@@ -39,6 +39,7 @@ class TestHelpWindow : public QObject {
     void toolbarItems();
     void speak_data();
     void speak();
+    void speakWithoutSpeechEngine();
     void printPages_data();
     void printPages();
     void printNothing();
@@ -276,6 +277,30 @@ void TestHelpWindow::speak() {
     drainSpeech(voice);
     QCOMPARE(voice.spoken, spoken);
     QCOMPARE(box.dialogs.messages(), warnings);
+}
+
+void TestHelpWindow::speakWithoutSpeechEngine() {
+    // A machine without a speech engine or audio output: the text is dropped without a word.
+    class NoVoice : public platform::SpeechVoice {
+      public:
+        mutable int asked = 0;
+        bool usable() const override {
+            ++asked;
+            return false;
+        }
+        void start(const QString&) override { QFAIL("nothing can be spoken"); }
+    };
+    StoreSandbox box;
+    auto voice = std::make_unique<NoVoice>();
+    NoVoice* noVoice = voice.get();
+    platform::SpeechQueue queue(std::move(voice));
+    platform::setSpeechOutput(&queue);
+    auto restore = qScopeGuard([] { platform::setSpeechOutput(nullptr); });
+    choose("Windows");
+    wHelp::instance()->tbHelp1->tooSpeak->trigger();
+    QTRY_VERIFY(noVoice->asked > 0);
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(helpText().left(16), QString("The Main Window:"));
 }
 
 void TestHelpWindow::printPages_data() {

@@ -1,15 +1,20 @@
-// Block-by-block drawing of a text, as printed pages take it: each block holds whole lines within
-// its rectangle, in order, until the text is used up.
+// Printing: block-by-block drawing of a text, as printed pages take it (each block holds whole
+// lines within its rectangle, in order, until the text is used up), and the print dialog's offer of
+// a PDF file when no printer is installed.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
+#include "platform/Dialogs.h"
 #include "platform/StyledTextPrinter.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 
-class TestStyledTextPrinter : public QObject {
+class TestPrinting : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void blocksHoldWholeLines_data();
@@ -17,6 +22,7 @@ class TestStyledTextPrinter : public QObject {
     void inkStaysInTheBlock();
     void lineTallerThanTheBlock();
     void drawnInTheGivenColour();
+    void pdfOfferedWithoutPrinter();
 };
 
 namespace {
@@ -72,7 +78,7 @@ int linesPerBlock() {
 }
 } // namespace
 
-void TestStyledTextPrinter::blocksHoldWholeLines_data() {
+void TestPrinting::blocksHoldWholeLines_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("blocks");
     const int perBlock = linesPerBlock();
@@ -87,13 +93,13 @@ void TestStyledTextPrinter::blocksHoldWholeLines_data() {
     QTest::newRow("three blocks and a bit") << lines.join('\n') << 4;
 }
 
-void TestStyledTextPrinter::blocksHoldWholeLines() {
+void TestPrinting::blocksHoldWholeLines() {
     QFETCH(QString, text);
     QFETCH(int, blocks);
     QCOMPARE(printAll(text, textFont()).size(), blocks);
 }
 
-void TestStyledTextPrinter::inkStaysInTheBlock() {
+void TestPrinting::inkStaysInTheBlock() {
     // A long paragraph wraps at the block's width and runs over several blocks.
     const QList<QImage> pages = printAll(QString("wrapping words ").repeated(1500), textFont());
     QVERIFY(pages.size() > 1);
@@ -112,7 +118,7 @@ void TestStyledTextPrinter::inkStaysInTheBlock() {
     QVERIFY(kBlock.bottom() - inkOf(pages.first()).bottom() < 2 * lineHeight(textFont()));
 }
 
-void TestStyledTextPrinter::lineTallerThanTheBlock() {
+void TestPrinting::lineTallerThanTheBlock() {
     QFont huge = textFont();
     huge.setPointSize(72);
     const QList<QImage> pages = printAll("one\ntwo\nthree", huge, 40);
@@ -121,7 +127,7 @@ void TestStyledTextPrinter::lineTallerThanTheBlock() {
         QVERIFY(QRect(kBlock.topLeft(), QSize(kBlock.width(), 40)).contains(inkOf(image)));
 }
 
-void TestStyledTextPrinter::drawnInTheGivenColour() {
+void TestPrinting::drawnInTheGivenColour() {
     QImage image = page();
     platform::StyledTextPrinter printer("MMMMMMMM", textFont(), QColor(0x33, 0x33, 0x33), &image,
                                         kBlock.width());
@@ -136,5 +142,17 @@ void TestStyledTextPrinter::drawnInTheGivenColour() {
     QCOMPARE(darkest, 0x33);
 }
 
-VEMO_TEST_MAIN(TestStyledTextPrinter)
-#include "tst_styledtextprinter.moc"
+void TestPrinting::pdfOfferedWithoutPrinter() {
+    QPrinter printer;
+    const QString suggested = QDir::temp().filePath("Vemo Help.pdf");
+    platform::offerPdfWhenNoPrinter(&printer, suggested);
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QVERIFY(printer.outputFileName() != suggested);
+        QSKIP("a printer is installed here: the dialog offers it");
+    }
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(printer.outputFileName(), suggested);
+}
+
+VEMO_TEST_MAIN(TestPrinting)
+#include "tst_printing.moc"

@@ -167,7 +167,9 @@ void wHelp::CreateControls() {
     edtHelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtHelpText->setTabChangesFocus(true);
     platform::placeLocked(edtHelpText, inGroup(32, 87, 397, 174), kAllSides);
+    // The text comes first in the tab order, and has the focus when the window opens.
     setTabOrder(edtHelpText, popupHELP);
+    edtHelpText->setFocus();
 
     slideTransparency = new QSlider(Qt::Horizontal, mContent);
     slideTransparency->setObjectName(QStringLiteral("slideTransparency"));

@@ -148,6 +148,8 @@ void TestHelpWindow::openingShowsThePrompt() {
     QCOMPARE(rows, QStringList({"Introduction", "Quick Start", "Windows", "Menus", "Removing Vemo"}));
     QCOMPARE(help->slideTransparency->value(), 100);
     QVERIFY(help->edtHelpText->isReadOnly());
+    QCOMPARE(help->focusWidget(), help->edtHelpText);
+    QCOMPARE(help->slideTransparency->focusPolicy(), Qt::NoFocus);
     QCOMPARE(help->grpHelp->title(), QString("Vemo Help System"));
     QVERIFY(box.dialogs.entries.isEmpty());
 }

@@ -4,9 +4,14 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     Vemo app(argc, argv);
+    // The desktop entry and the icon installed with it carry this name; the desktop pairs the
+    // program's windows with them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vemo_db.Vemo"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vemo_db.Vemo")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Vemo: Database Query and Maintenance Tool"));

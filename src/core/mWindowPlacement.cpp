@@ -12,8 +12,11 @@ bool fKept() {
 }
 
 void sRestore(QWidget* window, const QString& key) {
-    if (!fKept())
-        return;
+    if (fKept())
+        sRestoreAlways(window, key);
+}
+
+void sRestoreAlways(QWidget* window, const QString& key) {
     mCodeBaseSQL_Cache::SQL_s_Cache_FetchWindowPosition(key);
     int left = mCodeBaseGlv::GETpWinLeft();
     if (left >= 0 && left <= 19)

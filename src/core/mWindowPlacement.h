@@ -14,6 +14,8 @@ bool fKept();
 // Moves the window to its stored left and top (a left below 20 or top below 60, from 0, is raised to
 // it) and applies its stored transparency (10 or less counts as 100). The size stays as designed.
 void sRestore(QWidget* window, const QString& key);
+// As sRestore, under every platform code: the help window keeps its placement always.
+void sRestoreAlways(QWidget* window, const QString& key);
 // Stores the window's height, width, left and top, with the transparency 100.
 void sStore(QWidget* window, const QString& key);
 

@@ -127,6 +127,11 @@ QAction* mMenu::item(const QString& name) const {
     return nullptr;
 }
 
+void mMenu::sShareWith(QMenuBar* bar) const {
+    for (QAction* top : actions())
+        bar->addAction(top);
+}
+
 QMenu* mMenu::menu(const QString& name) const {
     QAction* a = item(name);
     return a ? a->menu() : nullptr;

@@ -16,6 +16,9 @@ class mMenu : public QMenuBar {
     // The menu or item of that name anywhere in the bar, or nullptr.
     QAction* item(const QString& name) const;
     QMenu* menu(const QString& name) const;
+    // Gives another window's menu bar the same menus and items: a menu bar belongs to one window,
+    // its actions may serve several.
+    void sShareWith(QMenuBar* bar) const;
 
   private:
     mMenu();

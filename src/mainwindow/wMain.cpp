@@ -31,6 +31,7 @@
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
+#include "windows/wHelp.h"
 #include "windows/wSQLHistory.h"
 
 #include <QCheckBox>
@@ -593,8 +594,13 @@ void wMain::tbMain1_Action(const QString& itemName) {
             sZoomIn();
         else
             sZoomOut();
+    } else if (itemName == "tooHelp") {
+        wHelp* help = wHelp::instance();
+        help->show();
+        help->raise();
+        help->activateWindow();
     }
-    // Servers, Scripts, Export and Help open windows that arrive with their own work.
+    // Servers, Scripts and Export open windows that arrive with their own work.
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {

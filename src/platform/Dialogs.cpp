@@ -1,10 +1,16 @@
 #include "platform/Dialogs.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -28,6 +34,14 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// Where a print to PDF goes unless the user says otherwise: the documents folder.
+QString suggestedPdf(const QString& docName) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath((docName.isEmpty() ? QStringLiteral("Print") : docName) + ".pdf");
 }
 
 class RealDialogs : public DialogHandler {
@@ -70,6 +84,12 @@ class RealDialogs : public DialogHandler {
     }
 
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+    bool print(QWidget* owner, QPrinter* printer) override {
+        offerPdfWhenNoPrinter(printer, suggestedPdf(printer->docName()));
+        QPrintDialog dialog(printer, owner);
+        return dialog.exec() == QDialog::Accepted;
+    }
 };
 
 RealDialogs gReal;
@@ -83,6 +103,13 @@ DialogHandler& dialogs() {
 
 void setDialogHandler(DialogHandler* handler) {
     gHandler = handler;
+}
+
+void offerPdfWhenNoPrinter(QPrinter* printer, const QString& suggestedFile) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(suggestedFile);
 }
 
 DialogRecorder::DialogRecorder() {
@@ -116,6 +143,16 @@ QString DialogRecorder::saveFile(QWidget*, const QString& caption, const QString
 
 bool DialogRecorder::openUrl(const QUrl& url) {
     entries.append({"openUrl", MessageIcon::Plain, QString(), url.toString(QUrl::FullyEncoded), {}});
+    return true;
+}
+
+bool DialogRecorder::print(QWidget*, QPrinter* printer) {
+    entries.append({"print", MessageIcon::Plain, QString(), QString(), {}});
+    const QString pdf = printAnswers.isEmpty() ? QString() : printAnswers.takeFirst();
+    if (pdf.isEmpty())
+        return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
     return true;
 }
 

@@ -1,0 +1,346 @@
+#include "windows/wHelp.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mCodebaseStd.h"
+#include "core/mWindowPlacement.h"
+#include "mainwindow/mMenu.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/EdgeLocks.h"
+#include "platform/Fonts.h"
+#include "platform/StyledTextPrinter.h"
+#include "windows/tbHelp.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QSlider>
+
+namespace {
+QPointer<wHelp> gInstance;
+
+constexpr int kMaxSize = 32000;
+// The group box's design origin in the window; the controls inside take the window's coordinates
+// less it.
+const QPoint kGroupOrigin(20, 14);
+
+const QString kTitle = QStringLiteral("Help");
+const QString kGroupCaption = QStringLiteral("Vemo Help System");
+const QString kPrompt = QStringLiteral("Please select a Help Topic from the Menu above ...");
+const QString kNothingToPrint = QStringLiteral("There is Nothing to Print ...");
+const QString kNoSpeechOnLinux = QStringLiteral("Sorry: Speech is Not Supported on Linux ...");
+const QString kPrintFailed = QStringLiteral("The Help Text Could Not Be Printed ...");
+const QString kPrintDocumentName = QStringLiteral("Vemo Help");
+
+const QString kIntroduction = QStringLiteral("Introduction");
+const QString kQuickStart = QStringLiteral("Quick Start");
+const QString kWindows = QStringLiteral("Windows");
+const QString kMenus = QStringLiteral("Menus");
+const QString kRemoving = QStringLiteral("Removing Vemo");
+
+const QString kIntroductionText = QStringLiteral("Vemo is a Database Management Tool for Mac OSX ...");
+const QString kMainWindowText = QStringLiteral(
+    "The Main Window:  This is where the majority of interaction with Vemo is carried out. Each toolbar "
+    "button has a tooltip which is visible when you hover your mouse cursor over the button for a "
+    "second.  Note  the \u2018slider\u2019 in the bottom left of the window.  This slider controls the "
+    "transparency settings for the window.  Transparency settings as well as window size and position "
+    "are saved when your quit the software.");
+const QString kHelpWindowText = QStringLiteral(
+    "The Help Window:  The Help Window is accessed from either the Help option on the Menu or via the "
+    "Help button on the Toolbar.  You can choose a number of help topics from the drop down menu.");
+const QString kAboutWindowText = QStringLiteral(
+    "The About Window:  The About Window is accessed from the Menu and displays information relating to "
+    "Vemo, Copyright, Version and other information.");
+const QString kRemoveText = QStringLiteral(
+    "As Vemo does not require any installation, it is very easy to remove it completely, without leaving "
+    "*anything* to clutter up your system.");
+const QString kRemoveStepText = QStringLiteral("1. Drag the Application folder to the Trash / Recycle Bin.");
+const QString kRemovedText = QStringLiteral("Vemo is now completely removed from your computer.");
+
+// Each paragraph is followed by an empty line.
+QString paragraphs(const QStringList& texts) {
+    const QString end = mCodebaseStd::EndOfLine + mCodebaseStd::EndOfLine;
+    QString joined;
+    for (const QString& text : texts)
+        joined += text + end;
+    return joined;
+}
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QRect inGroup(int left, int top, int width, int height) {
+    return QRect(left - kGroupOrigin.x(), top - kGroupOrigin.y(), width, height);
+}
+} // namespace
+
+wHelp* wHelp::instance() {
+    if (!gInstance) {
+        gInstance = new wHelp();
+        gInstance->show();
+        gInstance->Event_Open();
+    }
+    return gInstance;
+}
+
+wHelp* wHelp::existing() {
+    return gInstance;
+}
+
+wHelp::wHelp() {
+    setObjectName(QStringLiteral("wHelp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    sizeToDesign();
+    connect(slideTransparency, &QSlider::valueChanged, this, &wHelp::slideTransparency_ValueChanged);
+    connect(popupHELP, &QComboBox::currentIndexChanged, this, &wHelp::popupHELP_Change);
+    connect(tbHelp1, &tbHelp::Action, this, &wHelp::tbHelp1_Action);
+    edtHelpText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtHelpText, &QPlainTextEdit::customContextMenuRequested, this, &wHelp::edtHelpText_MouseDown);
+    // The program may end with the window open; its placement is kept all the same.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &wHelp::sStorePlacement);
+}
+
+wHelp::~wHelp() = default;
+
+void wHelp::Layout() {
+    setWindowTitle(kTitle);
+    mMenuBar = new QMenuBar(this);
+    mMenuBar->setObjectName(QStringLiteral("menuBar"));
+    mMenu::instance()->sShareWith(mMenuBar);
+    setMenuBar(mMenuBar);
+    tbHelp1 = new tbHelp(this);
+    addToolBar(Qt::TopToolBarArea, tbHelp1);
+    mContent = new QWidget(this);
+    mContent->setObjectName(QStringLiteral("content"));
+    // The controls are placed on the content area at its design size; their locks follow it after.
+    mContent->resize(kDesignWidth, kDesignHeight);
+    mContent->setMinimumSize(kDesignWidth, kDesignHeight);
+    mContent->setMaximumSize(kMaxSize, kMaxSize);
+    setCentralWidget(mContent);
+}
+
+// The menu bar and toolbar settle around the content as the window is laid out, so the window is
+// corrected until the content has its design size.
+void wHelp::sizeToDesign() {
+    const QSize wanted(kDesignWidth, kDesignHeight);
+    for (int pass = 0; pass < 3; ++pass) {
+        layout()->activate();
+        const QSize missing = wanted - mContent->size();
+        if (missing.isNull())
+            break;
+        resize(size() + missing);
+    }
+}
+
+void wHelp::CreateControls() {
+    constexpr platform::Locks kAllSides =
+        platform::LockLeft | platform::LockTop | platform::LockRight | platform::LockBottom;
+
+    grpHelp = new QGroupBox(kGroupCaption, mContent);
+    grpHelp->setObjectName(QStringLiteral("grpHelp"));
+    grpHelp->setFont(platform::smallSystemFont());
+    platform::placeLocked(grpHelp, QRect(kGroupOrigin, QSize(421, 260)), kAllSides);
+
+    popupHELP = new QComboBox(grpHelp);
+    popupHELP->setObjectName(QStringLiteral("popupHELP"));
+    popupHELP->setFont(platform::systemFont());
+    platform::placeLocked(popupHELP, inGroup(32, 48, 397, 20), platform::LockLeft | platform::LockTop);
+
+    edtHelpText = new QPlainTextEdit(grpHelp);
+    edtHelpText->setObjectName(QStringLiteral("edtHelpText"));
+    edtHelpText->setReadOnly(true);
+    edtHelpText->setFont(QFont(QStringLiteral("Verdana"), 11));
+    edtHelpText->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #333333; background: #FFFFFF; }"));
+    edtHelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edtHelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edtHelpText->setTabChangesFocus(true);
+    platform::placeLocked(edtHelpText, inGroup(32, 87, 397, 174), kAllSides);
+    // The text comes first in the tab order, and has the focus when the window opens.
+    setTabOrder(edtHelpText, popupHELP);
+    edtHelpText->setFocus();
+
+    slideTransparency = new QSlider(Qt::Horizontal, mContent);
+    slideTransparency->setObjectName(QStringLiteral("slideTransparency"));
+    slideTransparency->setRange(10, 100);
+    slideTransparency->setValue(100);
+    slideTransparency->setSingleStep(1);
+    slideTransparency->setPageStep(20);
+    slideTransparency->setTracking(true);
+    slideTransparency->setFocusPolicy(Qt::NoFocus);
+    platform::placeLocked(slideTransparency, QRect(20, 286, 100, 16),
+                          platform::LockLeft | platform::LockBottom);
+}
+
+QAction* wHelp::menuItem(const QString& name) const {
+    for (QAction* top : mMenuBar->actions()) {
+        if (top->objectName() == name)
+            return top;
+        if (QMenu* menu = top->menu())
+            for (QAction* item : menu->actions())
+                if (item->objectName() == name)
+                    return item;
+    }
+    return nullptr;
+}
+
+// ---- Opening and closing -------------------------------------------------------------------
+
+void wHelp::Event_Open() {
+    sSetupWindow();
+}
+
+void wHelp::sSetupWindow() {
+    sGetWindowPosition();
+    sPopulateMenu();
+    edtHelpText->setPlainText(kPrompt);
+    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("L")) {
+        slideTransparency->hide();
+        platform::setLockedGeometry(popupHELP, inGroup(32, 43, 397, 30));
+    }
+}
+
+// Position and transparency only: the window opens at its design size, with its slider at 100.
+void wHelp::sGetWindowPosition() {
+    mWindowPlacement::sRestoreAlways(this, pWindowName);
+}
+
+void wHelp::sPopulateMenu() {
+    const QSignalBlocker quiet(popupHELP);
+    popupHELP->addItems({kIntroduction, kQuickStart, kWindows, kMenus, kRemoving});
+    popupHELP->setCurrentIndex(-1);
+}
+
+void wHelp::Event_Close() {
+    sCloseWindow();
+}
+
+void wHelp::closeEvent(QCloseEvent* event) {
+    Event_Close();
+    event->accept();
+}
+
+void wHelp::sCloseWindow() {
+    sStorePlacement();
+    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
+}
+
+// The content's size and the frame's position, as the main window keeps its own; the transparency
+// is stored as opaque whatever the slider shows.
+void wHelp::sStorePlacement() {
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(pWindowName, mContent->height(), mContent->width(),
+                                                         x(), y(), 100);
+}
+
+// ---- Controls ------------------------------------------------------------------------------
+
+void wHelp::slideTransparency_ValueChanged() {
+    setWindowOpacity(slideTransparency->value() / 100.0);
+}
+
+bool wHelp::edtHelpText_MouseDown(const QPoint& position) {
+    if (QAction* edit = menuItem(QStringLiteral("EditMenu")); edit && edit->menu())
+        edit->menu()->popup(edtHelpText->viewport()->mapToGlobal(position));
+    return false;
+}
+
+void wHelp::popupHELP_Change() {
+    const QString chosen = popupHELP->currentText();
+    if (sameText(chosen, kQuickStart))
+        hQuickStart();
+    else if (sameText(chosen, kIntroduction))
+        hIntroduction();
+    else if (sameText(chosen, kWindows))
+        hWindows();
+    else if (sameText(chosen, kMenus))
+        hMenus();
+    else if (sameText(chosen, kRemoving))
+        hRemove();
+}
+
+void wHelp::tbHelp1_Action(const QString& itemName) {
+    if (itemName == QLatin1String("tooSpeak"))
+        sSpeak();
+    else if (itemName == QLatin1String("tooPrint"))
+        sPrint();
+}
+
+// ---- Topics --------------------------------------------------------------------------------
+
+void wHelp::hIntroduction() {
+    edtHelpText->setPlainText(paragraphs({kIntroductionText, QString()}));
+}
+
+void wHelp::hQuickStart() {
+    edtHelpText->setPlainText(paragraphs({QString()}));
+}
+
+void wHelp::hWindows() {
+    edtHelpText->setPlainText(paragraphs({kMainWindowText, kHelpWindowText, kAboutWindowText}));
+}
+
+void wHelp::hMenus() {
+    edtHelpText->setPlainText(paragraphs({QString()}));
+}
+
+void wHelp::hRemove() {
+    edtHelpText->setPlainText(paragraphs({kRemoveText, kRemoveStepText, kRemovedText}));
+}
+
+// ---- Speech and printing -------------------------------------------------------------------
+
+void wHelp::sSpeak() {
+    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("L"))
+        mCodebaseStd::sDisplayWarningMessage(kNoSpeechOnLinux);
+    else
+        mCodebaseStd::sSpeakText(edtHelpText->toPlainText());
+}
+
+void wHelp::sPrint() {
+    const QString text = edtHelpText->toPlainText();
+    if (text.isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(kNothingToPrint);
+        return;
+    }
+    // The loop below lets the window run; a second Print meanwhile waits for the first.
+    if (mPrinting)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(kPrintDocumentName);
+    if (!platform::dialogs().print(this, &printer))
+        return;
+    // The page is laid out on this size whatever paper was chosen.
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(kPageWidth, kPageHeight), QPageSize::Point, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        mCodebaseStd::sDisplayWarningMessage(kPrintFailed);
+        return;
+    }
+    mPrinting = true;
+    platform::StyledTextPrinter styled(text, edtHelpText->font(), QColor(0x33, 0x33, 0x33), &printer,
+                                       kPageWidth - kBlockInset);
+    QPointer<wHelp> alive(this);
+    while (!styled.eof()) {
+        styled.drawBlock(painter, kPageMargin, kPageMargin, kPageHeight - kBlockInset);
+        if (!styled.eof())
+            printer.newPage();
+        platform::yieldToFramework();
+    }
+    painter.end();
+    if (alive)
+        mPrinting = false;
+}

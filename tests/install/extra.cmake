@@ -1,0 +1,4 @@
+# The install test installs this build into a temporary prefix with the build's own cmake.
+target_compile_definitions(tst_install PRIVATE
+  VEMO_BUILD_DIR="${CMAKE_BINARY_DIR}" VEMO_CMAKE_COMMAND="${CMAKE_COMMAND}")
+add_dependencies(tst_install vemo)

@@ -1,0 +1,146 @@
+// What cmake --install puts under a prefix: the program and its folder, the desktop entry that
+// starts it, its icon in the icon theme's sizes and the AppStream metadata, checked by the
+// desktop's own validators where they are installed.
+#include "TestSupport.h"
+
+#include "core/Vemo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+class TestInstall : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase();
+    void programAndItsFolder_data();
+    void programAndItsFolder();
+    void desktopEntryStartsTheProgram();
+    void iconInEveryStandardSize_data();
+    void iconInEveryStandardSize();
+    void metadataNamesTheEntry();
+    void desktopEntryValidates();
+    void metadataValidates();
+
+  private:
+    QString installed(const QString& path) const { return QDir(mPrefix).filePath(path); }
+    QTemporaryDir mDir;
+    QString mPrefix;
+};
+
+namespace {
+const QString kAppId = QStringLiteral("org.vemo_db.Vemo");
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+// The entry's keys of its [Desktop Entry] group, read as the desktop reads them.
+QString desktopValue(const QString& file, const QString& key) {
+    QFile entry(file);
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    bool inGroup = false;
+    while (!entry.atEnd()) {
+        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+        if (line.startsWith('['))
+            inGroup = line == "[Desktop Entry]";
+        else if (inGroup && line.startsWith(key + '='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+} // namespace
+
+void TestInstall::initTestCase() {
+    QVERIFY(mDir.isValid());
+    mPrefix = mDir.filePath("prefix with space");
+    const Run install = run(VEMO_CMAKE_COMMAND, {"--install", VEMO_BUILD_DIR, "--prefix", mPrefix});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+}
+
+void TestInstall::programAndItsFolder_data() {
+    QTest::addColumn<QString>("path");
+    for (const QString path : {"bin/vemo", "share/vemo/Vemo_Keywords.r10", "share/vemo/Resources/help.png",
+                               "share/vemo/Resources/speaker.png", "share/vemo/Resources/printerMask.png",
+                               "share/vemo/Resources/pop-norm-left.jpg"})
+        QTest::newRow(qPrintable(path)) << path;
+}
+
+void TestInstall::programAndItsFolder() {
+    QFETCH(QString, path);
+    QVERIFY2(QFileInfo(installed(path)).isFile(), qPrintable(installed(path)));
+    QVERIFY(QFileInfo(installed("bin/vemo")).isExecutable());
+}
+
+void TestInstall::desktopEntryStartsTheProgram() {
+    const QString entry = installed("share/applications/" + kAppId + ".desktop");
+    QVERIFY(QFileInfo(entry).isFile());
+    QCOMPARE(desktopValue(entry, "Type"), QString("Application"));
+    QCOMPARE(desktopValue(entry, "Name"), QString("Vemo"));
+    QCOMPARE(desktopValue(entry, "Icon"), kAppId);
+    // The path is quoted, so a prefix with a blank in it still starts the program.
+    QCOMPARE(desktopValue(entry, "Exec"), '"' + installed("bin/vemo") + '"');
+    QVERIFY(desktopValue(entry, "Categories").split(';').contains("Database"));
+}
+
+void TestInstall::iconInEveryStandardSize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TestInstall::iconInEveryStandardSize() {
+    QFETCH(int, size);
+    const QString icon = installed(QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId));
+    QImageReader reader(icon);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), QSize(size, size));
+    const QImage image = reader.read();
+    // Drawn, not blank: opaque in the middle, transparent in the corner.
+    QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+}
+
+void TestInstall::metadataNamesTheEntry() {
+    QFile metadata(installed("share/metainfo/" + kAppId + ".metainfo.xml"));
+    QVERIFY(metadata.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(metadata.readAll());
+    QVERIFY(xml.contains("<id>" + kAppId + "</id>"));
+    QVERIFY(xml.contains("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"));
+    QVERIFY(xml.contains("<binary>vemo</binary>"));
+}
+
+void TestInstall::desktopEntryValidates() {
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed (Debian package desktop-file-utils)");
+    const Run check = run(validator, {installed("share/applications/" + kAppId + ".desktop")});
+    QVERIFY2(check.exitCode == 0 && check.output.trimmed().isEmpty(), qPrintable(check.output));
+}
+
+void TestInstall::metadataValidates() {
+    const QString validator = QStandardPaths::findExecutable("appstreamcli");
+    if (validator.isEmpty())
+        QSKIP("appstreamcli is not installed (Debian package appstream)");
+    // The whole tree: the metadata, the desktop entry it names and the icon that entry names.
+    const Run check = run(validator, {"validate-tree", "--no-net", mPrefix});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+}
+
+VEMO_TEST_MAIN(TestInstall)
+#include "tst_install.moc"

@@ -32,6 +32,8 @@
 #include "sessions/mCodeBaseStd_Oracle.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
 #include "windows/wSQLHistory.h"
+#include "windows/wScripts.h"
+#include "windows/wServers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -591,8 +593,12 @@ void wMain::tbMain1_Action(const QString& itemName) {
             sZoomIn();
         else
             sZoomOut();
+    } else if (itemName == "tooServers") {
+        wServers::instance()->Show();
+    } else if (itemName == "tooScripts") {
+        wScripts::instance()->Show();
     }
-    // Servers, Scripts, Export and Help open windows that arrive with their own work.
+    // Export and Help open windows that arrive with their own work.
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {

@@ -228,8 +228,11 @@ void wServers::connectHandlers() {
         f->installEventFilter(this);
 }
 
+// A field whose window merely goes to the back keeps its focus within the window: only a focus
+// that moves on counts as leaving the field.
 bool wServers::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    const auto* focus = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event) : nullptr;
+    if (focus && focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason) {
         if (watched == edtDescription)
             edtDescription_LostFocus();
         else if (watched == edtIPAddress)

@@ -78,8 +78,8 @@ struct Fixture {
         field->selectAll();
         field->insert(text);
     }
-    static void leave(QLineEdit* field) {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    static void leave(QLineEdit* field, Qt::FocusReason reason = Qt::TabFocusReason) {
+        QFocusEvent out(QEvent::FocusOut, reason);
         QCoreApplication::sendEvent(field, &out);
     }
     void chooseFile(const QString& path) {
@@ -372,6 +372,10 @@ void TestServersWindow::caseRulesOnLeavingAField() {
     // The SQLite file field takes no typing; a path that reaches it as an edit is kept all the same.
     edit->setText(typed);
     edit->setModified(true);
+    // The window going to the back, or a popup opening, does not take the focus from the field.
+    Fixture::leave(edit, Qt::ActiveWindowFocusReason);
+    Fixture::leave(edit, Qt::PopupFocusReason);
+    QCOMPARE(edit->text(), typed);
     Fixture::leave(edit);
     QCOMPARE(edit->text(), after);
 }

@@ -99,7 +99,7 @@ const QStringList& wServers::fTypes() {
                                    QStringLiteral("Oracle 8i"),
                                    kSQLite,
                                    QStringLiteral("PostgreSQL"),
-                                   QStringLiteral("Sybase"),
+                                   QStringLiteral("Other SQL"),
                                    QStringLiteral("SQL Server"),
                                    QStringLiteral("MySQL")};
     return types;

@@ -204,7 +204,7 @@ void TestServersWindow::typeToLayout_data() {
     QTest::addColumn<bool>("connectionRows"); // port, DB name, user name, password
     QTest::newRow("Oracle 9i/10g/11g") << kOracle << "Host" << true << false << true;
     QTest::newRow("SQLite") << kSQLite << "File" << false << true << false;
-    for (const char* other : {"Oracle 8i", "PostgreSQL", "Sybase", "SQL Server", "MySQL"})
+    for (const char* other : {"Oracle 8i", "PostgreSQL", "Other SQL", "SQL Server", "MySQL"})
         QTest::newRow(other) << QString(other) << QString() << true << false << false;
 }
 

@@ -61,12 +61,16 @@ RecordSetPtr fetch(int number, const char* messageName, const QString& sql, cons
     return rs;
 }
 
-void remove(int number, const QString& sql, const QVariantList& binds) {
+// True when the delete was committed.
+bool remove(int number, const QString& sql, const QVariantList& binds) {
     auto db = connectForOperation(number, Shape::Write);
     if (!db)
-        return;
-    if (!db->execute(sql, binds) || !db->commit())
+        return false;
+    if (!db->execute(sql, binds) || !db->commit()) {
         warnWriteFailed(*db, number);
+        return false;
+    }
+    return true;
 }
 
 struct Table {
@@ -189,14 +193,12 @@ void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, 
         mStoredPasswords::sStore(name, password);
 }
 
+// The lists show no password, so none is read from the keyring here: only a record fetched by its
+// name, to be loaded, carries its password.
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords() {
-    auto rs =
-        fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
-              "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
-              "csh_set_main ORDER BY set_name");
-    if (rs)
-        fillPasswords(*rs);
-    return rs;
+    return fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
+                 "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
+                 "csh_set_main ORDER BY set_name");
 }
 
 RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name) {
@@ -208,8 +210,9 @@ RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name) {
 }
 
 void SQL_s_Cache_DeleteSettingsRecord(const QString& name) {
-    remove(11, "DELETE FROM csh_set_main WHERE set_name = ?", {name});
-    mStoredPasswords::sForget(name);
+    // A refused delete keeps the server, so it keeps its password too.
+    if (remove(11, "DELETE FROM csh_set_main WHERE set_name = ?", {name}))
+        mStoredPasswords::sForget(name);
 }
 
 RecordSetPtr SQL_f_Cache_FetchAllScriptRecords() {

@@ -1,22 +1,57 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
 
-// Where the secondary windows keep their placement: the local store, under each window's key. It is
-// kept only under a platform code other than "M"; this desktop build opens them at their design
-// size each time.
+// Where the secondary windows keep their placement: the local store, under each window's key.
+// Most of them keep it only under a platform code other than "M" (this desktop build then opens
+// them at their design size each time); the Window Settings and help windows keep it always.
 namespace mWindowPlacement {
+
+// The full form restores size, position and transparency; the short form keeps the design size.
+enum class Form { Short, Full };
+// Whether the platform code decides, or the window keeps its placement under every code.
+enum class Guard { OtherThanM, Always };
+
+// The values a fetch hands over (mCodeBaseGlv's pWin... values).
+struct HandOver {
+    int height = 0;
+    int width = 0;
+    int left = 0;
+    int top = 0;
+    int transparency = 0;
+};
+
+// Where a window goes and how opaque it is (percent).
+struct Placement {
+    QRect frame;
+    int transparency = 100;
+};
 
 // True when placements are kept under the current platform code.
 bool fKept();
-// Moves the window to its stored left and top (a left below 20 or top below 60, from 0, is raised to
-// it) and applies its stored transparency (10 or less counts as 100). The size stays as designed.
+
+// The placement for the handed-over values: a left from 0 to 19 becomes 20 and a top from 0 to 59
+// becomes 60; a transparency of 10 or less becomes 100. In the full form the stored size is used,
+// but a size under the window's minimum gives the design size. A position at which the window could
+// not be seen and grabbed on any of the screens gives the design position: centred on the first
+// screen.
+Placement fPlacement(const HandOver& values, Form form, const QSize& designSize, const QSize& minimumSize,
+                     const QList<QRect>& screens);
+
+// Fetches the key's placement and applies it to the window (its current size is its design size);
+// returns the transparency applied, or -1 when the guard kept the window as it was.
+int sRestore(QWidget* window, const QString& key, Form form, Guard guard);
+// The short, guarded form that the detail windows and the drawer use.
 void sRestore(QWidget* window, const QString& key);
-// As sRestore, under every platform code: the help window keeps its placement always.
-void sRestoreAlways(QWidget* window, const QString& key);
-// Stores the window's height, width, left and top, with the transparency 100.
+
+// Stores the window's height, width, left and top with the transparency.
+void sStore(QWidget* window, const QString& key, int transparency, Guard guard);
+// Guarded, with the transparency 100.
 void sStore(QWidget* window, const QString& key);
 
 } // namespace mWindowPlacement

@@ -33,6 +33,8 @@
 #include "sessions/mCodeBaseStd_SQLite.h"
 #include "windows/wHelp.h"
 #include "windows/wSQLHistory.h"
+#include "windows/wScripts.h"
+#include "windows/wServers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -599,8 +601,12 @@ void wMain::tbMain1_Action(const QString& itemName) {
         help->show();
         help->raise();
         help->activateWindow();
+    } else if (itemName == "tooServers") {
+        wServers::instance()->Show();
+    } else if (itemName == "tooScripts") {
+        wScripts::instance()->Show();
     }
-    // Servers, Scripts and Export open windows that arrive with their own work.
+    // Export starts with the export's own work.
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {

@@ -213,7 +213,8 @@ void wHelp::sSetupWindow() {
 
 // Position and transparency only: the window opens at its design size, with its slider at 100.
 void wHelp::sGetWindowPosition() {
-    mWindowPlacement::sRestoreAlways(this, pWindowName);
+    mWindowPlacement::sRestore(this, pWindowName, mWindowPlacement::Form::Short,
+                               mWindowPlacement::Guard::Always);
 }
 
 void wHelp::sPopulateMenu() {

@@ -53,6 +53,16 @@ class DeadKeyring : public platform::CredentialStore {
     bool deletePassword(const QString&) override { return false; }
 };
 
+// The in-memory keyring, counting the reads.
+class CountingKeyring : public platform::MemoryCredentialStore {
+  public:
+    int reads = 0;
+    std::optional<QString> readPassword(const QString& key) override {
+        ++reads;
+        return MemoryCredentialStore::readPassword(key);
+    }
+};
+
 struct Store : testsupport::Sandbox {
     Store() {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
@@ -88,6 +98,8 @@ class TestLocalStore : public QObject {
     void failedWriteIsReportedAndLosesNothing();
     void noKeyringKeepsPasswordForRunAndSaysSoOnce();
     void deleteServerForgetsPassword();
+    void onlyAServerFetchedByNameReadsItsPassword();
+    void refusedDeleteKeepsPassword();
 };
 
 void TestLocalStore::creationMakesExactSchema() {
@@ -226,9 +238,9 @@ void TestLocalStore::serverRoundTripKeepsPasswordInKeyring() {
     SQL_s_Cache_UpdateSettingsRecord("local", "SQLite", "/tmp/a.db", "", "", "", "");
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
     QCOMPARE(box.keyring.readPassword("prod").value(), QString("tiger"));
-    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
-             QStringList(
-                 {"local|SQLite|/tmp/a.db||||", "prod|Oracle 9i/10g/11g|db.example|1521|ORCL|scott|tiger"}));
+    QCOMPARE(
+        readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+        QStringList({"local|SQLite|/tmp/a.db||||", "prod|Oracle 9i/10g/11g|db.example|1521|ORCL|scott|"}));
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
              QStringList{"prod|Oracle 9i/10g/11g|db.example|1521|ORCL|scott|tiger|"});
 }
@@ -430,6 +442,36 @@ void TestLocalStore::deleteServerForgetsPassword() {
     SQL_s_Cache_DeleteSettingsRecord("a");
     QVERIFY(!SQL_f_Cache_FetchSettingsRecord("a"));
     QCOMPARE(box.keyring.readPassword("a").value(), QString());
+}
+
+void TestLocalStore::onlyAServerFetchedByNameReadsItsPassword() {
+    Store box;
+    CountingKeyring keyring;
+    platform::setCredentialStore(&keyring);
+    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "pw-a");
+    SQL_s_Cache_UpdateSettingsRecord("b", "SQLite", "/y", "", "", "", "pw-b");
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+             QStringList({"a|SQLite|/x||||", "b|SQLite|/y||||"}));
+    QCOMPARE(keyring.reads, 0);
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|SQLite|/y||||pw-b|"});
+    QCOMPARE(keyring.reads, 1);
+    platform::setCredentialStore(&box.keyring);
+}
+
+void TestLocalStore::refusedDeleteKeepsPassword() {
+    Store box;
+    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "pw");
+    {
+        platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+        QVERIFY(db.connect());
+        QVERIFY(db.execute("CREATE TRIGGER refuse BEFORE DELETE ON csh_set_main BEGIN SELECT RAISE(ABORT, "
+                           "'refused'); END"));
+    }
+    SQL_s_Cache_DeleteSettingsRecord("a");
+    QCOMPARE(box.dialogs.messages(),
+             QStringList{"Warning:  Could Not Write to Local Cache (11) ...\nCode: 19\nMessage: refused"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||pw|"});
+    QCOMPARE(box.keyring.readPassword("a").value(), QString("pw"));
 }
 
 VEMO_TEST_MAIN(TestLocalStore)

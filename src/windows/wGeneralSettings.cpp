@@ -1,0 +1,209 @@
+#include "windows/wGeneralSettings.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "core/mProgramInfo.h"
+#include "core/mWindowPlacement.h"
+#include "mainwindow/wMain.h"
+#include "platform/AppFolders.h"
+#include "platform/Fonts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+QPointer<wGeneralSettings> gInstance;
+
+constexpr int kMaxSize = 32000;
+const QString kTrue = QStringLiteral("TRUE");
+const QString kFalse = QStringLiteral("FALSE");
+
+QString flag(const QCheckBox* box) {
+    return box->isChecked() ? kTrue : kFalse;
+}
+
+bool isTrue(const QString& preference) {
+    return preference.compare(kTrue, Qt::CaseInsensitive) == 0;
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// An empty text when the file is gone (or was never there), else the line that says why not.
+QString deleteFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return QString();
+    return path + mCodebaseStd::EndOfLine + "Message: " + file.errorString();
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(platform::systemFont());
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setGeometry(place);
+    return b;
+}
+} // namespace
+
+wGeneralSettings* wGeneralSettings::instance() {
+    if (!gInstance) {
+        gInstance = new wGeneralSettings();
+        gInstance->Event_Open();
+        gInstance->show();
+    }
+    return gInstance;
+}
+
+wGeneralSettings* wGeneralSettings::existing() {
+    return gInstance;
+}
+
+void wGeneralSettings::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+QString wGeneralSettings::fDeletedMessage() {
+    return "The Preferences File has been Deleted.  To Remove " + mProgramInfo::GETpProgramName() +
+           " Completely, Drag the Application Folder to the Trash.";
+}
+
+QString wGeneralSettings::fDataFolderLine(const QString& folder) {
+    return mProgramInfo::GETpProgramName() + " Keeps its Files in:  " + folder;
+}
+
+QStringList wGeneralSettings::fDeletePreferenceFiles() {
+    QStringList failures;
+    for (const QString& name :
+         {mCodeBaseGlv::GETpGeneralSettingsFileName(), mCodeBaseGlv::GETpScreenSettingsFileName()}) {
+        const QString failure = deleteFile(platform::dataFile(name));
+        if (!failure.isEmpty())
+            failures << failure;
+    }
+    return failures;
+}
+
+// A window of its own in front of the main window, which it goes with. It has no close box: Save,
+// Cancel and Delete Preferences close it.
+wGeneralSettings::wGeneralSettings() : QWidget(wMain::existing(), Qt::Window) {
+    setObjectName(QStringLiteral("wGeneralSettings"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    connect(btnSave, &QPushButton::clicked, this, &wGeneralSettings::btnSave_Action);
+    connect(btnCancel, &QPushButton::clicked, this, &wGeneralSettings::btnCancel_Action);
+    connect(btnDelPrefs, &QPushButton::clicked, this, &wGeneralSettings::btnDelPrefs_Action);
+}
+
+wGeneralSettings::~wGeneralSettings() = default;
+
+void wGeneralSettings::Layout() {
+    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(kDesignWidth, kDesignHeight);
+    setMinimumSize(kDesignWidth, kDesignHeight);
+    setMaximumSize(kMaxSize, kMaxSize);
+}
+
+void wGeneralSettings::CreateControls() {
+    GroupBox2 = new QGroupBox(QStringLiteral("Configuration"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setFont(platform::smallSystemFont());
+    GroupBox2->setGeometry(20, 120, 482, 175);
+
+    auto box = [this](const QString& name, const QString& caption, int top) {
+        auto* c = new QCheckBox(caption, GroupBox2);
+        c->setObjectName(name);
+        c->setFont(platform::systemFont());
+        c->setGeometry(QRect(QPoint(108, top) - GroupBox2->pos(), QSize(211, 20)));
+        return c;
+    };
+    chkUpdateStartup =
+        box(QStringLiteral("chkUpdateStartup"), QStringLiteral("Check for Updates at Startup"), 157);
+    chkUseSpeech = box(QStringLiteral("chkUseSpeech"), QStringLiteral("Use Speech"), 189);
+    chkUseScreenEffects =
+        box(QStringLiteral("chkUseScreenEffects"), QStringLiteral("Use ScreenEffects"), 221);
+    chk2ColourGrid = box(QStringLiteral("chk2ColourGrid"), QStringLiteral("2 Colour Results Grid"), 253);
+
+    btnDelPrefs = button(this, QStringLiteral("btnDelPrefs"), QStringLiteral("Delete Preferences"),
+                         QRect(20, 307, 160, 20));
+    btnCancel = button(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QRect(330, 307, 80, 20));
+    btnSave = button(this, QStringLiteral("btnSave"), QStringLiteral("Save"), QRect(422, 307, 80, 20));
+}
+
+void wGeneralSettings::btnSave_Action() {
+    try {
+        mGeneralSettings::sSavePrefs(flag(chkUpdateStartup), flag(chkUseSpeech), flag(chkUseScreenEffects),
+                                     flag(chk2ColourGrid));
+    } catch (const std::exception& e) {
+        // The values hold for this run; the user learns that they were not written.
+        mCodebaseStd::sDisplayWarningMessage(kNotSaved + mCodebaseStd::EndOfLine +
+                                             "Message: " + QString::fromStdString(e.what()));
+    }
+    close();
+}
+
+void wGeneralSettings::btnCancel_Action() {
+    close();
+}
+
+void wGeneralSettings::btnDelPrefs_Action() {
+    const QStringList failures = fDeletePreferenceFiles();
+    close();
+    // The main window no longer writes its placement file, so a deleted one stays deleted.
+    if (Vemo* app = App())
+        app->SETpPrefsDelete(true);
+    if (!failures.isEmpty()) {
+        mCodebaseStd::sDisplayWarningMessage(kNotDeleted + mCodebaseStd::EndOfLine +
+                                             failures.join(mCodebaseStd::EndOfLine));
+        return;
+    }
+    QString message = fDeletedMessage();
+    if (!sameFolder(platform::dataFolder(), platform::programFolder()))
+        message += mCodebaseStd::EndOfLine + fDataFolderLine(platform::dataFolder());
+    mCodebaseStd::sDisplayInformationMessage(message);
+}
+
+void wGeneralSettings::Event_Open() {
+    sGetWindowPosition();
+    if (mWindowPlacement::fKept()) {
+        for (QPushButton* b : {btnSave, btnCancel})
+            b->resize(b->width(), b->height() + 10);
+    }
+    chkUpdateStartup->setChecked(isTrue(mGeneralSettings::GETpUpdateAtStartup()));
+    chkUseSpeech->setChecked(isTrue(mGeneralSettings::GETpUseSpeech()));
+    chkUseScreenEffects->setChecked(isTrue(mGeneralSettings::GETpUseScreenEffects()));
+    chk2ColourGrid->setChecked(isTrue(mGeneralSettings::GETp2ColourGrid()));
+}
+
+void wGeneralSettings::Event_Close() {
+    sSetWindowPosition();
+}
+
+void wGeneralSettings::closeEvent(QCloseEvent* event) {
+    Event_Close();
+    event->accept();
+}
+
+void wGeneralSettings::sGetWindowPosition() {
+    mWindowPlacement::sRestore(this, pWindowName, mWindowPlacement::Form::Full,
+                               mWindowPlacement::Guard::OtherThanM);
+}
+
+void wGeneralSettings::sSetWindowPosition() {
+    mWindowPlacement::sStore(this, pWindowName, 100, mWindowPlacement::Guard::OtherThanM);
+}

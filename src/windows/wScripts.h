@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class PillButton;
+namespace platform {
+class LimitedTextEdit;
+class ListBox;
+} // namespace platform
+
+// "Scripts": the stored scripts that the main window's script popup offers. The list shows every
+// stored script by name; selecting one loads it; Write stores the name and script, Delete removes
+// the selected script, Clear empties the fields.
+class wScripts : public QWidget {
+    Q_OBJECT
+  public:
+    // The open window, or a new one (opened and shown) when there is none.
+    static wScripts* instance();
+    // The window if it exists, without creating it.
+    static wScripts* existing();
+    ~wScripts() override;
+
+    // Shows the window and brings it to the front.
+    void Show();
+
+    static constexpr int kDesignWidth = 800;
+    static constexpr int kDesignHeight = 468;
+    static constexpr int kMinWidth = 605;
+    static constexpr int kNameLimit = 40;
+    static constexpr int kScriptLimit = 4000;
+
+    static inline const QString kNoName = QStringLiteral("Please Populate the Name Field ...");
+
+    QGroupBox* grpStored = nullptr;
+    platform::ListBox* lstScripts = nullptr;
+    QGroupBox* grpServer = nullptr;
+    QLabel* sttName = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLabel* sttScript = nullptr;
+    platform::LimitedTextEdit* edtScript = nullptr;
+    PillButton* pilClear = nullptr;
+    PillButton* pilWrite = nullptr;
+    PillButton* pilDelete = nullptr;
+    QPushButton* btnClose = nullptr;
+
+    void btnClose_Action();
+    void pilClear_ButtonAction();
+    void pilWrite_ButtonAction();
+    void lstScripts_Change();
+    void pilDelete_ButtonAction();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    wScripts();
+    void Layout();
+    void CreateControls();
+    void connectHandlers();
+    void Event_Open();
+    void Event_Close();
+    void sSetupWindow();
+    void sGetWindowPosition();
+    void sSetWindowPosition();
+    void sBuildScriptsList();
+
+    QString pWindowName = QStringLiteral("wScripts");
+};

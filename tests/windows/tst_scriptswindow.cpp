@@ -1,0 +1,327 @@
+// The stored scripts window: Write with its check, loading, Delete and Clear, the typing limits of
+// its two fields (pastes included), and the main window's script popup refilled after changes.
+#include "TestSupport.h"
+
+#include "controls/PillButton.h"
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "mainwindow/wMain.h"
+#include "platform/LimitedTextEdit.h"
+#include "platform/ListBox.h"
+#include "windows/wSQLHistory.h"
+#include "windows/wScripts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+struct Fixture {
+    testsupport::Sandbox box;
+    QPointer<wMain> main;
+    QPointer<wScripts> w;
+
+    Fixture() { mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist(); }
+    ~Fixture() {
+        delete w;
+        delete main;
+        delete wSQLHistory::existing();
+    }
+    wScripts* open() {
+        w = wScripts::instance();
+        box.dialogs.clear();
+        return w;
+    }
+    void press(PillButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(50, 9)); }
+    void select(const QString& name) {
+        for (int row = 0; row < w->lstScripts->ListCount(); ++row)
+            if (w->lstScripts->Cell(row, 0) == name)
+                w->lstScripts->setListIndex(row);
+    }
+    QStringList listRows() const {
+        QStringList rows;
+        for (int r = 0; r < w->lstScripts->ListCount(); ++r)
+            rows << w->lstScripts->Cell(r, 0);
+        return rows;
+    }
+    QStringList mainPopup() const {
+        QStringList names;
+        for (int i = 0; i < main->popupSCRIPTS->count(); ++i)
+            names << main->popupSCRIPTS->itemText(i);
+        return names;
+    }
+    // The user pastes into the script field.
+    void pasteScript(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        w->edtScript->paste();
+    }
+};
+
+// The stored scripts of a name, fields joined by "|".
+QStringList stored(const QString& name) {
+    QStringList rows;
+    auto rs = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(name);
+    for (; rs && !rs->eof(); rs->moveNext())
+        rows << rs->idxText(1) + "|" + rs->idxText(2);
+    return rows;
+}
+
+int storedCount() {
+    auto rs = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords();
+    return rs ? rs->recordCount() : 0;
+}
+} // namespace
+
+class TestScriptsWindow : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void opensEmptyAtDesign();
+    void write_data();
+    void write();
+    void selectingLoadsTheScript();
+    void renamingWritesASecondScript();
+    void clearKeepsSelection();
+    void deleteRemovesSelectedScript();
+    void deleteWithoutSelectionOnlyRebuilds();
+    void nameLimitBindsTypingAndPasting();
+    void scriptLimitBindsTypingPastingAndDropping();
+    void mainPopupFollowsEveryChange();
+    void toolbarShowsOneWindow();
+};
+
+void TestScriptsWindow::opensEmptyAtDesign() {
+    Fixture f;
+    wScripts* w = f.open();
+    QCOMPARE(w->windowTitle(), QString("Scripts"));
+    QCOMPARE(w->size(), QSize(800, 468));
+    QCOMPARE(w->minimumSize(), QSize(605, 468));
+    QCOMPARE(w->lstScripts->ListCount(), 0);
+    QVERIFY(w->edtName->text().isEmpty() && w->edtScript->toPlainText().isEmpty());
+    auto place = [w](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    QCOMPARE(place(w->lstScripts), QRect(28, 36, 742, 139));
+    QCOMPARE(place(w->edtName), QRect(101, 210, 669, 22));
+    QCOMPARE(place(w->edtScript), QRect(101, 244, 669, 163));
+    QCOMPARE(place(w->pilWrite), QRect(213, 428, 100, 18));
+    QCOMPARE(place(w->btnClose), QRect(690, 428, 80, 20));
+    QVERIFY(w->edtScript->tabChangesFocus());
+    QVERIFY(f.box.dialogs.entries.isEmpty());
+}
+
+void TestScriptsWindow::write_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("message"); // empty: stored as typed
+    QTest::newRow("empty name") << ""
+                                << "SELECT 1" << wScripts::kNoName;
+    QTest::newRow("empty name and script") << ""
+                                           << "" << wScripts::kNoName;
+    QTest::newRow("name of blanks") << "   "
+                                    << "SELECT 1"
+                                    << "";
+    QTest::newRow("empty script") << "Empty"
+                                  << ""
+                                  << "";
+    QTest::newRow("quotes") << "O'Brien's \"report\""
+                            << "SELECT 'it''s' FROM dual"
+                            << "";
+    QTest::newRow("letters beyond ASCII") << "Größe 東京"
+                                          << "SELECT 'Grüße' AS ü"
+                                          << "";
+    QTest::newRow("lines, tabs and blanks kept") << " daily "
+                                                 << "SELECT a,\n\tb\nFROM t;  \n\n"
+                                                 << "";
+    QTest::newRow("no-break space kept") << "nbsp" << QString("SELECT '") + QChar(0xA0) + "'"
+                                         << "";
+    QTest::newRow("name at its limit") << QString(40, 'n') << "x"
+                                       << "";
+    QTest::newRow("script at its limit") << "long" << QString(4000, 's') << "";
+}
+
+void TestScriptsWindow::write() {
+    QFETCH(QString, name);
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    Fixture f;
+    wScripts* w = f.open();
+    w->edtName->insert(name);
+    w->edtScript->insertPlainText(script);
+    f.press(w->pilWrite);
+    if (message.isEmpty()) {
+        QVERIFY(f.box.dialogs.entries.isEmpty());
+        QCOMPARE(stored(name), QStringList{name + "|" + script});
+        QCOMPARE(f.listRows(), QStringList{name});
+        QCOMPARE(w->lstScripts->ListIndex(), -1);
+        QVERIFY(w->edtName->text().isEmpty() && w->edtScript->toPlainText().isEmpty());
+    } else {
+        QCOMPARE(f.box.dialogs.messages(), QStringList{message});
+        QCOMPARE(f.box.dialogs.entries.first().heading, QString("INFORMATION:"));
+        QCOMPARE(storedCount(), 0);
+        QCOMPARE(w->edtScript->toPlainText(), script);
+    }
+}
+
+void TestScriptsWindow::selectingLoadsTheScript() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("b", "SELECT 2");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("A", "SELECT 1\nFROM dual");
+    wScripts* w = f.open();
+    QCOMPARE(f.listRows(), QStringList({"A", "b"}));
+    f.select("A");
+    QCOMPARE(w->edtName->text(), QString("A"));
+    QCOMPARE(w->edtScript->toPlainText(), QString("SELECT 1\nFROM dual"));
+    // No selection leaves the fields as they are.
+    w->lstScripts->setListIndex(-1);
+    QCOMPARE(w->edtName->text(), QString("A"));
+    // A script longer than the typing limit is loaded whole.
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("b", QString(5000, 'x'));
+    f.select("b");
+    QCOMPARE(w->edtScript->toPlainText().size(), 5000);
+}
+
+void TestScriptsWindow::renamingWritesASecondScript() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("old", "SELECT 1");
+    wScripts* w = f.open();
+    f.select("old");
+    w->edtName->selectAll();
+    w->edtName->insert("new");
+    f.press(w->pilWrite);
+    QCOMPARE(f.listRows(), QStringList({"new", "old"}));
+    QCOMPARE(stored("new"), QStringList{"new|SELECT 1"});
+    // Writing a stored name replaces its text; the list keeps one row of that name.
+    w->edtName->insert("old");
+    w->edtScript->insertPlainText("SELECT 2");
+    f.press(w->pilWrite);
+    QCOMPARE(f.listRows(), QStringList({"new", "old"}));
+    QCOMPARE(stored("old"), QStringList{"old|SELECT 2"});
+}
+
+void TestScriptsWindow::clearKeepsSelection() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
+    wScripts* w = f.open();
+    f.select("a");
+    f.press(w->pilClear);
+    QVERIFY(w->edtName->text().isEmpty() && w->edtScript->toPlainText().isEmpty());
+    QCOMPARE(w->lstScripts->ListIndex(), 0);
+}
+
+void TestScriptsWindow::deleteRemovesSelectedScript() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("b", "SELECT 2");
+    wScripts* w = f.open();
+    f.select("a");
+    f.press(w->pilDelete);
+    QCOMPARE(f.listRows(), QStringList{"b"});
+    QCOMPARE(stored("a"), QStringList());
+    QCOMPARE(w->lstScripts->ListIndex(), -1);
+    QVERIFY(w->edtName->text().isEmpty());
+    QVERIFY(f.box.dialogs.entries.isEmpty());
+}
+
+void TestScriptsWindow::deleteWithoutSelectionOnlyRebuilds() {
+    Fixture f;
+    f.main = wMain::instance();
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
+    wScripts* w = f.open();
+    w->edtName->insert("typed");
+    f.press(w->pilDelete);
+    QCOMPARE(f.listRows(), QStringList{"a"});
+    QVERIFY(w->edtName->text().isEmpty());
+    QCOMPARE(f.mainPopup(), QStringList{"a"});
+}
+
+void TestScriptsWindow::nameLimitBindsTypingAndPasting() {
+    Fixture f;
+    wScripts* w = f.open();
+    QTest::keyClicks(w->edtName, QString(45, 'n'));
+    QCOMPARE(w->edtName->text(), QString(40, 'n'));
+    w->edtName->clear();
+    w->edtName->insert(QString(41, 'p'));
+    QCOMPARE(w->edtName->text(), QString());
+    w->edtName->insert(QString(40, 'p'));
+    QCOMPARE(w->edtName->text().size(), 40);
+}
+
+void TestScriptsWindow::scriptLimitBindsTypingPastingAndDropping() {
+    Fixture f;
+    wScripts* w = f.open();
+    platform::LimitedTextEdit* edit = w->edtScript;
+    f.pasteScript(QString(3998, 's'));
+    QCOMPARE(edit->toPlainText().size(), 3998);
+    QTest::keyClicks(edit, "abc");
+    QCOMPARE(edit->toPlainText().size(), 4000);
+    QVERIFY(edit->toPlainText().endsWith("ab"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->toPlainText().size(), 4000);
+    // Deleting makes room again; a paste that does not fit is refused whole.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(edit->toPlainText().endsWith("a\n"));
+    f.pasteScript("xy");
+    QCOMPARE(edit->toPlainText().size(), 4000);
+    QVERIFY(edit->toPlainText().endsWith("a\n"));
+    // Replacing a selection counts what the selection frees.
+    edit->selectAll();
+    f.pasteScript(QString(4000, 'r'));
+    QCOMPARE(edit->toPlainText(), QString(4000, 'r'));
+    edit->selectAll();
+    f.pasteScript(QString(4001, 'q'));
+    QCOMPARE(edit->toPlainText(), QString(4000, 'r'));
+    // A drop goes the same way as a paste.
+    edit->clear();
+    auto drop = [edit](const QString& text) {
+        QMimeData dropped;
+        dropped.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit->viewport(), &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit->viewport(), &move);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit->viewport(), &event);
+    };
+    drop(QString(4001, 'd'));
+    QCOMPARE(edit->toPlainText(), QString());
+    drop("dd");
+    QCOMPARE(edit->toPlainText(), QString("dd"));
+}
+
+void TestScriptsWindow::mainPopupFollowsEveryChange() {
+    Fixture f;
+    f.main = wMain::instance();
+    wScripts* w = f.open();
+    for (const char* name : {"zed", "Alpha", "beta"}) {
+        w->edtName->insert(name);
+        f.press(w->pilWrite);
+        QCOMPARE(f.mainPopup(), f.listRows());
+    }
+    QCOMPARE(f.mainPopup(), QStringList({"Alpha", "beta", "zed"}));
+    QCOMPARE(f.main->popupSCRIPTS->currentIndex(), -1);
+    f.select("beta");
+    f.press(w->pilDelete);
+    QCOMPARE(f.mainPopup(), QStringList({"Alpha", "zed"}));
+}
+
+void TestScriptsWindow::toolbarShowsOneWindow() {
+    Fixture f;
+    f.main = wMain::instance();
+    f.main->tbMain1_Action("tooScripts");
+    QPointer<wScripts> first = wScripts::existing();
+    QVERIFY(first && first->isVisible());
+    first->hide();
+    f.main->tbMain1_Action("tooScripts");
+    QCOMPARE(wScripts::existing(), first.data());
+    QVERIFY(first->isVisible());
+    f.w = first;
+}
+
+VEMO_TEST_MAIN(TestScriptsWindow)
+#include "tst_scriptswindow.moc"

@@ -56,8 +56,7 @@ struct Fixture {
     }
     ~Fixture() {
         delete w;
-        mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(false);
-        mCodeBaseRdb_SQLite::SETpDBSQLiteDatabase(nullptr);
+        mCodeBaseRdb_SQLite::sReset();
         delete main;
         delete wSQLHistory::existing();
     }

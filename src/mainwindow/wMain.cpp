@@ -13,6 +13,7 @@
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/BundleIcons.h"
+#include "mainwindow/mExport.h"
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
 #include "mainwindow/mSyntaxControl.h"
@@ -202,6 +203,8 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
+    // An export cut short leaves no file behind; a finished one is already in place.
+    mExport::sStopForQuit();
     Event_Close();
     event->accept();
     QCoreApplication::quit();
@@ -591,8 +594,17 @@ void wMain::tbMain1_Action(const QString& itemName) {
             sZoomIn();
         else
             sZoomOut();
+    } else if (itemName == "tooExport") {
+        if (!onQueryPage)
+            return;
+        if (radio("rbExport", 0)->isChecked())
+            mExport::sExportChoice(QStringLiteral("XLS"));
+        if (radio("rbExport", 1)->isChecked())
+            mExport::sExportChoice(QStringLiteral("TAB"));
+        if (radio("rbExport", 2)->isChecked())
+            mExport::sExportChoice(QStringLiteral("CSV"));
     }
-    // Servers, Scripts, Export and Help open windows that arrive with their own work.
+    // Servers, Scripts and Help open windows that arrive with their own work.
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {

@@ -1,0 +1,27 @@
+#include "mainwindow/eExcelOutput.h"
+
+#include "core/mProgramInfo.h"
+
+namespace eExcelOutput {
+
+platform::SaveResult sSaveToExcel(const platform::ListBoxSnapshot& list, const QString& target,
+                                  const platform::ExportWriter::Progress& progress, int progressIntervalMs,
+                                  const std::atomic_bool* cancel) {
+    if (target.isEmpty())
+        return {};
+    platform::ExportWriter::Layout layout;
+    layout.separator = '\t';
+    layout.title = (kTitle + mProgramInfo::GETpProgramVersion()).toUtf8() +
+                   QByteArray(2, platform::ExportWriter::kLineEnd);
+    layout.headings = true;
+    return platform::saveThroughTemporaryFile(target, [&](QIODevice& out, QString& reason) {
+        platform::ExportWriter writer(list, layout);
+        writer.setProgress(progress, progressIntervalMs);
+        writer.setCancel(cancel);
+        const bool written = writer.write(out);
+        reason = writer.error();
+        return written;
+    });
+}
+
+} // namespace eExcelOutput

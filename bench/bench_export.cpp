@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
 
     // A timer that notes the longest time between two of its turns, and the memory, while the
     // export writes.
+    QElapsedTimer exportClock;
     QElapsedTimer sinceTurn;
     qint64 longestGap = 0;
     long peakKiB = baseKiB;
@@ -135,7 +136,6 @@ int main(int argc, char** argv) {
         if (!mExport::fIsBusy())
             loop.quit();
     });
-    QElapsedTimer exportClock;
     exportClock.start();
     sinceTurn.start();
     mExport::sExportChoice("CSV");
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     std::printf("ratio (export / shell):       %.2f   (target: within 1.2)\n", exportSeconds / shellSeconds);
     std::printf("file sizes (export / shell):  %.1f / %.1f MiB\n", QFileInfo(exportFile).size() / 1048576.0,
                 QFileInfo(shellFile).size() / 1048576.0);
-    std::printf("memory added by the export:   %.1f MiB (the grid's rows are shared, not copied)\n",
+    std::printf("memory added by the export:   %.1f MiB (the snapshot shares the grid's rows)\n",
                 (peakKiB - baseKiB) / 1024.0);
     std::printf("longest event-loop gap:       %lld ms   (target: under 50)\n",
                 static_cast<long long>(longestGap));

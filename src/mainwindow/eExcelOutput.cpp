@@ -14,14 +14,7 @@ platform::SaveResult sSaveToExcel(const platform::ListBoxSnapshot& list, const Q
     layout.title = (kTitle + mProgramInfo::GETpProgramVersion()).toUtf8() +
                    QByteArray(2, platform::ExportWriter::kLineEnd);
     layout.headings = true;
-    return platform::saveThroughTemporaryFile(target, [&](QIODevice& out, QString& reason) {
-        platform::ExportWriter writer(list, layout);
-        writer.setProgress(progress, progressIntervalMs);
-        writer.setCancel(cancel);
-        const bool written = writer.write(out);
-        reason = writer.error();
-        return written;
-    });
+    return platform::exportToFile(list, layout, target, progress, progressIntervalMs, cancel);
 }
 
 } // namespace eExcelOutput

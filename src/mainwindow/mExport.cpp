@@ -65,14 +65,9 @@ platform::SaveResult writeDelimited(tExport& job, char separator) {
     platform::ExportWriter::Layout layout;
     layout.separator = separator;
     layout.encoding = job.encoding();
-    return platform::saveThroughTemporaryFile(job.target(), [&](QIODevice& out, QString& reason) {
-        platform::ExportWriter writer(job.list(), layout);
-        writer.setProgress([&job](int row) { job.reportRow(row); }, kProgressIntervalMs);
-        writer.setCancel(job.cancelFlag());
-        const bool written = writer.write(out);
-        reason = writer.error();
-        return written;
-    });
+    return platform::exportToFile(
+        job.list(), layout, job.target(), [&job](int row) { job.reportRow(row); }, kProgressIntervalMs,
+        job.cancelFlag());
 }
 
 void showRow(int row) {

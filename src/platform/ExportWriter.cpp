@@ -119,4 +119,17 @@ SaveResult saveThroughTemporaryFile(const QString& target,
     return {true, {}};
 }
 
+SaveResult exportToFile(const ListBoxSnapshot& list, const ExportWriter::Layout& layout,
+                        const QString& target, const ExportWriter::Progress& progress, int progressIntervalMs,
+                        const std::atomic_bool* cancel) {
+    return saveThroughTemporaryFile(target, [&](QIODevice& out, QString& reason) {
+        ExportWriter writer(list, layout);
+        writer.setProgress(progress, progressIntervalMs);
+        writer.setCancel(cancel);
+        const bool written = writer.write(out);
+        reason = writer.error();
+        return written;
+    });
+}
+
 } // namespace platform

@@ -83,4 +83,9 @@ struct SaveResult {
 SaveResult saveThroughTemporaryFile(const QString& target,
                                     const std::function<bool(QIODevice& out, QString& reason)>& body);
 
+// Writes the list to the target by the layout, through a temporary file as above.
+SaveResult exportToFile(const ListBoxSnapshot& list, const ExportWriter::Layout& layout,
+                        const QString& target, const ExportWriter::Progress& progress, int progressIntervalMs,
+                        const std::atomic_bool* cancel);
+
 } // namespace platform

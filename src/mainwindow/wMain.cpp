@@ -13,6 +13,7 @@
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/BundleIcons.h"
+#include "mainwindow/mExport.h"
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
 #include "mainwindow/mSyntaxControl.h"
@@ -207,6 +208,8 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
+    // An export cut short leaves no file behind; a finished one is already in place.
+    mExport::sStopForQuit();
     Event_Close();
     event->accept();
     QCoreApplication::quit();
@@ -605,8 +608,16 @@ void wMain::tbMain1_Action(const QString& itemName) {
         wServers::instance()->Show();
     } else if (itemName == "tooScripts") {
         wScripts::instance()->Show();
+    } else if (itemName == "tooExport") {
+        if (!onQueryPage)
+            return;
+        if (radio("rbExport", 0)->isChecked())
+            mExport::sExportChoice(QStringLiteral("XLS"));
+        if (radio("rbExport", 1)->isChecked())
+            mExport::sExportChoice(QStringLiteral("TAB"));
+        if (radio("rbExport", 2)->isChecked())
+            mExport::sExportChoice(QStringLiteral("CSV"));
     }
-    // Export starts with the export's own work.
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "platform/RowStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
@@ -126,7 +127,7 @@ int RowStore::cellCount(int row) const {
         return 0;
     if (row == mOpenRow)
         return int(mOpenCells.size());
-    return RowView(rowBytes(mRows[std::size_t(row)])).cells;
+    return RowView(rowBytes(refs()[std::size_t(row)])).cells;
 }
 
 QString RowStore::cell(int row, int column) const {
@@ -134,7 +135,7 @@ QString RowStore::cell(int row, int column) const {
         return {};
     if (row == mOpenRow)
         return mOpenCells.value(column);
-    const RowView view(rowBytes(mRows[std::size_t(row)]));
+    const RowView view(rowBytes(refs()[std::size_t(row)]));
     return column < view.cells ? view.cell(column) : QString();
 }
 
@@ -143,12 +144,12 @@ QStringList RowStore::row(int row) const {
         return {};
     if (row == mOpenRow)
         return mOpenCells;
-    return RowView(rowBytes(mRows[std::size_t(row)])).all();
+    return RowView(rowBytes(refs()[std::size_t(row)])).all();
 }
 
 void RowStore::appendRow(const QStringList& cells) {
     seal();
-    mRows.push_back(Ref{NotEncoded, 0});
+    ownRefs().push_back(Ref{NotEncoded, 0});
     mOpenRow = rowCount() - 1;
     mOpenCells = cells;
 }
@@ -164,7 +165,7 @@ void RowStore::appendRowUtf8(const QByteArrayView* cells, int count) {
                 texts.reserve(count);
                 for (int j = 0; j < count; ++j)
                     texts << QString::fromUtf8(cells[j]);
-                mRows.push_back(encode(texts));
+                ownRefs().push_back(encode(texts));
                 return;
             }
         header += varintSize(std::uint64_t(cells[i].size()));
@@ -183,13 +184,14 @@ void RowStore::appendRowUtf8(const QByteArrayView* cells, int count) {
         out += cells[i].size();
     }
     mLiveBytes += qint64(extent);
-    mRows.push_back(ref);
+    ownRefs().push_back(ref);
 }
 
 void RowStore::insertRow(int at, const QStringList& cells) {
     seal();
     at = std::clamp(at, 0, rowCount());
-    mRows.insert(mRows.begin() + at, Ref{NotEncoded, 0});
+    std::vector<Ref>& rows = ownRefs();
+    rows.insert(rows.begin() + at, Ref{NotEncoded, 0});
     mOpenRow = at;
     mOpenCells = cells;
 }
@@ -201,11 +203,12 @@ void RowStore::removeRow(int row) {
         mOpenRow = -1;
         mOpenCells.clear();
     } else {
-        discard(mRows[std::size_t(row)]);
+        discard(refs()[std::size_t(row)]);
         if (mOpenRow > row)
             --mOpenRow;
     }
-    mRows.erase(mRows.begin() + row);
+    std::vector<Ref>& rows = ownRefs();
+    rows.erase(rows.begin() + row);
     compactIfWasteful();
 }
 
@@ -227,8 +230,9 @@ void RowStore::truncateColumns(int columns) {
         if (cellCount(row) > columns) {
             QStringList cells = this->row(row);
             cells.resize(columns);
-            discard(mRows[std::size_t(row)]);
-            mRows[std::size_t(row)] = encode(cells);
+            discard(refs()[std::size_t(row)]);
+            const Ref ref = encode(cells);
+            ownRefs()[std::size_t(row)] = ref;
         }
     }
     compactIfWasteful();
@@ -245,6 +249,18 @@ qint64 RowStore::chunkBytes() const {
     return total;
 }
 
+std::vector<RowStore::Ref>& RowStore::ownRefs() {
+    if (!mRows) {
+        mRows = std::make_shared<std::vector<Ref>>();
+    } else if (mRows.use_count() > 1) {
+        mRows = std::make_shared<std::vector<Ref>>(*mRows);
+    } else {
+        // Sole owner: whatever a copy read before letting go happened before the writes that follow.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *mRows;
+}
+
 const char* RowStore::rowBytes(const Ref& ref) const {
     return mChunks[ref.chunk]->data.get() + ref.offset;
 }
@@ -252,15 +268,16 @@ const char* RowStore::rowBytes(const Ref& ref) const {
 void RowStore::seal() {
     if (mOpenRow < 0)
         return;
-    mRows[std::size_t(mOpenRow)] = encode(mOpenCells);
+    const Ref ref = encode(mOpenCells);
+    ownRefs()[std::size_t(mOpenRow)] = ref;
     mOpenRow = -1;
     mOpenCells.clear();
 }
 
 void RowStore::open(int row) {
     mOpenCells = this->row(row);
-    discard(mRows[std::size_t(row)]);
-    mRows[std::size_t(row)] = Ref{NotEncoded, 0};
+    discard(refs()[std::size_t(row)]);
+    ownRefs()[std::size_t(row)] = Ref{NotEncoded, 0};
     mOpenRow = row;
     compactIfWasteful();
 }
@@ -332,7 +349,7 @@ void RowStore::compactIfWasteful() {
     old.swap(mChunks);
     mTail = -1;
     mTailUsed = 0;
-    for (Ref& ref : mRows) {
+    for (Ref& ref : ownRefs()) {
         if (ref.chunk == NotEncoded)
             continue;
         const char* bytes = old[ref.chunk]->data.get() + ref.offset;

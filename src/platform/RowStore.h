@@ -20,7 +20,9 @@ namespace platform {
 // "add a row, then set its other cells", encodes each row once.
 //
 // Chunks are never changed once a row is in them (a changed row is written anew), so a copy shares
-// them: copying is cheap, and the copy may be read on another thread while the original goes on.
+// them, and it shares the row references too until either side changes its rows: copying costs next
+// to nothing whatever the row count, and the copy may be read on another thread while the original
+// goes on.
 class RowStore {
   public:
     RowStore() = default;
@@ -30,7 +32,7 @@ class RowStore {
     RowStore& operator=(RowStore&& other) noexcept = default;
     ~RowStore() = default;
 
-    int rowCount() const { return static_cast<int>(mRows.size()); }
+    int rowCount() const { return static_cast<int>(refs().size()); }
     // Number of cells the row holds (cells past it read as empty).
     int cellCount(int row) const;
     // The cell's text; empty for a row or column that does not exist.
@@ -52,7 +54,7 @@ class RowStore {
 
     // Bytes of the chunks this store holds, and of the row references.
     qint64 chunkBytes() const;
-    qint64 referenceBytes() const { return qint64(mRows.capacity() * sizeof(Ref)); }
+    qint64 referenceBytes() const { return qint64(refs().capacity() * sizeof(Ref)); }
 
   private:
     struct Ref {
@@ -74,7 +76,12 @@ class RowStore {
     void discard(const Ref& ref);
     void compactIfWasteful();
 
-    std::vector<Ref> mRows;
+    // The references, shared with copies; ownRefs() gives this store its own before it changes them.
+    const std::vector<Ref>& refs() const { return mRows ? *mRows : kNoRefs; }
+    std::vector<Ref>& ownRefs();
+    static inline const std::vector<Ref> kNoRefs;
+
+    std::shared_ptr<std::vector<Ref>> mRows;
     std::vector<std::shared_ptr<const Chunk>> mChunks;
     // The chunk new rows go to, and how much of it is used; -1 when none may be written (a fresh copy
     // never writes into chunks it shares).

@@ -140,6 +140,14 @@ void TestRowStore::copiesAreIndependent() {
     store.clear();
     QCOMPARE(store.rowCount(), 0);
     QCOMPARE(copy.cell(1, 1), QStringLiteral("d"));
+
+    // Every kind of change to a copy leaves the store it came from alone.
+    RowStore changed = copy;
+    changed.insertRow(0, {"g"});
+    changed.truncateColumns(1);
+    changed.removeRow(2);
+    QCOMPARE(contentsOf(changed), (QList<QStringList>{{"g"}, {"a"}}));
+    QCOMPARE(contentsOf(copy), (QList<QStringList>{{"a", "b"}, {"c", "d"}}));
 }
 
 void TestRowStore::longCells() {

@@ -1,0 +1,177 @@
+#include "mainwindow/mExport.h"
+
+#include "core/mCodebaseStd.h"
+#include "mainwindow/eExcelOutput.h"
+#include "mainwindow/tExport.h"
+#include "mainwindow/wMain.h"
+#include "platform/ActivityGuard.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace mExport {
+namespace {
+
+// Twice the speech thread's priority (10), as the program has always given its exports.
+constexpr QThread::Priority kExportPriority = QThread::HighestPriority;
+// The status line shows the row reached at most this often.
+constexpr int kProgressIntervalMs = 50;
+
+// The encoding of the exports' text; set at every request.
+QStringConverter::Encoding pEncoding = QStringConverter::Utf8;
+bool pBusy = false;
+QPointer<tExport> pRunning;
+double pStart = 0;
+
+struct Kind {
+    QString name;
+    QString fileName;
+    QString completion;
+    std::function<tExport*(platform::ListBoxSnapshot, QString)> make;
+};
+
+template <typename Thread> std::function<tExport*(platform::ListBoxSnapshot, QString)> maker() {
+    return [](platform::ListBoxSnapshot list, QString target) {
+        return new Thread(std::move(list), std::move(target), pEncoding);
+    };
+}
+
+const Kind* findKind(const QString& name) {
+    static const Kind kinds[] = {
+        {QStringLiteral("XLS"), QStringLiteral("Vemo.xls"), kXLSComplete, maker<tExportXLS>()},
+        {QStringLiteral("CSV"), QStringLiteral("Vemo.csv"), kCSVComplete, maker<tExportCSV>()},
+        {QStringLiteral("TAB"), QStringLiteral("Vemo.txt"), kTABComplete, maker<tExportTAB>()},
+    };
+    for (const Kind& kind : kinds)
+        if (kind.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &kind;
+    return nullptr;
+}
+
+QString suggestedFile(const QString& fileName) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+}
+
+platform::SaveResult writeDelimited(tExport& job, char separator) {
+    platform::ExportWriter::Layout layout;
+    layout.separator = separator;
+    layout.encoding = job.encoding();
+    return platform::exportToFile(
+        job.list(), layout, job.target(), [&job](int row) { job.reportRow(row); }, kProgressIntervalMs,
+        job.cancelFlag());
+}
+
+void showRow(int row) {
+    if (wMain* w = wMain::existing())
+        w->sttInfo->setText(fProgressText(row));
+}
+
+void finish(tExport* job, const QString& completion) {
+    pRunning = nullptr;
+    pBusy = false;
+    job->deleteLater();
+    if (job->wasCancelled())
+        return;
+    const platform::SaveResult result = job->result();
+    wMain* w = wMain::existing();
+    if (w)
+        w->proBar1->hide();
+    if (result.ok) {
+        if (w)
+            w->sttInfo->setText(fCompletionText(completion, mCodebaseStd::fElaspsedTimerValue(pStart)));
+        return;
+    }
+    if (w)
+        w->sttInfo->setText(kFailedStatus);
+    mCodebaseStd::sDisplayWarningMessage(kCouldNotWrite + mCodebaseStd::EndOfLine +
+                                         QDir::toNativeSeparators(job->target()) + mCodebaseStd::EndOfLine +
+                                         result.reason);
+}
+
+void start(const Kind& kind, wMain* w, const QString& target) {
+    static const bool stopsAtQuit = QObject::connect(qApp, &QCoreApplication::aboutToQuit, &sStopForQuit);
+    Q_UNUSED(stopsAtQuit);
+    pStart = mCodebaseStd::fStartTimerValue();
+    w->sttInfo->setText(kPleaseWait);
+    w->proBar1->setRange(0, 0);
+    w->proBar1->show();
+    tExport* job = kind.make(w->lstResults->Snapshot(), target);
+    // The job lives on the GUI thread, so its signals from the export thread arrive queued.
+    QObject::connect(job, &tExport::rowReached, job, &showRow);
+    QObject::connect(job, &QThread::finished, job,
+                     [job, completion = kind.completion] { finish(job, completion); });
+    pRunning = job;
+    job->start(kExportPriority);
+}
+
+} // namespace
+
+QString fProgressText(int row) {
+    return kPleaseWait + QString::number(row);
+}
+
+QString fCompletionText(const QString& completion, double seconds) {
+    return completion + QString::number(seconds) + kSecondsEnd;
+}
+
+void sExportChoice(const QString& kind) {
+    pEncoding = QStringConverter::Utf8;
+    const Kind* chosen = findKind(kind);
+    if (!chosen || pBusy || platform::ActivityGuard::busy())
+        return;
+    QPointer<wMain> w = wMain::existing();
+    if (!w || w->lstResults->ListCount() == 0)
+        return;
+    pBusy = true;
+    const QString target =
+        platform::dialogs().saveFile(w, kSaveDialogCaption, suggestedFile(chosen->fileName));
+    if (target.isEmpty() || !w) {
+        pBusy = false;
+        return;
+    }
+    start(*chosen, w, target);
+}
+
+platform::SaveResult sExportCSV(tExport& job) {
+    return writeDelimited(job, ',');
+}
+
+platform::SaveResult sExportTAB(tExport& job) {
+    return writeDelimited(job, '\t');
+}
+
+platform::SaveResult sExportXLS(tExport& job) {
+    return eExcelOutput::sSaveToExcel(
+        job.list(), job.target(), [&job](int row) { job.reportRow(row); }, kProgressIntervalMs,
+        job.cancelFlag());
+}
+
+bool fIsBusy() {
+    return pBusy;
+}
+
+tExport* fRunningExport() {
+    return pRunning;
+}
+
+void sStopForQuit() {
+    tExport* job = pRunning;
+    if (!job)
+        return;
+    job->cancel();
+    job->wait();
+    pRunning = nullptr;
+    pBusy = false;
+    delete job;
+}
+
+} // namespace mExport

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ExportWriter.h"
+
+#include <QString>
+
+class tExport;
+
+// Export of the main window's results grid to a comma-separated (".csv"), tab-separated (".txt") or
+// tab-separated ".xls" text file. The file is chosen and the grid's snapshot taken on the GUI thread;
+// the file is written on an export thread, with the row reached and then the time taken shown in the
+// status line. One export runs at a time; none starts while a connect or a statement runs, but they
+// may run while an export writes.
+namespace mExport {
+
+inline const QString kPleaseWait = QStringLiteral("Please Wait ... Saving Data ... ");
+inline const QString kCSVComplete = QStringLiteral("CSV Save Complete ...  [");
+inline const QString kTABComplete = QStringLiteral("TAB Save Complete ...  [");
+inline const QString kXLSComplete = QStringLiteral("XLS Save Complete ...  [");
+inline const QString kSecondsEnd = QStringLiteral("s]");
+inline const QString kFailedStatus = QStringLiteral("Export Failed ...");
+inline const QString kCouldNotWrite = QStringLiteral("The Export File Could Not Be Written ...");
+inline const QString kSaveDialogCaption = QStringLiteral("Export the Results Set");
+
+// The status line while row `row` (counted from 0) is written, and once the export took `seconds`.
+QString fProgressText(int row);
+QString fCompletionText(const QString& completion, double seconds);
+
+// Starts the export of the kind "XLS", "TAB" or "CSV"; any other kind, an empty grid, a cancelled save
+// dialog or a request while an export, a connect or a statement runs does nothing.
+void sExportChoice(const QString& kind);
+
+// The writers, run by the export threads.
+platform::SaveResult sExportCSV(tExport& job);
+platform::SaveResult sExportTAB(tExport& job);
+platform::SaveResult sExportXLS(tExport& job);
+
+// True from the save dialog until the export has ended.
+bool fIsBusy();
+// The export that writes now; nullptr when none does.
+tExport* fRunningExport();
+// Stops a running export, waits for its thread, and drops its file; quitting calls this.
+void sStopForQuit();
+
+} // namespace mExport

@@ -1,0 +1,135 @@
+#include "platform/ExportWriter.h"
+
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+// How often, in rows, the writer looks at the clock before telling its progress.
+constexpr int kRowsBetweenClockReads = 64;
+
+bool needsQuotes(QStringView text, char separator) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == separator || u == u'"' || u == u'\r' || u == u'\n')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ExportWriter::ExportWriter(ListBoxSnapshot list, Layout layout)
+    : mList(std::move(list)), mLayout(std::move(layout)),
+      // Stateless: every cell is a whole text, so nothing may carry over from one cell to the next.
+      mEncoder(mLayout.encoding, QStringConverter::Flag::Stateless) {}
+
+void ExportWriter::setProgress(Progress progress, int intervalMs) {
+    mProgress = std::move(progress);
+    mIntervalMs = intervalMs;
+}
+
+bool ExportWriter::write(QIODevice& out) {
+    mError.clear();
+    mClock.start();
+    mBuffer.reserve(kFlushSize + 1024);
+    mBuffer.append(mLayout.title);
+    if (mLayout.headings && mList.HasHeading()) {
+        for (int column = mLayout.firstColumn; column < mList.ColumnCount(); ++column)
+            appendField(mList.Heading(column));
+        appendLineEnd();
+    }
+    for (int row = 0; row < mList.ListCount(); ++row) {
+        if (cancelled())
+            return false;
+        reportRow(row);
+        for (int column = mLayout.firstColumn; column < mList.ColumnCount(); ++column)
+            appendField(mList.Cell(row, column));
+        appendLineEnd();
+        if (!flush(out, kFlushSize))
+            return false;
+    }
+    return flush(out, 0);
+}
+
+void ExportWriter::appendField(QStringView text) {
+    QString quoted;
+    if (needsQuotes(text, mLayout.separator)) {
+        quoted = u'"' + text.toString().replace(u'"', QStringLiteral("\"\"")) + u'"';
+        text = quoted;
+    }
+    const qsizetype used = mBuffer.size();
+    mBuffer.resize(used + mEncoder.requiredSpace(text.size()) + 1);
+    char* end = mEncoder.appendToBuffer(mBuffer.data() + used, text);
+    *end++ = mLayout.separator;
+    mBuffer.resize(end - mBuffer.constData());
+}
+
+void ExportWriter::appendLineEnd() {
+    mBuffer.append(kLineEnd);
+}
+
+bool ExportWriter::flush(QIODevice& out, qsizetype atLeast) {
+    if (mBuffer.size() < atLeast || mBuffer.isEmpty())
+        return true;
+    // A device may take part of a block; only a refusal is a failure.
+    for (qsizetype done = 0; done < mBuffer.size();) {
+        const qint64 taken = out.write(mBuffer.constData() + done, mBuffer.size() - done);
+        if (taken <= 0) {
+            mError = out.errorString();
+            return false;
+        }
+        done += taken;
+    }
+    mBuffer.resize(0);
+    return true;
+}
+
+bool ExportWriter::cancelled() const {
+    return mCancel && mCancel->load(std::memory_order_relaxed);
+}
+
+void ExportWriter::reportRow(int row) {
+    if (!mProgress)
+        return;
+    if (row != 0 && row % kRowsBetweenClockReads != 0)
+        return;
+    const qint64 now = mClock.elapsed();
+    if (row == 0 || now - mLastReport >= mIntervalMs) {
+        mLastReport = now;
+        mProgress(row);
+    }
+}
+
+SaveResult saveThroughTemporaryFile(const QString& target,
+                                    const std::function<bool(QIODevice& out, QString& reason)>& body) {
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    QString reason;
+    if (!body(file, reason)) {
+        file.cancelWriting();
+        return {false, reason};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+SaveResult exportToFile(const ListBoxSnapshot& list, const ExportWriter::Layout& layout,
+                        const QString& target, const ExportWriter::Progress& progress, int progressIntervalMs,
+                        const std::atomic_bool* cancel) {
+    return saveThroughTemporaryFile(target, [&](QIODevice& out, QString& reason) {
+        ExportWriter writer(list, layout);
+        writer.setProgress(progress, progressIntervalMs);
+        writer.setCancel(cancel);
+        const bool written = writer.write(out);
+        reason = writer.error();
+        return written;
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,547 @@
+// Export of the results grid from the main window: the bytes of each kind, the save dialog, the status
+// line and progress bar, the busy rule, files that cannot be written, and quitting mid-way.
+#include "TestSupport.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mProgramInfo.h"
+#include "mainwindow/eExcelOutput.h"
+#include "mainwindow/mExport.h"
+#include "mainwindow/tExport.h"
+#include "mainwindow/wMain.h"
+#include "platform/ActivityGuard.h"
+#include "platform/ListBox.h"
+#include "platform/TabPanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+const QStringList kQueryHeadings{"Row", "A", "B"};
+
+struct Grid {
+    testsupport::Sandbox box;
+    QTemporaryDir out;
+    QPointer<wMain> w;
+
+    Grid(const QStringList& headings, const Rows& rows) {
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        w = wMain::instance();
+        w->sListSelected("SQLite", "Query the Database", 1);
+        w->tabQR->setValue(1);
+        fill(headings, rows);
+    }
+    ~Grid() {
+        waitUntilDone();
+        delete w.data();
+    }
+    void fill(const QStringList& headings, const Rows& rows) {
+        w->lstResults->DeleteAllRows();
+        w->lstResults->setColumnCount(int(headings.size()));
+        for (int column = 0; column < headings.size(); ++column)
+            w->lstResults->setHeading(column, headings.at(column));
+        w->lstResults->AddRows(rows);
+        QCoreApplication::processEvents();
+    }
+    QString target(const QString& name) const { return out.filePath(name); }
+    // Answers the next save dialog with the file.
+    void choose(const QString& file) { box.dialogs.saveAnswers << file; }
+    static bool waitUntilDone() {
+        return QTest::qWaitFor([] { return !mExport::fIsBusy(); }, 60000);
+    }
+    // Exports and returns the file's bytes.
+    QByteArray exported(const QString& kind, const QString& name) {
+        choose(target(name));
+        mExport::sExportChoice(kind);
+        if (!waitUntilDone())
+            return "still writing";
+        return read(target(name));
+    }
+    static QByteArray read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
+    }
+    QStringList saveDialogs() const {
+        QStringList suggestions;
+        for (const auto& entry : box.dialogs.entries)
+            if (entry.kind == "saveFile")
+                suggestions << entry.text;
+        return suggestions;
+    }
+    QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+Rows numbered(int count, int width = 40) {
+    Rows rows;
+    rows.reserve(count);
+    const QString padding(width, u'p');
+    for (int r = 0; r < count; ++r)
+        rows << QStringList{QString::number(r + 1), "cell " + QString::number(r), padding};
+    return rows;
+}
+
+QByteArray xlsTitle() {
+    return "Output from Vemo by Dravimo Version: " + mProgramInfo::GETpProgramVersion().toUtf8() + "\r\r";
+}
+
+// Reads delimited text as a spreadsheet reader does: a field in double quotes may hold anything, its
+// quotes doubled; outside quotes a line ends at CR, LF or CR LF.
+Rows readDelimited(const QByteArray& bytes, QChar separator) {
+    const QString text = QString::fromUtf8(bytes);
+    auto next = [&text](qsizetype i) { return i + 1 < text.size() ? text.at(i + 1) : QChar(); };
+    Rows lines;
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == u'"' && next(i) == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                inQuotes = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"' && field.isEmpty()) {
+            inQuotes = true;
+        } else if (c == separator) {
+            fields << field;
+            field.clear();
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && next(i) == u'\n')
+                ++i;
+            fields << field;
+            lines << fields;
+            fields.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!fields.isEmpty() || !field.isEmpty())
+        lines << (fields << field);
+    return lines;
+}
+
+// Every line of an export ends with a separator: the reader finds one empty field after the cells.
+Rows withoutClosingField(Rows lines) {
+    for (QStringList& line : lines) {
+        if (line.isEmpty() || !line.last().isEmpty())
+            return {{"a line without its closing separator"}};
+        line.removeLast();
+    }
+    return lines;
+}
+
+Rows withoutColumn0(Rows rows) {
+    for (QStringList& row : rows)
+        row.removeFirst();
+    return rows;
+}
+
+// Keeps the files this process writes under a size, as a full disk would; writes past it fail.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mSaved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mSavedHandler);
+    }
+
+  private:
+    rlimit mSaved{};
+    void (*mSavedHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void formats_data();
+    void formats();
+    void readBackEveryCell_data();
+    void readBackEveryCell();
+    void saveDialogSuggestsTheKindsName_data();
+    void saveDialogSuggestsTheKindsName();
+    void toolbarExportsTheChosenKindOnTheQueryPage_data();
+    void toolbarExportsTheChosenKindOnTheQueryPage();
+    void statusTexts_data();
+    void statusTexts();
+    void statusLineAndBarDuringAndAfter();
+    void nothingHappens_data();
+    void nothingHappens();
+    void secondRequestWhileOneRunsIsDropped();
+    void refusedWhileConnectOrExecuteRuns();
+    void statementMayRunDuringAnExport();
+    void replacesAnEarlierFile();
+    void unwritableTargets_data();
+    void unwritableTargets();
+    void fullDiskKeepsTheEarlierFile();
+    void quitDuringAnExportLeavesNoFile();
+};
+
+void TestExport::formats_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QByteArray>("expected");
+
+    const Rows oneRow{{"1", "x", "y"}};
+    QTest::newRow("CSV query") << "CSV" << kQueryHeadings << oneRow << QByteArray("x,y,\r");
+    QTest::newRow("TAB query") << "TAB" << kQueryHeadings << oneRow << QByteArray("x\ty\t\r");
+    QTest::newRow("XLS query") << "XLS" << kQueryHeadings << oneRow << xlsTitle() + "A\tB\t\rx\ty\t\r";
+
+    const QStringList script{"Command", "Result"};
+    const Rows statuses{{"CREATE TABLE t (a)", "Success"}, {"INSERT INTO t VALUES (1)", "1 Row(s) Affected"}};
+    QTest::newRow("CSV script") << "CSV" << script << statuses
+                                << QByteArray("Success,\r1 Row(s) Affected,\r");
+    QTest::newRow("XLS script") << "XLS" << script << statuses
+                                << xlsTitle() + "Result\t\rSuccess\t\r1 Row(s) Affected\t\r";
+
+    const Rows lob{{"a long text, from a LOB"}, {"second"}};
+    QTest::newRow("CSV LOB") << "CSV" << QStringList{"Result"} << lob << QByteArray("\r\r");
+    QTest::newRow("TAB LOB") << "TAB" << QStringList{"Result"} << lob << QByteArray("\r\r");
+    QTest::newRow("XLS LOB") << "XLS" << QStringList{"Result"} << lob << xlsTitle() + "\r\r\r";
+
+    QTest::newRow("CSV empty cells") << "CSV" << kQueryHeadings << Rows{{"1", "", ""}} << QByteArray(",,\r");
+    QTest::newRow("XLS empty headings")
+        << "XLS" << QStringList{"", "", ""} << oneRow << xlsTitle() + "\t\t\rx\ty\t\r";
+
+    const Rows awkward{{"1", "a,b\tc", "say \"hi\"\r\nnext"}};
+    QTest::newRow("CSV quoting") << "CSV" << kQueryHeadings << awkward
+                                 << QByteArray("\"a,b\tc\",\"say \"\"hi\"\"\r\nnext\",\r");
+    QTest::newRow("TAB quoting") << "TAB" << kQueryHeadings << awkward
+                                 << QByteArray("\"a,b\tc\"\t\"say \"\"hi\"\"\r\nnext\"\t\r");
+    QTest::newRow("XLS quoting") << "XLS" << QStringList{"Row", "x\ty", "B"} << awkward
+                                 << xlsTitle() + "\"x\ty\"\tB\t\r\"a,b\tc\"\t\"say \"\"hi\"\"\r\nnext\"\t\r";
+
+    const Rows unicode{{"1", QString::fromUtf8("Zoë"), QString::fromUtf8("東京 €")}};
+    const QByteArray unicodeBytes("Zo\xC3\xAB,\xE6\x9D\xB1\xE4\xBA\xAC \xE2\x82\xAC,\r");
+    QTest::newRow("CSV UTF-8") << "CSV" << kQueryHeadings << unicode << unicodeBytes;
+    QTest::newRow("XLS UTF-8") << "XLS" << QStringList{"Row", QString::fromUtf8("Ä"), "B"} << unicode
+                               << xlsTitle() +
+                                      "\xC3\x84\tB\t\rZo\xC3\xAB\t\xE6\x9D\xB1\xE4\xBA\xAC \xE2\x82\xAC\t\r";
+}
+
+void TestExport::formats() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, headings);
+    QFETCH(Rows, rows);
+    QFETCH(QByteArray, expected);
+    Grid grid(headings, rows);
+    QCOMPARE(grid.exported(kind, "out"), expected);
+    QCOMPARE(grid.outFiles(), QStringList{"out"});
+}
+
+void TestExport::readBackEveryCell_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("titled");
+    QTest::newRow("CSV") << "CSV"
+                         << "," << false;
+    QTest::newRow("TAB") << "TAB"
+                         << "\t" << false;
+    QTest::newRow("XLS") << "XLS"
+                         << "\t" << true;
+}
+
+void TestExport::readBackEveryCell() {
+    QFETCH(QString, kind);
+    QFETCH(QString, separator);
+    QFETCH(bool, titled);
+    const QStringList headings{"Row", "Name", "Notes", "Amount"};
+    const Rows rows{
+        {"1", "plain", "", "12.50"},
+        {"2", "comma, inside", "tab\tinside", "-3"},
+        {"3", "\"quoted\"", "a \"b\" c", "\""},
+        {"4", "line\nfeed", "carriage\rreturn", "both\r\nends"},
+        {"5", QString::fromUtf8("Ærøskøbing"), QString::fromUtf8("日本語のテキスト"),
+         QString::fromUtf8("😀 emoji")},
+        {"6", "  blanks  ", QString(20000, u'L'), "=1+2"},
+        {"7", "", "", ""},
+    };
+    Grid grid(headings, rows);
+    Rows lines = readDelimited(grid.exported(kind, "back"), separator.at(0));
+    if (titled) {
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.takeFirst(), QStringList{eExcelOutput::kTitle + mProgramInfo::GETpProgramVersion()});
+        QCOMPARE(lines.takeFirst(), QStringList{""});
+    }
+    lines = withoutClosingField(lines);
+    if (titled)
+        QCOMPARE(lines.takeFirst(), headings.mid(1));
+    QCOMPARE(lines, withoutColumn0(rows));
+}
+
+void TestExport::saveDialogSuggestsTheKindsName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("XLS") << "XLS"
+                         << "Vemo.xls";
+    QTest::newRow("TAB") << "TAB"
+                         << "Vemo.txt";
+    QTest::newRow("CSV") << "CSV"
+                         << "Vemo.csv";
+    QTest::newRow("letter case ignored") << "csv"
+                                         << "Vemo.csv";
+}
+
+void TestExport::saveDialogSuggestsTheKindsName() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    Grid grid(kQueryHeadings, {{"1", "x", "y"}});
+    mExport::sExportChoice(kind);
+    QCOMPARE(grid.saveDialogs().size(), 1);
+    QCOMPARE(QFileInfo(grid.saveDialogs().first()).fileName(), name);
+    QCOMPARE(grid.box.dialogs.entries.first().heading, mExport::kSaveDialogCaption);
+}
+
+void TestExport::toolbarExportsTheChosenKindOnTheQueryPage_data() {
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("queryTab");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("XLS, Results tab") << 0 << 1 << 1 << "Vemo.xls";
+    QTest::newRow("TAB, Results tab") << 1 << 1 << 1 << "Vemo.txt";
+    QTest::newRow("CSV, Results tab") << 2 << 1 << 1 << "Vemo.csv";
+    QTest::newRow("CSV, Query tab") << 2 << 1 << 0 << "Vemo.csv";
+    QTest::newRow("overview page") << 2 << 3 << 0 << "";
+    QTest::newRow("Oracle overview page") << 1 << 0 << 0 << "";
+}
+
+void TestExport::toolbarExportsTheChosenKindOnTheQueryPage() {
+    QFETCH(int, radio);
+    QFETCH(int, page);
+    QFETCH(int, queryTab);
+    QFETCH(QString, suggested);
+    Grid grid(kQueryHeadings, {{"1", "x", "y"}});
+    grid.w->radio("rbExport", radio)->setChecked(true);
+    grid.w->pagPanel1->setCurrentIndex(page);
+    grid.w->tabQR->setValue(queryTab);
+    grid.w->tbMain1_Action("tooExport");
+    const QStringList dialogs = grid.saveDialogs();
+    QCOMPARE(dialogs.isEmpty() ? QString() : QFileInfo(dialogs.first()).fileName(), suggested);
+    QVERIFY(grid.box.dialogs.messages().isEmpty());
+}
+
+void TestExport::statusTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first row") << mExport::fProgressText(0) << "Please Wait ... Saving Data ... 0";
+    QTest::newRow("later row") << mExport::fProgressText(123456) << "Please Wait ... Saving Data ... 123456";
+    QTest::newRow("CSV done") << mExport::fCompletionText(mExport::kCSVComplete, 2)
+                              << "CSV Save Complete ...  [2s]";
+    QTest::newRow("TAB done") << mExport::fCompletionText(mExport::kTABComplete, 0)
+                              << "TAB Save Complete ...  [0s]";
+    QTest::newRow("XLS done") << mExport::fCompletionText(mExport::kXLSComplete, 75)
+                              << "XLS Save Complete ...  [75s]";
+}
+
+void TestExport::statusTexts() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+void TestExport::statusLineAndBarDuringAndAfter() {
+    Grid grid(kQueryHeadings, numbered(1000));
+    grid.choose(grid.target("status.txt"));
+    mExport::sExportChoice("TAB");
+    QCOMPARE(grid.w->sttInfo->text(), mExport::kPleaseWait);
+    QVERIFY(grid.w->proBar1->isVisible());
+    QCOMPARE(grid.w->proBar1->maximum(), 0);
+    QVERIFY(mExport::fIsBusy());
+    QVERIFY(Grid::waitUntilDone());
+    QVERIFY(!grid.w->proBar1->isVisible());
+    QVERIFY2(QRegularExpression(R"(^TAB Save Complete \.\.\.  \[\d+s\]$)")
+                 .match(grid.w->sttInfo->text())
+                 .hasMatch(),
+             qPrintable(grid.w->sttInfo->text()));
+    QVERIFY(grid.box.dialogs.messages().isEmpty());
+}
+
+void TestExport::nothingHappens_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("empty grid") << "CSV" << false << false << 0;
+    QTest::newRow("empty grid, XLS") << "XLS" << false << false << 0;
+    QTest::newRow("save dialog cancelled") << "TAB" << true << true << 1;
+    QTest::newRow("unknown kind") << "PDF" << true << false << 0;
+}
+
+void TestExport::nothingHappens() {
+    QFETCH(QString, kind);
+    QFETCH(bool, rows);
+    QFETCH(bool, cancel);
+    QFETCH(int, dialogs);
+    Grid grid(kQueryHeadings, rows ? Rows{{"1", "x", "y"}} : Rows{});
+    grid.w->sttInfo->setText("as before");
+    if (!cancel)
+        grid.choose(grid.target("never"));
+    mExport::sExportChoice(kind);
+    QCOMPARE(grid.saveDialogs().size(), dialogs);
+    QVERIFY(!mExport::fIsBusy());
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.w->sttInfo->text(), QString("as before"));
+    QVERIFY(!grid.w->proBar1->isVisible());
+    QVERIFY(grid.outFiles().isEmpty());
+}
+
+void TestExport::secondRequestWhileOneRunsIsDropped() {
+    Grid grid(kQueryHeadings, numbered(20000));
+    grid.choose(grid.target("first.csv"));
+    grid.choose(grid.target("second.txt"));
+    mExport::sExportChoice("CSV");
+    tExport* first = mExport::fRunningExport();
+    QVERIFY(first);
+    mExport::sExportChoice("TAB");
+    grid.w->tbMain1_Action("tooExport");
+    QCOMPARE(grid.saveDialogs().size(), 1);
+    QCOMPARE(mExport::fRunningExport(), first);
+    QVERIFY(Grid::waitUntilDone());
+    QCOMPARE(grid.outFiles(), QStringList{"first.csv"});
+    QCOMPARE(Grid::read(grid.target("first.csv")).count('\r'), 20000);
+    QVERIFY(grid.box.dialogs.messages().isEmpty());
+}
+
+void TestExport::refusedWhileConnectOrExecuteRuns() {
+    Grid grid(kQueryHeadings, {{"1", "x", "y"}});
+    grid.choose(grid.target("never.csv"));
+    {
+        platform::ActivityGuard statement;
+        QVERIFY(statement.acquired());
+        mExport::sExportChoice("CSV");
+    }
+    QVERIFY(grid.saveDialogs().isEmpty());
+    QVERIFY(!mExport::fIsBusy());
+    mExport::sExportChoice("CSV");
+    QCOMPARE(grid.saveDialogs().size(), 1);
+}
+
+void TestExport::statementMayRunDuringAnExport() {
+    const Rows before = numbered(5000);
+    Grid grid(kQueryHeadings, before);
+    grid.choose(grid.target("snapshot.csv"));
+    mExport::sExportChoice("CSV");
+    QVERIFY(mExport::fIsBusy());
+    {
+        // A statement starts, refills the grid and hides the bar as it ends.
+        platform::ActivityGuard statement;
+        QVERIFY(statement.acquired());
+        grid.fill({"Row", "Other"}, {{"1", "new"}});
+        grid.w->proBar1->hide();
+    }
+    // The bar hidden does not mean the export is done.
+    mExport::sExportChoice("CSV");
+    QCOMPARE(grid.saveDialogs().size(), 1);
+    QVERIFY(Grid::waitUntilDone());
+    QCOMPARE(withoutClosingField(readDelimited(Grid::read(grid.target("snapshot.csv")), u',')),
+             withoutColumn0(before));
+    // Afterwards the grid as the statement left it is exported.
+    QCOMPARE(grid.exported("CSV", "after.csv"), QByteArray("new,\r"));
+}
+
+void TestExport::replacesAnEarlierFile() {
+    Grid grid(kQueryHeadings, {{"1", "x", "y"}});
+    QFile earlier(grid.target("again.csv"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier, longer export of another grid\r");
+    earlier.close();
+    QCOMPARE(grid.exported("CSV", "again.csv"), QByteArray("x,y,\r"));
+    QCOMPARE(grid.outFiles(), QStringList{"again.csv"});
+}
+
+void TestExport::unwritableTargets_data() {
+    QTest::addColumn<QString>("place");
+    QTest::newRow("missing folder") << "missing/out.csv";
+    QTest::newRow("target is a folder") << "folder";
+    QTest::newRow("parent is a file") << "plain/out.csv";
+    QTest::newRow("place no one may write") << "/proc/vemo-export-test.csv";
+}
+
+void TestExport::unwritableTargets() {
+    QFETCH(QString, place);
+    Grid grid(kQueryHeadings, numbered(100));
+    QDir(grid.out.path()).mkdir("folder");
+    QFile plain(grid.target("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString target = place.startsWith('/') ? place : grid.target(place);
+    grid.choose(target);
+    mExport::sExportChoice("CSV");
+    QVERIFY(Grid::waitUntilDone());
+
+    QVERIFY(!QFileInfo(target).isFile());
+    QCOMPARE(grid.outFiles(), QStringList{"plain"});
+    QVERIFY(QDir(grid.target("folder")).isEmpty());
+    QCOMPARE(grid.w->sttInfo->text(), mExport::kFailedStatus);
+    QVERIFY(!grid.w->proBar1->isVisible());
+    const QStringList messages = grid.box.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    const QStringList lines = messages.first().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), mExport::kCouldNotWrite);
+    QCOMPARE(lines.at(1), target);
+    QVERIFY2(!lines.at(2).isEmpty(), "the reason is given");
+}
+
+void TestExport::fullDiskKeepsTheEarlierFile() {
+    Grid grid(kQueryHeadings, numbered(20000));
+    QFile earlier(grid.target("full.txt"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier export\r");
+    earlier.close();
+    grid.choose(grid.target("full.txt"));
+    {
+        FileSizeLimit disk(64 * 1024);
+        mExport::sExportChoice("XLS");
+        QVERIFY(Grid::waitUntilDone());
+    }
+    QCOMPARE(Grid::read(grid.target("full.txt")), QByteArray("earlier export\r"));
+    QCOMPARE(grid.outFiles(), QStringList{"full.txt"});
+    QCOMPARE(grid.w->sttInfo->text(), mExport::kFailedStatus);
+    const QStringList messages = grid.box.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().endsWith('\n' + QString::fromLocal8Bit(strerror(EFBIG))),
+             qPrintable(messages.first()));
+}
+
+void TestExport::quitDuringAnExportLeavesNoFile() {
+    Grid grid(kQueryHeadings, numbered(300000, 60));
+    grid.choose(grid.target("quit.csv"));
+    mExport::sExportChoice("CSV");
+    QVERIFY(mExport::fRunningExport());
+    QVERIFY(mExport::fRunningExport()->isRunning());
+    grid.w->close();
+    QVERIFY(!mExport::fIsBusy());
+    QVERIFY(!mExport::fRunningExport());
+    QTRY_VERIFY(!wMain::existing());
+    QVERIFY(grid.outFiles().isEmpty());
+    QVERIFY(grid.box.dialogs.messages().isEmpty());
+}
+
+VEMO_TEST_MAIN(TestExport)
+#include "tst_export.moc"

@@ -1,0 +1,299 @@
+// The delimited-text writer behind the exports: the exact bytes it writes, its quoting, its progress
+// reports, a device that fails, a cancel, and the file that only takes its name once complete.
+#include "FailingDevice.h"
+
+#include "platform/ExportWriter.h"
+#include "platform/RowStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+platform::ListBoxSnapshot snapshot(const QStringList& headings, const Rows& rows, bool hasHeading = true) {
+    platform::RowStore store;
+    for (const QStringList& row : rows)
+        store.appendRow(row);
+    return platform::ListBoxSnapshot(store, int(headings.size()), headings, hasHeading);
+}
+
+platform::ExportWriter::Layout layout(char separator, const QByteArray& title = {}, bool headings = false) {
+    platform::ExportWriter::Layout l;
+    l.separator = separator;
+    l.title = title;
+    l.headings = headings;
+    return l;
+}
+
+QByteArray written(const platform::ListBoxSnapshot& list, const platform::ExportWriter::Layout& l) {
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    platform::ExportWriter writer(list, l);
+    if (!writer.write(out))
+        return "write failed: " + writer.error().toUtf8();
+    return out.data();
+}
+
+// Many rows of a few cells each, so that the writer fills its buffer several times.
+platform::ListBoxSnapshot longList(int rows) {
+    Rows all;
+    for (int r = 0; r < rows; ++r)
+        all << QStringList{QString::number(r), "cell " + QString::number(r),
+                           QStringLiteral("more text here")};
+    return snapshot({"Row", "A", "B"}, all);
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool writeText(QIODevice& out, const QByteArray& text) {
+    return out.write(text) == text.size();
+}
+
+} // namespace
+
+class TestExportWriter : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void bytes_data();
+    void bytes();
+    void longCell();
+    void failingDevice_data();
+    void failingDevice();
+    void cancelStopsBeforeTheNextRow();
+    void progressReportsTheFirstRowThenThrottles();
+    void temporaryFileTakesTheNameWhenComplete();
+    void abandonedFileLeavesTheTargetAsItWas();
+    void unwritableTargets_data();
+    void unwritableTargets();
+};
+
+void TestExportWriter::bytes_data() {
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<bool>("hasHeading");
+    QTest::addColumn<int>("separator");
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<bool>("headingsLine");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QStringList rowAB{"Row", "A", "B"};
+    const QStringList rowA{"Row", "A"};
+    auto add = [&](const char* name, const QStringList& headings, const Rows& rows, char sep,
+                   const QByteArray& expected) {
+        QTest::newRow(name) << headings << rows << true << int(sep) << QByteArray() << false << expected;
+    };
+    add("one row, comma", rowAB, {{"1", "x", "y"}}, ',', "x,y,\r");
+    add("one row, tab", rowAB, {{"1", "x", "y"}}, '\t', "x\ty\t\r");
+    add("two rows in order", rowAB, {{"1", "a", "b"}, {"2", "c", "d"}}, ',', "a,b,\rc,d,\r");
+    add("column 0 is never written", rowAB, {{"anything, \"quoted\"", "x", "y"}}, ',', "x,y,\r");
+    add("single column: bare line ends", {"Result"}, {{"lob text"}, {"more"}}, ',', "\r\r");
+    add("empty cells", {"Row", "A", "B", "C"}, {{"1", "", "", ""}}, ',', ",,,\r");
+    add("short row reads as empty cells", {"Row", "A", "B", "C"}, {{"1", "x"}}, '\t', "x\t\t\t\r");
+    add("no rows", rowAB, {}, ',', "");
+    add("comma quoted in comma kind", rowA, {{"1", "a,b"}}, ',', "\"a,b\",\r");
+    add("comma plain in tab kind", rowA, {{"1", "a,b"}}, '\t', "a,b\t\r");
+    add("tab plain in comma kind", rowA, {{"1", "a\tb"}}, ',', "a\tb,\r");
+    add("tab quoted in tab kind", rowA, {{"1", "a\tb"}}, '\t', "\"a\tb\"\t\r");
+    add("quotes doubled", rowA, {{"1", "say \"hi\""}}, ',', "\"say \"\"hi\"\"\",\r");
+    add("lone quote", rowA, {{"1", "\""}}, '\t', "\"\"\"\"\t\r");
+    add("carriage return", rowA, {{"1", "a\rb"}}, ',', "\"a\rb\",\r");
+    add("line feed", rowA, {{"1", "a\nb"}}, '\t', "\"a\nb\"\t\r");
+    add("CR LF", rowA, {{"1", "a\r\nb"}}, ',', "\"a\r\nb\",\r");
+    add("blanks kept", rowA, {{"1", "  a  "}}, ',', "  a  ,\r");
+    add("non-ASCII as UTF-8, no byte-order mark", rowAB,
+        {{"1", QString::fromUtf8("é ß"), QString::fromUtf8("日本 😀")}}, ',',
+        "\xC3\xA9 \xC3\x9F,\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80,\r");
+    add("Latin-1 and wide rows together", rowA, {{"1", "plain"}, {"2", QString::fromUtf8("Ωmega")}}, ',',
+        "plain,\r\xCE\xA9mega,\r");
+
+    QTest::newRow("title and headings")
+        << rowAB << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray("Title\r\r") << true
+        << QByteArray("Title\r\rA\tB\t\rx\ty\t\r");
+    QTest::newRow("headings without rows")
+        << rowAB << Rows{} << true << int('\t') << QByteArray() << true << QByteArray("A\tB\t\r");
+    QTest::newRow("empty headings: a line of tabs")
+        << QStringList{"", "", ""} << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray() << true
+        << QByteArray("\t\t\rx\ty\t\r");
+    QTest::newRow("single column: bare headings line")
+        << QStringList{"Result"} << Rows{{"x"}} << true << int('\t') << QByteArray() << true
+        << QByteArray("\r\r");
+    QTest::newRow("headings quoted like cells")
+        << QStringList{"Row", "a\tb", "c\"d"} << Rows{} << true << int('\t') << QByteArray() << true
+        << QByteArray("\"a\tb\"\t\"c\"\"d\"\t\r");
+    QTest::newRow("list without headings") << rowAB << Rows{{"1", "x", "y"}} << false << int('\t')
+                                           << QByteArray("T\r\r") << true << QByteArray("T\r\rx\ty\t\r");
+}
+
+void TestExportWriter::bytes() {
+    QFETCH(QStringList, headings);
+    QFETCH(Rows, rows);
+    QFETCH(bool, hasHeading);
+    QFETCH(int, separator);
+    QFETCH(QByteArray, title);
+    QFETCH(bool, headingsLine);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(written(snapshot(headings, rows, hasHeading), layout(char(separator), title, headingsLine)),
+             expected);
+}
+
+void TestExportWriter::longCell() {
+    const QString text = QString(300000, u'x') + u',' + QString(300000, u'é');
+    const QByteArray expected =
+        '"' + QByteArray(300000, 'x') + ',' + QString(300000, u'é').toUtf8() + "\",\r";
+    QCOMPARE(written(snapshot({"Row", "A"}, {{"1", text}}), layout(',')), expected);
+}
+
+void TestExportWriter::failingDevice_data() {
+    QTest::addColumn<qint64>("capacity");
+    QTest::newRow("nothing fits") << qint64(0);
+    QTest::newRow("a few bytes fit") << qint64(7);
+    QTest::newRow("fails after the first block") << qint64(platform::ExportWriter::kFlushSize + 100);
+}
+
+void TestExportWriter::failingDevice() {
+    QFETCH(qint64, capacity);
+    testsupport::FailingDevice out(capacity);
+    platform::ExportWriter writer(longList(40000), layout(','));
+    QVERIFY(!writer.write(out));
+    QCOMPARE(writer.error(), testsupport::FailingDevice::kReason);
+    QCOMPARE(out.written.size(), capacity);
+}
+
+void TestExportWriter::cancelStopsBeforeTheNextRow() {
+    std::atomic_bool cancel{false};
+    QList<int> reached;
+    platform::ExportWriter writer(longList(1000), layout(','));
+    writer.setCancel(&cancel);
+    writer.setProgress(
+        [&](int row) {
+            reached << row;
+            cancel = true;
+        },
+        0);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(!writer.write(out));
+    QVERIFY(writer.error().isEmpty());
+    QCOMPARE(reached, QList<int>{0});
+    QVERIFY(out.data().isEmpty());
+}
+
+void TestExportWriter::progressReportsTheFirstRowThenThrottles() {
+    QList<int> everyTime;
+    QList<int> once;
+    platform::ExportWriter eager(longList(5000), layout(','));
+    eager.setProgress([&](int row) { everyTime << row; }, 0);
+    platform::ExportWriter patient(longList(5000), layout(','));
+    patient.setProgress([&](int row) { once << row; }, 3600 * 1000);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(eager.write(out));
+    QVERIFY(patient.write(out));
+
+    QCOMPARE(once, QList<int>{0});
+    QCOMPARE(everyTime.value(0), 0);
+    QVERIFY(everyTime.size() > 1);
+    QVERIFY(everyTime.size() < 5000);
+    QVERIFY(std::is_sorted(everyTime.begin(), everyTime.end()));
+    QVERIFY(everyTime.last() < 5000);
+}
+
+void TestExportWriter::temporaryFileTakesTheNameWhenComplete() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.csv");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older, longer file that must go entirely");
+    }
+    QByteArray targetWhileWriting;
+    const platform::SaveResult result =
+        platform::saveThroughTemporaryFile(target, [&](QIODevice& out, QString&) {
+            const bool written = writeText(out, "new");
+            QFile during(target);
+            during.open(QIODevice::ReadOnly);
+            targetWhileWriting = during.readAll();
+            return written;
+        });
+    QVERIFY(result.ok);
+    QVERIFY(result.reason.isEmpty());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("new"));
+    QCOMPARE(entriesOf(dir.path()), QStringList{"out.csv"});
+    // Until the end the target was the earlier file, whole.
+    QCOMPARE(targetWhileWriting, QByteArray("an older, longer file that must go entirely"));
+}
+
+void TestExportWriter::abandonedFileLeavesTheTargetAsItWas() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("kept.csv");
+    {
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier export");
+    }
+    auto failing = [](QIODevice& out, QString& reason) {
+        writeText(out, "half a file");
+        reason = QStringLiteral("disk gone");
+        return false;
+    };
+    const platform::SaveResult overExisting = platform::saveThroughTemporaryFile(existing, failing);
+    const platform::SaveResult fresh = platform::saveThroughTemporaryFile(dir.filePath("new.csv"), failing);
+    QVERIFY(!overExisting.ok);
+    QVERIFY(!fresh.ok);
+    QCOMPARE(overExisting.reason, QStringLiteral("disk gone"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier export"));
+    QCOMPARE(entriesOf(dir.path()), QStringList{"kept.csv"});
+}
+
+void TestExportWriter::unwritableTargets_data() {
+    QTest::addColumn<QString>("place");
+    QTest::newRow("missing folder") << "missing/out.csv";
+    QTest::newRow("target is a folder") << "folder";
+    QTest::newRow("parent is a file") << "file/out.csv";
+    QTest::newRow("read-only folder") << "readonly/out.csv";
+}
+
+void TestExportWriter::unwritableTargets() {
+    QFETCH(QString, place);
+    if (place.startsWith("readonly") && geteuid() == 0)
+        QSKIP("the superuser writes into read-only folders");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder");
+    QDir(dir.path()).mkdir("readonly");
+    QFile(dir.filePath("readonly")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        QFile file(dir.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList before = entriesOf(dir.path());
+    bool bodyRan = false;
+    const platform::SaveResult result =
+        platform::saveThroughTemporaryFile(dir.filePath(place), [&](QIODevice& out, QString&) {
+            bodyRan = true;
+            return writeText(out, "text");
+        });
+    QFile(dir.filePath("readonly"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!result.ok);
+    QVERIFY2(!result.reason.isEmpty(), "a failure carries its reason");
+    QVERIFY(!bodyRan);
+    QCOMPARE(entriesOf(dir.path()), before);
+    QVERIFY(entriesOf(dir.filePath("folder")).isEmpty());
+    QVERIFY(entriesOf(dir.filePath("readonly")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestExportWriter)
+#include "tst_exportwriter.moc"

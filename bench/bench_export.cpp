@@ -66,6 +66,7 @@ class ChosenFile : public platform::DialogHandler {
     QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&) override { return mFile; }
     bool openUrl(const QUrl&) override { return false; }
+    bool print(QWidget*, QPrinter*) override { return false; }
 
   private:
     QString mFile;

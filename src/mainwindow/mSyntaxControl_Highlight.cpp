@@ -205,44 +205,53 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<S
     }
 }
 
-// Where the SQL text stands at a character. Upper-casing must never reach into a string literal or
-// a quoted name, whatever the quote count says (an apostrophe in a comment, a quote of the other kind
-// inside quotes): that would change what the statement does.
+// Where the SQL text stands at a character. Upper-casing must never reach into a string literal, a
+// quoted name or a comment, whatever the quote count says (an apostrophe in a comment, a quote of
+// the other kind inside quotes): in a literal or a name that would change what the statement does,
+// and a comment is the writer's own text (a web address in a licence, for instance).
 enum class Lexical { Code, Literal, QuotedName, BlockComment };
 
-// Follows one line from state; marks in quoted the characters of literals and quoted names. A line
-// comment ends with its line; the other states carry on to the next line.
-Lexical followLine(QStringView line, Lexical state, std::vector<bool>* quoted) {
-    if (quoted)
-        quoted->assign(size_t(line.size()), false);
+// Follows one line from state; marks in kept the characters of literals, quoted names and
+// comments. A line comment ends with its line; the other states carry on to the next line.
+Lexical followLine(QStringView line, Lexical state, std::vector<bool>* kept) {
+    if (kept)
+        kept->assign(size_t(line.size()), false);
+    const auto keep = [kept](qsizetype from, qsizetype to) {
+        if (kept)
+            std::fill(kept->begin() + from, kept->begin() + to, true);
+    };
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char16_t c = line[i].unicode();
         const char16_t next = i + 1 < line.size() ? line[i + 1].unicode() : u'\0';
         switch (state) {
         case Lexical::Code:
-            if (c == u'-' && next == u'-')
+            if (c == u'-' && next == u'-') {
+                keep(i, line.size());
                 return state;
+            }
             if (c == u'/' && next == u'*') {
                 state = Lexical::BlockComment;
+                keep(i, i + 2);
                 ++i;
             } else if (c == u'\'' || c == u'"') {
                 state = c == u'\'' ? Lexical::Literal : Lexical::QuotedName;
-                if (quoted)
-                    (*quoted)[size_t(i)] = true;
+                keep(i, i + 1);
             }
             break;
         case Lexical::Literal:
         case Lexical::QuotedName:
-            if (quoted)
-                (*quoted)[size_t(i)] = true;
+            keep(i, i + 1);
             // A doubled quote closes and at once reopens, which keeps its characters quoted.
             if (c == (state == Lexical::Literal ? u'\'' : u'"'))
                 state = Lexical::Code;
             break;
         case Lexical::BlockComment:
             if (c == u'*' && next == u'/') {
+                keep(i, i + 2);
                 state = Lexical::Code;
                 ++i;
+            } else {
+                keep(i, i + 1);
             }
             break;
         }
@@ -315,8 +324,8 @@ std::vector<Span> unite(std::vector<Span> spans) {
     return united;
 }
 
-bool touchesQuoted(const Span& span, const std::vector<bool>& quoted) {
-    const auto first = quoted.begin() + span.start;
+bool touchesKept(const Span& span, const std::vector<bool>& kept) {
+    const auto first = kept.begin() + span.start;
     return std::find(first, first + span.length, true) != first + span.length;
 }
 
@@ -330,7 +339,7 @@ class Highlighter {
     bool reuseScan(QTextBlock& block, const QString& line, bool lineEndFollows, PassResult& result);
     void markLine(QTextBlock block, PassResult& result);
     std::vector<Span> hitsOutsideQuotes(QStringView line);
-    // The line with its keywords outside literals upper-cased, as one replacement (none when the
+    // The line with its keywords outside literals and comments upper-cased, as one replacement (none when the
     // line is already so).
     void upperCaseLine(const QTextBlock& block, int number, const QString& line,
                        const std::vector<Span>& outside, PassResult& result);
@@ -340,7 +349,7 @@ class Highlighter {
     bool mInsideQuotes = false; // an odd number of quotes so far
     Lexical mLexical = Lexical::Code;
     std::vector<Span> mHits;
-    std::vector<bool> mQuoted;
+    std::vector<bool> mKept;
 };
 
 PassResult Highlighter::run(QTextDocument* document) {
@@ -385,7 +394,7 @@ void Highlighter::upperCaseLine(const QTextBlock& block, int number, const QStri
     qsizetype first = line.size();
     qsizetype last = 0;
     for (const Span& span : outside) {
-        if (touchesQuoted(span, mQuoted))
+        if (touchesKept(span, mKept))
             continue;
         const QString part = upperCased(QStringView(line).mid(span.start, span.length));
         if (part == QStringView(line).mid(span.start, span.length))
@@ -430,7 +439,7 @@ void Highlighter::markLine(QTextBlock block, PassResult& result) {
     scan->upper.clear();
 
     const std::vector<Span> outside = hitsOutsideQuotes(line);
-    mLexical = followLine(line, mLexical, mTreatment.caps && !outside.empty() ? &mQuoted : nullptr);
+    mLexical = followLine(line, mLexical, mTreatment.caps && !outside.empty() ? &mKept : nullptr);
 
     const size_t replacements = result.upperCase.size();
     if (mTreatment.caps && !outside.empty())

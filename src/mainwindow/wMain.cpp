@@ -28,6 +28,7 @@
 #include "platform/Shapes.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
+#include "sessions/TransactionFlow.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
@@ -111,6 +112,9 @@ wMain::wMain() {
     connect(tbMain1, &tbMain::Action, this, &wMain::tbMain1_Action);
     connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
     connect(timCheckUpdates, &QTimer::timeout, this, &wMain::timCheckUpdates_Action);
+    // Quitting closes the window, which first settles the sessions' uncommitted changes.
+    if (QAction* quit = mMenu::instance()->item(QStringLiteral("FileQuit")))
+        connect(quit, &QAction::triggered, this, &QWidget::close);
     // The list raises its Open event once its scroller is set up; the rows are built then.
     connect(qlistMain, &SourceList::Open, this, &wMain::qlistMain_Open);
     if (qlistMain->isOpened())
@@ -208,6 +212,11 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
+    // Either session may hold changes; the window stays open when the user keeps them.
+    if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite()) {
+        event->ignore();
+        return;
+    }
     // An export cut short leaves no file behind; a finished one is already in place.
     mExport::sStopForQuit();
     Event_Close();
@@ -268,17 +277,31 @@ void wMain::qlistMain_FolderDoubleClicked(SourceListFolder* folder) {
 }
 
 void wMain::qlistMain_ItemSelected(SourceListItem* item) {
-    sListSelected(item->rowTag(), item->text(), 1);
+    if (sListSelected(item->rowTag(), item->text(), 1))
+        mChosenRow = qlistMain->selectedRow;
+    else
+        sRestoreChosenRow();
 }
 
 void wMain::qlistMain_ItemDoubleClicked(SourceListItem* item) {
-    sListSelected(item->rowTag(), item->text(), 2);
+    if (sListSelected(item->rowTag(), item->text(), 2))
+        mChosenRow = qlistMain->selectedRow;
+    else
+        sRestoreChosenRow();
 }
 
-void wMain::sListSelected(const QVariant& kind, const QString& caption, int how) {
+void wMain::sRestoreChosenRow() {
+    const std::shared_ptr<SourceListRow> row = mChosenRow.lock();
+    if (auto* item = dynamic_cast<SourceListItem*>(row.get())) {
+        item->setSelected(true);
+        qlistMain->selectedRow = row;
+    }
+}
+
+bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how) {
     const QString chosen = kind.toString();
-    if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0)
-        sDisconnectCurrentDB(pCurrentDBType);
+    if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0 && !sDisconnectCurrentDB(pCurrentDBType))
+        return false;
     if (chosen.compare(kOracle, Qt::CaseInsensitive) == 0) {
         chkExplain->show();
         pCurrentDBType = chosen;
@@ -288,23 +311,30 @@ void wMain::sListSelected(const QVariant& kind, const QString& caption, int how)
         pCurrentDBType = chosen;
         mMainChoices::sSQLite(caption, how);
     }
+    return true;
 }
 
-void wMain::sDisconnectCurrentDB(const QString& kind) {
+bool wMain::sDisconnectCurrentDB(const QString& kind) {
     if (kind.compare(kOracle, Qt::CaseInsensitive) == 0) {
         if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
-            return;
+            return true;
+        if (!TransactionFlow::fSettleOracle())
+            return false;
         mCodeBaseRdb_Oracle::SETpDBOracleConnection_1(QStringLiteral("Close"));
         mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(false);
     } else if (kind.compare(kSQLite, Qt::CaseInsensitive) == 0) {
         if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
-            return;
-        mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(false);
+            return true;
+        if (!TransactionFlow::fSettleSQLite())
+            return false;
+        // The file is let go, so that other programs may write to it.
+        mCodeBaseRdb_SQLite::sRB_SQLite_Close_Database();
     } else {
-        return;
+        return true;
     }
     setLamp(Lamp::NotConnected);
     sttInfo->setText(kDisconnected);
+    return true;
 }
 
 // ---- Stored servers and scripts --------------------------------------------------------------
@@ -375,8 +405,9 @@ void wMain::popupSCRIPTS_Change() {
 void wMain::pilConnect_ButtonAction() {
     if (platform::ActivityGuard::busy())
         return;
-    if (!lampIsRed())
-        sDisconnectCurrentDB(pCurrentDBType);
+    // The user may keep the open session rather than settle its changes; then nothing connects.
+    if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
+        return;
     sLoadServerSettings();
     const int page = pagPanel1->currentIndex();
     const bool oracle = page == 0 || (page == 1 && pCurrentDBType == kOracle);
@@ -390,7 +421,8 @@ void wMain::pilConnect_ButtonAction() {
 }
 
 void wMain::pilDisconnect_ButtonAction() {
-    sDisconnectCurrentDB(pCurrentDBType);
+    if (!sDisconnectCurrentDB(pCurrentDBType))
+        return;
     setLamp(Lamp::NotConnected);
 }
 
@@ -486,16 +518,11 @@ void wMain::pilExecute_ButtonAction() {
 void wMain::endTransaction(bool commit) {
     if (!pagPanel1->isVisible() || pagPanel1->currentIndex() != 1)
         return;
-    if (pCurrentDBType == kOracle) {
-        if (commit)
-            mCodeBaseRdb_Oracle::sCommit();
-        else
-            mCodeBaseRdb_Oracle::sRollback();
-    } else if (pCurrentDBType == kSQLite) {
-        // Without a session object there is nothing to end.
-        if (auto db = mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase())
-            commit ? db->commit() : db->rollback();
-    }
+    // A refusal is shown with the engine's code and message; the transaction stays for another try.
+    if (pCurrentDBType == kOracle)
+        commit ? mCodeBaseRdb_Oracle::sCommit() : mCodeBaseRdb_Oracle::sRollback();
+    else if (pCurrentDBType == kSQLite)
+        commit ? mCodeBaseRdb_SQLite::sCommit() : mCodeBaseRdb_SQLite::sRollback();
 }
 
 void wMain::pilCommit_ButtonAction() {

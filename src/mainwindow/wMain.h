@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class QCheckBox;
 class QMimeData;
 class QPainter;
@@ -24,6 +26,7 @@ class PillButton;
 class SourceList;
 class SourceListFolder;
 class SourceListItem;
+class SourceListRow;
 class SourceListScroller;
 class tbMain;
 namespace platform {
@@ -118,10 +121,14 @@ class wMain : public QMainWindow {
     // The window's routines and handlers. They are public so that the sidebar, the window's
     // helper modules and the tests reach them as the controls do.
     void sGetWindowPosition();
-    void sListSelected(const QVariant& kind, const QString& caption, int how);
+    // False when the user kept the open session of the other kind (Cancel at the question about its
+    // uncommitted changes): nothing changed.
+    bool sListSelected(const QVariant& kind, const QString& caption, int how);
     void sLoadServerSettings();
     void sLoadScripts();
-    void sDisconnectCurrentDB(const QString& kind);
+    // Closes the session of that kind, if open, after the user settled its uncommitted changes. False
+    // when it stays open: the user chose Cancel, or the engine refused the commit.
+    bool sDisconnectCurrentDB(const QString& kind);
     void sZoomIn();
     void sZoomOut();
 
@@ -190,10 +197,13 @@ class wMain : public QMainWindow {
     void Event_Close();
     void endTransaction(bool commit);
     void connectObjectBrowser();
+    // Shows the sidebar row of the current kind as chosen again, after a change was called off.
+    void sRestoreChosenRow();
 
     QWidget* mContent = nullptr;
     QString pWindowName = QStringLiteral("wIMain");
     QString pTableName;
     QString pCurrentDBType;
     Lamp mLamp = Lamp::NotConnected;
+    std::weak_ptr<SourceListRow> mChosenRow; // the sidebar row of the current kind
 };

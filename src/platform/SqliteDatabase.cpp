@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -25,6 +28,35 @@ bool bindAll(sqlite3_stmt* stmt, const QVariantList& binds) {
             return false;
     }
     return true;
+}
+
+// The first word of a statement's text, upper-cased, after blanks and comments.
+QByteArray firstWord(const char* sql) {
+    const char* p = sql ? sql : "";
+    for (;;) {
+        while (*p && std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            p = end ? end + 2 : p + std::strlen(p);
+        } else {
+            break;
+        }
+    }
+    QByteArray word;
+    while (std::isalpha(static_cast<unsigned char>(*p)))
+        word += char(std::toupper(static_cast<unsigned char>(*p++)));
+    return word;
+}
+
+// The engine refuses VACUUM inside a transaction and passes over some pragmas there (journal_mode,
+// foreign_keys): these run as the file stands, never inside a transaction begun for them.
+bool runsOutsideTransaction(sqlite3_stmt* stmt) {
+    const QByteArray word = firstWord(sqlite3_sql(stmt));
+    return word == "VACUUM" || word == "PRAGMA";
 }
 
 } // namespace
@@ -110,6 +142,7 @@ bool SqliteDatabase::open(int flags) {
         return false;
     }
     mDb = db;
+    sqlite3_busy_timeout(mDb, mBusyTimeout);
     // The engine opens lazily: read the schema now so that a file that is no database, or cannot
     // be read, fails here rather than at the first statement.
     if (sqlite3_exec(mDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -136,26 +169,40 @@ void SqliteDatabase::setAutoCommit(bool on) {
     mAutoCommit = on;
 }
 
-bool SqliteDatabase::beginIfNeeded() {
-    if (mAutoCommit || !mDb || !sqlite3_get_autocommit(mDb))
+void SqliteDatabase::setBusyTimeout(int milliseconds) {
+    mBusyTimeout = milliseconds;
+    if (mDb)
+        sqlite3_busy_timeout(mDb, milliseconds);
+}
+
+bool SqliteDatabase::hasUncommittedChanges() const {
+    return mDb && sqlite3_txn_state(mDb, nullptr) == SQLITE_TXN_WRITE;
+}
+
+// With automatic commit off, a statement that writes opens the transaction that Commit or Rollback
+// ends; a read never does, so it takes no lock that outlives it.
+bool SqliteDatabase::beginBeforeWrite(sqlite3_stmt* stmt, bool* began) {
+    if (mAutoCommit || !sqlite3_get_autocommit(mDb) || sqlite3_stmt_readonly(stmt) ||
+        runsOutsideTransaction(stmt))
         return true;
     if (sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
         return false;
     }
+    if (began)
+        *began = true;
     return true;
 }
 
 // Prepares one statement; *stmt is null for a text without a statement (blanks, comments).
-bool SqliteDatabase::prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt) {
+bool SqliteDatabase::prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt,
+                                bool* began) {
     *stmt = nullptr;
     clearError();
     if (!mDb) {
         setError(SQLITE_MISUSE, QStringLiteral("database is not connected"));
         return false;
     }
-    if (!beginIfNeeded())
-        return false;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(mDb, utf8.constData(), utf8.size(), stmt, nullptr) != SQLITE_OK) {
         setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
@@ -163,8 +210,9 @@ bool SqliteDatabase::prepareRaw(const QString& sql, const QVariantList& binds, s
         *stmt = nullptr;
         return false;
     }
-    if (*stmt && !bindAll(*stmt, binds)) {
-        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+    if (*stmt && (!bindAll(*stmt, binds) || !beginBeforeWrite(*stmt, began))) {
+        if (!hasError())
+            setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
         return false;
@@ -185,7 +233,8 @@ std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql, con
 
 bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
     sqlite3_stmt* raw = nullptr;
-    if (!prepareRaw(sql, binds, &raw))
+    bool began = false;
+    if (!prepareRaw(sql, binds, &raw, &began))
         return false;
     if (!raw)
         return true; // nothing to run
@@ -195,6 +244,12 @@ bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
     }
     if (rc < 0) {
         setError(stmt.errorCode(), stmt.errorMessage());
+        // A transaction begun for this statement alone holds nothing now: ending it lets other
+        // programs write again.
+        if (began && !sqlite3_get_autocommit(mDb)) {
+            sqlite3_reset(raw);
+            sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         return false;
     }
     return true;

@@ -43,8 +43,11 @@ class SqliteStatement {
 };
 
 // A SQLite database file. Opening never creates a file unless asked to with createDatabaseFile.
-// Automatic commit is on until switched off; with it off, statements run inside a transaction that
-// commit() and rollback() end (and a new one begins after them).
+// Automatic commit is on until switched off. With it off, a transaction begins only before the
+// first statement that writes, so that other programs may write to the file while this connection
+// only reads; commit() and rollback() end it. Statements that control transactions themselves
+// (BEGIN, COMMIT, SAVEPOINT ...) run as written, and those the engine refuses or ignores inside a
+// transaction (VACUUM, PRAGMA) never get one begun for them.
 class SqliteDatabase {
   public:
     explicit SqliteDatabase(QString path);
@@ -67,6 +70,10 @@ class SqliteDatabase {
 
     void setAutoCommit(bool on);
     bool autoCommit() const { return mAutoCommit; }
+    // How long a statement waits for another program's lock before it fails as busy.
+    void setBusyTimeout(int milliseconds);
+    // A transaction is open and has written: there is something to commit or roll back.
+    bool hasUncommittedChanges() const;
 
     // Runs one statement with its values bound to the ? placeholders in order.
     bool execute(const QString& sql, const QVariantList& binds = {});
@@ -84,14 +91,18 @@ class SqliteDatabase {
 
   private:
     bool open(int flags);
-    bool prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt);
-    bool beginIfNeeded();
+    // Prepares the first statement of sql; began tells whether a transaction was begun for it.
+    bool prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt,
+                    bool* began = nullptr);
+    bool beginBeforeWrite(sqlite3_stmt* stmt, bool* began);
+    bool endTransaction(const char* sql);
     void setError(int code, const QString& message);
     void clearError() { setError(0, QString()); }
 
     QString mPath;
     sqlite3* mDb = nullptr;
     bool mAutoCommit = true;
+    int mBusyTimeout = 0;
     int mErrorCode = 0;
     QString mErrorMessage;
 };

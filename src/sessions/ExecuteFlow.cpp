@@ -31,12 +31,18 @@ const QString kQueryStopped = QStringLiteral("Query Stopped ...  Rows:  ");
 const QString kStoppedWhileReading = QStringLiteral("Warning:  The Query Stopped While Reading Rows ...");
 } // namespace
 
+const QString kOnlyFirstRan = QStringLiteral("  (Only the First Statement Ran ...)");
+const QString kOnlyFirstRanMessage = "Warning:  Only the First Statement Ran ..." + mCodebaseStd::EndOfLine +
+                                     "A Query Runs One Statement: Nothing After the First Statement Ran ...";
+
 QString sBegin(wMain* w) {
     w->proBar1->setRange(0, 0);
     w->proBar1->show();
     w->repaint();
     w->lstResults->DeleteAllRows();
     w->lstResults->setColumnCount(1);
+    // A query that fails leaves no heading of the last result behind.
+    w->lstResults->setHeading(-1, QString());
     const QTextCursor cursor = w->edtQuery->textCursor();
     return StatementText::fPick(w->edtQuery->toPlainText(), cursor.selectionStart(),
                                 cursor.selectionEnd() - cursor.selectionStart());
@@ -45,6 +51,12 @@ QString sBegin(wMain* w) {
 void sEnd(wMain* w, const QString& status) {
     w->proBar1->hide();
     w->sttInfo->setText(status);
+}
+
+void sReportOnlyFirstRan(wMain* w) {
+    if (w)
+        w->sttInfo->setText(w->sttInfo->text() + kOnlyFirstRan);
+    mCodebaseStd::sDisplayWarningMessage(kOnlyFirstRanMessage);
 }
 
 void sEndStopped(wMain* w, const SessionWork::Result& stopped) {
@@ -63,7 +75,10 @@ void sRunScript(const QString& statement, const std::function<int(const QString&
     w->lstResults->setHeading(-1, QStringLiteral("Command\tResult"));
     int run = 0;
     int succeeded = 0;
-    for (const QString& part : StatementText::fSplitScript(statement)) {
+    for (const QString& text : StatementText::fSplitScript(statement)) {
+        // A part runs, shows and is recorded without the blanks and line ends around it; a part of
+        // nothing else is no command.
+        const QString part = StatementText::fTrimmed(text);
         if (!part.isEmpty()) {
             const double start = mCodebaseStd::fStartTimerValue();
             ++run;

@@ -22,6 +22,10 @@ void sEnd(wMain* w, const QString& status);
 // status counts them and the user is told the engine's code and message.
 void sEndStopped(wMain* w, const SessionWork::Result& stopped);
 
+// Adds to the status that only the first statement of a query's text ran, and warns that nothing
+// after it did.
+void sReportOnlyFirstRan(wMain* w);
+
 // Runs a script part by part through the runner (0 run, -1 failed) and lists each in the grid.
 void sRunScript(const QString& statement, const std::function<int(const QString&)>& runner);
 
@@ -31,5 +35,7 @@ QString fElapsedText(double start);
 extern const QString kNoResults;
 extern const QString kQueryComplete; // "Query Complete ...  Rows:  "
 extern const QString kExecutionTime; // "  Execution Time:  "
+extern const QString kOnlyFirstRan;  // added to a query's status when more statements followed
+extern const QString kOnlyFirstRanMessage;
 
 } // namespace ExecuteFlow

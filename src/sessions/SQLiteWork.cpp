@@ -22,11 +22,21 @@ Result refusedBy(const platform::SqliteDatabase& db) {
 
 Opened open(const QString& path) {
     auto db = std::make_shared<platform::SqliteDatabase>(path);
+    // Another program writing to the file is waited for a moment rather than failing at once.
+    db->setBusyTimeout(kBusyTimeoutMs);
     if (!db->connect())
         return Opened{db, refusedBy(*db)};
     // Changes then stay open until Commit or Rollback.
     db->setAutoCommit(false);
     return Opened{db, Result{}};
+}
+
+Result commit(platform::SqliteDatabase& db) {
+    return !db.isConnected() || db.commit() ? Result{} : refusedBy(db);
+}
+
+Result rollback(platform::SqliteDatabase& db) {
+    return !db.isConnected() || db.rollback() ? Result{} : refusedBy(db);
 }
 
 Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::RowSink& sink,

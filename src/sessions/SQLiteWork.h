@@ -22,9 +22,17 @@ struct Opened {
     SessionWork::Result result;
 };
 
-// Opens an existing database file with automatic commit off. A missing file is a failure, never a
-// new empty database.
+// How long a statement waits for another program's lock before it fails as busy.
+inline constexpr int kBusyTimeoutMs = 3000;
+
+// Opens an existing database file with automatic commit off and the busy timeout. A missing file is
+// a failure, never a new empty database.
 Opened open(const QString& path);
+
+// End the open transaction; nothing to end is no failure. A refused commit keeps the transaction,
+// so that it may be tried again.
+SessionWork::Result commit(platform::SqliteDatabase& db);
+SessionWork::Result rollback(platform::SqliteDatabase& db);
 
 // Runs a query and hands the names of its columns, then its rows, to the sink; calls the yield
 // every SessionWork::kRowsPerYield rows.

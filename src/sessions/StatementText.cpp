@@ -8,12 +8,41 @@ bool startsWithWord(const QString& text, const QString& word) {
     return text.left(word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
+// Blanks, tabs and line ends: what both engines take as white space between words.
+bool isBlank(QChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 QString withoutLeadingBlanks(const QString& text) {
     int i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
     return text.mid(i);
 }
+
+// Where the first character after the blanks and comments from `from` on stands.
+int skipBlanksAndComments(const QString& text, int from) {
+    int i = from;
+    while (i < text.size()) {
+        if (isBlank(text[i])) {
+            ++i;
+        } else if (text.mid(i, 2) == QLatin1String("--")) {
+            const int end = text.indexOf('\n', i);
+            i = end < 0 ? int(text.size()) : end + 1;
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            const int end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? int(text.size()) : end + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+const QStringList kKeepingWords{"SELECT", "WITH", "SAVEPOINT", "SET", "LOCK"};
+const QStringList kEndingWords{"COMMIT",   "ROLLBACK", "CREATE",  "ALTER",  "DROP",
+                               "TRUNCATE", "RENAME",   "GRANT",   "REVOKE", "COMMENT",
+                               "ANALYZE",  "AUDIT",    "NOAUDIT", "PURGE",  "FLASHBACK"};
 } // namespace
 
 QString fClean(const QString& text) {
@@ -25,7 +54,7 @@ QString fClean(const QString& text) {
             clean += '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-        } else if (c == '\n' || c.unicode() >= 32) {
+        } else if (c == '\n' || c == '\t' || c.unicode() >= 32) {
             clean += c;
         } else {
             clean += ' ';
@@ -103,8 +132,55 @@ QStringList fSplitScript(const QString& script) {
     return parts;
 }
 
+QString fTrimmed(const QString& text) {
+    int first = 0;
+    int end = int(text.size());
+    while (first < end && isBlank(text[first]))
+        ++first;
+    while (end > first && isBlank(text[end - 1]))
+        --end;
+    return text.mid(first, end - first);
+}
+
+bool fHoldsStatement(const QString& text) {
+    return skipBlanksAndComments(text, 0) < text.size();
+}
+
+QString fFirstWord(const QString& statement) {
+    int i = skipBlanksAndComments(statement, 0);
+    QString word;
+    while (i < statement.size() && (statement[i].isLetter() || statement[i] == '_'))
+        word += statement[i++].toUpper();
+    return word;
+}
+
 QString fWithoutTrailingSemicolon(const QString& statement) {
-    return statement.endsWith(';') ? statement.chopped(1) : statement;
+    int end = int(statement.size());
+    while (end > 0 && isBlank(statement[end - 1]))
+        --end;
+    return end > 0 && statement[end - 1] == ';' ? statement.left(end - 1) : statement;
+}
+
+Query fQuery(const QString& text) {
+    const QString statement = fWithoutTrailingSemicolon(text);
+    const QStringList parts = fSplitScript(statement);
+    for (int i = 1; i < parts.size(); ++i)
+        if (fHoldsStatement(parts[i]))
+            return Query{parts.first(), true};
+    return Query{statement, false};
+}
+
+Effect fTransactionEffect(const QString& statement) {
+    const QString word = fFirstWord(statement);
+    // ROLLBACK TO a savepoint keeps what came before the savepoint.
+    const int afterWord = skipBlanksAndComments(statement, 0) + int(word.size());
+    if (word == QLatin1String("ROLLBACK") && fFirstWord(statement.mid(afterWord)) == QLatin1String("TO"))
+        return Effect::Keeps;
+    if (kEndingWords.contains(word))
+        return Effect::Ends;
+    if (kKeepingWords.contains(word))
+        return Effect::Keeps;
+    return Effect::Changes;
 }
 
 QString fQuoted(const QString& value) {

@@ -13,9 +13,17 @@ enum class Route { Query, Lob, Explain, Script };
 // selStart and selLength are the editor's (zero-based, in characters). Cleaned by fClean.
 QString fPick(const QString& editorText, int selStart, int selLength);
 
-// Control characters become blanks, except that a line end stays one line end ("\n"): two lines
-// are never joined, and a "--" comment still ends where its line does.
+// Control characters become blanks; tabs and line ends are kept as typed (a line end as "\n"), so
+// two lines are never joined, a "--" comment ends where its line does, and a string literal keeps
+// its bytes.
 QString fClean(const QString& text);
+
+// The text without the blanks, tabs and line ends around it.
+QString fTrimmed(const QString& text);
+// The text holds a statement: something besides blanks, line ends and comments.
+bool fHoldsStatement(const QString& text);
+// The first word of a statement, upper-cased, after blanks and comments ("" when none).
+QString fFirstWord(const QString& statement);
 
 // Where a statement goes, by its first word; leading blanks are not part of it. Only Oracle knows
 // LOB reads ("SELECT DBMS_") and explain plans.
@@ -25,8 +33,24 @@ Route fRoute(const QString& statement, bool oracle, bool explain);
 // comments, the ";" dropped; empty parts included, so n separators give n + 1 parts.
 QStringList fSplitScript(const QString& script);
 
-// The statement without its last character when that is ";" (one only).
+// The statement without a last ";" that only blanks and line ends follow (one ";" only: engines
+// that run one statement at a time refuse it).
 QString fWithoutTrailingSemicolon(const QString& statement);
+
+// What a query, LOB read or explain plan sends to the engine: the statement without its trailing
+// ";". When the text holds more statements after the first, only the first is sent and `more` says
+// that the others did not run.
+struct Query {
+    QString statement;
+    bool more = false;
+};
+Query fQuery(const QString& text);
+
+// What a statement that ran does to the open transaction of a session whose engine cannot tell:
+// Keeps it as it was (a read, a savepoint), Changes data in it, or Ends it (COMMIT, ROLLBACK, or a
+// definition, which commits first). A statement of unknown kind counts as a change.
+enum class Effect { Keeps, Changes, Ends };
+Effect fTransactionEffect(const QString& statement);
 
 // A text as an SQL literal in single quotes, quotes inside doubled: how a name bound as a value is
 // shown in the SQL history.

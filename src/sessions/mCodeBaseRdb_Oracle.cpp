@@ -4,6 +4,7 @@
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcDriver.h"
 #include "sessions/JavaUtil.h"
+#include "sessions/StatementText.h"
 
 namespace mCodeBaseRdb_Oracle {
 
@@ -22,14 +23,19 @@ std::shared_ptr<platform::JdbcConnection> pDBOracleConnection_1;
 QString pDBOracleConnector;
 QString pDBOracleConnectorFolder;
 std::unique_ptr<platform::JdbcDriver> pDBOracleDataBase_1;
+bool pDBOracleUncommitted = false;
 
 // The transaction's end on the open session; a refusal by the driver is shown, never passed over.
-void endTransaction(bool commit) {
+bool endTransaction(bool commit) {
     if (!pDBOracleConnectStatus_1 || !pDBOracleConnection_1)
-        return;
+        return true;
     const bool ok = commit ? pDBOracleConnection_1->commit() : pDBOracleConnection_1->rollback();
-    if (!ok)
+    if (!ok) {
         JavaUtil::sWarnJavaError(JavaUtil::kExecuteErrorPrefix, pDBOracleConnection_1->error());
+        return false;
+    }
+    pDBOracleUncommitted = false;
+    return true;
 }
 } // namespace
 
@@ -66,6 +72,7 @@ int sJAVA_Oracle_Open_Database_1(const QString& host, const QString& port, const
     }
     pDBOracleConnection_1 = std::move(connection);
     pDBOracleConnectStatus_1 = true;
+    pDBOracleUncommitted = false;
     pDBOracleConnection_1->setAutoCommit(false);
     return 0;
 }
@@ -87,12 +94,29 @@ void SETpDBOracleConnection_1(const QString& command) {
         pDBOracleConnection_1->close();
 }
 
-void sCommit() {
-    endTransaction(true);
+bool sCommit() {
+    return endTransaction(true);
 }
 
-void sRollback() {
-    endTransaction(false);
+bool sRollback() {
+    return endTransaction(false);
+}
+
+void sNoteStatementRun(const QString& sql) {
+    switch (StatementText::fTransactionEffect(sql)) {
+    case StatementText::Effect::Changes:
+        pDBOracleUncommitted = true;
+        break;
+    case StatementText::Effect::Ends:
+        pDBOracleUncommitted = false;
+        break;
+    case StatementText::Effect::Keeps:
+        break;
+    }
+}
+
+bool fHoldsUncommittedChanges() {
+    return pDBOracleConnectStatus_1 && pDBOracleUncommitted;
 }
 
 void sReset() {
@@ -101,6 +125,7 @@ void sReset() {
     pDBOracleConnection_1.reset();
     pDBOracleDataBase_1.reset();
     pDBOracleConnectStatus_1 = false;
+    pDBOracleUncommitted = false;
     pDBOracleConnector.clear();
     pDBOracleConnectorFolder.clear();
 }

@@ -27,9 +27,15 @@ bool GETpDBOracleConnectStatus_1();
 void SETpDBOracleConnectStatus_1(bool value);
 // A command, not a store: "Close" closes the held connection; any other text does nothing.
 void SETpDBOracleConnection_1(const QString& command);
-// End the open transaction on the held connection; nothing happens without an open session.
-void sCommit();
-void sRollback();
+// End the open transaction on the held connection: true when it ended, or without an open session
+// (nothing to end). A refusal by the driver is shown in its "Error Code (EXE): " warning.
+bool sCommit();
+bool sRollback();
+// Notes a statement that ran on the session: the driver cannot tell whether the transaction holds
+// changes, so the session keeps count of what changed data since the last commit or rollback.
+void sNoteStatementRun(const QString& sql);
+// The session is open and a statement has changed data since the last commit or rollback.
+bool fHoldsUncommittedChanges();
 
 // Back to the state at program start (tests).
 void sReset();

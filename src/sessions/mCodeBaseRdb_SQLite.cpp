@@ -9,6 +9,22 @@ namespace mCodeBaseRdb_SQLite {
 namespace {
 std::shared_ptr<platform::SqliteDatabase> pDBSQLiteDataBase;
 bool pDBSQLiteConnectStatus = false;
+
+const QString kCommitRefused = QStringLiteral("Warning:  Could Not Commit ...");
+const QString kRollbackRefused = QStringLiteral("Warning:  Could Not Roll Back ...");
+
+bool endTransaction(bool commit) {
+    if (!pDBSQLiteDataBase)
+        return true;
+    const SessionWork::Result result =
+        commit ? SQLiteWork::commit(*pDBSQLiteDataBase) : SQLiteWork::rollback(*pDBSQLiteDataBase);
+    if (result.ok())
+        return true;
+    mCodebaseStd::sDisplayWarningMessage((commit ? kCommitRefused : kRollbackRefused) +
+                                         mCodebaseStd::EndOfLine +
+                                         ErrorReport::fCodeAndMessage(result.code, result.message));
+    return false;
+}
 } // namespace
 
 int sRB_SQLite_Open_Database(const QString& path) {
@@ -33,6 +49,24 @@ void SETpDBSQLiteConnectStatus(bool value) {
 
 std::shared_ptr<platform::SqliteDatabase> GETpDBSQLiteDatabase() {
     return pDBSQLiteDataBase;
+}
+
+bool fHoldsUncommittedChanges() {
+    return pDBSQLiteConnectStatus && pDBSQLiteDataBase && pDBSQLiteDataBase->hasUncommittedChanges();
+}
+
+bool sCommit() {
+    return endTransaction(true);
+}
+
+bool sRollback() {
+    return endTransaction(false);
+}
+
+void sRB_SQLite_Close_Database() {
+    if (pDBSQLiteDataBase)
+        pDBSQLiteDataBase->close();
+    pDBSQLiteConnectStatus = false;
 }
 
 void sReset() {

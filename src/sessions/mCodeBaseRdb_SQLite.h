@@ -20,6 +20,16 @@ void SETpDBSQLiteConnectStatus(bool value);
 // The database object of the latest open attempt; nullptr before the first.
 std::shared_ptr<platform::SqliteDatabase> GETpDBSQLiteDatabase();
 
+// The session is open and a statement has written since the last commit or rollback.
+bool fHoldsUncommittedChanges();
+// End the session's open transaction: true when it ended or none was open. A refusal is shown with
+// the engine's code and message, and the transaction stays so that it may be tried again.
+bool sCommit();
+bool sRollback();
+// Closes the session's database file, so that it is free for other programs; the object stays,
+// unconnected.
+void sRB_SQLite_Close_Database();
+
 // Back to the state at program start, the file let go (tests).
 void sReset();
 

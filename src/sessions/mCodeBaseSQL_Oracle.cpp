@@ -163,7 +163,10 @@ int SQL_f_Oracle_Command(const QString& sql) {
         return -1;
     }
     // A statement Java refused is not counted as run; its warning has been shown.
-    return JavaUtil::ExecuteSQL(connection, sql) ? 0 : -1;
+    if (!JavaUtil::ExecuteSQL(connection, sql))
+        return -1;
+    mCodeBaseRdb_Oracle::sNoteStatementRun(sql);
+    return 0;
 }
 
 } // namespace mCodeBaseSQL_Oracle

@@ -239,24 +239,32 @@ void sExecute0Controller(bool explain) {
 
 // Fills the grid from a query's rows, "Row" and the result's columns, and ends with the status that
 // done() gives for their count; no rows, or a read that stopped part way, end with their own report.
-static void showRows(const QPointer<wMain>& w, const ResultSet& rows,
+// True when every row was shown.
+static bool showRows(const QPointer<wMain>& w, const ResultSet& rows,
                      const std::function<QString(int)>& done) {
     if (!w)
-        return;
+        return false;
     if (!rows) {
         ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
-        return;
+        return false;
     }
     ListBoxSink grid(w->lstResults, ListBoxSink::Shape::Grid);
     const SessionWork::Result result = OracleWork::readRows(*rows, grid, [&] { return grid.yield(); });
     if (!w || result.end == End::Abandoned)
-        return;
+        return false;
     if (!result.ok()) {
         ExecuteFlow::sEndStopped(w, result);
-        return;
+        return false;
     }
     ExecuteFlow::sEnd(w, done(result.rows));
     w->tabQR->setValue(1);
+    return true;
+}
+
+// A query's text held more statements than the one that ran: the user is told.
+static void reportMore(const QPointer<wMain>& w, const StatementText::Query& query, bool ran) {
+    if (w && ran && query.more)
+        ExecuteFlow::sReportOnlyFirstRan(w);
 }
 
 void sExecute1Script(const QString& statement) {
@@ -264,23 +272,24 @@ void sExecute1Script(const QString& statement) {
 }
 
 void sExecute2Query(const QString& statementText) {
-    const QString statement = StatementText::fWithoutTrailingSemicolon(statementText);
+    const StatementText::Query query = StatementText::fQuery(statementText);
     QPointer<wMain> w = wMain::instance();
     const double start = mCodebaseStd::fStartTimerValue();
-    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(statement);
-    showRows(w, rows, [start](int count) {
+    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(query.statement);
+    const bool shown = showRows(w, rows, [start](int count) {
         return ExecuteFlow::kQueryComplete + QString::number(count) + ExecuteFlow::kExecutionTime +
                ExecuteFlow::fElapsedText(start);
     });
+    reportMore(w, query, shown);
 }
 
 void sExecute3Lob(const QString& statementText) {
-    const QString statement = StatementText::fWithoutTrailingSemicolon(statementText);
+    const StatementText::Query query = StatementText::fQuery(statementText);
     QPointer<wMain> w = wMain::instance();
     const double start = mCodebaseStd::fStartTimerValue();
     w->lstResults->setColumnCount(1);
     w->lstResults->setHeading(0, QStringLiteral("Result"));
-    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(statement);
+    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(query.statement);
     if (!w)
         return;
     if (!rows) {
@@ -305,10 +314,11 @@ void sExecute3Lob(const QString& statementText) {
     }
     ExecuteFlow::sEnd(w, kLobComplete + ExecuteFlow::fElapsedText(start));
     w->tabQR->setValue(1);
+    reportMore(w, query, true);
 }
 
 void sExecute4Explain(const QString& statementText) {
-    const QString statement = StatementText::fWithoutTrailingSemicolon(statementText);
+    const StatementText::Query query = StatementText::fQuery(statementText);
     QPointer<wMain> w = wMain::instance();
     const double start = mCodebaseStd::fStartTimerValue();
     if (mCodeBaseSQL_Oracle::SQL_f_Oracle_Command(QStringLiteral("DELETE plan_table")) == -1) {
@@ -317,9 +327,11 @@ void sExecute4Explain(const QString& statementText) {
         return;
     }
     // Its rows are none; a failure has shown its warning, and the plan then reads empty.
-    mCodeBaseSQL_Oracle::SQL_f_Oracle_Query("EXPLAIN PLAN FOR " + statement);
+    mCodeBaseSQL_Oracle::SQL_f_Oracle_Query("EXPLAIN PLAN FOR " + query.statement);
     ResultSet plan = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(kPlanQuery);
-    showRows(w, plan, [start](int) { return kExplainComplete + ExecuteFlow::fElapsedText(start); });
+    const bool shown =
+        showRows(w, plan, [start](int) { return kExplainComplete + ExecuteFlow::fElapsedText(start); });
+    reportMore(w, query, shown);
 }
 
 } // namespace mCodeBaseStd_Oracle

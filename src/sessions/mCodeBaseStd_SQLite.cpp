@@ -11,6 +11,7 @@
 #include "sessions/ExecuteFlow.h"
 #include "sessions/ListBoxSink.h"
 #include "sessions/SQLiteWork.h"
+#include "sessions/SessionMessages.h"
 #include "sessions/StatementText.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseSQL_SQLite.h"
@@ -92,7 +93,8 @@ void sExecute1Script(const QString& statement) {
 }
 
 void sExecute2Query(const QString& statementText) {
-    const QString statement = StatementText::fWithoutTrailingSemicolon(statementText);
+    const StatementText::Query query = StatementText::fQuery(statementText);
+    const QString& statement = query.statement;
     QPointer<wMain> w = wMain::instance();
     const double start = mCodebaseStd::fStartTimerValue();
     auto db = mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase();
@@ -106,8 +108,9 @@ void sExecute2Query(const QString& statementText) {
     if (!w || result.end == SessionWork::End::Abandoned)
         return;
     if (result.end == SessionWork::End::Failed) {
-        // Neither a message nor a history entry: the status says it all.
+        // No history entry; the user is told the engine's reason, as for a failed command.
         ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
+        SessionMessages::sWarnInvalidStatement(result);
         return;
     }
     if (result.end == SessionWork::End::Stopped) {
@@ -120,6 +123,8 @@ void sExecute2Query(const QString& statementText) {
     ExecuteFlow::sEnd(w, ExecuteFlow::kQueryComplete + QString::number(result.rows) +
                              ExecuteFlow::kExecutionTime + ExecuteFlow::fElapsedText(start));
     w->tabQR->setValue(1);
+    if (query.more)
+        ExecuteFlow::sReportOnlyFirstRan(w);
 }
 
 } // namespace mCodeBaseStd_SQLite

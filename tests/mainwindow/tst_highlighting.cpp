@@ -165,8 +165,18 @@ void TestHighlighting::pass_data() {
     QTest::newRow("apostrophe in a comment")
         << "-- don't\nselect 'a from b' x" << sql << capsColour << "-- don't\nselect 'a from b' x"
         << "........\n..........cccc.....";
-    QTest::newRow("keyword in a comment") << "-- select a\nx" << sql << capsColour << "-- SELECT a\nx"
+    // Comments are the writer's own text: their keywords are coloured but never upper-cased.
+    QTest::newRow("keyword in a comment") << "-- select a\nx" << sql << capsColour << "-- select a\nx"
                                           << "...cccccc..\n.";
+    QTest::newRow("web address in a block comment")
+        << "/* see http://x.org/from/where */ select a" << sql << capsColour
+        << "/* see http://x.org/from/where */ SELECT a"
+        << "....................cccc.ccccc....cccccc..";
+    QTest::newRow("block comment over lines")
+        << "/* from\nwhere */ from x" << sql << capsColour << "/* from\nwhere */ FROM x"
+        << "...cccc\nccccc....cccc..";
+    QTest::newRow("keyword right after a comment") << "/*a*/select x" << sql << capsColour << "/*a*/SELECT x"
+                                                   << ".....cccccc..";
 
     // Keyword lines are searched as they are: spaces belong to the keyword.
     QTest::newRow("keyword of two words")

@@ -156,26 +156,63 @@ class TestOracleExecute : public QObject {
             << "Explain Plan Complete ...  Execution Time:  [#s]" << 1
             << QStringList{kPlanQuery, "EXPLAIN PLAN FOR SELECT * FROM nope", "DELETE plan_table"}
             << QStringList{"Error Code (SELM): 942"} << "before";
-        QTest::newRow("script")
+        QTest::newRow("script, a line end after the last semicolon")
             << "INSERT INTO emp (id, name) VALUES (10, 'a;b');\nINSERT INTO emp (id, name) VALUES "
-               "(11, 'b');"
+               "(11, 'b');\n"
             << none << false << "Command\tResult"
             << QStringList{"INSERT INTO emp (id, name) VALUES (10, 'a;b')|" + ok,
-                           "\nINSERT INTO emp (id, name) VALUES (11, 'b')|" + ok}
+                           "INSERT INTO emp (id, name) VALUES (11, 'b')|" + ok}
             << "All Commands Executed Successfully ..." << 1
-            << QStringList{"\nINSERT INTO emp (id, name) VALUES (11, 'b')",
+            << QStringList{"INSERT INTO emp (id, name) VALUES (11, 'b')",
                            "INSERT INTO emp (id, name) VALUES (10, 'a;b')"}
             << QStringList() << "before";
         QTest::newRow("script with a failing command")
             << "UPDATE emp SET sal = sal WHERE id = 1; UPDATE nope SET a = 1; DELETE FROM emp WHERE id = 99"
             << none << false << "Command\tResult"
             << QStringList{"UPDATE emp SET sal = sal WHERE id = 1|" + ok,
-                           " UPDATE nope SET a = 1|Command Execution NOT Successful ...",
-                           " DELETE FROM emp WHERE id = 99|" + ok}
+                           "UPDATE nope SET a = 1|Command Execution NOT Successful ...",
+                           "DELETE FROM emp WHERE id = 99|" + ok}
             << "2 / 3 Commands Executed Successfully ..." << 1
-            << QStringList{" DELETE FROM emp WHERE id = 99", " UPDATE nope SET a = 1",
+            << QStringList{"DELETE FROM emp WHERE id = 99", "UPDATE nope SET a = 1",
                            "UPDATE emp SET sal = sal WHERE id = 1"}
             << QStringList{"Error Code (EXE): 942\nORA-00942: TABLE OR VIEW DOES NOT EXIST"} << "before";
+        QTest::newRow("script part of blanks and line ends only")
+            << "DELETE FROM emp WHERE id = 99;\n \t;\n"
+            << none << false << "Command\tResult" << QStringList{"DELETE FROM emp WHERE id = 99|" + ok}
+            << "All Commands Executed Successfully ..." << 1 << QStringList{"DELETE FROM emp WHERE id = 99"}
+            << QStringList() << "before";
+        QTest::newRow("query with a semicolon and line ends")
+            << "SELECT id FROM emp WHERE id = 1;\n\n"
+            << none << false << "Row\tID" << QStringList{"1|1"}
+            << "Query Complete ...  Rows:  1  Execution Time:  [#s]" << 1
+            << QStringList{"SELECT id FROM emp WHERE id = 1"} << QStringList() << "before";
+        QTest::newRow("query with two semicolons: the server refuses the one left")
+            << "SELECT id FROM emp WHERE id = 1;;" << none << false << "" << QStringList()
+            << "No Results to Display ..." << 0 << QStringList{"SELECT id FROM emp WHERE id = 1;"}
+            << QStringList{"Error Code (SELM): 911\nORA-00911: INVALID CHARACTER"} << "before";
+        QTest::newRow("query followed by a statement that does not run")
+            << "SELECT COUNT(*) AS n FROM emp; DELETE FROM emp" << none << false << "Row\tN"
+            << QStringList{"1|3"}
+            << "Query Complete ...  Rows:  1  Execution Time:  [#s]  (Only the First Statement Ran ...)" << 1
+            << QStringList{"SELECT COUNT(*) AS n FROM emp"}
+            << QStringList{"Warning:  Only the First Statement Ran ...\nA Query Runs One Statement: Nothing "
+                           "After the First Statement Ran ..."}
+            << "before";
+        QTest::newRow("LOB read with a semicolon and a line end")
+            << "SELECT DBMS_METADATA.GET_DDL('TABLE','EMP') FROM dual;\n"
+            << none << false << "Result" << QStringList{"See Text Tab for Results ..."}
+            << "Query Complete ...    Execution Time:  [#s]" << 1
+            << QStringList{"SELECT DBMS_METADATA.GET_DDL('TABLE','EMP') FROM dual"} << QStringList()
+            << "CREATE TABLE";
+        QTest::newRow("explain plan with a semicolon and a line end")
+            << "SELECT name FROM emp WHERE id = 1;\n"
+            << none << true << "Row\tOperation\tObject"
+            << QStringList{"1|SELECT STATEMENT ()|", "2| TABLE ACCESS (BY INDEX ROWID)|EMP",
+                           "3|  INDEX (UNIQUE SCAN)|PRIMARY_KEY_1"}
+            << "Explain Plan Complete ...  Execution Time:  [#s]" << 1
+            << QStringList{kPlanQuery, "EXPLAIN PLAN FOR SELECT name FROM emp WHERE id = 1",
+                           "DELETE plan_table"}
+            << QStringList() << "before";
         QTest::newRow("only semicolons")
             << ";;" << none << false << "Command\tResult" << QStringList()
             << "All Commands Executed Successfully ..." << 0 << QStringList() << QStringList() << "before";
@@ -207,6 +244,30 @@ class TestOracleExecute : public QObject {
         QVERIFY(w->proBar1->isHidden());
         QVERIFY2(w->edtResultsText->toPlainText().simplified().startsWith(resultsText),
                  qPrintable(w->edtResultsText->toPlainText()));
+    }
+
+    // Nothing after a query's first statement reaches the server.
+    void onlyTheFirstStatementOfAQueryRuns() {
+        runEditor("SELECT COUNT(*) FROM emp; DELETE FROM emp", false);
+        QCOMPARE(serverColumn("SELECT COUNT(*) FROM emp"), QStringList{"3"});
+    }
+
+    // The server takes one statement at a time, as an Oracle server does.
+    void serverRefusesASemicolon_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("trailing") << "SELECT 1 FROM dual;" << true;
+        QTest::newRow("between two statements") << "DELETE FROM emp WHERE id = 99; COMMIT" << true;
+        QTest::newRow("in a literal") << "SELECT ';' FROM dual" << false;
+        QTest::newRow("in a quoted name") << "SELECT 1 AS \"a;b\" FROM dual" << false;
+        QTest::newRow("in a comment") << "SELECT 1 /* a; b */ FROM dual -- c;" << false;
+    }
+    void serverRefusesASemicolon() {
+        QFETCH(QString, sql);
+        QFETCH(bool, refused);
+        auto selected = OracleWork::select(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql);
+        QCOMPARE(selected.result.code, refused ? 911 : 0);
+        QCOMPARE(selected.result.message.trimmed(), QString(refused ? "ORA-00911: invalid character" : ""));
     }
 
     // A CLOB that is NULL empties the text box and says so in the grid.

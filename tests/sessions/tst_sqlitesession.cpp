@@ -1,6 +1,6 @@
 // The SQLite session end to end on temporary database files: connecting, the catalogue lists,
-// running queries and scripts, committing and rolling back, with what the user sees.
-#include "TestSupport.h"
+// running queries and scripts, with what the user sees.
+#include "SqliteSessionFixture.h"
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -23,56 +23,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using namespace sqlitetest;
+
 namespace {
-
-const char* const kSchema[] = {
-    "CREATE TABLE t (id INTEGER, name TEXT, note TEXT)",
-    "CREATE INDEX t_name ON t (name)",
-    "CREATE TABLE \"O'Brien's\" (\"select\" INTEGER, x TEXT)",
-    "CREATE INDEX obi ON \"O'Brien's\" (x)",
-    "INSERT INTO t VALUES (1, 'one', NULL), (2, 'two', 'a;b'), (3, 'Größe', '<b>x</b>')",
-};
-
-struct Session {
-    testsupport::Sandbox box;
-    QPointer<wMain> w;
-    QString file;
-    explicit Session(bool withSchema = true) {
-        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-        file = box.dataFile("user.db");
-        platform::SqliteDatabase db(file);
-        db.createDatabaseFile();
-        if (withSchema)
-            for (const char* statement : kSchema)
-                db.execute(QString::fromUtf8(statement));
-        w = wMain::instance();
-        w->sListSelected("SQLite", "Database Overview", 1);
-        box.dialogs.clear();
-    }
-    ~Session() {
-        mCodeBaseRdb_SQLite::sReset();
-        delete w.data();
-        delete wSQLHistory::existing();
-    }
-    void connectTo(const QString& path) {
-        w->edtIPAddress->setText(path);
-        mCodeBaseStd_SQLite::sConnect();
-    }
-    void runQuery(const QString& text) {
-        w->sListSelected("SQLite", "Query the Database", 1);
-        w->edtQuery->setPlainText(text);
-        w->pilExecute_ButtonAction();
-    }
-    QStringList history() const {
-        QStringList rows;
-        if (wSQLHistory* drawer = wSQLHistory::existing()) {
-            auto* list = drawer->findChild<platform::ListBox*>("lstSQLHistory");
-            for (int i = 0; i < list->ListCount(); ++i)
-                rows << list->Cell(i, 0);
-        }
-        return rows;
-    }
-};
 
 // Fills the file with a table of `rows` rows whose texts mix plain ASCII, other letters and NULLs,
 // and returns what the grid must show for each row.
@@ -92,25 +45,6 @@ QStringList makeBigTable(const QString& file, int rows) {
     return shown;
 }
 
-// The engine's code and message for a statement it refuses, asked of the engine itself.
-QString refusalOf(const QString& file, const QString& sql) {
-    platform::SqliteDatabase db(file);
-    db.connect();
-    db.execute(sql);
-    return "Code: " + QString::number(db.errorCode()) + "\nMessage: " + db.errorMessage();
-}
-
-QStringList rowsOf(const platform::ListBox* list) {
-    QStringList rows;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < list->ColumnCount(); ++c)
-            cells << list->Cell(r, c);
-        rows << cells.join('|');
-    }
-    return rows;
-}
-
 } // namespace
 
 class TestSqliteSession : public QObject {
@@ -124,10 +58,9 @@ class TestSqliteSession : public QObject {
     void listsKeepTheirRowsAfterDisconnect();
     void query_data();
     void query();
-    void failingQueryShowsNoResultsAndLeavesNoHistory();
+    void failingQueryShowsItsReason();
     void script_data();
     void script();
-    void commitAndRollback();
     void executeWithoutSessionDoesNothing();
     void manyRowsReachTheGrid();
     void queryStoppingPartWay();
@@ -241,49 +174,78 @@ void TestSqliteSession::query_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("headings");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("ran"); // the statement that ran, as the history shows it
+    QTest::addColumn<bool>("more");   // statements after the first did not run
     QTest::newRow("all rows, NULL and markup as text")
         << "select * from t;"
         << "Row\tID\tNAME\tNOTE"
-        << QStringList{"1|1|one|", "2|2|two|a;b", QString::fromUtf8("3|3|Größe|<b>x</b>")};
+        << QStringList{"1|1|one|", "2|2|two|a;b", QString::fromUtf8("3|3|Größe|<b>x</b>")}
+        << "select * from t" << false;
     QTest::newRow("no rows") << "select id from t where id > 9"
-                             << "Row\tID" << QStringList{};
-    QTest::newRow("duplicate column names") << "select a.id, b.id from t a, t b where a.id = 1 and b.id = 2"
-                                            << "Row\tID\tID" << QStringList{"1|1|2"};
+                             << "Row\tID" << QStringList{} << "select id from t where id > 9" << false;
+    QTest::newRow("duplicate column names")
+        << "select a.id, b.id from t a, t b where a.id = 1 and b.id = 2"
+        << "Row\tID\tID" << QStringList{"1|1|2"}
+        << "select a.id, b.id from t a, t b where a.id = 1 and b.id = 2" << false;
     QTest::newRow("leading blanks") << "  \n  SELECT name FROM t WHERE id = 2"
-                                    << "Row\tNAME" << QStringList{"1|two"};
+                                    << "Row\tNAME" << QStringList{"1|two"}
+                                    << "  \n  SELECT name FROM t WHERE id = 2" << false;
+    QTest::newRow("semicolon and line end")
+        << "select id from t where id = 1;\n\n"
+        << "Row\tID" << QStringList{"1|1"} << "select id from t where id = 1" << false;
+    QTest::newRow("tab in a literal is kept")
+        << "select 'a\tb' as v"
+        << "Row\tV" << QStringList{"1|a\tb"} << "select 'a\tb' as v" << false;
+    QTest::newRow("a delete after the query does not run")
+        << "select count(*) as n from t; delete from t"
+        << "Row\tN" << QStringList{"1|3"} << "select count(*) as n from t" << true;
 }
 
 void TestSqliteSession::query() {
     QFETCH(QString, text);
     QFETCH(QString, headings);
     QFETCH(QStringList, rows);
+    QFETCH(QString, ran);
+    QFETCH(bool, more);
     Session s;
     s.connectTo(s.file);
     s.runQuery(text);
     QCOMPARE(s.w->lstResults->Heading(-1), headings);
     QCOMPARE(rowsOf(s.w->lstResults), rows);
+    const QString onlyFirst = more ? QRegularExpression::escape("  (Only the First Statement Ran ...)") : "";
     QVERIFY2(QRegularExpression("^Query Complete \\.\\.\\.  Rows:  " + QString::number(rows.size()) +
-                                "  Execution Time:  \\[\\d+s\\]$")
+                                "  Execution Time:  \\[\\d+s\\]" + onlyFirst + "$")
                  .match(s.w->sttInfo->text())
                  .hasMatch(),
              qPrintable(s.w->sttInfo->text()));
     QCOMPARE(s.w->tabQR->Value(), 1);
     QVERIFY(s.w->proBar1->isHidden());
-    QVERIFY(s.box.dialogs.entries.isEmpty());
-    QVERIFY(s.history().first().trimmed().startsWith("select", Qt::CaseInsensitive) ||
-            s.history().first().trimmed().startsWith("SELECT"));
+    QCOMPARE(s.box.dialogs.messages(),
+             more ? QStringList{"Warning:  Only the First Statement Ran ...\nA Query Runs One Statement: "
+                                "Nothing After the First Statement Ran ..."}
+                  : QStringList{});
+    QCOMPARE(s.history().first(), ran);
+    // Nothing after the first statement touched the file.
+    platform::SqliteDatabase other(s.file);
+    QVERIFY(other.connect());
+    QCOMPARE(other.select("select count(*) from t")->idxText(1), QString("3"));
 }
 
-void TestSqliteSession::failingQueryShowsNoResultsAndLeavesNoHistory() {
+// The engine's reason is shown, and no heading of the last result stays above the empty grid.
+void TestSqliteSession::failingQueryShowsItsReason() {
     Session s;
     s.connectTo(s.file);
+    s.runQuery("select * from t");
     const QStringList before = s.history();
+    s.box.dialogs.clear();
     s.runQuery("select * from nowhere");
     QCOMPARE(s.w->sttInfo->text(), QString("No Results to Display ..."));
     QCOMPARE(s.w->lstResults->ListCount(), 0);
+    QCOMPARE(s.w->lstResults->Heading(-1), QString());
     QCOMPARE(s.w->tabQR->Value(), 0);
     QCOMPARE(s.history(), before);
-    QVERIFY(s.box.dialogs.entries.isEmpty());
+    QCOMPARE(s.box.dialogs.messages(), QStringList{"Invalid SQL ...\nThe SQL Statement Was Invalid ...\n" +
+                                                   refusalOf(s.file, "select * from nowhere")});
 }
 
 void TestSqliteSession::script_data() {
@@ -301,14 +263,24 @@ void TestSqliteSession::script_data() {
     QTest::newRow("one of three fails")
         << "insert into t values (6,'f',null); insert into nowhere values (1); update t set note = 'x;y' "
            "where id = 1"
-        << QStringList{"insert into t values (6,'f',null)", " insert into nowhere values (1)",
-                       " update t set note = 'x;y' where id = 1"}
+        << QStringList{"insert into t values (6,'f',null)", "insert into nowhere values (1)",
+                       "update t set note = 'x;y' where id = 1"}
         << QStringList{"ok", "failed", "ok"} << "2 / 3 Commands Executed Successfully ..." << 1 << 1;
     QTest::newRow("only semicolons") << ";;;" << QStringList{} << QStringList{}
                                      << "All Commands Executed Successfully ..." << 0 << 0;
     QTest::newRow("last command fails")
         << "delete from nowhere" << QStringList{"delete from nowhere"} << QStringList{"failed"}
         << "0 / 1 Commands Executed Successfully ..." << 0 << 1;
+    QTest::newRow("parts trimmed, a line end after the last is no command")
+        << "insert into t values (4,'d',null);\n  insert into t values (5,'e',null);\n"
+        << QStringList{"insert into t values (4,'d',null)", "insert into t values (5,'e',null)"}
+        << QStringList{"ok", "ok"} << "All Commands Executed Successfully ..." << 1 << 0;
+    QTest::newRow("blanks and line ends only") << " \n\t;\n ; " << QStringList{} << QStringList{}
+                                               << "All Commands Executed Successfully ..." << 0 << 0;
+    QTest::newRow("tabs and line ends inside a command are kept")
+        << "\ncreate table u (\n\tx text\n);\ninsert into u values ('a\tb')"
+        << QStringList{"create table u (\n\tx text\n)", "insert into u values ('a\tb')"}
+        << QStringList{"ok", "ok"} << "All Commands Executed Successfully ..." << 1 << 0;
 }
 
 void TestSqliteSession::script() {
@@ -340,22 +312,6 @@ void TestSqliteSession::script() {
             "Invalid SQL ...\nThe SQL Statement Was Invalid ...\nCode: 1\nMessage: no such table: nowhere"));
     // Every command run stands in the history, the last on top.
     QCOMPARE(s.history().mid(0, commands.size()), QStringList(commands.rbegin(), commands.rend()));
-}
-
-void TestSqliteSession::commitAndRollback() {
-    Session s;
-    s.connectTo(s.file);
-    s.runQuery("insert into t values (7,'g',null)");
-    s.w->pilRollback_ButtonAction();
-    s.runQuery("select * from t where id = 7");
-    QCOMPARE(s.w->lstResults->ListCount(), 0);
-    s.runQuery("insert into t values (8,'h',null)");
-    s.w->pilCommit_ButtonAction();
-    platform::SqliteDatabase other(s.file);
-    QVERIFY(other.connect());
-    auto rs = other.select("select count(*) from t where id = 8");
-    QCOMPARE(rs->idxText(1), QString("1"));
-    QVERIFY(s.box.dialogs.entries.isEmpty());
 }
 
 void TestSqliteSession::executeWithoutSessionDoesNothing() {

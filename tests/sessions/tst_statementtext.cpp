@@ -1,5 +1,6 @@
 // What happens to the editor's text before it reaches an engine: picking the selection, cleaning,
-// routing by the first word, splitting a script and the trailing semicolon.
+// routing by the first word, splitting a script, the trailing semicolon, the one statement a query
+// runs, and what a statement does to an open transaction.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -18,6 +19,12 @@ class TestStatementText : public QObject {
     void split();
     void trailingSemicolon_data();
     void trailingSemicolon();
+    void query_data();
+    void query();
+    void trimmedAndHoldsStatement_data();
+    void trimmedAndHoldsStatement();
+    void transactionEffect_data();
+    void transactionEffect();
     void quoted();
 };
 
@@ -30,7 +37,9 @@ void TestStatementText::pick_data() {
     QTest::newRow("selection of 5 runs exactly it") << "abc\nselect 1\nxyz" << 4 << 8 << "select 1";
     QTest::newRow("selection at the very start") << "select 1; drop t" << 0 << 8 << "select 1";
     QTest::newRow("selection of 4 is too short") << "abc\nwxyz" << 4 << 4 << "abc\nwxyz";
-    QTest::newRow("tab becomes a blank") << "select\t1" << 0 << 0 << "select 1";
+    QTest::newRow("tabs are kept, in a literal too")
+        << "insert into t values ('a\tb');\n\tcreate table u (\n\tx int)" << 0 << 0
+        << "insert into t values ('a\tb');\n\tcreate table u (\n\tx int)";
     QTest::newRow("line ends stay line ends")
         << "select a\r\nfrom t\rwhere 1" << 0 << 0 << "select a\nfrom t\nwhere 1";
     QTest::newRow("other control characters") << QString("a") + QChar(1) + "b" << 0 << 0 << "a b";
@@ -114,6 +123,94 @@ void TestStatementText::trailingSemicolon_data() {
                           << "SELECT 1";
     QTest::newRow("only") << ";"
                           << "";
+    QTest::newRow("blanks and line ends after it") << "SELECT 1 FROM dual; \n\t\n"
+                                                   << "SELECT 1 FROM dual";
+    QTest::newRow("a word after it stays") << "SELECT 1; x"
+                                           << "SELECT 1; x";
+    QTest::newRow("in a literal it is the end too") << "SELECT ';'"
+                                                    << "SELECT ';'";
+}
+
+void TestStatementText::query_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("more");
+    QTest::newRow("one statement") << "SELECT * FROM t"
+                                   << "SELECT * FROM t" << false;
+    QTest::newRow("trailing semicolon and line end") << "SELECT * FROM t;\n"
+                                                     << "SELECT * FROM t" << false;
+    QTest::newRow("two semicolons keep one") << "SELECT * FROM t;;"
+                                             << "SELECT * FROM t;" << false;
+    QTest::newRow("a second statement") << "SELECT count(*) FROM t; DELETE FROM t"
+                                        << "SELECT count(*) FROM t" << true;
+    QTest::newRow("a second statement after a line end") << "SELECT 1;\nSELECT 2;\n"
+                                                         << "SELECT 1" << true;
+    QTest::newRow("semicolon in a literal") << "SELECT 'a;b' FROM t"
+                                            << "SELECT 'a;b' FROM t" << false;
+    QTest::newRow("only a comment follows") << "SELECT 1; -- done"
+                                            << "SELECT 1; -- done" << false;
+}
+
+void TestStatementText::query() {
+    QFETCH(QString, text);
+    QFETCH(QString, statement);
+    QFETCH(bool, more);
+    const StatementText::Query query = StatementText::fQuery(text);
+    QCOMPARE(query.statement, statement);
+    QCOMPARE(query.more, more);
+}
+
+void TestStatementText::trimmedAndHoldsStatement_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    QTest::addColumn<bool>("holdsStatement");
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("blanks, tabs and line ends") << " \t\n\r\n "
+                                                << "" << false;
+    QTest::newRow("statement between line ends") << "\n B \n"
+                                                 << "B" << true;
+    QTest::newRow("tabs inside stay") << "\tx\ty\t"
+                                      << "x\ty" << true;
+    QTest::newRow("line comment") << "-- note\n"
+                                  << "-- note" << false;
+    QTest::newRow("block comment") << " /* a; b */ "
+                                   << "/* a; b */" << false;
+    QTest::newRow("statement after a comment") << "/* a */ drop t"
+                                               << "/* a */ drop t" << true;
+}
+
+void TestStatementText::trimmedAndHoldsStatement() {
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QFETCH(bool, holdsStatement);
+    QCOMPARE(StatementText::fTrimmed(text), trimmed);
+    QCOMPARE(StatementText::fHoldsStatement(text), holdsStatement);
+}
+
+void TestStatementText::transactionEffect_data() {
+    using StatementText::Effect;
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("effect");
+    QTest::newRow("insert") << "INSERT INTO t VALUES (1)" << int(Effect::Changes);
+    QTest::newRow("update after a comment") << "/* fix */ update t set a = 1" << int(Effect::Changes);
+    QTest::newRow("delete") << "\n delete from t" << int(Effect::Changes);
+    QTest::newRow("merge") << "MERGE INTO t USING u ON (1 = 1)" << int(Effect::Changes);
+    QTest::newRow("block of unknown work") << "BEGIN p; END;" << int(Effect::Changes);
+    QTest::newRow("select") << "SELECT * FROM t" << int(Effect::Keeps);
+    QTest::newRow("savepoint") << "SAVEPOINT a" << int(Effect::Keeps);
+    QTest::newRow("rollback to a savepoint") << "ROLLBACK TO SAVEPOINT a" << int(Effect::Keeps);
+    QTest::newRow("rollback to, lower case") << "rollback  to a" << int(Effect::Keeps);
+    QTest::newRow("commit") << "commit" << int(Effect::Ends);
+    QTest::newRow("rollback") << "ROLLBACK" << int(Effect::Ends);
+    QTest::newRow("definition commits first") << "CREATE TABLE x (a INT)" << int(Effect::Ends);
+    QTest::newRow("truncate") << "TRUNCATE TABLE t" << int(Effect::Ends);
+}
+
+void TestStatementText::transactionEffect() {
+    QFETCH(QString, statement);
+    QFETCH(int, effect);
+    QCOMPARE(int(StatementText::fTransactionEffect(statement)), effect);
 }
 
 void TestStatementText::trailingSemicolon() {

@@ -69,6 +69,7 @@ public final class Forwarder implements InvocationHandler {
             break;
         }
         try {
+            Semicolons.refuseInStatement(method, args);
             Object answer = answerHere(method, args);
             if (answer != NOT_HANDLED)
                 return answer;

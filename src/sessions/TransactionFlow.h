@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Uncommitted changes are never dropped in silence: before a session closes (Connect while
+// connected, a change of database kind, Disconnect, closing the window) the user is asked once
+// whether to commit them or roll them back, or to keep the session open.
+namespace TransactionFlow {
+
+extern const QString kQuestionHeading;
+extern const QString kQuestionText;
+extern const QString kCommitButton;
+extern const QString kRollBackButton;
+extern const QString kCancelButton;
+
+// Settles the session's uncommitted changes before it closes. True when it may close: nothing was
+// pending, the changes were committed, or they were rolled back (a refused rollback has shown its
+// warning; nothing more can be done for them). False when the user chose Cancel, or the engine
+// refused the commit (after its warning): the session and its changes stay as they were.
+bool fSettleOracle();
+bool fSettleSQLite();
+
+} // namespace TransactionFlow

@@ -1,0 +1,180 @@
+// Uncommitted changes of the Oracle session on the stand-in: which statements leave changes to
+// settle, and the question before Connect, a change of kind, Disconnect or closing the window
+// closes the session, with another session of the server seeing what was committed.
+#include "OracleSessionFixture.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "platform/JdbcConnection.h"
+#include "platform/JdbcDriver.h"
+#include "platform/Shapes.h"
+#include "sessions/mCodeBaseStd_Oracle.h"
+
+#include <QTextEdit>
+
+using namespace oracletest;
+
+namespace {
+
+const QString kQuestionText = QStringLiteral("The Session Holds Changes That Are Not Committed ...\n"
+                                             "Commit Them or Roll Them Back Before the Session Closes?");
+const QStringList kButtons{"Commit", "Roll Back", "Cancel"};
+enum Answer { Commit, RollBack, Cancel, NoQuestion };
+
+void runEditor(const QString& text, bool explain = false) {
+    wMain* w = wMain::instance();
+    w->edtQuery->setPlainText(text);
+    mCodeBaseStd_Oracle::sExecute0Controller(explain);
+}
+
+int questionsAsked(const platform::DialogRecorder& dialogs) {
+    int asked = 0;
+    for (const auto& entry : dialogs.entries) {
+        if (entry.kind != "choose")
+            continue;
+        ++asked;
+        if (entry.heading != "Uncommitted Changes ..." || entry.text != kQuestionText ||
+            entry.buttons != kButtons)
+            return -1;
+    }
+    return asked;
+}
+
+} // namespace
+
+class TestOracleTransactions : public QObject {
+    Q_OBJECT
+
+    Fixture mFixture;
+    std::unique_ptr<platform::JdbcDriver> mDriver;
+    std::shared_ptr<platform::JdbcConnection> mOther; // another program's session, committing at once
+
+    // What the other session reads: the first column of the first row.
+    QString otherSees(const QString& sql) {
+        auto rows = mOther->query(sql);
+        return rows && rows->next() ? rows->getString(1) : QStringLiteral("no rows");
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(mFixture.start(error), qPrintable(error));
+        // Connect reads the stored servers from the local store.
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        platform::JavaError javaError;
+        mDriver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
+                                             mCodeBaseRdb_Oracle::kDriverClass, javaError);
+        QVERIFY2(mDriver, qPrintable(javaError.message));
+        mOther = mDriver->connect(mFixture.server.url(), testsupport::OracleStandIn::kUser,
+                                  testsupport::OracleStandIn::kPassword);
+        QVERIFY(mOther && mOther->autoCommit());
+    }
+    void init() {
+        mFixture.reset();
+        mFixture.setGoodLogon();
+        mCodeBaseStd_Oracle::sConnect();
+        mFixture.sandbox.dialogs.clear();
+    }
+    // Changes a case kept or committed are not left for the next one.
+    void cleanup() {
+        mCodeBaseRdb_Oracle::sRollback();
+        QVERIFY(mOther->update("DELETE FROM emp WHERE id >= 50") >= 0);
+    }
+
+    void whatLeavesChanges_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("explain");
+        QTest::addColumn<bool>("pending");
+        const QString insert = "INSERT INTO emp (id, name) VALUES (50, 'x')";
+        QTest::newRow("a query") << "SELECT * FROM emp" << false << false;
+        QTest::newRow("an insert") << insert << false << true;
+        QTest::newRow("an update of no row") << "UPDATE emp SET sal = 1 WHERE id = 0" << false << true;
+        QTest::newRow("an insert, then COMMIT") << insert + ";\ncommit" << false << false;
+        QTest::newRow("an insert, then ROLLBACK") << insert + "; ROLLBACK" << false << false;
+        QTest::newRow("an insert, then ROLLBACK TO a savepoint")
+            << insert + "; SAVEPOINT a; ROLLBACK TO SAVEPOINT a" << false << true;
+        QTest::newRow("a statement the server refuses") << "INSERT INTO nope VALUES (1)" << false << false;
+        QTest::newRow("an insert, then a refused one")
+            << insert + "; INSERT INTO nope VALUES (1)" << false << true;
+        QTest::newRow("an explain plan") << "SELECT * FROM emp" << true << true;
+    }
+    void whatLeavesChanges() {
+        QFETCH(QString, text);
+        QFETCH(bool, explain);
+        QFETCH(bool, pending);
+        runEditor(text, explain);
+        QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), pending);
+        mFixture.sandbox.dialogs.clear();
+        mFixture.sandbox.dialogs.choices = {RollBack};
+        wMain::instance()->pilDisconnect_ButtonAction();
+        QCOMPARE(questionsAsked(mFixture.sandbox.dialogs), pending ? 1 : 0);
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+    }
+
+    // The Commit and Rollback buttons settle the changes: nothing is left to ask about.
+    void buttonsSettleTheChanges_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("Commit") << true;
+        QTest::newRow("Rollback") << false;
+    }
+    void buttonsSettleTheChanges() {
+        QFETCH(bool, commit);
+        wMain* w = wMain::instance();
+        w->sListSelected("Oracle 9i/10g/11g", "Query the Database", 1);
+        runEditor("INSERT INTO emp (id, name) VALUES (51, 'y')");
+        commit ? w->pilCommit_ButtonAction() : w->pilRollback_ButtonAction();
+        QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+        QCOMPARE(otherSees("SELECT COUNT(*) FROM emp WHERE id = 51"), QString(commit ? "1" : "0"));
+    }
+
+    void uncommittedChangesQuestion_data() {
+        QTest::addColumn<QString>("action"); // what closes the session
+        QTest::addColumn<int>("answer");
+        for (const char* action : {"Connect", "change of kind", "Disconnect", "closing the window"}) {
+            QTest::addRow("%s, nothing pending", action) << action << int(NoQuestion);
+            QTest::addRow("%s, Commit", action) << action << int(Commit);
+            QTest::addRow("%s, Roll Back", action) << action << int(RollBack);
+            QTest::addRow("%s, Cancel", action) << action << int(Cancel);
+        }
+    }
+    void uncommittedChangesQuestion() {
+        QFETCH(QString, action);
+        QFETCH(int, answer);
+        QPointer<wMain> w = wMain::instance();
+        w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1);
+        runEditor(answer == NoQuestion ? "SELECT * FROM emp" : "INSERT INTO emp (id, name) VALUES (52, 'z')");
+        mFixture.sandbox.dialogs.clear();
+        mFixture.sandbox.dialogs.choices = {answer};
+
+        if (action == "Connect")
+            w->pilConnect_ButtonAction();
+        else if (action == "change of kind")
+            QCOMPARE(w->sListSelected("SQLite", "Database Overview", 1), answer != Cancel);
+        else if (action == "Disconnect")
+            w->pilDisconnect_ButtonAction();
+        else
+            w->close();
+
+        QCOMPARE(questionsAsked(mFixture.sandbox.dialogs), answer == NoQuestion ? 0 : 1);
+        QCOMPARE(mFixture.sandbox.dialogs.messages().join("|"), QString());
+        QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), answer == Cancel);
+        QCOMPARE(otherSees("SELECT COUNT(*) FROM emp WHERE id = 52"), QString(answer == Commit ? "1" : "0"));
+
+        const bool kept = answer == Cancel;
+        if (action == "closing the window") {
+            if (kept)
+                QVERIFY(w && w->isVisible());
+            else
+                QTRY_VERIFY(!w);
+            return;
+        }
+        const bool open = kept || action == "Connect";
+        QCOMPARE(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1(), open);
+        QCOMPARE(w->dbStat1->FillColor().name(), QString(open ? "#66ff66" : "#ff0000"));
+        if (action == "change of kind")
+            QCOMPARE(w->GETpCurrentDBType(), QString(kept ? "Oracle 9i/10g/11g" : "SQLite"));
+    }
+};
+
+VEMO_TEST_MAIN(TestOracleTransactions)
+#include "tst_oracletransactions.moc"

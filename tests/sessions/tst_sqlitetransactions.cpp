@@ -1,0 +1,311 @@
+// Transactions of the SQLite session on temporary database files, with a second connection playing
+// another program: it writes while Vemo only reads, transaction statements run as written, and
+// uncommitted changes are committed or rolled back as the user answers, never dropped in silence.
+#include "SqliteSessionFixture.h"
+
+#include "core/Vemo.h"
+#include "platform/Shapes.h"
+
+#include <QLabel>
+
+using namespace sqlitetest;
+
+namespace {
+
+const QString kWritten = QStringLiteral("written");
+const QString kLocked = QStringLiteral("database is locked");
+const QString kQuestionText = QStringLiteral("The Session Holds Changes That Are Not Committed ...\n"
+                                             "Commit Them or Roll Them Back Before the Session Closes?");
+const QStringList kButtons{"Commit", "Roll Back", "Cancel"};
+enum Answer { Commit, RollBack, Cancel, NoQuestion };
+
+// The other program: a connection of its own that writes at once, never waiting for a lock.
+QString otherWrites(const QString& file) {
+    platform::SqliteDatabase other(file);
+    if (!other.connect())
+        return other.errorMessage();
+    return other.execute("INSERT INTO t VALUES (99, 'other', NULL)") ? kWritten : other.errorMessage();
+}
+
+// The first cell of a query, as the other program reads the file.
+QString otherReads(const QString& file, const QString& sql) {
+    platform::SqliteDatabase other(file);
+    if (!other.connect())
+        return other.errorMessage();
+    auto rows = other.select(sql);
+    return rows ? rows->idxText(1) : other.errorMessage();
+}
+
+QString rowsWithId4(const QString& file) {
+    return otherReads(file, "select count(*) from t where id = 4");
+}
+
+// One step of what the user does in Vemo: "connect", "query:" or "script:" and a text, "table"
+// (the first table of the overview chosen), "commit", "rollback", "disconnect".
+void act(Session& s, const QString& step) {
+    if (step == "connect")
+        s.connectTo(s.file);
+    else if (step.startsWith("query:") || step.startsWith("script:"))
+        s.runQuery(step.section(':', 1));
+    else if (step == "table")
+        s.w->lstTables2->setListIndex(0);
+    else if (step == "commit")
+        s.w->pilCommit_ButtonAction();
+    else if (step == "rollback")
+        s.w->pilRollback_ButtonAction();
+    else if (step == "disconnect")
+        s.w->pilDisconnect_ButtonAction();
+}
+
+QStringList questionsAsked(const platform::DialogRecorder& dialogs) {
+    QStringList asked;
+    for (const auto& entry : dialogs.entries) {
+        if (entry.kind != "choose")
+            continue;
+        asked << entry.heading;
+        if (entry.text != kQuestionText || entry.buttons != kButtons ||
+            entry.icon != platform::MessageIcon::Caution)
+            asked << "unexpected wording";
+    }
+    return asked;
+}
+
+// Each command's outcome in the script grid: "ok" or "failed".
+QStringList outcomes(const platform::ListBox* grid) {
+    QStringList got;
+    for (int row = 0; row < grid->ListCount(); ++row)
+        got << (grid->Cell(row, 1).startsWith("Command Executed Successfully") ? "ok" : "failed");
+    return got;
+}
+
+} // namespace
+
+class TestSqliteTransactions : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void otherProgramWritesWhileVemoReads_data();
+    void otherProgramWritesWhileVemoReads();
+    void transactionStatementsRunAsWritten_data();
+    void transactionStatementsRunAsWritten();
+    void commitAndRollback();
+    void textKeptAsTyped();
+    void uncommittedChangesQuestion_data();
+    void uncommittedChangesQuestion();
+    void refusedCommitIsShownAndKept();
+    void commitRefusedWhileAnotherProgramReads();
+};
+
+void TestSqliteTransactions::otherProgramWritesWhileVemoReads_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("other");
+    const QString insert = "script:insert into t values (4,'d',null)";
+    QTest::newRow("after connect") << QStringList{"connect"} << kWritten;
+    QTest::newRow("while a query result shows")
+        << QStringList{"connect", "query:select * from t"} << kWritten;
+    QTest::newRow("after a table's columns and indexes") << QStringList{"connect", "table"} << kWritten;
+    QTest::newRow("after a script of reads")
+        << QStringList{"connect", "script:pragma table_info(t); select 1"} << kWritten;
+    QTest::newRow("after a refused write")
+        << QStringList{"connect", "script:insert into t values (abs(-9223372036854775807 - 1), 2, 3)"}
+        << kWritten;
+    QTest::newRow("while a write is not committed") << QStringList{"connect", insert} << kLocked;
+    QTest::newRow("after Commit") << QStringList{"connect", insert, "commit"} << kWritten;
+    QTest::newRow("after Rollback") << QStringList{"connect", insert, "rollback"} << kWritten;
+    QTest::newRow("after Disconnect with Commit") << QStringList{"connect", insert, "disconnect"} << kWritten;
+}
+
+void TestSqliteTransactions::otherProgramWritesWhileVemoReads() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, other);
+    Session s;
+    s.box.dialogs.choices = {Commit};
+    for (const QString& step : steps)
+        act(s, step);
+    QCOMPARE(otherWrites(s.file), other);
+}
+
+void TestSqliteTransactions::transactionStatementsRunAsWritten_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<bool>("pending");     // Vemo holds uncommitted changes afterwards
+    QTest::addColumn<QString>("otherSql"); // what the other program then reads
+    QTest::addColumn<QString>("otherSees");
+    const QString row4 = "select count(*) from t where id = 4";
+    const QString insert = "insert into t values (4,'d',null)";
+    QTest::newRow("BEGIN and COMMIT")
+        << "BEGIN; " + insert + "; COMMIT" << QStringList{"ok", "ok", "ok"} << false << row4 << "1";
+    QTest::newRow("BEGIN TRANSACTION and ROLLBACK") << "begin transaction; " + insert + "; rollback"
+                                                    << QStringList{"ok", "ok", "ok"} << false << row4 << "0";
+    QTest::newRow("SAVEPOINT and RELEASE")
+        << "SAVEPOINT a; " + insert + "; RELEASE a" << QStringList{"ok", "ok", "ok"} << false << row4 << "1";
+    QTest::newRow("ROLLBACK TO keeps the earlier change")
+        << insert + "; SAVEPOINT a; insert into t values (5,'e',null); ROLLBACK TO a"
+        << QStringList{"ok", "ok", "ok", "ok"} << true << row4 << "0";
+    QTest::newRow("VACUUM") << "VACUUM" << QStringList{"ok"} << false << row4 << "0";
+    QTest::newRow("VACUUM after an uncommitted change is the engine's refusal")
+        << insert + "; VACUUM" << QStringList{"ok", "failed"} << true << row4 << "0";
+    QTest::newRow("journal mode pragma")
+        << "PRAGMA journal_mode = WAL" << QStringList{"ok"} << false << "pragma journal_mode"
+        << "wal";
+}
+
+void TestSqliteTransactions::transactionStatementsRunAsWritten() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, outcomes);
+    QFETCH(bool, pending);
+    QFETCH(QString, otherSql);
+    QFETCH(QString, otherSees);
+    Session s;
+    s.connectTo(s.file);
+    s.runQuery(script);
+    QCOMPARE(::outcomes(s.w->lstResults), outcomes);
+    const QStringList shown = s.box.dialogs.messages();
+    QCOMPARE(shown.size(), int(outcomes.count("failed")));
+    if (!shown.isEmpty())
+        QVERIFY2(shown.first().endsWith("\nMessage: cannot VACUUM from within a transaction"),
+                 qPrintable(shown.first()));
+    QCOMPARE(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges(), pending);
+    QCOMPARE(otherReads(s.file, otherSql), otherSees);
+}
+
+void TestSqliteTransactions::commitAndRollback() {
+    Session s;
+    s.connectTo(s.file);
+    s.runQuery("insert into t values (7,'g',null)");
+    s.w->pilRollback_ButtonAction();
+    s.runQuery("select * from t where id = 7");
+    QCOMPARE(s.w->lstResults->ListCount(), 0);
+    s.runQuery("insert into t values (8,'h',null)");
+    s.w->pilCommit_ButtonAction();
+    QCOMPARE(otherReads(s.file, "select count(*) from t where id = 8"), QString("1"));
+    QVERIFY(s.box.dialogs.entries.isEmpty());
+}
+
+// Tabs and line ends reach the file as typed: in a string literal, and as a table's indentation.
+void TestSqliteTransactions::textKeptAsTyped() {
+    Session s;
+    s.connectTo(s.file);
+    s.runQuery("create table u (\n\tx text\n);\ninsert into u values ('a\tb');\n");
+    s.w->pilCommit_ButtonAction();
+    QCOMPARE(otherReads(s.file, "select sql from sqlite_master where name = 'u'"),
+             QString("CREATE TABLE u (\n\tx text\n)"));
+    QCOMPARE(otherReads(s.file, "select x from u"), QString("a\tb"));
+}
+
+void TestSqliteTransactions::uncommittedChangesQuestion_data() {
+    QTest::addColumn<QString>("action"); // what closes the session
+    QTest::addColumn<int>("answer");
+    for (const char* action : {"Connect", "change of kind", "Disconnect", "closing the window"}) {
+        QTest::addRow("%s, nothing pending", action) << action << int(NoQuestion);
+        QTest::addRow("%s, Commit", action) << action << int(Commit);
+        QTest::addRow("%s, Roll Back", action) << action << int(RollBack);
+        QTest::addRow("%s, Cancel", action) << action << int(Cancel);
+    }
+}
+
+void TestSqliteTransactions::uncommittedChangesQuestion() {
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    Session s;
+    s.connectTo(s.file);
+    s.runQuery(answer == NoQuestion ? "select * from t" : "insert into t values (4,'d',null)");
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {answer};
+
+    if (action == "Connect")
+        s.w->pilConnect_ButtonAction();
+    else if (action == "change of kind")
+        QCOMPARE(s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1), answer != Cancel);
+    else if (action == "Disconnect")
+        s.w->pilDisconnect_ButtonAction();
+    else
+        s.w->close();
+
+    QCOMPARE(questionsAsked(s.box.dialogs),
+             answer == NoQuestion ? QStringList{} : QStringList{"Uncommitted Changes ..."});
+    QCOMPARE(s.box.dialogs.messages(), QStringList{});
+    QCOMPARE(rowsWithId4(s.file), QString(answer == Commit ? "1" : "0"));
+    QCOMPARE(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges(), answer == Cancel);
+    // The file is free for the other program unless the user kept the changes.
+    QCOMPARE(otherWrites(s.file), answer == Cancel ? kLocked : kWritten);
+
+    const bool kept = answer == Cancel;
+    if (action == "closing the window") {
+        if (kept)
+            QVERIFY(s.w && s.w->isVisible());
+        else
+            QTRY_VERIFY(!s.w);
+        return;
+    }
+    const bool open = kept || action == "Connect";
+    QCOMPARE(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus(), open);
+    QCOMPARE(s.w->dbStat1->FillColor().name(), QString(open ? "#66ff66" : "#ff0000"));
+    if (action == "change of kind")
+        QCOMPARE(s.w->GETpCurrentDBType(), QString(kept ? "SQLite" : "Oracle 9i/10g/11g"));
+}
+
+// A commit the engine refuses (a deferred foreign key) is shown with its code and message; the
+// transaction stays, so that the user may mend it and commit again, and a Disconnect that meets
+// the same refusal keeps the session open.
+void TestSqliteTransactions::refusedCommitIsShownAndKept() {
+    Session s;
+    {
+        platform::SqliteDatabase setup(s.file);
+        QVERIFY(setup.connect());
+        QVERIFY(setup.execute("CREATE TABLE p (id INTEGER PRIMARY KEY)"));
+        QVERIFY(
+            setup.execute("CREATE TABLE c (pid INTEGER REFERENCES p (id) DEFERRABLE INITIALLY DEFERRED)"));
+    }
+    s.connectTo(s.file);
+    s.runQuery("PRAGMA foreign_keys = ON; insert into c values (7)");
+    QCOMPARE(outcomes(s.w->lstResults), (QStringList{"ok", "ok"}));
+    const QString refusal =
+        "Warning:  Could Not Commit ...\nCode: 19\nMessage: FOREIGN KEY constraint failed";
+
+    s.w->pilCommit_ButtonAction();
+    QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
+    QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {Commit};
+    const QString status = s.w->sttInfo->text();
+    s.w->pilDisconnect_ButtonAction();
+    QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});
+    QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
+    QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    QCOMPARE(s.w->dbStat1->FillColor().name(), QString("#66ff66"));
+    QCOMPARE(s.w->sttInfo->text(), status);
+
+    s.box.dialogs.clear();
+    s.runQuery("insert into p values (7)");
+    s.w->pilCommit_ButtonAction();
+    QCOMPARE(s.box.dialogs.messages(), QStringList{});
+    QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    QCOMPARE(otherReads(s.file, "select count(*) from c"), QString("1"));
+}
+
+// Another program reading the file keeps Vemo's commit waiting for the busy timeout; then it is
+// refused, shown, and can be tried again once the other program is done.
+void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
+    Session s;
+    s.connectTo(s.file);
+    s.runQuery("insert into t values (4,'d',null)");
+    platform::SqliteDatabase reader(s.file);
+    QVERIFY(reader.connect());
+    auto reading = reader.prepare("select * from t");
+    QCOMPARE(reading->step(), 1);
+
+    s.w->pilCommit_ButtonAction();
+    QCOMPARE(s.box.dialogs.messages(),
+             QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
+    QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+
+    reading.reset();
+    s.box.dialogs.clear();
+    s.w->pilCommit_ButtonAction();
+    QCOMPARE(s.box.dialogs.messages(), QStringList{});
+    QCOMPARE(rowsWithId4(s.file), QString("1"));
+}
+
+VEMO_TEST_MAIN(TestSqliteTransactions)
+#include "tst_sqlitetransactions.moc"

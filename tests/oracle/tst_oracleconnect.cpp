@@ -266,7 +266,7 @@ class TestOracleConnect : public QObject {
         QTest::newRow("plain") << "EMP"
                                << QStringList{"ID|NUMBER||0|N", "NAME|VARCHAR2|||N", "SAL|NUMBER|10|2|Y",
                                               "NOTE|CLOB|||Y"}
-                               << QStringList{"EMP_NAME|NORMAL|NONUNIQUE", "PRIMARY_KEY_1|NORMAL|UNIQUE"}
+                               << QStringList{"CONSTRAINT_1|NORMAL|UNIQUE", "EMP_NAME|NORMAL|NONUNIQUE"}
                                << "'EMP'";
         QTest::newRow("quote and blank")
             << "O'NEIL TAB" << QStringList{"IT'S|NUMBER||0|Y"} << QStringList() << "'O''NEIL TAB'";

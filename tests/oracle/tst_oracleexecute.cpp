@@ -146,7 +146,7 @@ class TestOracleExecute : public QObject {
         QTest::newRow("explain plan")
             << "SELECT name FROM emp WHERE id = 1;" << none << true << "Row\tOperation\tObject"
             << QStringList{"1|SELECT STATEMENT ()|", "2| TABLE ACCESS (BY INDEX ROWID)|EMP",
-                           "3|  INDEX (UNIQUE SCAN)|PRIMARY_KEY_1"}
+                           "3|  INDEX (UNIQUE SCAN)|CONSTRAINT_1"}
             << "Explain Plan Complete ...  Execution Time:  [#s]" << 1
             << QStringList{kPlanQuery, "EXPLAIN PLAN FOR SELECT name FROM emp WHERE id = 1",
                            "DELETE plan_table"}

@@ -4,6 +4,7 @@
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
+#include "sessions/SessionMessages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,7 +20,6 @@ const QString kConnecting = QStringLiteral("Connecting to Database ...");
 const QString kConnected = QStringLiteral("Successfully Connected ...");
 const QString kSpokenSuccess = QStringLiteral("Successful Connection");
 const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
-const QString kNotConnected = QStringLiteral("You are Not Connected to the Database ...");
 const QString kCouldNotConnect = QStringLiteral("Could Not Connect to the Database ...");
 
 bool logonGiven(std::initializer_list<QLineEdit*> required) {
@@ -54,7 +54,7 @@ void showListsFilled(wMain* w) {
 void showNotConnected(wMain* w, const SessionWork::Result& failure) {
     QApplication::beep();
     w->setLamp(wMain::Lamp::NotConnected);
-    w->sttInfo->setText(kNotConnected);
+    w->sttInfo->setText(SessionMessages::kNotConnected);
     w->proBar1->hide();
     w->repaint();
     const QString reason = ErrorReport::fReasonLine(failure.code, failure.message);
@@ -99,7 +99,7 @@ void sShowSessionLost() {
     if (!w)
         return;
     w->setLamp(wMain::Lamp::NotConnected);
-    w->sttInfo->setText(kNotConnected);
+    w->sttInfo->setText(SessionMessages::kNotConnected);
 }
 
 } // namespace ConnectFlow

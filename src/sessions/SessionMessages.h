@@ -9,6 +9,7 @@ namespace SessionMessages {
 
 extern const QString kInvalidSqlPrefix;        // "Invalid SQL ..." + line end
 extern const QString kInvalidStatementMessage; // kInvalidSqlPrefix + "The SQL Statement Was Invalid ..."
+extern const QString kNotConnected;            // "You are Not Connected to the Database ..."
 
 // "Invalid SQL ..." + line end + the routine's name: a catalogue routine that got no result.
 void sWarnInvalidSql(const char* routine);

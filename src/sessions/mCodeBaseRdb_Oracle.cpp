@@ -22,12 +22,13 @@ const QString kSearchedInOrder = QStringLiteral("Searched in This Order:");
 const QString kConnectionLost = QStringLiteral("The Connection to the Database Was Lost ...");
 const QString kConnectAgain = QStringLiteral("Please Connect Again ...");
 
+const QString kCouldNotConnectMessage =
+    "Could Not Connect to Database ..." + mCodebaseStd::EndOfLine + "Please Check Your Logon Details ...";
+
 // The driver's and server's codes of a connection that is gone: I/O error, closed connection, no
 // more data from the socket; end-of-file on the channel, not connected, lost contact, not logged
 // on, session killed, shutdown in progress, not available, instance terminated.
 const int kLostCodes[] = {17002, 17008, 17410, 3113, 3114, 3135, 1012, 28, 1089, 1033, 1034, 1092};
-const QString kCouldNotConnectMessage =
-    "Could Not Connect to Database ..." + mCodebaseStd::EndOfLine + "Please Check Your Logon Details ...";
 
 bool pDBOracleConnectStatus_1 = false;
 std::shared_ptr<platform::JdbcConnection> pDBOracleConnection_1;
@@ -48,6 +49,7 @@ void endTransaction(bool commit) {
     if (!sConnectionLostIf(pDBOracleConnection_1, error.code, error.message))
         JavaUtil::sWarnJavaError(JavaUtil::kExecuteErrorPrefix, error);
 }
+
 // Names the jar and every place it was looked for, in the order of the search.
 void warnConnectorMissing() {
     QStringList lines{kConnectorMissingMessage + pDBOracleConnector, kSearchedInOrder};
@@ -142,11 +144,12 @@ bool sConnectionLostIf(const std::shared_ptr<platform::JdbcConnection>& connecti
     // Whatever the server still held of the session is gone with it; the close only lets go.
     pDBOracleConnection_1->close();
     pDBOracleConnectStatus_1 = false;
+    // The red lamp is already showing while the user reads the warning.
+    if (pConnectionLostHandler)
+        pConnectionLostHandler();
     mCodebaseStd::sDisplayWarningMessage(kConnectionLost + mCodebaseStd::EndOfLine +
                                          ErrorReport::fReasonLine(code, message) + mCodebaseStd::EndOfLine +
                                          kConnectAgain);
-    if (pConnectionLostHandler)
-        pConnectionLostHandler();
     return true;
 }
 

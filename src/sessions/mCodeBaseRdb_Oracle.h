@@ -42,7 +42,7 @@ void sRollback();
 // connection, a server shut down or a session ended by the server.
 bool fMeansConnectionLost(int code);
 // When the error means the connection is gone and it came from the open session's connection:
-// closes the session, shows one warning with the reason, tells the lost-session handler and
+// closes the session, tells the lost-session handler, shows one warning with the reason and
 // returns true. False otherwise, with nothing done.
 bool sConnectionLostIf(const std::shared_ptr<platform::JdbcConnection>& connection, int code,
                        const QString& message);

@@ -10,8 +10,6 @@ namespace mCodeBaseSQL_Oracle {
 
 namespace {
 
-const QString kNotConnected = QStringLiteral("You are Not Connected to the Database ...");
-
 // An SQL text around its names: the names go between the pieces, bound as values when the text
 // runs, and written as quoted literals where the text is shown.
 struct NamedSql {
@@ -50,7 +48,7 @@ ResultSet select(const char* routine, const NamedSql& sql) {
     // A closed session's connection is never asked: the list or window that wanted the rows is told.
     if (!sessionOpen()) {
         mCodebaseStd::sDisplayWarningMessage(SessionMessages::kInvalidSqlPrefix + routine +
-                                             mCodebaseStd::EndOfLine + kNotConnected);
+                                             mCodebaseStd::EndOfLine + SessionMessages::kNotConnected);
         return nullptr;
     }
     ResultSet rows =

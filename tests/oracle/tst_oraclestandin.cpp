@@ -8,6 +8,7 @@
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcDriver.h"
 #include "platform/JdbcResultSet.h"
+#include "platform/JdbcStatement.h"
 
 using platform::JdbcConnection;
 using platform::JdbcDriver;
@@ -182,6 +183,25 @@ class TestOracleStandIn : public QObject {
             QCOMPARE(connection->update(sql), -1);
         QCOMPARE(connection->error().code, code);
         QCOMPARE(connection->error().message.trimmed(), message);
+    }
+
+    // A call on a closed connection, statement or result set is refused with the driver's code for
+    // that object.
+    void closedObjects() {
+        auto connection = connectAsUser();
+        QVERIFY(connection);
+        auto rows = connection->query("SELECT id FROM nums ORDER BY id");
+        QVERIFY(rows && rows->close());
+        QVERIFY(!rows->next());
+        QCOMPARE(rows->error().code, 17010);
+        auto statement = connection->createStatement();
+        QVERIFY(statement && statement->close());
+        QCOMPARE(statement->executeUpdate("DELETE FROM work"), -1);
+        QCOMPARE(statement->error().code, 17009);
+        QVERIFY(connection->close());
+        QVERIFY(!connection->query("SELECT 1 FROM dual"));
+        QCOMPARE(connection->error().code, 17008);
+        QCOMPARE(connection->error().message, QString("Closed Connection"));
     }
 
     // The database closed under an open session (the server shutting down): the session learns it

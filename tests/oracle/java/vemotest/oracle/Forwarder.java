@@ -81,10 +81,10 @@ public final class Forwarder implements InvocationHandler {
         } catch (InvocationTargetException e) {
             Throwable cause = e.getCause();
             if (cause instanceof SQLException)
-                throw OracleErrors.translate((SQLException) cause);
+                throw OracleErrors.translate((SQLException) cause, target);
             throw cause;
         } catch (SQLException e) {
-            throw OracleErrors.translate(e);
+            throw OracleErrors.translate(e, target);
         }
     }
 

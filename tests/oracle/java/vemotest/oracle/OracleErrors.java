@@ -11,8 +11,15 @@ public final class OracleErrors {
     private OracleErrors() {}
 
     public static SQLException translate(SQLException e) {
+        return translate(e, null);
+    }
+
+    /** As translate(e), for an error raised by a call on `source` (a connection, statement or result set). */
+    public static SQLException translate(SQLException e, Object source) {
         if (e instanceof OracleStyle)
             return e;
+        if (e.getErrorCode() == 90007)
+            return closedObject(source, e);
         Matcher m = ORA.matcher(String.valueOf(e.getMessage()));
         if (m.find())
             return ora(Integer.parseInt(m.group(1)), m.group(2).trim(), e);
@@ -64,8 +71,8 @@ public final class OracleErrors {
         // The database closes under the session: the server is shutting down.
         case 90098:
             return ora(1089, "immediate shutdown or close in progress - no operations are permitted", e);
-        // A session the server has closed ("database is already closed"), or a closed object.
-        case 90007: case 90121:
+        // A session the server has closed: "database is already closed".
+        case 90121:
             return driver(17008, "Closed Connection", e);
         default:
             // Whatever has no counterpart of its own is the server's internal error, as Oracle
@@ -81,6 +88,15 @@ public final class OracleErrors {
         if (statement >= 0)
             message = message.substring(0, statement);
         return message.replaceAll("\\s*\\[\\d+-\\d+\\]\\s*$", "").replaceAll("\\s+", " ").trim();
+    }
+
+    // The thin driver names the object that was closed.
+    private static SQLException closedObject(Object source, SQLException e) {
+        if (source instanceof java.sql.ResultSet)
+            return driver(17010, "Closed Resultset", e);
+        if (source instanceof java.sql.Statement)
+            return driver(17009, "Closed Statement", e);
+        return driver(17008, "Closed Connection", e);
     }
 
     public static SQLException invalidConnectString() {

@@ -13,6 +13,11 @@ void sWarnInvalidSql(const char* routine) {
     mCodebaseStd::sDisplayWarningMessage(kInvalidSqlPrefix + routine);
 }
 
+void sWarnInvalidSqlNotConnected(const char* routine) {
+    mCodebaseStd::sDisplayWarningMessage(kInvalidSqlPrefix + routine + mCodebaseStd::EndOfLine +
+                                         kNotConnected);
+}
+
 void sWarnInvalidStatement(const SessionWork::Result& refusal) {
     QString text = kInvalidStatementMessage;
     if (!refusal.ok())

@@ -47,8 +47,7 @@ ResultSet select(const char* routine, const NamedSql& sql) {
     mCodebaseStd::sUpdateSQLHistory(sql.shown());
     // A closed session's connection is never asked: the list or window that wanted the rows is told.
     if (!sessionOpen()) {
-        mCodebaseStd::sDisplayWarningMessage(SessionMessages::kInvalidSqlPrefix + routine +
-                                             mCodebaseStd::EndOfLine + SessionMessages::kNotConnected);
+        SessionMessages::sWarnInvalidSqlNotConnected(routine);
         return nullptr;
     }
     ResultSet rows =

@@ -9,4 +9,9 @@ namespace ErrorReport {
 // line of a warning about a database error.
 QString fCodeAndMessage(int code, const QString& message);
 
+// The reason for a failure as one line: the message with its code, written once ("ORA-01017:
+// invalid username/password; logon denied", "Error 17002: IO Error: ..."). Line ends in the
+// message become blanks. Empty when there is neither code nor message.
+QString fReasonLine(int code, const QString& message);
+
 } // namespace ErrorReport

@@ -433,6 +433,7 @@ void wMain::lstTables2_Change() {
     if (table.isEmpty())
         return;
     pTableName = table;
+    pTableOwner.clear();
     mCodeBaseStd_SQLite::sDisplayColumns(table);
     mCodeBaseStd_SQLite::sDisplayIndexes(table);
 }
@@ -455,16 +456,20 @@ void wMain::lstTables_Change() {
     if (table.isEmpty())
         return;
     pTableName = table;
-    mCodeBaseStd_Oracle::sDisplayColumns(table);
-    mCodeBaseStd_Oracle::sDisplayIndexes(table);
+    pTableOwner = mCodeBaseStd_Oracle::fListedOwner(lstTables);
+    mCodeBaseStd_Oracle::sDisplayColumns(table, pTableOwner);
+    mCodeBaseStd_Oracle::sDisplayIndexes(table, pTableOwner);
 }
 
 namespace {
-// Runs a detail routine with the selected name of a list; nothing when no row is selected.
-void withSelectedName(platform::ListBox* list, void (*detail)(const QString&)) {
+using Detail = void (*)(const QString&, const QString&);
+
+// Runs a detail routine with the selected name of a list and the owner it shows beside the name;
+// nothing when no row is selected.
+void withSelectedName(platform::ListBox* list, Detail detail) {
     const QString name = list->Text();
     if (!name.isEmpty())
-        detail(name);
+        detail(name, mCodeBaseStd_Oracle::fListedOwner(list));
 }
 } // namespace
 
@@ -484,14 +489,17 @@ void wMain::lstTriggers_DoubleClick() {
     withSelectedName(lstTriggers, mCodeBaseStd_Oracle::sFetchTriggerDataAndMetaData);
 }
 
+// The indexes and columns listed are those of the selected table, and belong to its owner.
 void wMain::lstIndexes_DoubleClick() {
-    withSelectedName(lstIndexes, mCodeBaseStd_Oracle::sFetchIndexDataAndMetaData);
+    const QString index = lstIndexes->Text();
+    if (!index.isEmpty())
+        mCodeBaseStd_Oracle::sFetchIndexDataAndMetaData(index, pTableOwner);
 }
 
 void wMain::lstColumns_DoubleClick() {
     const QString column = lstColumns->Text();
     if (!column.isEmpty())
-        mCodeBaseStd_Oracle::sFetchColumnData(column, pTableName);
+        mCodeBaseStd_Oracle::sFetchColumnData(column, pTableName, pTableOwner);
 }
 
 void wMain::rbFetch_Action(int index) {

@@ -150,8 +150,10 @@ class wMain : public QMainWindow {
     void lstIndexes_DoubleClick();
     void lstColumns_DoubleClick();
     void rbFetch_Action(int index);
-    // The table last selected in either table list: the table of a column's detail.
+    // The table last selected in either table list: the table of a column's detail; and the owner
+    // the Oracle list showed for it (empty for the session's own table, and for SQLite).
     QString GETpTableName() const { return pTableName; }
+    QString GETpTableOwner() const { return pTableOwner; }
     void pilExecute_ButtonAction();
     void pilCommit_ButtonAction();
     void pilRollback_ButtonAction();
@@ -203,6 +205,7 @@ class wMain : public QMainWindow {
     QWidget* mContent = nullptr;
     QString pWindowName = QStringLiteral("wIMain");
     QString pTableName;
+    QString pTableOwner;
     QString pCurrentDBType;
     Lamp mLamp = Lamp::NotConnected;
     std::weak_ptr<SourceListRow> mChosenRow; // the sidebar row of the current kind

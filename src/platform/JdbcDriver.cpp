@@ -137,8 +137,12 @@ jobject newDriver(JNIEnv* env, jobject loader, const QString& className, const Q
 
 } // namespace
 
+QStringList JdbcDriver::jarCandidates(const QString& fileName) {
+    return {dataFile(fileName), programFile(fileName)};
+}
+
 QString JdbcDriver::findJar(const QString& fileName) {
-    for (const QString& path : {dataFile(fileName), programFile(fileName)}) {
+    for (const QString& path : jarCandidates(fileName)) {
         if (QFileInfo(path).isFile())
             return path;
     }

@@ -3,6 +3,7 @@
 #include "platform/JavaVm.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -42,6 +43,8 @@ class JdbcDriver {
     // The jar of that file name in the data folder, else in the program folder; empty when it is
     // in neither.
     static QString findJar(const QString& fileName);
+    // The paths findJar tries, in the order it tries them.
+    static QStringList jarCandidates(const QString& fileName);
 
     // Loads `className` from the jar and makes a driver object of it. nullptr with `error` filled
     // on failure, whose kind is one of: JarMissing (no such file; no VM is started then),

@@ -1,8 +1,10 @@
 #include "sessions/ConnectFlow.h"
 
+#include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
+#include "sessions/SessionMessages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +20,6 @@ const QString kConnecting = QStringLiteral("Connecting to Database ...");
 const QString kConnected = QStringLiteral("Successfully Connected ...");
 const QString kSpokenSuccess = QStringLiteral("Successful Connection");
 const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
-const QString kNotConnected = QStringLiteral("You are Not Connected to the Database ...");
 const QString kCouldNotConnect = QStringLiteral("Could Not Connect to the Database ...");
 
 bool logonGiven(std::initializer_list<QLineEdit*> required) {
@@ -50,18 +51,20 @@ void showListsFilled(wMain* w) {
     w->sttInfo->setText(kSchemasRetrieved);
 }
 
-void showNotConnected(wMain* w) {
+void showNotConnected(wMain* w, const SessionWork::Result& failure) {
     QApplication::beep();
     w->setLamp(wMain::Lamp::NotConnected);
-    w->sttInfo->setText(kNotConnected);
+    w->sttInfo->setText(SessionMessages::kNotConnected);
     w->proBar1->hide();
     w->repaint();
-    mCodebaseStd::sDisplayInformationMessage(kCouldNotConnect);
+    const QString reason = ErrorReport::fReasonLine(failure.code, failure.message);
+    mCodebaseStd::sDisplayInformationMessage(
+        reason.isEmpty() ? kCouldNotConnect : kCouldNotConnect + mCodebaseStd::EndOfLine + reason);
 }
 
 } // namespace
 
-void sRun(std::initializer_list<QLineEdit*> required, const std::function<bool()>& open,
+void sRun(std::initializer_list<QLineEdit*> required, const std::function<SessionWork::Result()>& open,
           std::initializer_list<std::function<void()>> fills) {
     platform::ActivityGuard guard;
     if (!guard.acquired())
@@ -71,18 +74,32 @@ void sRun(std::initializer_list<QLineEdit*> required, const std::function<bool()
     // The lists keep the window responsive while they fill; the user may close it meanwhile.
     QPointer<wMain> w = wMain::instance();
     showConnecting(w);
-    if (!open()) {
-        showNotConnected(w);
+    const SessionWork::Result opened = open();
+    if (!opened.ok()) {
+        showNotConnected(w, opened);
         return;
     }
     showConnected(w);
     for (const auto& fill : fills) {
-        if (!w)
-            return;
+        // A session lost while the lists filled has turned the lamp red and said so.
+        if (!w || w->lampIsRed())
+            break;
         fill();
     }
-    if (w)
+    if (!w)
+        return;
+    if (w->lampIsRed())
+        w->proBar1->hide();
+    else
         showListsFilled(w);
+}
+
+void sShowSessionLost() {
+    wMain* w = wMain::existing();
+    if (!w)
+        return;
+    w->setLamp(wMain::Lamp::NotConnected);
+    w->sttInfo->setText(SessionMessages::kNotConnected);
 }
 
 } // namespace ConnectFlow

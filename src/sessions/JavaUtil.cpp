@@ -4,6 +4,7 @@
 #include "platform/JavaVm.h"
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcResultSet.h"
+#include "sessions/mCodeBaseRdb_Oracle.h"
 
 namespace JavaUtil {
 namespace {
@@ -13,9 +14,12 @@ void warn(const QString& prefix, int code, const QString& message) {
                                          message.toUpper());
 }
 
-// Only a failure that Java reported is shown: not one for want of a connection or a result.
+// Only a failure that Java reported is shown: not one for want of a connection or a result. A
+// connection found gone closes the session with a warning of its own.
 void warnIfJava(const QString& prefix, const Connection& connection, const SessionWork::Result& result) {
-    if (!result.ok() && connection && connection->error())
+    if (result.ok() || !connection || !connection->error())
+        return;
+    if (!mCodeBaseRdb_Oracle::sConnectionLostIf(connection, result.code, result.message))
         warn(prefix, result.code, result.message);
 }
 

@@ -11,7 +11,8 @@ struct JavaError;
 
 // The two ways every Oracle statement and query of the program runs. Both report a Java error in
 // a warning themselves: "Error Code (EXE): " for statements, "Error Code (SELM): " for queries,
-// then the error number, a line end and the message upper-cased.
+// then the error number, a line end and the message upper-cased; an error that means the session's
+// connection is gone closes the session instead, with its own warning (mCodeBaseRdb_Oracle).
 namespace JavaUtil {
 
 using Connection = OracleWork::Connection;

@@ -7,9 +7,15 @@ namespace SessionMessages {
 
 const QString kInvalidSqlPrefix = "Invalid SQL ..." + mCodebaseStd::EndOfLine;
 const QString kInvalidStatementMessage = kInvalidSqlPrefix + "The SQL Statement Was Invalid ...";
+const QString kNotConnected = QStringLiteral("You are Not Connected to the Database ...");
 
 void sWarnInvalidSql(const char* routine) {
     mCodebaseStd::sDisplayWarningMessage(kInvalidSqlPrefix + routine);
+}
+
+void sWarnInvalidSqlNotConnected(const char* routine) {
+    mCodebaseStd::sDisplayWarningMessage(kInvalidSqlPrefix + routine + mCodebaseStd::EndOfLine +
+                                         kNotConnected);
 }
 
 void sWarnInvalidStatement(const SessionWork::Result& refusal) {

@@ -9,9 +9,12 @@ namespace SessionMessages {
 
 extern const QString kInvalidSqlPrefix;        // "Invalid SQL ..." + line end
 extern const QString kInvalidStatementMessage; // kInvalidSqlPrefix + "The SQL Statement Was Invalid ..."
+extern const QString kNotConnected;            // "You are Not Connected to the Database ..."
 
 // "Invalid SQL ..." + line end + the routine's name: a catalogue routine that got no result.
 void sWarnInvalidSql(const char* routine);
+// The same for a routine that found no open session, with kNotConnected as the reason below.
+void sWarnInvalidSqlNotConnected(const char* routine);
 // The invalid-statement warning, with the engine's code and message below it when there is one.
 void sWarnInvalidStatement(const SessionWork::Result& refusal = {});
 

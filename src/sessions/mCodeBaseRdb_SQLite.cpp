@@ -25,18 +25,24 @@ bool endTransaction(bool commit) {
                                          ErrorReport::fCodeAndMessage(result.code, result.message));
     return false;
 }
+SessionWork::Result pLastOpenResult;
 } // namespace
 
 int sRB_SQLite_Open_Database(const QString& path) {
     SQLiteWork::Opened opened = SQLiteWork::open(path);
     pDBSQLiteDataBase = std::move(opened.db);
     pDBSQLiteConnectStatus = opened.result.ok();
+    pLastOpenResult = opened.result;
     if (pDBSQLiteConnectStatus)
         return 0;
     mCodebaseStd::sDisplayWarningMessage(
         "Warning:  Could Not Connect to SQLite (3) ..." + mCodebaseStd::EndOfLine +
         ErrorReport::fCodeAndMessage(opened.result.code, opened.result.message));
     return 1;
+}
+
+SessionWork::Result fLastOpenFailure() {
+    return pLastOpenResult;
 }
 
 bool GETpDBSQLiteConnectStatus() {
@@ -72,6 +78,7 @@ void sRB_SQLite_Close_Database() {
 void sReset() {
     pDBSQLiteDataBase.reset();
     pDBSQLiteConnectStatus = false;
+    pLastOpenResult = SessionWork::Result{};
 }
 
 } // namespace mCodeBaseRdb_SQLite

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sessions/SessionWork.h"
+
 #include <QString>
 #include <memory>
 
@@ -14,6 +16,8 @@ namespace mCodeBaseRdb_SQLite {
 // Opens an existing database file as the session: 0 opened, 1 failed (after its warning). A missing
 // file is a failed open, never a new empty database.
 int sRB_SQLite_Open_Database(const QString& path);
+// Why the last open failed: the engine's code and message (ok after an open that succeeded).
+SessionWork::Result fLastOpenFailure();
 
 bool GETpDBSQLiteConnectStatus();
 void SETpDBSQLiteConnectStatus(bool value);

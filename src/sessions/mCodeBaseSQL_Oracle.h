@@ -7,36 +7,43 @@
 // The SQL texts run on the Oracle session. Each routine records its text at the top of the SQL
 // history before it runs; names from the catalogue lists are bound as values, and the history shows
 // them as quoted literals. A routine that gets no result set warns "Invalid SQL ..." with its own
-// name and returns nullptr.
+// name and returns nullptr; without an open session it runs nothing and says so in that warning,
+// and after a lost connection (whose warning has been shown) it adds none of its own.
+//
+// An object's owner: the name an "All" list shows beside the object, or empty for the session's
+// own objects (what the "User" lists show), which the texts then name as USER.
 namespace mCodeBaseSQL_Oracle {
 
 using ResultSet = JavaUtil::ResultSet;
 
-// fetchChoice: 0 the user's own objects (user_ views), 1 all the user may see (all_ views).
+// fetchChoice: 0 the user's own objects (user_ views), 1 all the user may see (all_ views), listed
+// with their owners.
 ResultSet SQL_f_Oracle_FetchVersion();
 ResultSet SQL_f_Oracle_FetchTables(int fetchChoice);
 ResultSet SQL_f_Oracle_FetchViews(int fetchChoice);
 ResultSet SQL_f_Oracle_FetchSequences(int fetchChoice);
 ResultSet SQL_f_Oracle_FetchTriggers(int fetchChoice);
-ResultSet SQL_f_Oracle_FetchColumns(const QString& tableName);
-ResultSet SQL_f_Oracle_FetchIndexes(const QString& tableName);
+ResultSet SQL_f_Oracle_FetchColumns(const QString& tableName, const QString& owner);
+ResultSet SQL_f_Oracle_FetchIndexes(const QString& tableName, const QString& owner);
 
 // An object's dictionary rows, and its DDL as one CLOB row.
-ResultSet SQL_f_Oracle_FetchTableDetail(const QString& name);
-ResultSet SQL_f_Oracle_FetchTableMetaData(const QString& name);
-ResultSet SQL_f_Oracle_FetchSequenceDetail(const QString& name);
-ResultSet SQL_f_Oracle_FetchSequenceMetaData(const QString& name);
-ResultSet SQL_f_Oracle_FetchIndexDetail(const QString& name);
-ResultSet SQL_f_Oracle_FetchIndexMetaData(const QString& name);
-ResultSet SQL_f_Oracle_FetchViewDetail(const QString& name);
-ResultSet SQL_f_Oracle_FetchViewMetaData(const QString& name);
-ResultSet SQL_f_Oracle_FetchTriggerDetail(const QString& name);
-ResultSet SQL_f_Oracle_FetchTriggerMetaData(const QString& name);
-ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QString& tableName);
+ResultSet SQL_f_Oracle_FetchTableDetail(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchTableMetaData(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchSequenceDetail(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchSequenceMetaData(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchIndexDetail(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchIndexMetaData(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchViewDetail(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchViewMetaData(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchTriggerDetail(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchTriggerMetaData(const QString& name, const QString& owner);
+ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QString& tableName,
+                                         const QString& owner);
 
-// The user's query, as typed: nullptr without a message of its own.
+// The user's query, as typed: nullptr without a message of its own. The user's statement: 0 run,
+// -1 failed (after a warning). Both run only on an open session: the execute flow checks before it
+// starts, so a closed one here was lost on the way (and has said so); nothing is run then.
 ResultSet SQL_f_Oracle_Query(const QString& sql);
-// The user's statement: 0 run, -1 failed (after a warning).
 int SQL_f_Oracle_Command(const QString& sql);
 
 } // namespace mCodeBaseSQL_Oracle

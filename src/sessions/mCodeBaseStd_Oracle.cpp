@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 
 #include <functional>
@@ -44,8 +45,20 @@ const QString kDeleteFailed = QStringLiteral("Failed to Delete plan_table ...");
 const QString kExceptionPrefix =
     "EXCEPTION: X9Q2T7Z" + mCodebaseStd::EndOfLine + "Method: mCodeBaseStd_Oracle.";
 
+const QString kOwnerHeading = QStringLiteral("Owner");
+// An object list with owners: the names take what the owners' column leaves.
+const QString kOwnerColumnWidths = QStringLiteral("*,64");
+constexpr int kOwnerColumn = 1;
+
 bool sessionOpen() {
     return mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1();
+}
+
+// A read that stopped because the connection went away closes the session, with one warning.
+bool lostWhileReading(const SessionWork::Result& result) {
+    return !result.ok() && result.end != End::Abandoned &&
+           mCodeBaseRdb_Oracle::sConnectionLostIf(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(),
+                                                  result.code, result.message);
 }
 
 // ---- Catalogue lists ----------------------------------------------------------------------------
@@ -58,16 +71,34 @@ void refill(platform::ListBox* list, const std::function<ResultSet()>& fetch, co
     list->DeleteAllRows();
     ResultSet result = fetch();
     if (result && rows.alive())
-        OracleWork::readRows(
-            *result, rows, [&] { return rows.yield(); }, labels);
+        lostWhileReading(OracleWork::readRows(
+            *result, rows, [&] { return rows.yield(); }, labels));
+}
+
+// An object list: names only for the user's own objects; for all the user may see, each name with
+// its owner in a second column, so that same-named objects of two schemas can be told apart.
+void refillObjects(platform::ListBox* list, int fetchChoice, ResultSet (*fetch)(int),
+                   const QString& nameLabel, const QString& ownerLabel) {
+    const bool owners = fetchChoice == 1;
+    list->setColumnCount(owners ? 2 : 1);
+    if (owners) {
+        list->setColumnWidths(kOwnerColumnWidths);
+        list->setHeading(kOwnerColumn, kOwnerHeading);
+    }
+    refill(
+        list, [&] { return fetch(fetchChoice); },
+        owners ? QStringList{nameLabel, ownerLabel} : QStringList{nameLabel});
 }
 
 // ---- Object details -----------------------------------------------------------------------------
 
-using Fetch = ResultSet (*)(const QString&);
+using Fetch = ResultSet (*)(const QString&, const QString&);
 
-// What the detail routines report for any failure; the same text goes to the support mail.
-void reportException(const char* routine) {
+// What the detail routines report for any failure; the same text goes to the support mail. A
+// connection lost during the fetch (the session was open before it) has been reported already.
+void reportException(const char* routine, bool openBefore) {
+    if (openBefore && !sessionOpen())
+        return;
     const QString text = kExceptionPrefix + routine;
     mCodebaseStd::sDisplayWarningMessage(text);
     mCodebaseStd::sEmailBugReport(text);
@@ -82,7 +113,9 @@ bool fillDetail(ResultSet rows) {
     if (!rows)
         return false;
     ListBoxSink pairs(window->lstDetail, ListBoxSink::Shape::List);
-    return OracleWork::readNameValuePairs(*rows, pairs, [&] { return pairs.yield(); }).end != End::Stopped;
+    const SessionWork::Result read =
+        OracleWork::readNameValuePairs(*rows, pairs, [&] { return pairs.yield(); });
+    return read.end != End::Stopped && !lostWhileReading(read);
 }
 
 // Shows the object's DDL, trimmed. False when the result is missing or its text unreadable.
@@ -97,12 +130,18 @@ bool fillMetaData(ResultSet rows) {
         platform::yieldToFramework();
         return true;
     };
-    return OracleWork::readClobs(*rows, show, yield).ok();
+    const SessionWork::Result read = OracleWork::readClobs(*rows, show, yield);
+    if (read.ok())
+        return true;
+    lostWhileReading(read);
+    return false;
 }
 
-void fetchDetail(const char* routine, Fetch detail, Fetch metaData, const QString& name) {
-    if (!fillDetail(detail(name)) || !fillMetaData(metaData(name)))
-        reportException(routine);
+void fetchDetail(const char* routine, Fetch detail, Fetch metaData, const QString& name,
+                 const QString& owner) {
+    const bool openBefore = sessionOpen();
+    if (!fillDetail(detail(name, owner)) || !fillMetaData(metaData(name, owner)))
+        reportException(routine, openBefore);
 }
 
 } // namespace
@@ -114,15 +153,22 @@ int fFetchChoice() {
     return all && all->isChecked() ? 1 : 0;
 }
 
+QString fListedOwner(const platform::ListBox* list) {
+    return list->ColumnCount() > kOwnerColumn ? list->Cell(list->ListIndex(), kOwnerColumn) : QString();
+}
+
 void sConnect() {
     wMain* w = wMain::instance();
     // Nothing between here and the lists lets the user change the choice.
     const int choice = fFetchChoice();
+    mCodeBaseRdb_Oracle::sOnConnectionLost(ConnectFlow::sShowSessionLost);
     ConnectFlow::sRun({w->edtIPAddress, w->edtPort, w->edtDBName, w->edtUserName, w->edtPassword},
                       [w] {
-                          return mCodeBaseRdb_Oracle::sJAVA_Oracle_Open_Database_1(
-                                     w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text(),
-                                     w->edtUserName->text(), w->edtPassword->text()) == 0;
+                          if (mCodeBaseRdb_Oracle::sJAVA_Oracle_Open_Database_1(
+                                  w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text(),
+                                  w->edtUserName->text(), w->edtPassword->text()) == 0)
+                              return SessionWork::Result{};
+                          return mCodeBaseRdb_Oracle::fLastOpenFailure();
                       },
                       {sDisplayVersion, [choice] { sDisplayTables(choice); },
                        [choice] { sDisplayViews(choice); }, [choice] { sDisplaySequences(choice); },
@@ -136,76 +182,73 @@ void sDisplayVersion() {
 
 void sDisplayTables(int fetchChoice) {
     if (sessionOpen())
-        refill(wMain::instance()->lstTables,
-               [=] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTables(fetchChoice); }, {"table_name"});
+        refillObjects(wMain::instance()->lstTables, fetchChoice,
+                      mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTables, "table_name", "owner");
 }
 
 void sDisplayViews(int fetchChoice) {
     if (sessionOpen())
-        refill(wMain::instance()->lstViews,
-               [=] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchViews(fetchChoice); }, {"view_name"});
+        refillObjects(wMain::instance()->lstViews, fetchChoice, mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchViews,
+                      "view_name", "owner");
 }
 
 void sDisplaySequences(int fetchChoice) {
     if (sessionOpen())
-        refill(wMain::instance()->lstSequences,
-               [=] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchSequences(fetchChoice); },
-               {"sequence_name"});
+        refillObjects(wMain::instance()->lstSequences, fetchChoice,
+                      mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchSequences, "sequence_name", "sequence_owner");
 }
 
 void sDisplayTriggers(int fetchChoice) {
     if (sessionOpen())
-        refill(wMain::instance()->lstTriggers,
-               [=] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTriggers(fetchChoice); },
-               {"trigger_name"});
+        refillObjects(wMain::instance()->lstTriggers, fetchChoice,
+                      mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTriggers, "trigger_name", "owner");
 }
 
-// After a disconnect the table list still shows the closed session's names; a click on one then
-// leaves the columns and indexes as they are rather than asking a closed connection.
-void sDisplayColumns(const QString& tableName) {
-    if (sessionOpen())
-        refill(wMain::instance()->lstColumns,
-               [&] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchColumns(tableName); },
-               {"Name", "DType", "Prec", "Scale", "Nulls"});
+// After a disconnect the table list still shows the closed session's names; a click on one empties
+// the columns and indexes, and the SQL routines tell the user, without asking the closed connection.
+void sDisplayColumns(const QString& tableName, const QString& owner) {
+    refill(wMain::instance()->lstColumns,
+           [&] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchColumns(tableName, owner); },
+           {"Name", "DType", "Prec", "Scale", "Nulls"});
 }
 
-void sDisplayIndexes(const QString& tableName) {
-    if (sessionOpen())
-        refill(wMain::instance()->lstIndexes,
-               [&] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchIndexes(tableName); },
-               {"Name", "IType", "UNI"});
+void sDisplayIndexes(const QString& tableName, const QString& owner) {
+    refill(wMain::instance()->lstIndexes,
+           [&] { return mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchIndexes(tableName, owner); },
+           {"Name", "IType", "UNI"});
 }
 
 // ---- Object details -------------------------------------------------------------------------------
 
-void sFetchTableDataAndMetaData(const QString& name) {
+void sFetchTableDataAndMetaData(const QString& name, const QString& owner) {
     fetchDetail("sFetchTableDataAndMetaData", mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTableDetail,
-                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTableMetaData, name);
+                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTableMetaData, name, owner);
 }
 
-void sFetchSequenceDataAndMetaData(const QString& name) {
+void sFetchSequenceDataAndMetaData(const QString& name, const QString& owner) {
     fetchDetail("sFetchSequenceDataAndMetaData", mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchSequenceDetail,
-                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchSequenceMetaData, name);
+                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchSequenceMetaData, name, owner);
 }
 
-void sFetchIndexDataAndMetaData(const QString& name) {
+void sFetchIndexDataAndMetaData(const QString& name, const QString& owner) {
     fetchDetail("sFetchIndexDataAndMetaData", mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchIndexDetail,
-                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchIndexMetaData, name);
+                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchIndexMetaData, name, owner);
 }
 
-void sFetchViewDataAndMetaData(const QString& name) {
+void sFetchViewDataAndMetaData(const QString& name, const QString& owner) {
     fetchDetail("sFetchViewDataAndMetaData", mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchViewDetail,
-                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchViewMetaData, name);
+                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchViewMetaData, name, owner);
 }
 
-void sFetchTriggerDataAndMetaData(const QString& name) {
+void sFetchTriggerDataAndMetaData(const QString& name, const QString& owner) {
     fetchDetail("sFetchTriggerDataAndMetaData", mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTriggerDetail,
-                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTriggerMetaData, name);
+                mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchTriggerMetaData, name, owner);
 }
 
-void sFetchColumnData(const QString& columnName, const QString& tableName) {
-    if (!fillDetail(mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchColumnDetail(columnName, tableName))) {
-        reportException("sFetchColumnData");
+void sFetchColumnData(const QString& columnName, const QString& tableName, const QString& owner) {
+    const bool openBefore = sessionOpen();
+    if (!fillDetail(mCodeBaseSQL_Oracle::SQL_f_Oracle_FetchColumnDetail(columnName, tableName, owner))) {
+        reportException("sFetchColumnData", openBefore);
         return;
     }
     if (wDetail* window = wDetail::existing())
@@ -237,12 +280,21 @@ void sExecute0Controller(bool explain) {
     }
 }
 
+// The execute flow runs only on an open session: closed now, it was lost on the way, and the loss
+// has been reported and shown on the status line; only the busy bar is left to hide.
+static bool lostOnTheWay(wMain* w) {
+    if (sessionOpen())
+        return false;
+    w->proBar1->hide();
+    return true;
+}
+
 // Fills the grid from a query's rows, "Row" and the result's columns, and ends with the status that
 // done() gives for their count; no rows, or a read that stopped part way, end with their own report.
 // True when every row was shown.
 static bool showRows(const QPointer<wMain>& w, const ResultSet& rows,
                      const std::function<QString(int)>& done) {
-    if (!w)
+    if (!w || lostOnTheWay(w))
         return false;
     if (!rows) {
         ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
@@ -252,6 +304,10 @@ static bool showRows(const QPointer<wMain>& w, const ResultSet& rows,
     const SessionWork::Result result = OracleWork::readRows(*rows, grid, [&] { return grid.yield(); });
     if (!w || result.end == End::Abandoned)
         return false;
+    if (lostWhileReading(result)) {
+        w->proBar1->hide();
+        return false;
+    }
     if (!result.ok()) {
         ExecuteFlow::sEndStopped(w, result);
         return false;
@@ -290,7 +346,7 @@ void sExecute3Lob(const QString& statementText) {
     w->lstResults->setColumnCount(1);
     w->lstResults->setHeading(0, QStringLiteral("Result"));
     ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(query.statement);
-    if (!w)
+    if (!w || lostOnTheWay(w))
         return;
     if (!rows) {
         ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
@@ -308,6 +364,10 @@ void sExecute3Lob(const QString& statementText) {
     const SessionWork::Result result = OracleWork::readClobs(*rows, show, yield);
     if (!w || result.end == End::Abandoned)
         return;
+    if (lostWhileReading(result)) {
+        w->proBar1->hide();
+        return;
+    }
     if (!result.ok()) {
         ExecuteFlow::sEndStopped(w, result);
         return;

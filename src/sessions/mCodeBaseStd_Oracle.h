@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+class ListBox;
+}
+
 // The Oracle flows that drive the main window: connect, the catalogue lists, object details and the
 // execution of queries, scripts, LOB reads and explain plans.
 namespace mCodeBaseStd_Oracle {
@@ -9,26 +13,30 @@ namespace mCodeBaseStd_Oracle {
 void sConnect();
 
 // The version banner and the object lists; fetchChoice 0 the user's own objects, 1 all the user
-// may see. Each does nothing while no session is open.
+// may see, each name with its owner beside it. Each does nothing while no session is open.
 void sDisplayVersion();
 void sDisplayTables(int fetchChoice);
 void sDisplayViews(int fetchChoice);
 void sDisplaySequences(int fetchChoice);
 void sDisplayTriggers(int fetchChoice);
-// A table's columns and indexes; nothing while no session is open.
-void sDisplayColumns(const QString& tableName);
-void sDisplayIndexes(const QString& tableName);
+// A table's columns and indexes. Without an open session the list is emptied and the user told.
+void sDisplayColumns(const QString& tableName, const QString& owner);
+void sDisplayIndexes(const QString& tableName, const QString& owner);
 
 // The fetch choice the main window shows: 1 when "All" is set, else 0.
 int fFetchChoice();
+// The owner an object list shows for its selected row; empty when the list shows the user's own
+// objects (names only).
+QString fListedOwner(const platform::ListBox* list);
 
-// An object's dictionary rows and its DDL, shown in the detail window.
-void sFetchTableDataAndMetaData(const QString& name);
-void sFetchSequenceDataAndMetaData(const QString& name);
-void sFetchIndexDataAndMetaData(const QString& name);
-void sFetchViewDataAndMetaData(const QString& name);
-void sFetchTriggerDataAndMetaData(const QString& name);
-void sFetchColumnData(const QString& columnName, const QString& tableName);
+// An object's dictionary rows and its DDL, shown in the detail window. The owner as the lists give
+// it: empty for the session's own objects.
+void sFetchTableDataAndMetaData(const QString& name, const QString& owner);
+void sFetchSequenceDataAndMetaData(const QString& name, const QString& owner);
+void sFetchIndexDataAndMetaData(const QString& name, const QString& owner);
+void sFetchViewDataAndMetaData(const QString& name, const QString& owner);
+void sFetchTriggerDataAndMetaData(const QString& name, const QString& owner);
+void sFetchColumnData(const QString& columnName, const QString& tableName, const QString& owner);
 
 void sExecute0Controller(bool explain);
 void sExecute1Script(const QString& statement);

@@ -49,10 +49,12 @@ void refill(platform::ListBox* list, const std::function<Names()>& fetch,
 
 void sConnect() {
     wMain* w = wMain::instance();
-    ConnectFlow::sRun(
-        {w->edtIPAddress},
-        [w] { return mCodeBaseRdb_SQLite::sRB_SQLite_Open_Database(w->edtIPAddress->text()) == 0; },
-        {sDisplayTables, sDisplayAllIndexes});
+    ConnectFlow::sRun({w->edtIPAddress},
+                      [w] {
+                          mCodeBaseRdb_SQLite::sRB_SQLite_Open_Database(w->edtIPAddress->text());
+                          return mCodeBaseRdb_SQLite::fLastOpenFailure();
+                      },
+                      {sDisplayTables, sDisplayAllIndexes});
 }
 
 void sDisplayTables() {

@@ -193,14 +193,14 @@ class TestJavaBridge : public QObject {
         QTest::newRow("indexes by bound name")
             << "SELECT index_name AS Name, index_type AS IType FROM all_indexes WHERE table_name = ? ORDER "
                "BY IType,Name"
-            << QStringList{"EMP"} << QStringList{"EMP_NAME", "PRIMARY_KEY_1"};
+            << QStringList{"EMP"} << QStringList{"CONSTRAINT_1", "EMP_NAME"};
         QTest::newRow("name with quotes bound")
             << "SELECT id FROM emp WHERE name = ?" << QStringList{"O'Brien"} << QStringList{"2"};
         QTest::newRow("non-ASCII name bound")
             << "SELECT id FROM emp WHERE name = ?" << QStringList{"Zoë \"Z\""} << QStringList{"3"};
         QTest::newRow("objects") << "SELECT object_type FROM user_objects ORDER BY object_name, object_type"
                                  << QStringList()
-                                 << QStringList{"TABLE", "INDEX", "SEQUENCE", "TRIGGER", "VIEW", "INDEX"};
+                                 << QStringList{"INDEX", "TABLE", "INDEX", "SEQUENCE", "TRIGGER", "VIEW"};
     }
     void catalogueQueries() {
         QFETCH(QString, sql);
@@ -357,7 +357,7 @@ class TestJavaBridge : public QObject {
         while (plan->next())
             lines << plan->getString(1) + "|" + plan->getString(2);
         QCOMPARE(lines, (QStringList{"SELECT STATEMENT ()|", " TABLE ACCESS (BY INDEX ROWID)|EMP",
-                                     "  INDEX (UNIQUE SCAN)|PRIMARY_KEY_1"}));
+                                     "  INDEX (UNIQUE SCAN)|CONSTRAINT_1"}));
         QVERIFY(connection->rollback());
         QCOMPARE(column(*connection, "SELECT COUNT(*) FROM plan_table"), QStringList{"0"});
     }

@@ -33,16 +33,40 @@ const QColor kRed(0xFF0000);
 QStringList userLists() {
     return {"EMP", "O'NEIL TAB", "ZOË", "#", "EMP_V", "#", "EMP_SEQ", "SEQ ONE", "#", "EMP_TRG", "AUDIT_TRG"};
 }
+// Every object the user may see, each with its owner: same-named objects of two schemas apart.
 QStringList allLists() {
-    return {"DEPT",     "EMP",     "O'NEIL TAB", "ZOË", "#",       "DEPT_V",   "EMP_V",    "#",
-            "DEPT_SEQ", "EMP_SEQ", "SEQ ONE",    "#",   "EMP_TRG", "DEPT_TRG", "AUDIT_TRG"};
+    return {"DEPT|OTHER",
+            "EMP|APPUSER",
+            "EMP|OTHER",
+            "O'NEIL TAB|APPUSER",
+            "ZOË|APPUSER",
+            "#",
+            "DEPT_V|OTHER",
+            "EMP_V|APPUSER",
+            "EMP_V|OTHER",
+            "#",
+            "DEPT_SEQ|OTHER",
+            "EMP_SEQ|APPUSER",
+            "EMP_SEQ|OTHER",
+            "SEQ ONE|APPUSER",
+            "#",
+            "EMP_TRG|APPUSER",
+            "EMP_TRG|OTHER",
+            "DEPT_TRG|OTHER",
+            "AUDIT_TRG|APPUSER"};
 }
 QStringList catalogueHistory(const QString& scope) {
-    return {"SELECT trigger_name FROM " + scope + "_triggers ORDER BY trigger_name DESC",
-            "SELECT sequence_name FROM " + scope + "_sequences ORDER BY sequence_name",
-            "SELECT view_name FROM " + scope + "_views ORDER BY view_name",
-            "SELECT table_name FROM " + scope + "_tables ORDER BY table_name",
+    if (scope == "all")
+        return {
+            "SELECT trigger_name, owner FROM all_triggers ORDER BY trigger_name DESC, owner",
+            "SELECT sequence_name, sequence_owner FROM all_sequences ORDER BY sequence_name, sequence_owner",
+            "SELECT view_name, owner FROM all_views ORDER BY view_name, owner",
+            "SELECT table_name, owner FROM all_tables ORDER BY table_name, owner",
             "SELECT banner FROM v$version"};
+    return {"SELECT trigger_name FROM user_triggers ORDER BY trigger_name DESC",
+            "SELECT sequence_name FROM user_sequences ORDER BY sequence_name",
+            "SELECT view_name FROM user_views ORDER BY view_name",
+            "SELECT table_name FROM user_tables ORDER BY table_name", "SELECT banner FROM v$version"};
 }
 
 // The four object lists, one after the other, "#" between them.
@@ -137,6 +161,8 @@ class TestOracleConnect : public QObject {
         QVERIFY(!banners.isEmpty());
         QCOMPARE(rows(w->lstVersion), banners);
         QCOMPARE(objectLists(), lists);
+        for (platform::ListBox* list : {w->lstTables, w->lstViews, w->lstSequences, w->lstTriggers})
+            QCOMPARE(list->Heading(1), fetchChoice == 1 ? QString("Owner") : QString());
         QCOMPARE(history(), catalogueHistory(fetchChoice == 1 ? "all" : "user"));
         QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
         QCOMPARE(rows(w->lstIndexes), QStringList{"kept||"});
@@ -150,7 +176,14 @@ class TestOracleConnect : public QObject {
         QTest::addColumn<QString>("value"); // its text
         QTest::addColumn<QString>("jar");   // "good", "missing", "corrupt", "no driver"
         QTest::addColumn<QStringList>("shown");
-        const QStringList failed{"I: " + kCouldNotConnect};
+        // The driver's reason, with its code, as a line of its own.
+        const auto failed = [](const QString& reason) {
+            return QStringList{"I: " + kCouldNotConnect + "\n" + reason};
+        };
+        const QString badAddress =
+            "Error 17067: IO Error: Invalid connection string format, a valid format is: \"host:port:sid\"";
+        const QString noServer =
+            "Error 17002: IO Error: The Network Adapter could not establish the connection";
         QTest::newRow("empty host") << "host"
                                     << ""
                                     << "good" << QStringList{"I: " + kInsufficient};
@@ -168,27 +201,37 @@ class TestOracleConnect : public QObject {
                                         << "good" << QStringList{"I: " + kInsufficient};
         QTest::newRow("host of one blank") << "host"
                                            << " "
-                                           << "good" << failed;
-        QTest::newRow("wrong password") << "password"
-                                        << "wrong"
-                                        << "good" << failed;
+                                           << "good" << failed(badAddress);
+        QTest::newRow("wrong password")
+            << "password"
+            << "wrong"
+            << "good" << failed("ORA-01017: invalid username/password; logon denied");
         QTest::newRow("port not a number") << "port"
                                            << "15a1"
-                                           << "good" << failed;
-        QTest::newRow("server down") << "port" << QString::number(closedPort()) << "good" << failed;
+                                           << "good" << failed(badAddress);
+        QTest::newRow("wrong port") << "port" << QString::number(closedPort()) << "good" << failed(noServer);
+        QTest::newRow("unknown database") << "name"
+                                          << "NOSUCHDB"
+                                          << "good"
+                                          << failed("ORA-12514: TNS:listener does not currently know of "
+                                                    "service requested in connect descriptor");
         QTest::newRow("name with quote, blank and colon") << "name"
                                                           << "VE'M O:1"
-                                                          << "good" << failed;
+                                                          << "good" << failed(badAddress);
         QTest::newRow("host with a quote") << "host"
                                            << "127.0.0.1'"
-                                           << "good" << failed;
+                                           << "good" << failed(badAddress);
+        // Both folders are named, in the order they are searched.
         QTest::newRow("missing jar")
             << ""
             << ""
             << "missing"
-            << QStringList{
-                   "W: Connector File Not Found in Application Directory...  /   Connector Name: ojdbc5.jar",
-                   "I: " + kCouldNotConnect};
+            << QStringList{"W: Connector File Not Found in the Data Folder or the Application "
+                           "Directory...  /   Connector Name: ojdbc5.jar\nSearched in This "
+                           "Order:\n" +
+                               mFixture.sandbox.dataFile("ojdbc5.jar") + "\n" +
+                               mFixture.sandbox.programFolder() + "/ojdbc5.jar",
+                           "I: " + kCouldNotConnect};
         QTest::newRow("corrupt jar") << ""
                                      << ""
                                      << "corrupt"
@@ -258,58 +301,82 @@ class TestOracleConnect : public QObject {
         QCOMPARE(dialogs(recorder()), QStringList());
     }
 
+    // A table's columns and indexes are those of the owner the list shows: the session's user with
+    // "User", the listed owner with "All", never those of a same-named table of another schema.
     void tableSelection_data() {
-        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("fetchChoice");
+        QTest::addColumn<QString>("row"); // as the list shows it
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QStringList>("indexes");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("plain") << "EMP"
-                               << QStringList{"ID|NUMBER||0|N", "NAME|VARCHAR2|||N", "SAL|NUMBER|10|2|Y",
-                                              "NOTE|CLOB|||Y"}
-                               << QStringList{"EMP_NAME|NORMAL|NONUNIQUE", "PRIMARY_KEY_1|NORMAL|UNIQUE"}
-                               << "'EMP'";
+        QTest::addColumn<QString>("owner"); // as the SQL history shows it
+        const QStringList empColumns{"ID|NUMBER||0|N", "NAME|VARCHAR2|||N", "SAL|NUMBER|10|2|Y",
+                                     "NOTE|CLOB|||Y"};
+        const QStringList empIndexes{"CONSTRAINT_1|NORMAL|UNIQUE", "EMP_NAME|NORMAL|NONUNIQUE"};
+        QTest::newRow("plain") << 0 << "EMP" << empColumns << empIndexes << "'EMP'"
+                               << "USER";
         QTest::newRow("quote and blank")
-            << "O'NEIL TAB" << QStringList{"IT'S|NUMBER||0|Y"} << QStringList() << "'O''NEIL TAB'";
-        QTest::newRow("non-ASCII") << "ZOË" << QStringList{"ÄGE|NUMBER||0|Y"} << QStringList() << "'ZOË'";
+            << 0 << "O'NEIL TAB" << QStringList{"IT'S|NUMBER||0|Y"} << QStringList() << "'O''NEIL TAB'"
+            << "USER";
+        QTest::newRow("non-ASCII") << 0 << "ZOË" << QStringList{"ÄGE|NUMBER||0|Y"} << QStringList() << "'ZOË'"
+                                   << "USER";
+        QTest::newRow("All, the user's own") << 1 << "EMP|APPUSER" << empColumns << empIndexes << "'EMP'"
+                                             << "'APPUSER'";
+        QTest::newRow("All, another schema's of the same name")
+            << 1 << "EMP|OTHER" << QStringList{"EMP_NO|NUMBER||0|N", "DEPT_ID|NUMBER||0|Y"}
+            << QStringList{"EMP_NAME|NORMAL|NONUNIQUE", "EMP_PK|NORMAL|UNIQUE"} << "'EMP'"
+            << "'OTHER'";
     }
     void tableSelection() {
-        QFETCH(QString, table);
+        QFETCH(int, fetchChoice);
+        QFETCH(QString, row);
         QFETCH(QStringList, columns);
         QFETCH(QStringList, indexes);
         QFETCH(QString, literal);
+        QFETCH(QString, owner);
+        choose(fetchChoice);
         mCodeBaseStd_Oracle::sConnect();
         clearHistory();
         wMain* w = wMain::instance();
-        const int row = rows(w->lstTables).indexOf(table);
-        QVERIFY(row >= 0);
-        w->lstTables->setListIndex(row); // raises Change
+        const int index = rows(w->lstTables).indexOf(row);
+        QVERIFY(index >= 0);
+        w->lstTables->setListIndex(index); // raises Change
 
-        QCOMPARE(w->GETpTableName(), table);
+        QCOMPARE(w->GETpTableName(), row.section('|', 0, 0));
         QCOMPARE(rows(w->lstColumns), columns);
         QCOMPARE(rows(w->lstIndexes), indexes);
         QCOMPARE(
             history(),
             (QStringList{"SELECT index_name AS Name, index_type AS IType, uniqueness as UNI FROM all_indexes "
                          "WHERE table_name = " +
-                             literal + " ORDER BY IType,Name",
+                             literal + " AND table_owner = " + owner + " ORDER BY IType,Name",
                          "SELECT column_name AS Name, data_type AS DType, data_precision AS Prec, data_scale "
                          "AS Scale, nullable AS Nulls FROM all_tab_columns WHERE table_name = " +
-                             literal + " ORDER BY column_id"}));
+                             literal + " AND owner = " + owner + " ORDER BY column_id"}));
         QCOMPARE(dialogs(recorder()), QStringList());
     }
 
-    // After a disconnect the list still shows the tables; a click only notes the table.
+    // After a disconnect the list still shows the tables; a click empties the columns and indexes
+    // and tells the user, without asking the closed connection.
     void tableSelectionAfterDisconnect() {
         mCodeBaseStd_Oracle::sConnect();
         wMain* w = wMain::instance();
-        w->lstColumns->AddRow("kept");
+        w->lstTables->setListIndex(0);
+        QVERIFY(w->lstColumns->ListCount() > 0 && w->lstIndexes->ListCount() > 0);
         w->pilDisconnect_ButtonAction();
         clearHistory();
+        recorder().clear();
         w->lstTables->setListIndex(1);
         QCOMPARE(w->GETpTableName(), QString("O'NEIL TAB"));
-        QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
-        QCOMPARE(history(), QStringList());
-        QCOMPARE(dialogs(recorder()), QStringList());
+        QCOMPARE(w->lstColumns->ListCount(), 0);
+        QCOMPARE(w->lstIndexes->ListCount(), 0);
+        QCOMPARE(history().size(), 2);
+        QCOMPARE(
+            dialogs(recorder()),
+            (QStringList{
+                "W: Invalid SQL ...\nSQL_f_Oracle_FetchColumns\nYou are Not Connected to the Database ...",
+                "W: Invalid SQL ...\nSQL_f_Oracle_FetchIndexes\nYou are Not Connected to the Database ..."}));
+        QCOMPARE(w->dbStat1->FillColor(), kRed);
     }
 
     void fetchChoice_data() {
@@ -361,23 +428,49 @@ class TestOracleConnect : public QObject {
         QCOMPARE(dialogs(recorder()), QStringList());
     }
 
-    // The server goes away under an open session: every list query fails with its two warnings,
-    // the lists end empty, and nothing else happens. Runs last: the server is started again after.
+    // The server goes away under an open session: the first list query that fails closes the
+    // session with one warning and its reason, the lamp turns red, the lists that were not asked
+    // keep their rows; a connect fails with the reason while the server is down, and once it is
+    // back a connect starts clean. Runs last.
     void serverGoneWhileConnected() {
         mCodeBaseStd_Oracle::sConnect();
+        wMain* w = wMain::instance();
+        QCOMPARE(w->dbStat1->FillColor(), kGreen);
         mFixture.server.stop();
-        wMain::instance()->radio("rbFetch", 1)->click();
-        const QStringList shown = dialogs(recorder());
-        const QStringList routines{"SQL_f_Oracle_FetchVersion", "SQL_f_Oracle_FetchTables",
-                                   "SQL_f_Oracle_FetchViews", "SQL_f_Oracle_FetchSequences",
-                                   "SQL_f_Oracle_FetchTriggers"};
-        QCOMPARE(shown.size(), 2 * routines.size());
-        for (int i = 0; i < routines.size(); ++i) {
-            QVERIFY2(shown[2 * i].startsWith("W: Error Code (SELM): "), qPrintable(shown[2 * i]));
-            QCOMPARE(shown[2 * i + 1], "W: Invalid SQL ...\n" + routines[i]);
-        }
-        QCOMPARE(objectLists(), (QStringList{"#", "#", "#"}));
-        QCOMPARE(history(), catalogueHistory("all") + catalogueHistory("user"));
+        clearHistory();
+
+        w->radio("rbFetch", 1)->click();
+
+        const QString noServer =
+            "Error 17002: IO Error: The Network Adapter could not establish the connection";
+        QCOMPARE(dialogs(recorder()), QStringList{"W: The Connection to the Database Was Lost ...\n" +
+                                                  noServer + "\nPlease Connect Again ..."});
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->isClosed());
+        QCOMPARE(w->dbStat1->FillColor(), kRed);
+        QCOMPARE(w->sttInfo->text(), QString("You are Not Connected to the Database ..."));
+        QCOMPARE(w->lstVersion->ListCount(), 0);
+        QCOMPARE(objectLists(), userLists());
+        QCOMPARE(history(), QStringList{"SELECT banner FROM v$version"});
+
+        recorder().clear();
+        w->radio("rbFetch", 0)->click();
+        w->pilDisconnect_ButtonAction();
+        QCOMPARE(dialogs(recorder()), QStringList());
+
+        choose(1);
+        mCodeBaseStd_Oracle::sConnect();
+        QCOMPARE(dialogs(recorder()), QStringList{"I: " + kCouldNotConnect + "\n" + noServer});
+
+        QVERIFY2(mFixture.server.start(), qPrintable(mFixture.server.errorText()));
+        mFixture.setGoodLogon();
+        recorder().clear();
+        mCodeBaseStd_Oracle::sConnect();
+        QCOMPARE(dialogs(recorder()), QStringList());
+        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(w->dbStat1->FillColor(), kGreen);
+        QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
+        QCOMPARE(objectLists(), allLists());
     }
 };
 

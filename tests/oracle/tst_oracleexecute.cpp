@@ -146,7 +146,7 @@ class TestOracleExecute : public QObject {
         QTest::newRow("explain plan")
             << "SELECT name FROM emp WHERE id = 1;" << none << true << "Row\tOperation\tObject"
             << QStringList{"1|SELECT STATEMENT ()|", "2| TABLE ACCESS (BY INDEX ROWID)|EMP",
-                           "3|  INDEX (UNIQUE SCAN)|PRIMARY_KEY_1"}
+                           "3|  INDEX (UNIQUE SCAN)|CONSTRAINT_1"}
             << "Explain Plan Complete ...  Execution Time:  [#s]" << 1
             << QStringList{kPlanQuery, "EXPLAIN PLAN FOR SELECT name FROM emp WHERE id = 1",
                            "DELETE plan_table"}
@@ -305,13 +305,44 @@ class TestOracleExecute : public QObject {
     }
 
     // A statement on a connection that went away is not counted as run.
-    void commandOnClosedConnection() {
+    // The session's connection gone while it is open (closed under it): the first statement or
+    // query that finds it so closes the session with one warning, the lamp turns red, and what the
+    // text holds after it is not run.
+    void lostConnection_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("explain");
+        QTest::addColumn<QStringList>("grid");
+        QTest::addColumn<QString>("status");
+        const QString failed = "|Command Execution NOT Successful ...";
+        const QString notConnected = "You are Not Connected to the Database ...";
+        QTest::newRow("statement") << "DELETE FROM emp WHERE id = 99" << false
+                                   << QStringList{"DELETE FROM emp WHERE id = 99" + failed}
+                                   << "0 / 1 Commands Executed Successfully ...";
+        QTest::newRow("script") << "DELETE FROM emp WHERE id = 99;DELETE FROM emp WHERE id = 98" << false
+                                << QStringList{"DELETE FROM emp WHERE id = 99" + failed,
+                                               "DELETE FROM emp WHERE id = 98" + failed}
+                                << "0 / 2 Commands Executed Successfully ...";
+        QTest::newRow("query") << "SELECT id FROM emp" << false << QStringList() << notConnected;
+        QTest::newRow("LOB read") << "SELECT DBMS_METADATA.GET_DDL('TABLE','EMP') FROM dual" << false
+                                  << QStringList() << notConnected;
+        QTest::newRow("explain plan")
+            << "SELECT id FROM emp" << true << QStringList() << "Failed to Delete plan_table ...";
+    }
+    void lostConnection() {
+        QFETCH(QString, text);
+        QFETCH(bool, explain);
+        QFETCH(QStringList, grid);
+        QFETCH(QString, status);
         mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->close();
-        runEditor("DELETE FROM emp WHERE id = 99", false);
-        QCOMPARE(rows(wMain::instance()->lstResults),
-                 QStringList{"DELETE FROM emp WHERE id = 99|Command Execution NOT Successful ..."});
-        QCOMPARE(wMain::instance()->sttInfo->text(), QString("0 / 1 Commands Executed Successfully ..."));
-        compareDialogs({"Error Code (EXE): "});
+        runEditor(text, explain);
+        wMain* w = wMain::instance();
+        QCOMPARE(rows(w->lstResults), grid);
+        QCOMPARE(w->sttInfo->text(), status);
+        QVERIFY(w->proBar1->isHidden());
+        compareDialogs({"The Connection to the Database Was Lost ...\nError 17008: Closed Connection\nPlease "
+                        "Connect Again ..."});
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QVERIFY(w->lampIsRed());
     }
 };
 

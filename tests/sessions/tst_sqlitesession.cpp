@@ -95,12 +95,12 @@ void TestSqliteSession::connectFailures_data() {
         << "missing.db" << QByteArray()
         << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: "
                        "14\nMessage: unable to open database file",
-                       failed};
+                       failed + "\nError 14: unable to open database file"};
     QTest::newRow("not a database")
         << "junk.db" << QByteArray(4096, 'j')
         << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: 26\nMessage: "
                        "file is not a database",
-                       failed};
+                       failed + "\nError 26: file is not a database"};
 }
 
 void TestSqliteSession::connectFailures() {

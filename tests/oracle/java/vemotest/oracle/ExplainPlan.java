@@ -41,10 +41,10 @@ public final class ExplainPlan {
             r.next();
             plan = r.getString(1);
         }
-        store(h2, steps(statement, plan));
+        store(h2, steps(h2, statement, plan));
     }
 
-    private static List<Step> steps(String statement, String plan) {
+    private static List<Step> steps(Connection h2, String statement, String plan) throws SQLException {
         List<Step> steps = new ArrayList<>();
         String kind = firstWord(statement);
         steps.add(new Step(kind + " STATEMENT", null, null, null, 0));
@@ -60,11 +60,12 @@ public final class ExplainPlan {
         if (accesses.isEmpty() && kind.equals("SELECT"))
             steps.add(new Step("FAST DUAL", null, null, null, depth));
         for (String[] a : accesses)
-            addAccess(steps, a[0], a[1], a[2], depth);
+            addAccess(h2, steps, a[0], a[1], a[2], depth);
         return steps;
     }
 
-    private static void addAccess(List<Step> steps, String owner, String table, String how, int depth) {
+    private static void addAccess(Connection h2, List<Step> steps, String owner, String table, String how, int depth)
+            throws SQLException {
         if (how.endsWith(".tableScan")) {
             steps.add(new Step("TABLE ACCESS", "FULL", owner, table, depth));
             return;
@@ -74,7 +75,19 @@ public final class ExplainPlan {
         index = index.substring(index.indexOf('.') + 1);
         String scan = index.startsWith("PRIMARY_KEY") ? "UNIQUE SCAN" : "RANGE SCAN";
         steps.add(new Step("TABLE ACCESS", "BY INDEX ROWID", owner, table, depth));
-        steps.add(new Step("INDEX", scan, owner, index, depth + 1));
+        steps.add(new Step("INDEX", scan, owner, dictionaryName(h2, owner, index), depth + 1));
+    }
+
+    // The index as the data dictionary names it.
+    private static String dictionaryName(Connection h2, String owner, String index) throws SQLException {
+        try (PreparedStatement p = h2.prepareStatement(
+                "SELECT INDEX_NAME FROM SYS.STANDIN_INDEX_NAMES WHERE INDEX_SCHEMA = ? AND H2_INDEX_NAME = ?")) {
+            p.setString(1, owner);
+            p.setString(2, index);
+            try (ResultSet r = p.executeQuery()) {
+                return r.next() ? r.getString(1) : index;
+            }
+        }
     }
 
     private static String firstWord(String statement) {

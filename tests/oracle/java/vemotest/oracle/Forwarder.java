@@ -4,9 +4,11 @@ import java.lang.reflect.InvocationHandler;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.lang.reflect.Proxy;
+import java.math.BigDecimal;
 import java.sql.Connection;
 import java.sql.PreparedStatement;
 import java.sql.ResultSet;
+import java.sql.ResultSetMetaData;
 import java.sql.SQLException;
 import java.sql.Statement;
 import java.sql.Types;
@@ -18,6 +20,8 @@ import java.sql.Types;
 public final class Forwarder implements InvocationHandler {
     private final Object target;
     private final Connection h2;
+    // The SQL types of a result set's columns, read once when a value is first read as text.
+    private int[] columnTypes;
 
     private Forwarder(Object target, Connection h2) {
         this.target = target;
@@ -78,21 +82,28 @@ public final class Forwarder implements InvocationHandler {
         } catch (InvocationTargetException e) {
             Throwable cause = e.getCause();
             if (cause instanceof SQLException)
-                throw OracleErrors.translate((SQLException) cause);
+                throw OracleErrors.translate((SQLException) cause, target);
             throw cause;
         } catch (SQLException e) {
-            throw OracleErrors.translate(e);
+            throw OracleErrors.translate(e, target);
         }
     }
 
     private static final Object NOT_HANDLED = new Object();
 
     // EXPLAIN PLAN FOR runs on a plain statement, as a query, an update or a bare execute; a CLOB
-    // is given only for a CLOB column, where H2 would convert any value.
+    // is given only for a CLOB column, where H2 would convert any value; a number reads as its plain
+    // digits; closing a connection commits its open work, as the thin driver does.
     private Object answerHere(Method method, Object[] args) throws SQLException {
         if (target instanceof ResultSet && method.getName().equals("getClob")) {
             checkClobColumn((ResultSet) target, args[0]);
             return NOT_HANDLED;
+        }
+        if (target instanceof ResultSet && method.getName().equals("getString"))
+            return numberText((ResultSet) target, args[0]);
+        if (target instanceof Connection && method.getName().equals("close")) {
+            closeCommitting((Connection) target);
+            return null;
         }
         if (!(target instanceof Statement) || target instanceof PreparedStatement || args == null || args.length == 0
                 || !(args[0] instanceof String))
@@ -121,6 +132,38 @@ public final class Forwarder implements InvocationHandler {
         int type = rows.getMetaData().getColumnType(index);
         if (type != Types.CLOB && type != Types.NCLOB)
             throw OracleErrors.invalidColumnType("getCLOB");
+    }
+
+    private static void closeCommitting(Connection connection) throws SQLException {
+        try {
+            if (!connection.isClosed() && !connection.getAutoCommit())
+                connection.commit();
+        } finally {
+            connection.close();
+        }
+    }
+
+    // A server's NUMBER keeps no trailing zeros and is never written with an exponent; H2 writes
+    // its decimal values as BigDecimal.toString does (10 without a precision reads "1E+1").
+    private Object numberText(ResultSet rows, Object column) throws SQLException {
+        int index = column instanceof Integer ? (Integer) column : rows.findColumn((String) column);
+        int type = columnType(rows, index);
+        if (type != Types.NUMERIC && type != Types.DECIMAL)
+            return NOT_HANDLED;
+        BigDecimal value = rows.getBigDecimal(index);
+        if (value == null)
+            return null;
+        return value.signum() == 0 ? "0" : value.stripTrailingZeros().toPlainString();
+    }
+
+    private int columnType(ResultSet rows, int index) throws SQLException {
+        if (columnTypes == null) {
+            ResultSetMetaData meta = rows.getMetaData();
+            columnTypes = new int[meta.getColumnCount() + 1];
+            for (int i = 1; i < columnTypes.length; i++)
+                columnTypes[i] = meta.getColumnType(i);
+        }
+        return index > 0 && index < columnTypes.length ? columnTypes[index] : Types.OTHER;
     }
 
     private static void rewriteSqlArgument(Method method, Object[] args) {

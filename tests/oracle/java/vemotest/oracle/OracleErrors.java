@@ -11,8 +11,15 @@ public final class OracleErrors {
     private OracleErrors() {}
 
     public static SQLException translate(SQLException e) {
+        return translate(e, null);
+    }
+
+    /** As translate(e), for an error raised by a call on `source` (a connection, statement or result set). */
+    public static SQLException translate(SQLException e, Object source) {
         if (e instanceof OracleStyle)
             return e;
+        if (e.getErrorCode() == 90007)
+            return closedObject(source, e);
         Matcher m = ORA.matcher(String.valueOf(e.getMessage()));
         if (m.find())
             return ora(Integer.parseInt(m.group(1)), m.group(2).trim(), e);
@@ -34,6 +41,8 @@ public final class OracleErrors {
         case 23513: case 23514:
             return ora(2290, "check constraint violated", e);
         case 22001:
+            if (String.valueOf(e.getMessage()).contains(" NUMERIC("))
+                return ora(1438, "value larger than specified precision allowed for this column", e);
             return ora(12899, "value too large for column", e);
         case 22018:
             return ora(1722, "invalid number", e);
@@ -45,11 +54,49 @@ public final class OracleErrors {
             return ora(12514, "TNS:listener does not currently know of service requested in connect descriptor", e);
         case 90067: case 90028: case 90031:
             return driver(17002, "IO Error: The Network Adapter could not establish the connection", e);
-        case 90007:
+        case 22003:
+            return ora(1438, "value larger than specified precision allowed for this column", e);
+        case 22007:
+            return ora(1861, "literal does not match format string", e);
+        case 42121:
+            return ora(957, "duplicate column name", e);
+        case 40001:
+            return ora(60, "deadlock detected while waiting for resource", e);
+        case 50200:
+            return ora(54, "resource busy and acquire with NOWAIT specified or timeout expired", e);
+        case 90016:
+            return ora(979, "not a GROUP BY expression", e);
+        case 90054:
+            return ora(934, "group function is not allowed here", e);
+        // The database closes under the session: the server is shutting down.
+        case 90098:
+            return ora(1089, "immediate shutdown or close in progress - no operations are permitted", e);
+        // A session the server has closed: "database is already closed".
+        case 90121:
             return driver(17008, "Closed Connection", e);
         default:
-            return driver(17001, "Internal Error: " + e.getMessage(), e);
+            // Whatever has no counterpart of its own is the server's internal error, as Oracle
+            // reports one: the underlying code and text go in its arguments.
+            return ora(600, "internal error code, arguments: [" + e.getErrorCode() + "], [" + text(e) + "]", e);
         }
+    }
+
+    // H2's message without the statement it quotes and its own code at the end.
+    private static String text(SQLException e) {
+        String message = String.valueOf(e.getMessage());
+        int statement = message.indexOf("; SQL statement:");
+        if (statement >= 0)
+            message = message.substring(0, statement);
+        return message.replaceAll("\\s*\\[\\d+-\\d+\\]\\s*$", "").replaceAll("\\s+", " ").trim();
+    }
+
+    // The thin driver names the object that was closed.
+    private static SQLException closedObject(Object source, SQLException e) {
+        if (source instanceof java.sql.ResultSet)
+            return driver(17010, "Closed Resultset", e);
+        if (source instanceof java.sql.Statement)
+            return driver(17009, "Closed Statement", e);
+        return driver(17008, "Closed Connection", e);
     }
 
     public static SQLException invalidConnectString() {

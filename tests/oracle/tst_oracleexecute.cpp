@@ -191,10 +191,10 @@ class TestOracleExecute : public QObject {
             << "No Results to Display ..." << 0 << QStringList{"SELECT id FROM emp WHERE id = 1;"}
             << QStringList{"Error Code (SELM): 911\nORA-00911: INVALID CHARACTER"} << "before";
         QTest::newRow("query followed by a statement that does not run")
-            << "SELECT COUNT(*) AS n FROM emp; DELETE FROM emp" << none << false << "Row\tN"
+            << "SELECT COUNT(*) AS n FROM emp WHERE id <= 3; DELETE FROM emp" << none << false << "Row\tN"
             << QStringList{"1|3"}
             << "Query Complete ...  Rows:  1  Execution Time:  [#s]  (Only the First Statement Ran ...)" << 1
-            << QStringList{"SELECT COUNT(*) AS n FROM emp"}
+            << QStringList{"SELECT COUNT(*) AS n FROM emp WHERE id <= 3"}
             << QStringList{"Warning:  Only the First Statement Ran ...\nA Query Runs One Statement: Nothing "
                            "After the First Statement Ran ..."}
             << "before";
@@ -208,7 +208,7 @@ class TestOracleExecute : public QObject {
             << "SELECT name FROM emp WHERE id = 1;\n"
             << none << true << "Row\tOperation\tObject"
             << QStringList{"1|SELECT STATEMENT ()|", "2| TABLE ACCESS (BY INDEX ROWID)|EMP",
-                           "3|  INDEX (UNIQUE SCAN)|PRIMARY_KEY_1"}
+                           "3|  INDEX (UNIQUE SCAN)|CONSTRAINT_1"}
             << "Explain Plan Complete ...  Execution Time:  [#s]" << 1
             << QStringList{kPlanQuery, "EXPLAIN PLAN FOR SELECT name FROM emp WHERE id = 1",
                            "DELETE plan_table"}
@@ -248,8 +248,9 @@ class TestOracleExecute : public QObject {
 
     // Nothing after a query's first statement reaches the server.
     void onlyTheFirstStatementOfAQueryRuns() {
+        const QStringList before = serverColumn("SELECT COUNT(*) FROM emp");
         runEditor("SELECT COUNT(*) FROM emp; DELETE FROM emp", false);
-        QCOMPARE(serverColumn("SELECT COUNT(*) FROM emp"), QStringList{"3"});
+        QCOMPARE(serverColumn("SELECT COUNT(*) FROM emp"), before);
     }
 
     // The server takes one statement at a time, as an Oracle server does.

@@ -13,7 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTextStream>
 #include <QTimer>
 
@@ -28,7 +28,7 @@ constexpr int kLines = 10000;
 constexpr int kPairs = 5;
 const QColor kBlue(0, 0, 255);
 
-using Editor = QTextEdit;
+using Editor = QPlainTextEdit;
 
 QString script() {
     const QStringList lines{
@@ -109,7 +109,6 @@ void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::No
 // The editor as the main window makes and wires it.
 std::unique_ptr<Editor> makeEditor(bool highlighting) {
     auto editor = std::make_unique<Editor>();
-    editor->setAcceptRichText(false);
     editor->setTabChangesFocus(true);
     if (highlighting) {
         Editor* field = editor.get();

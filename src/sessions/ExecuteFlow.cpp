@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextCursor>
-#include <QTextEdit>
 
 namespace ExecuteFlow {
 

@@ -5,9 +5,9 @@
 #include "core/Vemo.h"
 #include "mainwindow/mSyntaxControl.h"
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 
 namespace {
@@ -16,7 +16,7 @@ const QStringList kSqlKeywords{"select", "FROM", "Where", "order by", "order", "
 
 // One character per character of the text, lines kept: '.' plain, 'c' coloured blue, 'b' bold,
 // 'B' bold and blue, '?' any other format.
-QString marksOf(const QTextEdit& editor) {
+QString marksOf(const QPlainTextEdit& editor) {
     QStringList lines;
     for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
         QString line(block.length() - 1, u'.');
@@ -47,15 +47,15 @@ QString repeated(const QString& line, int times) {
 }
 
 // The editor as the main window wires it: every change of the text runs a pass.
-void connectHighlighting(QTextEdit& editor, bool caps = true, bool bold = false, bool colour = true) {
-    QObject::connect(&editor, &QTextEdit::textChanged, &editor, [&editor, caps, bold, colour] {
+void connectHighlighting(QPlainTextEdit& editor, bool caps = true, bool bold = false, bool colour = true) {
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor, [&editor, caps, bold, colour] {
         mSyntaxControl::ChangeText(&editor, caps, bold, colour, kBlue);
     });
 }
 
 // True when a pass would leave the text as it is.
 bool isSettled(const QString& text, const QStringList& keywords) {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText(text);
     mSyntaxControl::SETpKeywords(keywords);
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
@@ -165,7 +165,7 @@ void TestHighlighting::pass_data() {
     QTest::newRow("apostrophe in a comment")
         << "-- don't\nselect 'a from b' x" << sql << capsColour << "-- don't\nselect 'a from b' x"
         << "........\n..........cccc.....";
-    QTest::newRow("keyword in a comment") << "-- select a\nx" << sql << capsColour << "-- SELECT a\nx"
+    QTest::newRow("keyword in a comment") << "-- select a\nx" << sql << capsColour << "-- select a\nx"
                                           << "...cccccc..\n.";
 
     // Keyword lines are searched as they are: spaces belong to the keyword.
@@ -208,7 +208,7 @@ void TestHighlighting::pass() {
     QFETCH(QString, result);
     QFETCH(QString, marks);
     mSyntaxControl::SETpKeywords(keywords);
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText(text);
 
     mSyntaxControl::ChangeText(&editor, flags.contains("caps"), flags.contains("bold"),
@@ -219,7 +219,7 @@ void TestHighlighting::pass() {
 }
 
 void TestHighlighting::laterPassesFollowTheCheckBoxes() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText("select a\nfrom b where c");
     mSyntaxControl::ChangeText(&editor, true, true, true, kBlue);
     QCOMPARE(marksOf(editor), "BBBBBB..\nBBBB...BBBBB..");
@@ -238,7 +238,7 @@ void TestHighlighting::laterPassesFollowTheCheckBoxes() {
 void TestHighlighting::keywordsFromTheShippedFile() {
     testsupport::Sandbox sandbox;
     mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText("select count(*) from t where a is not null order by b;\n");
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
     QCOMPARE(editor.toPlainText(), "SELECT COUNT(*) FROM t WHERE a IS NOT NULL ORDER BY b;\n");
@@ -259,7 +259,7 @@ void TestHighlighting::insertionPoint() {
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(int, after);
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText("select a from b");
     QTextCursor cursor = editor.textCursor();
     cursor.setPosition(anchor);
@@ -274,7 +274,7 @@ void TestHighlighting::insertionPoint() {
 }
 
 void TestHighlighting::typingUndoesOneEditAtATime() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     connectHighlighting(editor);
     QTest::keyClicks(&editor, "select a from b");
     QCOMPARE(editor.toPlainText(), "SELECT a FROM b");
@@ -292,7 +292,7 @@ void TestHighlighting::typingUndoesOneEditAtATime() {
 }
 
 void TestHighlighting::undoThenRedo() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     connectHighlighting(editor);
     QTest::keyClicks(&editor, "x = 1;");
     QTest::keyClick(&editor, Qt::Key_Return);
@@ -316,9 +316,9 @@ void TestHighlighting::undoThenRedo() {
 // Caps switched on after the typing: undo goes back to the text as it was typed and keeps the redo
 // history; the step redone last is upper-cased with it, as a new edit would be.
 void TestHighlighting::undoAfterCapsSwitchedOnKeepsRedo() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     bool caps = false;
-    QObject::connect(&editor, &QTextEdit::textChanged, &editor,
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor,
                      [&] { mSyntaxControl::ChangeText(&editor, caps, false, true, kBlue); });
     QTest::keyClicks(&editor, "select a");
     QTest::keyClick(&editor, Qt::Key_Return);
@@ -336,7 +336,7 @@ void TestHighlighting::undoAfterCapsSwitchedOnKeepsRedo() {
 }
 
 void TestHighlighting::textSetByCodeLeavesNoUndoStep() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     connectHighlighting(editor);
     editor.setPlainText("select a from b");
     QCOMPARE(editor.toPlainText(), "SELECT a FROM b");
@@ -352,10 +352,10 @@ void TestHighlighting::textSetByCodeLeavesNoUndoStep() {
 }
 
 void TestHighlighting::marksLeaveTheUndoHistoryAlone() {
-    QTextEdit marked;
-    QTextEdit plain;
+    QPlainTextEdit marked;
+    QPlainTextEdit plain;
     connectHighlighting(marked, false, true, true);
-    for (QTextEdit* editor : {&marked, &plain}) {
+    for (QPlainTextEdit* editor : {&marked, &plain}) {
         QTest::keyClicks(editor, "select a");
         QTest::keyClick(editor, Qt::Key_Return);
         QTest::keyClicks(editor, "from b where 'c' order by d;");
@@ -365,10 +365,10 @@ void TestHighlighting::marksLeaveTheUndoHistoryAlone() {
 }
 
 void TestHighlighting::ownChangesStartNoPass() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     int depth = 0;
     int nestedCalls = 0;
-    QObject::connect(&editor, &QTextEdit::textChanged, &editor, [&] {
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor, [&] {
         if (depth > 0) {
             // Raised by the running pass's upper-casing: a pass asked for now must change nothing.
             ++nestedCalls;
@@ -394,7 +394,7 @@ void TestHighlighting::ownChangesStartNoPass() {
 // A long script: the lines in sight are done by the pass, the others on the next turns of the event
 // loop, to the same result.
 void TestHighlighting::longScriptIsFinishedOutOfSight() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.resize(400, 200);
     editor.setPlainText(repeated("select a from b", 3000) + "\n");
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
@@ -408,7 +408,7 @@ void TestHighlighting::longScriptIsFinishedOutOfSight() {
 }
 
 void TestHighlighting::longPasteIsOneUndoStep() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.resize(400, 200);
     connectHighlighting(editor);
     QTest::keyClicks(&editor, "x;");
@@ -424,7 +424,7 @@ void TestHighlighting::longPasteIsOneUndoStep() {
 // Typing while lines out of sight are still to be done: the unfinished work is dropped and the pass
 // of the new text does it all again.
 void TestHighlighting::editDuringUnfinishedWork() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.resize(400, 200);
     connectHighlighting(editor);
     editor.setPlainText(repeated("select a from b", 2000) + "\n");

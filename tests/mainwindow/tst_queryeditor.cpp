@@ -10,7 +10,7 @@
 
 #include <QFile>
 #include <QMimeData>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QUrl>
 
 namespace {

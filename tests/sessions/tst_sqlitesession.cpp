@@ -16,10 +16,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
-#include <QTextEdit>
 
 namespace {
 

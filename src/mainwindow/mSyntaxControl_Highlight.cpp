@@ -472,19 +472,32 @@ void Highlighting::treatUntreated(const Deadline& deadline, Work& work) {
 
 // Typed text is an undo step that no later edit can join. So that one undo step takes back the
 // typing together with the upper-casing it caused, that step is taken back and made again as an
-// edit block, which the upper-casing then joins.
+// edit block, which the upper-casing then joins. The step holds the typing since the last pause of
+// it, which lies in the line of the last change; should it reach further, the whole text is kept.
 void Highlighting::retypeUserEdit(QTextCursor& cursor) {
-    const QString typed = mDocument->toRawText();
+    const QTextBlock line = mDocument->findBlock(mLastChange.from);
+    const int lineStart = line.position();
+    QString typed = line.text();
     QTextCursor at(mDocument);
     at.setPosition(mLastChange.from + 1);
     const QTextCharFormat format = at.charFormat();
     mOwnChange.reset();
     mDocument->undo();
-    cursor.beginEditBlock();
-    if (!mOwnChange)
+    if (!mOwnChange) {
+        cursor.beginEditBlock();
         return;
-    const Change undone = *mOwnChange;
-    const QString text = typed.mid(undone.from, undone.removed);
+    }
+    Change undone = *mOwnChange;
+    int start = undone.from - lineStart;
+    if (start < 0 || start + undone.removed > typed.size()) {
+        mDocument->redo();
+        typed = mDocument->toRawText();
+        mDocument->undo();
+        undone = *mOwnChange;
+        start = undone.from;
+    }
+    const QString text = typed.mid(start, undone.removed);
+    cursor.beginEditBlock();
     cursor.setPosition(undone.from);
     cursor.setPosition(undone.from + undone.added, QTextCursor::KeepAnchor);
     cursor.insertText(text, format);

@@ -120,7 +120,8 @@ class TestHighlighting : public QObject {
     void longPasteIsOneUndoStep();
     void editDuringUnfinishedWork();
     void formatChangeDuringUnfinishedWork();
-    void typingRightAfterAPaste();
+    void typingAfterAnEditOfLines_data();
+    void typingAfterAnEditOfLines();
 };
 
 void TestHighlighting::init() {
@@ -652,23 +653,45 @@ void TestHighlighting::formatChangeDuringUnfinishedWork() {
     QCOMPARE(fontsOf(editor), repeated("sssssssssssssss", 2000) + "\n");
 }
 
-// Typing straight after pasted text: one undo step takes back the typing with the upper-casing it
-// caused, the next the paste.
-void TestHighlighting::typingRightAfterAPaste() {
+// Typing straight after an edit of several lines: each undo step takes back an edit with the
+// upper-casing it caused. Text added by code straight after an edit block of its own continues that
+// block's undo step, the upper-casing with it.
+void TestHighlighting::typingAfterAnEditOfLines_data() {
+    QTest::addColumn<bool>("pasted"); // else an edit block of code, then text added by code
+    QTest::addColumn<QStringList>("undoSteps");
+    QTest::newRow("a key after a paste") << true << QStringList{"x\nselect", ""};
+    QTest::newRow("text added by code after its edit block") << false << QStringList{""};
+}
+
+void TestHighlighting::typingAfterAnEditOfLines() {
+    QFETCH(bool, pasted);
+    QFETCH(QStringList, undoSteps);
     QPlainTextEdit editor;
     connectHighlighting(editor);
-    editor.insertPlainText("x\nselect");
-    QTest::keyClick(&editor, Qt::Key_Space);
+    if (pasted) {
+        editor.insertPlainText("x\nselect");
+        QTest::keyClick(&editor, Qt::Key_Space);
+    } else {
+        QTextCursor cursor(editor.document());
+        cursor.beginEditBlock();
+        cursor.insertText("x\n");
+        cursor.insertText("select");
+        cursor.endEditBlock();
+        cursor.insertText(" ");
+        editor.setTextCursor(cursor);
+    }
     QCOMPARE(editor.toPlainText(), "x\nSELECT ");
     QCOMPARE(marksOf(editor), ".\ncccccc.");
     QCOMPARE(editor.textCursor().position(), 9);
 
-    editor.undo();
-    QCOMPARE(editor.toPlainText(), "x\nselect");
-    editor.undo();
-    QCOMPARE(editor.toPlainText(), "");
-    editor.redo();
-    editor.redo();
+    QStringList steps;
+    while (editor.document()->isUndoAvailable() && steps.size() < 5) {
+        editor.undo();
+        steps << editor.toPlainText();
+    }
+    QCOMPARE(steps, undoSteps);
+    while (editor.document()->isRedoAvailable())
+        editor.redo();
     QCOMPARE(editor.toPlainText(), "x\nSELECT ");
     QCOMPARE(marksOf(editor), ".\ncccccc.");
 }

@@ -5,6 +5,8 @@
 // work the highlighting leaves for later turns. Runs with highlighting alternate with runs without
 // it (the baseline); the figures are the medians over the pairs.
 // Targets: the longest stall of the paste under 100 ms, of a typed character under 16 ms.
+// A quote typed at the top of the script changes the marks of all its lines: that figure shows how
+// the work out of sight is spread over the turns of the event loop.
 #include "mainwindow/mSyntaxControl.h"
 
 #include <QApplication>
@@ -125,10 +127,13 @@ std::unique_ptr<Editor> makeEditor(bool highlighting) {
 struct Figures {
     double paste;
     double typing;
+    double quote;
+    bool upperCased;
 };
 
 // One run on a new editor: the paste, then the keys of " from t where x " typed one at a time at the
-// end of the script, each given the pause of a fast typist; the worst key counts.
+// end of the script, each given the pause of a fast typist (the worst key counts), then a quote
+// typed at the top of the script and taken back, which changes the marks of every line.
 Figures run(StallMeter& meter, bool highlighting) {
     auto editor = makeEditor(highlighting);
     meter.measure([] {}, 200);
@@ -141,6 +146,13 @@ Figures run(StallMeter& meter, bool highlighting) {
             meter.measure([&] { pressKey(editor.get(), key, Qt::NoModifier, QString(c)); }, 60);
         figures.typing = std::max(figures.typing, stall);
     }
+    // Whether the work out of sight was all done: each group of eight lines holds an odd number of
+    // quotes, so the "select" starting every other group stands outside quotes and is upper-cased.
+    figures.upperCased = editor->toPlainText().count(QStringLiteral("SELECT a.id")) == kLines / 16;
+    meter.measure([&] { pressKey(editor.get(), Qt::Key_Home, Qt::ControlModifier); }, 300);
+    figures.quote = std::max(
+        meter.measure([&] { pressKey(editor.get(), Qt::Key_Apostrophe, Qt::NoModifier, "'"); }, 1000),
+        meter.measure([&] { pressKey(editor.get(), Qt::Key_Backspace); }, 1000));
     return figures;
 }
 } // namespace
@@ -163,7 +175,8 @@ int main(int argc, char** argv) {
 
     StallMeter meter;
     run(meter, true); // leaves out one-time start-up costs
-    std::vector<double> pasteOn, pasteOff, typingOn, typingOff;
+    std::vector<double> pasteOn, pasteOff, typingOn, typingOff, quoteOn, quoteOff;
+    bool upperCased = true;
     for (int pair = 0; pair < kPairs; ++pair) {
         const Figures on = run(meter, true);
         const Figures off = run(meter, false);
@@ -171,11 +184,18 @@ int main(int argc, char** argv) {
         pasteOff.push_back(off.paste);
         typingOn.push_back(on.typing);
         typingOff.push_back(off.typing);
+        quoteOn.push_back(on.quote);
+        quoteOff.push_back(off.quote);
+        upperCased = upperCased && on.upperCased;
     }
     std::printf("%-44s %9s %9s   %s\n", "longest stall of the event loop", "highlit", "plain", "target");
     std::printf("%-44s %6.1f ms %6.1f ms   under 100 ms\n", "paste of the script", median(pasteOn),
                 median(pasteOff));
     std::printf("%-44s %6.1f ms %6.1f ms   under 16 ms\n", "a character typed at its end (worst key)",
                 median(typingOn), median(typingOff));
+    std::printf("%-44s %6.1f ms %6.1f ms   under 16 ms\n", "a quote typed at its top, then taken back",
+                median(quoteOn), median(quoteOff));
+    if (!upperCased)
+        std::printf("WARNING: the highlighting had not upper-cased the whole script\n");
     return 0;
 }

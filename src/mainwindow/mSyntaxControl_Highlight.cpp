@@ -140,8 +140,8 @@ class Deadline {
     bool isOver(const Work& work) const { return mClock.elapsed() >= kMilliseconds || work.size() >= kLines; }
 
   private:
-    static constexpr qint64 kMilliseconds = 4;
-    static constexpr size_t kLines = 800;
+    static constexpr qint64 kMilliseconds = 2;
+    static constexpr size_t kLines = 300;
     QElapsedTimer mClock;
 };
 

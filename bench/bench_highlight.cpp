@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
                 median(pasteOff));
     std::printf("%-44s %6.1f ms %6.1f ms   under 16 ms\n", "a character typed at its end (worst key)",
                 median(typingOn), median(typingOff));
-    std::printf("%-44s %6.1f ms %6.1f ms   under 16 ms\n", "a quote typed at its top, then taken back",
-                median(quoteOn), median(quoteOff));
+    std::printf("%-44s %6.1f ms %6.1f ms\n", "a quote typed at its top, then taken back", median(quoteOn),
+                median(quoteOff));
     if (!upperCased)
         std::printf("WARNING: the highlighting had not upper-cased the whole script\n");
     return 0;

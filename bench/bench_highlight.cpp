@@ -1,25 +1,36 @@
-// Times the query editor's keyword highlighting on a script of 10,000 lines: the first pass over
-// freshly placed text, a pass that changes nothing, a pass after typing, and a pass after a check
-// box changed. Target: every pass under 50 ms.
+// The query editor with its keyword highlighting, measured as the user meets it: how long the event
+// loop stalls when a script of 10,000 lines (about 700 KB) is pasted into the shown editor, and when
+// a character is typed at the end of that script. Each figure covers everything the event loop does
+// for the action: the editing, the editor's layout and painting, and the highlighting, including
+// work the highlighting leaves for later turns. Runs with highlighting alternate with runs without
+// it (the baseline); the figures are the medians over the pairs.
+// Targets: the longest stall of the paste under 100 ms, of a typed character under 16 ms.
+// A quote typed at the top of the script changes the marks of all its lines: that figure shows how
+// the work out of sight is spread over the turns of the event loop.
 #include "mainwindow/mSyntaxControl.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 constexpr int kLines = 10000;
+constexpr int kPairs = 5;
 const QColor kBlue(0, 0, 255);
+
+using Editor = QPlainTextEdit;
 
 QString script() {
     const QStringList lines{
@@ -35,7 +46,7 @@ QString script() {
     QStringList out;
     for (int i = 0; i < kLines; ++i)
         out << lines[i % lines.size()].arg(i);
-    return out.join('\n');
+    return out.join('\n') + '\n';
 }
 
 QStringList keywords() {
@@ -49,33 +60,100 @@ QStringList keywords() {
     return list;
 }
 
-double millisecondsOf(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// Lets the event loop run the work left for later turns (lines out of sight); returns the longest
-// turn in milliseconds.
-double settle(int milliseconds = 1500) {
-    QElapsedTimer timer;
-    timer.start();
-    double longest = 0;
-    while (timer.elapsed() < milliseconds) {
-        longest = std::max(longest,
-                           millisecondsOf([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }));
+// Runs the event loop for a while with a timer that fires at every turn; the longest time between
+// two firings is the longest stall: nothing the user does is answered in that time.
+class StallMeter {
+  public:
+    StallMeter() {
+        mBeat.setInterval(0);
+        QObject::connect(&mBeat, &QTimer::timeout, [this] {
+            const qint64 now = mClock.nsecsElapsed();
+            mLongest = std::max(mLongest, now - mLast);
+            mLast = now;
+        });
     }
-    return longest;
+
+    // Starts the meter, does the action on the first turn of the event loop, and lets the loop run
+    // for the given time. Returns the longest stall in milliseconds.
+    double measure(const std::function<void()>& action, int milliseconds) {
+        QEventLoop loop;
+        mClock.start();
+        mLast = 0;
+        mLongest = 0;
+        mBeat.start();
+        QTimer::singleShot(0, action);
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+        mBeat.stop();
+        return double(mLongest) / 1e6;
+    }
+
+  private:
+    QTimer mBeat;
+    QElapsedTimer mClock;
+    qint64 mLast = 0;
+    qint64 mLongest = 0;
+};
+
+void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
 }
 
-void report(const char* what, double ms) {
-    std::printf("%-52s %8.2f ms  %s\n", what, ms, ms < 50.0 ? "(under 50 ms)" : "(OVER 50 ms)");
+// The editor as the main window makes and wires it.
+std::unique_ptr<Editor> makeEditor(bool highlighting) {
+    auto editor = std::make_unique<Editor>();
+    editor->setTabChangesFocus(true);
+    if (highlighting) {
+        Editor* field = editor.get();
+        QObject::connect(field, &Editor::textChanged, field,
+                         [field] { mSyntaxControl::ChangeText(field, true, false, true, kBlue); });
+    }
+    editor->resize(694, 414);
+    editor->show();
+    editor->activateWindow();
+    editor->setFocus();
+    return editor;
+}
+
+struct Figures {
+    double paste;
+    double typing;
+    double quote;
+    bool upperCased;
+};
+
+// One run on a new editor: the paste, then the keys of " from t where x " typed one at a time at the
+// end of the script, each given the pause of a fast typist (the worst key counts), then a quote
+// typed at the top of the script and taken back, which changes the marks of every line.
+Figures run(StallMeter& meter, bool highlighting) {
+    auto editor = makeEditor(highlighting);
+    meter.measure([] {}, 200);
+    Figures figures{};
+    figures.paste = meter.measure([&] { pressKey(editor.get(), Qt::Key_V, Qt::ControlModifier); }, 1500);
+    meter.measure([&] { pressKey(editor.get(), Qt::Key_End, Qt::ControlModifier); }, 300);
+    for (const QChar c : QString(" from t where x ")) {
+        const int key = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        const double stall =
+            meter.measure([&] { pressKey(editor.get(), key, Qt::NoModifier, QString(c)); }, 60);
+        figures.typing = std::max(figures.typing, stall);
+    }
+    // Whether the work out of sight was all done: each group of eight lines holds an odd number of
+    // quotes, so the "select" starting every other group stands outside quotes and is upper-cased.
+    figures.upperCased = editor->toPlainText().count(QStringLiteral("SELECT a.id")) == kLines / 16;
+    meter.measure([&] { pressKey(editor.get(), Qt::Key_Home, Qt::ControlModifier); }, 300);
+    figures.quote = std::max(
+        meter.measure([&] { pressKey(editor.get(), Qt::Key_Apostrophe, Qt::NoModifier, "'"); }, 1000),
+        meter.measure([&] { pressKey(editor.get(), Qt::Key_Backspace); }, 1000));
+    return figures;
 }
 } // namespace
 
@@ -89,49 +167,35 @@ int main(int argc, char** argv) {
         return 1;
     }
     mSyntaxControl::SETpKeywords(list);
+    const QString text = script();
+    QGuiApplication::clipboard()->setText(text);
+    std::printf("Query editor: paste of %d lines, %.0f KB, then typing at its end; %lld keywords; "
+                "medians of %d pairs of runs\n",
+                kLines, double(text.toUtf8().size()) / 1000.0, static_cast<long long>(list.size()), kPairs);
 
-    {
-        // A first pass in the process, so that the figures below leave out one-time start-up costs.
-        QTextEdit warmUp;
-        warmUp.setPlainText(script().left(20000));
-        mSyntaxControl::ChangeText(&warmUp, true, false, true, kBlue);
+    StallMeter meter;
+    run(meter, true); // leaves out one-time start-up costs
+    std::vector<double> pasteOn, pasteOff, typingOn, typingOff, quoteOn, quoteOff;
+    bool upperCased = true;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const Figures on = run(meter, true);
+        const Figures off = run(meter, false);
+        pasteOn.push_back(on.paste);
+        pasteOff.push_back(off.paste);
+        typingOn.push_back(on.typing);
+        typingOff.push_back(off.typing);
+        quoteOn.push_back(on.quote);
+        quoteOff.push_back(off.quote);
+        upperCased = upperCased && on.upperCased;
     }
-    QTextEdit editor;
-    editor.setAcceptRichText(false);
-    editor.resize(748, 400);
-    editor.show();
-    editor.setPlainText(script());
-    settle();
-    std::printf("Keyword highlighting: %d lines, %lld characters, %lld keywords\n", kLines,
-                static_cast<long long>(editor.document()->characterCount()),
-                static_cast<long long>(list.size()));
-
-    const auto pass = [&](bool bold) { mSyntaxControl::ChangeText(&editor, true, bold, true, kBlue); };
-    report("first pass (every keyword upper-cased and coloured)", millisecondsOf([&] { pass(false); }));
-    report("  then the longest turn of the event loop finishing it", settle());
-
-    std::vector<double> settled, typed, completed;
-    for (int i = 0; i < 21; ++i) {
-        settled.push_back(millisecondsOf([&] { pass(false); }));
-        QTextCursor cursor(editor.document());
-        cursor.setPosition(editor.document()->findBlockByNumber(kLines / 2 + i).position());
-        cursor.insertText("x");
-        typed.push_back(millisecondsOf([&] { pass(false); }));
-        cursor.insertText(" from ");
-        completed.push_back(millisecondsOf([&] { pass(false); }));
-        settle(100); // about the pause between two keys
-    }
-    report("pass that changes nothing (median of 21)", median(settled));
-    report("pass after typing a character (median of 21)", median(typed));
-    report("pass after typing a keyword (median of 21)", median(completed));
-    QTextCursor top(editor.document());
-    top.insertText("'");
-    report("pass after a quote typed on the first line", millisecondsOf([&] { pass(false); }));
-    report("  then the longest turn of the event loop finishing it", settle());
-    top.deletePreviousChar();
-    report("pass after that quote was deleted", millisecondsOf([&] { pass(false); }));
-    settle();
-    report("pass after Bold was switched on (every line)", millisecondsOf([&] { pass(true); }));
-    report("  then the longest turn of the event loop finishing it", settle());
+    std::printf("%-44s %9s %9s   %s\n", "longest stall of the event loop", "highlit", "plain", "target");
+    std::printf("%-44s %6.1f ms %6.1f ms   under 100 ms\n", "paste of the script", median(pasteOn),
+                median(pasteOff));
+    std::printf("%-44s %6.1f ms %6.1f ms   under 16 ms\n", "a character typed at its end (worst key)",
+                median(typingOn), median(typingOff));
+    std::printf("%-44s %6.1f ms %6.1f ms\n", "a quote typed at its top, then taken back", median(quoteOn),
+                median(quoteOff));
+    if (!upperCased)
+        std::printf("WARNING: the highlighting had not upper-cased the whole script\n");
     return 0;
 }

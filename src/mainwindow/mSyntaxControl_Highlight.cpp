@@ -1,470 +1,202 @@
-// The query editor's keyword highlighting: one pass marks the keywords of the editor's text.
+// The query editor's keyword highlighting over the editor's document. A pass looks only at the lines
+// that changed since the last one (and at the lines after them whose quotes or comments changed);
+// it does the lines in sight at once and leaves the others to short turns of the event loop.
 #include "mainwindow/mSyntaxControl.h"
+#include "mainwindow/mSyntaxControl_Ranges.h"
+#include "mainwindow/mSyntaxControl_Scan.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace mSyntaxControl {
 namespace {
-
-// A keyword next to one of these is part of a longer word: "1" to "y". The digit 0, the letter z and
-// every character above "y" do not continue a word, so "from0" and "fromz" still show "from".
-bool isWordCharacter(char16_t c) {
-    return c >= u'1' && c <= u'y';
-}
-
-// Single and double quotes count alike: a keyword after an odd number of them is inside quotes.
-bool isQuote(char16_t c) {
-    return c == u'\'' || c == u'"';
-}
-
-// Case folding one code point for one, so that positions in the folded text are those of the
-// original (a full folding would turn one character into two).
-void foldInto(QStringView text, std::u16string& out) {
-    out.resize(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 128) {
-            out[size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-            continue;
-        }
-        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        if (!pair) {
-            const char32_t folded = QChar::toCaseFolded(char32_t(c));
-            out[size_t(i)] = QChar::requiresSurrogates(folded) ? c : char16_t(folded);
-            continue;
-        }
-        const char16_t low = text[i + 1].unicode();
-        const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, low));
-        const bool stays = QChar::requiresSurrogates(folded);
-        out[size_t(i)] = stays ? QChar::highSurrogate(folded) : c;
-        out[size_t(i) + 1] = stays ? QChar::lowSurrogate(folded) : low;
-        ++i;
-    }
-}
-
-// Upper case one code point for one, so that the text keeps its length and every later position.
-QString upperCased(QStringView text) {
-    QString upper = text.toString();
-    for (qsizetype i = 0; i < upper.size(); ++i) {
-        const char16_t c = upper[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < upper.size() && upper[i + 1].isLowSurrogate()) {
-            const char32_t u = QChar::toUpper(QChar::surrogateToUcs4(c, upper[i + 1].unicode()));
-            if (QChar::requiresSurrogates(u)) {
-                upper[i] = QChar(QChar::highSurrogate(u));
-                upper[i + 1] = QChar(QChar::lowSurrogate(u));
-            }
-            ++i;
-        } else if (const char32_t u = QChar::toUpper(char32_t(c)); !QChar::requiresSurrogates(u)) {
-            upper[i] = QChar(char16_t(u));
-        }
-    }
-    return upper;
-}
-
-struct Span {
-    qsizetype start;
-    qsizetype length;
-};
-
-// The keyword list prepared for one linear scan per line: an occurrence can only start where no word
-// character precedes it and end where none follows, so only those places are looked up, by their
-// case-folded text, among keywords of that first character and length.
-class KeywordIndex {
-  public:
-    void rebuild(const QStringList& keywords);
-    bool isEmpty() const { return mFolded.empty(); }
-
-    // Appends the hits of one line in order of position. Lines are scanned alone: a keyword holds no
-    // line end. On the text's last line (lineEndFollows false) the last character is never searched.
-    void findHits(QStringView line, bool lineEndFollows, std::vector<Span>& hits);
-
-  private:
-    const std::vector<bool>* lengthsStartingWith(char16_t folded) const;
-    bool isSearchedOccurrence(size_t id, qsizetype at, std::u16string_view searched);
-
-    std::vector<std::u16string> mFolded; // distinct keywords, case-folded
-    std::unordered_map<std::u16string_view, size_t> mIds;
-    // A keyword whose start equals its end ("else") can overlap itself; its occurrences are then
-    // found one after the other from the start, each search resuming after the previous occurrence.
-    std::vector<bool> mSelfOverlapping;
-    static constexpr qsizetype kNotSearched = -1;
-    static constexpr qsizetype kNoOccurrence = std::numeric_limits<qsizetype>::max();
-    std::vector<qsizetype> mOccurrence; // per keyword: its latest occurrence in the current line
-    std::vector<bool> mAsciiStarts[128];
-    std::unordered_map<char16_t, std::vector<bool>> mOtherStarts;
-    qsizetype mMaxLength = 0;
-    std::u16string mLine;
-    std::vector<qsizetype> mEnds;
-};
-
-bool overlapsItself(std::u16string_view keyword) {
-    for (size_t border = 1; border < keyword.size(); ++border) {
-        if (keyword.substr(0, border) == keyword.substr(keyword.size() - border))
-            return true;
-    }
-    return false;
-}
-
-void KeywordIndex::rebuild(const QStringList& keywords) {
-    *this = KeywordIndex();
-    std::u16string folded;
-    for (const QString& keyword : keywords) {
-        // An empty keyword marks nothing; one with a line end could never lie within a line.
-        if (keyword.isEmpty() || keyword.contains(u'\n'))
-            continue;
-        foldInto(keyword, folded);
-        if (std::find(mFolded.begin(), mFolded.end(), folded) == mFolded.end())
-            mFolded.push_back(folded);
-    }
-    for (const std::u16string& keyword : mFolded)
-        mMaxLength = std::max(mMaxLength, qsizetype(keyword.size()));
-    for (size_t id = 0; id < mFolded.size(); ++id) {
-        const std::u16string_view keyword(mFolded[id]);
-        mIds.emplace(keyword, id);
-        mSelfOverlapping.push_back(overlapsItself(keyword));
-        const char16_t first = keyword.front();
-        std::vector<bool>& lengths = first < 128 ? mAsciiStarts[first] : mOtherStarts[first];
-        lengths.resize(size_t(mMaxLength) + 1);
-        lengths[keyword.size()] = true;
-    }
-    mOccurrence.assign(mFolded.size(), kNotSearched);
-}
-
-const std::vector<bool>* KeywordIndex::lengthsStartingWith(char16_t folded) const {
-    if (folded < 128)
-        return mAsciiStarts[folded].empty() ? nullptr : &mAsciiStarts[folded];
-    const auto it = mOtherStarts.find(folded);
-    return it == mOtherStarts.end() ? nullptr : &it->second;
-}
-
-bool KeywordIndex::isSearchedOccurrence(size_t id, qsizetype at, std::u16string_view searched) {
-    // Asked in increasing order of position within a line, so the search only ever moves forward.
-    const std::u16string_view keyword(mFolded[id]);
-    const auto find = [&](qsizetype from) {
-        const size_t found = searched.find(keyword, size_t(from));
-        return found == std::u16string_view::npos ? kNoOccurrence : qsizetype(found);
-    };
-    qsizetype& occurrence = mOccurrence[id];
-    if (occurrence == kNotSearched)
-        occurrence = find(0);
-    while (occurrence < at)
-        occurrence = find(occurrence + qsizetype(keyword.size()));
-    return occurrence == at;
-}
-
-void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<Span>& hits) {
-    const qsizetype length = line.size();
-    const qsizetype searched = lineEndFollows ? length : std::max<qsizetype>(length - 1, 0);
-    foldInto(line, mLine);
-    const std::u16string_view folded(mLine);
-    std::fill(mOccurrence.begin(), mOccurrence.end(), kNotSearched);
-    // Where a hit may end: before a character that is no word character, or at the line's end.
-    mEnds.clear();
-    for (qsizetype i = 0; i < length; ++i) {
-        if (!isWordCharacter(line[i].unicode()))
-            mEnds.push_back(i);
-    }
-    mEnds.push_back(length);
-    mEnds.push_back(std::numeric_limits<qsizetype>::max()); // stops every walk below
-    size_t firstEnd = 0;
-    for (qsizetype start = 0; start < searched; ++start) {
-        if (start > 0 && isWordCharacter(line[start - 1].unicode()))
-            continue;
-        const std::vector<bool>* lengths = lengthsStartingWith(folded[size_t(start)]);
-        if (!lengths)
-            continue;
-        const qsizetype lastEnd = std::min(searched, start + mMaxLength);
-        while (mEnds[firstEnd] <= start)
-            ++firstEnd;
-        for (size_t e = firstEnd; mEnds[e] <= lastEnd; ++e) {
-            const qsizetype end = mEnds[e];
-            if (!(*lengths)[size_t(end - start)])
-                continue;
-            const auto it = mIds.find(folded.substr(size_t(start), size_t(end - start)));
-            if (it == mIds.end())
-                continue;
-            if (mSelfOverlapping[it->second] &&
-                !isSearchedOccurrence(it->second, start, folded.substr(0, size_t(searched))))
-                continue;
-            hits.push_back({start, end - start});
-        }
-    }
-}
-
-// Where the SQL text stands at a character. Upper-casing must never reach into a string literal, a
-// quoted name or a comment, whatever the quote count says (an apostrophe in a comment, a quote of
-// the other kind inside quotes): in a literal or a name that would change what the statement does,
-// and a comment is the writer's own text (a web address in a licence, for instance).
-enum class Lexical { Code, Literal, QuotedName, BlockComment };
-
-// Follows one line from state; marks in kept the characters of literals, quoted names and
-// comments. A line comment ends with its line; the other states carry on to the next line.
-Lexical followLine(QStringView line, Lexical state, std::vector<bool>* kept) {
-    if (kept)
-        kept->assign(size_t(line.size()), false);
-    const auto keep = [kept](qsizetype from, qsizetype to) {
-        if (kept)
-            std::fill(kept->begin() + from, kept->begin() + to, true);
-    };
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i].unicode();
-        const char16_t next = i + 1 < line.size() ? line[i + 1].unicode() : u'\0';
-        switch (state) {
-        case Lexical::Code:
-            if (c == u'-' && next == u'-') {
-                keep(i, line.size());
-                return state;
-            }
-            if (c == u'/' && next == u'*') {
-                state = Lexical::BlockComment;
-                keep(i, i + 2);
-                ++i;
-            } else if (c == u'\'' || c == u'"') {
-                state = c == u'\'' ? Lexical::Literal : Lexical::QuotedName;
-                keep(i, i + 1);
-            }
-            break;
-        case Lexical::Literal:
-        case Lexical::QuotedName:
-            keep(i, i + 1);
-            // A doubled quote closes and at once reopens, which keeps its characters quoted.
-            if (c == (state == Lexical::Literal ? u'\'' : u'"'))
-                state = Lexical::Code;
-            break;
-        case Lexical::BlockComment:
-            if (c == u'*' && next == u'/') {
-                keep(i, i + 2);
-                state = Lexical::Code;
-                ++i;
-            } else {
-                keep(i, i + 1);
-            }
-            break;
-        }
-    }
-    return state;
-}
-
-struct Replacement {
-    int line;
-    int position;
-    QString text;
-};
-
+using scan::LineState;
+using scan::Span;
 using LineFormats = QList<QTextLayout::FormatRange>;
-
-// What one pass asks for: the upper-casing of the text and the marks of every line.
-struct PassResult {
-    std::vector<Replacement> upperCase;
-    std::vector<LineFormats> formats;
-};
-
-struct Treatment {
-    bool caps;
-    bool bold;
-    bool colour;
-    QTextCharFormat format;
-    // Changes whenever the treatment or the keyword list changes; lines scanned under another
-    // generation are scanned again.
-    quint64 generation;
-    // Changes whenever the keyword list changes.
-    quint64 keywordsVersion;
-
-    bool any() const { return caps || bold || colour; }
-};
-
-// A line's last scan, kept with the line: a line whose text, neighbourhood (last line or not) and
-// state at its start (quotes counted, literal or comment open) are unchanged gives the same result,
-// so a pass over a long script only scans the lines that changed.
-class LineScan : public QTextBlockUserData {
-  public:
-    QString text;
-    bool lineEndFollows = false;
-    bool insideQuotesBefore = false;
-    Lexical lexicalBefore = Lexical::Code;
-    quint64 generation = 0;
-    bool insideQuotesAfter = false;
-    Lexical lexicalAfter = Lexical::Code;
-    LineFormats formats;
-    // The upper-casing the line still needs: from this offset on, this text.
-    int upperOffset = -1;
-    QString upper;
-    // The keyword hits depend on the text alone: a line whose state at its start changed (a quote
-    // typed above it) keeps them.
-    quint64 keywordsVersion = 0;
-    std::vector<Span> hits;
-};
-
-// Joins overlapping and touching spans (hits of keywords such as "order" and "order by" overlap).
-std::vector<Span> unite(std::vector<Span> spans) {
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-    std::vector<Span> united;
-    for (const Span& span : spans) {
-        if (!united.empty() && span.start <= united.back().start + united.back().length) {
-            Span& last = united.back();
-            last.length = std::max(last.length, span.start + span.length - last.start);
-        } else {
-            united.push_back(span);
-        }
-    }
-    return united;
-}
-
-bool touchesKept(const Span& span, const std::vector<bool>& kept) {
-    const auto first = kept.begin() + span.start;
-    return std::find(first, first + span.length, true) != first + span.length;
-}
-
-class Highlighter {
-  public:
-    Highlighter(KeywordIndex& index, const Treatment& treatment) : mIndex(index), mTreatment(treatment) {}
-
-    PassResult run(QTextDocument* document);
-
-  private:
-    bool reuseScan(QTextBlock& block, const QString& line, bool lineEndFollows, PassResult& result);
-    void markLine(QTextBlock block, PassResult& result);
-    std::vector<Span> hitsOutsideQuotes(QStringView line);
-    // The line with its keywords outside literals and comments upper-cased, as one replacement (none when the
-    // line is already so).
-    void upperCaseLine(const QTextBlock& block, int number, const QString& line,
-                       const std::vector<Span>& outside, PassResult& result);
-
-    KeywordIndex& mIndex;
-    const Treatment& mTreatment;
-    bool mInsideQuotes = false; // an odd number of quotes so far
-    Lexical mLexical = Lexical::Code;
-    std::vector<Span> mHits;
-    std::vector<bool> mKept;
-};
-
-PassResult Highlighter::run(QTextDocument* document) {
-    PassResult result;
-    result.formats.reserve(size_t(document->blockCount()));
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        markLine(block, result);
-    return result;
-}
-
-std::vector<Span> Highlighter::hitsOutsideQuotes(QStringView line) {
-    std::vector<Span> outside;
-    qsizetype counted = 0;
-    for (const Span& hit : mHits) {
-        for (; counted < hit.start; ++counted)
-            mInsideQuotes ^= isQuote(line[counted].unicode());
-        if (!mInsideQuotes)
-            outside.push_back(hit);
-    }
-    for (; counted < line.size(); ++counted)
-        mInsideQuotes ^= isQuote(line[counted].unicode());
-    return outside;
-}
-
-bool Highlighter::reuseScan(QTextBlock& block, const QString& line, bool lineEndFollows, PassResult& result) {
-    const auto* scan = static_cast<const LineScan*>(block.userData());
-    if (!scan || scan->generation != mTreatment.generation || scan->lineEndFollows != lineEndFollows ||
-        scan->insideQuotesBefore != mInsideQuotes || scan->lexicalBefore != mLexical || scan->text != line)
-        return false;
-    mInsideQuotes = scan->insideQuotesAfter;
-    mLexical = scan->lexicalAfter;
-    if (scan->upperOffset >= 0 && mTreatment.caps)
-        result.upperCase.push_back(
-            {int(result.formats.size()), block.position() + scan->upperOffset, scan->upper});
-    result.formats.push_back(scan->formats);
-    return true;
-}
-
-void Highlighter::upperCaseLine(const QTextBlock& block, int number, const QString& line,
-                                const std::vector<Span>& outside, PassResult& result) {
-    QString upper = line;
-    qsizetype first = line.size();
-    qsizetype last = 0;
-    for (const Span& span : outside) {
-        if (touchesKept(span, mKept))
-            continue;
-        const QString part = upperCased(QStringView(line).mid(span.start, span.length));
-        if (part == QStringView(line).mid(span.start, span.length))
-            continue;
-        upper.replace(span.start, span.length, part);
-        first = std::min(first, span.start);
-        last = std::max(last, span.start + span.length);
-    }
-    if (first < last)
-        result.upperCase.push_back({number, block.position() + int(first), upper.mid(first, last - first)});
-}
-
-void Highlighter::markLine(QTextBlock block, PassResult& result) {
-    const QString line = block.text();
-    const bool lineEndFollows = block.next().isValid();
-    if (reuseScan(block, line, lineEndFollows, result))
-        return;
-
-    auto* scan = static_cast<LineScan*>(block.userData());
-    const bool hitsKept = scan && scan->keywordsVersion == mTreatment.keywordsVersion &&
-                          scan->lineEndFollows == lineEndFollows && scan->text == line;
-    if (!scan) {
-        scan = new LineScan;
-        block.setUserData(scan);
-    }
-    mHits.clear();
-    if (hitsKept)
-        mHits.swap(scan->hits);
-    else if (!mIndex.isEmpty())
-        mIndex.findHits(line, lineEndFollows, mHits);
-    scan->hits = mHits;
-    if (!mTreatment.any())
-        mHits.clear();
-
-    scan->text = line;
-    scan->lineEndFollows = lineEndFollows;
-    scan->insideQuotesBefore = mInsideQuotes;
-    scan->lexicalBefore = mLexical;
-    scan->generation = mTreatment.generation;
-    scan->keywordsVersion = mTreatment.keywordsVersion;
-    scan->upperOffset = -1;
-    scan->upper.clear();
-
-    const std::vector<Span> outside = hitsOutsideQuotes(line);
-    mLexical = followLine(line, mLexical, mTreatment.caps && !outside.empty() ? &mKept : nullptr);
-
-    const size_t replacements = result.upperCase.size();
-    if (mTreatment.caps && !outside.empty())
-        upperCaseLine(block, int(result.formats.size()), line, outside, result);
-    if (result.upperCase.size() != replacements) {
-        scan->upperOffset = result.upperCase.back().position - block.position();
-        scan->upper = result.upperCase.back().text;
-    }
-
-    LineFormats formats;
-    if (mTreatment.bold || mTreatment.colour) {
-        for (const Span& span : unite(outside))
-            formats.append({int(span.start), int(span.length), mTreatment.format});
-    }
-    scan->insideQuotesAfter = mInsideQuotes;
-    scan->lexicalAfter = mLexical;
-    scan->formats = formats;
-    result.formats.push_back(std::move(formats));
-}
 
 // A pass's own edits change the text again; that change needs no pass of its own.
 bool passRunning = false;
 
+// The index follows the keyword list; it is rebuilt only when the list changed.
+struct Keywords {
+    scan::KeywordIndex index;
+    QStringList indexed;
+    quint64 version = 0;
+};
+
+Keywords& keywords() {
+    static Keywords current;
+    if (current.version == 0 || current.indexed != fKeywords()) {
+        current.index.rebuild(fKeywords());
+        current.indexed = fKeywords();
+        ++current.version;
+    }
+    return current;
+}
+
+struct Treatment {
+    bool caps = false;
+    bool bold = false;
+    bool colour = false;
+    QColor colourValue;
+
+    bool marks() const { return bold || colour; }
+    bool operator==(const Treatment&) const = default;
+    QTextCharFormat format() const {
+        QTextCharFormat format;
+        if (bold)
+            format.setFontWeight(QFont::Bold);
+        if (colour)
+            format.setForeground(colourValue);
+        return format;
+    }
+};
+
+// A line's last look, kept with the line: its text, its state at start and end, its keyword hits
+// (which depend on the text alone), and whether its layout carries marks.
+class LineScan : public QTextBlockUserData {
+  public:
+    QString text;
+    bool lineEndFollows = false;
+    bool stated = false;
+    LineState before;
+    LineState after;
+    quint64 keywordsVersion = 0;
+    std::vector<Span> hits;
+    bool marked = false;
+};
+
+LineScan* scanOf(const QTextBlock& block) {
+    return static_cast<LineScan*>(block.userData());
+}
+
+int lastPositionOf(const QTextBlock& block) {
+    return block.position() + block.length() - 1;
+}
+
+struct Replacement {
+    int position;
+    QString text;
+};
+
+// One line's share of the work: its new marks, its upper-casing.
+struct LineWork {
+    int number;
+    bool setMarks;
+    LineFormats marks;
+    std::vector<Replacement> upper;
+};
+using Work = std::vector<LineWork>;
+
+struct Change {
+    int from;
+    int removed;
+    int added;
+};
+
+// How the upper-casing enters the undo history.
+enum class History { None, Separate, Join, RetypeEdit, Postpone };
+
+// The lines a pass does at once: those in view and those around the insertion point (a paste leaves
+// it at the end of the pasted text, where the editor is about to scroll), each with a margin.
+struct Sight {
+    int viewFirst;
+    int viewLast;
+    int cursorFirst;
+    int cursorLast;
+
+    int last() const { return std::max(viewLast, cursorLast); }
+    bool contains(int line) const {
+        return (line >= viewFirst && line <= viewLast) || (line >= cursorFirst && line <= cursorLast);
+    }
+};
+
+Sight sightOf(const QPlainTextEdit* field) {
+    constexpr int kMargin = 100;
+    const QTextDocument* document = field->document();
+    const int top = document->findBlockByLineNumber(field->verticalScrollBar()->value()).blockNumber();
+    const int shown = field->viewport()->height() / std::max(1, field->fontMetrics().lineSpacing()) + 1;
+    const int insertion = field->textCursor().blockNumber();
+    return {top - kMargin, top + shown + kMargin, insertion - kMargin, insertion + kMargin};
+}
+
+// A slice of the work out of sight ends when its time is up or it holds enough edits.
+class Deadline {
+  public:
+    Deadline() { mClock.start(); }
+    bool isOver(const Work& work) const { return mClock.elapsed() >= kMilliseconds || work.size() >= kLines; }
+
+  private:
+    static constexpr qint64 kMilliseconds = 2;
+    static constexpr size_t kLines = 300;
+    QElapsedTimer mClock;
+};
+
+// Where the character formats change within a line, as offsets from its start: upper-casing never
+// replaces text across such a change, so every character keeps its font and size.
+std::vector<int> formatRunsOf(const QTextBlock& block) {
+    std::vector<int> starts;
+    int format = -1;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.isValid() && fragment.charFormatIndex() != format) {
+            starts.push_back(fragment.position() - block.position());
+            format = fragment.charFormatIndex();
+        }
+    }
+    return starts;
+}
+
+// The line's upper-casing as few replacements as its formats allow: one per run of one format, from
+// its first keyword to its last.
+std::vector<Replacement> replacementsOf(const QTextBlock& block, const QString& line,
+                                        const std::vector<Span>& spans) {
+    const std::vector<int> runs = formatRunsOf(block);
+    const auto runOf = [&](qsizetype offset) {
+        return std::upper_bound(runs.begin(), runs.end(), int(offset)) - runs.begin();
+    };
+    std::vector<Replacement> replacements;
+    QString upper = line;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    const auto flush = [&] {
+        if (first >= 0)
+            replacements.push_back({block.position() + int(first), upper.mid(first, last - first)});
+        first = -1;
+    };
+    for (const Span& span : spans) {
+        for (qsizetype start = span.start; start < span.end();) {
+            const auto run = runOf(start);
+            const qsizetype end =
+                size_t(run) < runs.size() ? std::min<qsizetype>(span.end(), runs[size_t(run)]) : span.end();
+            if (first >= 0 && runOf(first) != run)
+                flush();
+            upper.replace(start, end - start, scan::upperCased(QStringView(line).mid(start, end - start)));
+            if (first < 0)
+                first = start;
+            last = end;
+            start = end;
+        }
+    }
+    flush();
+    return replacements;
+}
+
 // Upper-cases in place: the new text goes in after the old, which then goes, so that an insertion
-// point at either end of the keyword stays where it is.
+// point at either end stays where it is and the new text takes the format of the old.
 void replace(QTextCursor& cursor, const Replacement& replacement) {
     const int end = replacement.position + int(replacement.text.size());
     cursor.setPosition(end);
@@ -474,205 +206,7 @@ void replace(QTextCursor& cursor, const Replacement& replacement) {
     cursor.removeSelectedText();
 }
 
-// Turns the text before into the text after by replacing the part between what they share at
-// either end.
-void retype(QTextCursor& cursor, const QString& before, const QString& after) {
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before[head] == after[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    cursor.setPosition(int(head));
-    cursor.setPosition(int(before.size() - tail), QTextCursor::KeepAnchor);
-    cursor.insertText(after.mid(head, after.size() - tail - head));
-}
-
-// One line's share of a pass: its upper-casing and its marks, when they differ from what it has.
-struct LineWork {
-    int line;
-    bool marksDiffer;
-    LineFormats formats;
-    std::optional<Replacement> upper;
-};
-using Work = std::vector<LineWork>;
-
-// How the upper-casing enters the undo history.
-enum class History { None, Separate, Join, RetypeEdit, Postpone };
-
-// The upper-casing belongs to the edit that caused it: one undo step takes back both. Typing is
-// recorded as an undo step that no later edit can join, so that edit is taken back and made again
-// together with the upper-casing, as one step; what is upper-cased later joins that step.
-History historyFor(const QTextDocument* document, bool editCausedThePass) {
-    if (!document->isUndoRedoEnabled())
-        return History::None;
-    // Text placed by code comes without undo history; its upper-casing adds none either.
-    if (!document->isUndoAvailable())
-        return History::Separate;
-    // Undo and redo return to texts that were upper-cased when they were made; upper-casing one now
-    // (the check boxes changed since) would wipe the redo history, so it waits for the next edit.
-    if (document->isRedoAvailable())
-        return History::Postpone;
-    return editCausedThePass ? History::RetypeEdit : History::Join;
-}
-
-// Marks are display formats of the lines' layouts, as a syntax highlighter sets them: they neither
-// enter the undo history nor count as a change of the text. With the text, they are set in the same
-// edit block, so that the lines are laid out once.
-void doWork(QTextDocument* document, const Work& work, History history) {
-    const bool edits =
-        history == History::RetypeEdit ||
-        (history != History::Postpone &&
-         std::any_of(work.begin(), work.end(), [](const LineWork& w) { return w.upper.has_value(); }));
-    QTextCursor cursor(document);
-    if (edits) {
-        if (history == History::Separate)
-            document->setUndoRedoEnabled(false);
-        if (history == History::RetypeEdit) {
-            const QString edited = document->toRawText();
-            document->undo();
-            cursor.beginEditBlock();
-            retype(cursor, document->toRawText(), edited);
-        } else if (history == History::Join) {
-            cursor.joinPreviousEditBlock();
-        } else {
-            cursor.beginEditBlock();
-        }
-        for (const LineWork& line : work) {
-            if (line.upper)
-                replace(cursor, *line.upper);
-        }
-    }
-    int from = std::numeric_limits<int>::max();
-    int to = -1;
-    for (const LineWork& line : work) {
-        const QTextBlock block = document->findBlockByNumber(line.line);
-        if (!line.marksDiffer || !block.isValid())
-            continue;
-        block.layout()->setFormats(line.formats);
-        from = std::min(from, block.position());
-        to = std::max(to, block.position() + block.length());
-    }
-    if (edits) {
-        cursor.endEditBlock();
-        if (history == History::Separate)
-            document->setUndoRedoEnabled(true);
-    } else if (to >= 0) {
-        document->markContentsDirty(from, to - from);
-    }
-}
-
-// Work on lines out of sight, done a slice at a time on later turns of the event loop: laying out a
-// whole long script again (a quote typed at its top, Bold switched on) would stall typing. A change
-// of the text drops it; the pass that follows the change works it out anew.
-class PendingWork : public QObject {
-  public:
-    static PendingWork* of(QTextDocument* document) {
-        auto* pending = document->findChild<PendingWork*>(kName, Qt::FindDirectChildrenOnly);
-        return pending ? pending : new PendingWork(document);
-    }
-
-    void replace(Work work) {
-        mWork = std::move(work);
-        mNext = 0;
-        mRevision = mDocument->revision();
-        if (mWork.empty())
-            mTimer.stop();
-        else
-            mTimer.start();
-    }
-
-  private:
-    static constexpr size_t kSliceLines = 400;
-    static inline const QString kName = QStringLiteral("pendingKeywordWork");
-
-    explicit PendingWork(QTextDocument* document) : QObject(document), mDocument(document) {
-        setObjectName(kName);
-        mTimer.setSingleShot(true);
-        mTimer.setInterval(0);
-        QObject::connect(&mTimer, &QTimer::timeout, this, [this] { doSlice(); });
-    }
-
-    void doSlice() {
-        if (mDocument->revision() != mRevision || passRunning) {
-            mWork.clear();
-            return;
-        }
-        const QScopedValueRollback<bool> guard(passRunning, true);
-        const size_t end = std::min(mWork.size(), mNext + kSliceLines);
-        doWork(mDocument, Work(mWork.begin() + qsizetype(mNext), mWork.begin() + qsizetype(end)),
-               historyFor(mDocument, false));
-        mRevision = mDocument->revision();
-        mNext = end;
-        if (mNext < mWork.size())
-            mTimer.start();
-        else
-            mWork.clear();
-    }
-
-    QTextDocument* mDocument;
-    QTimer mTimer;
-    Work mWork;
-    size_t mNext = 0;
-    int mRevision = 0;
-};
-
-// The lines in sight, with a margin: their work is done by the pass itself.
-struct LinesInSight {
-    int first;
-    int last;
-    bool contains(int line) const { return line >= first && line <= last; }
-};
-
-LinesInSight linesInSight(QTextEdit* field) {
-    constexpr int kMargin = 100;
-    const QWidget* viewport = field->viewport();
-    // While the text is still being laid out, a point can map to a later line than it shows.
-    const int first =
-        field->verticalScrollBar()->value() == 0 ? 0 : field->cursorForPosition(QPoint(0, 0)).blockNumber();
-    const int last = field->cursorForPosition(QPoint(viewport->width(), viewport->height())).blockNumber();
-    return {first - kMargin, last + kMargin};
-}
-
-// The lines whose text or marks must change, split into those done now and those left for later
-// turns: all are done now when they are few.
-std::pair<Work, Work> splitWork(QTextDocument* document, const PassResult& result,
-                                const LinesInSight& sight) {
-    constexpr size_t kAtOnce = 400;
-    Work work;
-    size_t replacement = 0;
-    int number = 0;
-    for (QTextBlock block = document->begin(); block.isValid() && size_t(number) < result.formats.size();
-         block = block.next(), ++number) {
-        const LineFormats& formats = result.formats[size_t(number)];
-        const bool marksDiffer = block.layout()->formats() != formats;
-        std::optional<Replacement> upper;
-        if (replacement < result.upperCase.size() && result.upperCase[replacement].line == number)
-            upper = result.upperCase[replacement++];
-        if (marksDiffer || upper)
-            work.push_back({number, marksDiffer, formats, std::move(upper)});
-    }
-    if (work.size() <= kAtOnce)
-        return {std::move(work), {}};
-    Work now;
-    Work later;
-    for (LineWork& line : work)
-        (sight.contains(line.line) ? now : later).push_back(std::move(line));
-    // Lines below the view first: reading goes on downwards.
-    std::stable_partition(later.begin(), later.end(),
-                          [&](const LineWork& line) { return line.line > sight.last; });
-    return {std::move(now), std::move(later)};
-}
-
-void applyPass(QTextDocument* document, const PassResult& result, const LinesInSight& sight) {
-    auto [now, later] = splitWork(document, result, sight);
-    const History history = result.upperCase.empty() ? History::Postpone : historyFor(document, true);
-    doWork(document, now, history);
-    PendingWork::of(document)->replace(std::move(later));
-}
-
-void placeInsertionPoint(QTextEdit* field, int position) {
+void placeInsertionPoint(QPlainTextEdit* field, int position) {
     QTextCursor cursor = field->textCursor();
     if (!cursor.hasSelection() && cursor.position() == position)
         return;
@@ -680,52 +214,405 @@ void placeInsertionPoint(QTextEdit* field, int position) {
     field->setTextCursor(cursor);
 }
 
-// The index follows the keyword list; it is rebuilt only when the list changed.
-KeywordIndex& keywordIndex(bool* rebuilt) {
-    static KeywordIndex index;
-    static QStringList indexed;
-    *rebuilt = indexed != fKeywords();
-    if (*rebuilt) {
-        index.rebuild(fKeywords());
-        indexed = fKeywords();
-    }
-    return index;
+// The highlighting of one document: what is still to be looked at, and the work on it.
+class Highlighting : public QObject {
+  public:
+    static Highlighting* of(QTextDocument* document);
+    ~Highlighting() override { registry().remove(mDocument); }
+
+    void pass(QPlainTextEdit* field, const Treatment& treatment);
+
+  private:
+    explicit Highlighting(QTextDocument* document);
+    static QHash<const QTextDocument*, Highlighting*>& registry();
+
+    void contentsChange(int from, int removed, int added);
+    void follow(const Treatment& treatment);
+    History historyOfPass() const;
+    History historyOfSlice() const;
+    bool isTypedText(const Change& change) const;
+    void allowUpperCasing(History history);
+
+    LineState stateBefore(const QTextBlock& block) const;
+    bool restateLine(QTextBlock block, const LineState& before);
+    void restate(const Sight* sight, const Deadline* deadline, Work& work);
+    void treat(const QTextBlock& block, Work& work);
+    void treatInSight(const Sight& sight, Work& work);
+    void treatUntreated(const Deadline& deadline, Work& work);
+
+    void apply(const Work& work, History history);
+    void beginEdit(QTextCursor& cursor, History history);
+    void retypeUserEdit(QTextCursor& cursor);
+    void scheduleSlices();
+    void slice();
+
+    QTextDocument* mDocument;
+    QPointer<QPlainTextEdit> mField;
+    std::optional<Treatment> mTreatment;
+    QTextCharFormat mFormat;
+    quint64 mKeywordsVersion = 0;
+    // Lines whose text or state at start changed: their states must be worked out again.
+    PositionRanges mStale;
+    // Lines whose states are known but whose marks and upper-casing lag behind.
+    PositionRanges mUntreated;
+    // Lines whose upper-casing waits while a redo step is kept.
+    PositionRanges mParked;
+    bool mUpperCasingWaits = false;
+    // The user's edits since the last pass.
+    int mChangeCount = 0;
+    Change mLastChange{};
+    // Set while the highlighting edits the text itself; its changes are recorded apart.
+    bool mOwnEdit = false;
+    std::optional<Change> mOwnChange;
+    QTimer mSlices;
+};
+
+QHash<const QTextDocument*, Highlighting*>& Highlighting::registry() {
+    static QHash<const QTextDocument*, Highlighting*> all;
+    return all;
 }
 
-// The generation of the treatment asked for: a new one whenever it or the keyword list changes.
-quint64 generationOf(const Treatment& treatment, bool keywordsChanged) {
-    static quint64 generation = 1;
-    static Treatment last{};
-    if (keywordsChanged || treatment.caps != last.caps || treatment.bold != last.bold ||
-        treatment.colour != last.colour || treatment.format != last.format)
-        ++generation;
-    last = treatment;
-    return generation;
+Highlighting* Highlighting::of(QTextDocument* document) {
+    Highlighting* highlighting = registry().value(document);
+    return highlighting ? highlighting : new Highlighting(document);
+}
+
+Highlighting::Highlighting(QTextDocument* document) : QObject(document), mDocument(document) {
+    registry().insert(document, this);
+    mStale.add(0, document->characterCount() - 1);
+    connect(document, &QTextDocument::contentsChange, this, &Highlighting::contentsChange);
+    mSlices.setSingleShot(true);
+    mSlices.setInterval(0);
+    connect(&mSlices, &QTimer::timeout, this, &Highlighting::slice);
+}
+
+// The records follow the user's edits. An edit block reports one change that spans all it did, so
+// lines of a record that fell within it are looked at again, all of the new text being new to them.
+// The highlighting's own edits leave every position where it was (upper-casing keeps the length,
+// retyping makes the same text again), so the records stay as they are.
+void Highlighting::contentsChange(int from, int removed, int added) {
+    if (mOwnEdit) {
+        mOwnChange = Change{from, removed, added};
+        return;
+    }
+    const int lastRemoved = from + std::max(removed - 1, 0);
+    for (PositionRanges* record : {&mUntreated, &mParked}) {
+        const bool within = record->intersects(from, lastRemoved);
+        record->follow(from, removed, added);
+        if (within)
+            record->add(from, from + added);
+    }
+    mStale.follow(from, removed, added);
+    mStale.add(from, from + added);
+    ++mChangeCount;
+    mLastChange = {from, removed, added};
+}
+
+// A new treatment or keyword list: every line's marks and upper-casing are worked out anew.
+void Highlighting::follow(const Treatment& treatment) {
+    const quint64 version = keywords().version;
+    if (mTreatment == treatment && mKeywordsVersion == version)
+        return;
+    mTreatment = treatment;
+    mFormat = treatment.format();
+    mKeywordsVersion = version;
+    mUntreated.add(0, mDocument->characterCount() - 1);
+}
+
+// Typed text (no line end, nothing replaced) is recorded as an undo step that no later edit can join.
+bool Highlighting::isTypedText(const Change& change) const {
+    return change.removed == 0 && change.added > 0 &&
+           mDocument->findBlock(change.from) == mDocument->findBlock(change.from + change.added);
+}
+
+History Highlighting::historyOfSlice() const {
+    if (!mDocument->isUndoRedoEnabled())
+        return History::None;
+    // Undo and redo return to texts that were upper-cased when they were made; upper-casing one now
+    // (the check boxes changed since) would wipe the redo history, so it waits for the next edit.
+    if (mDocument->isRedoAvailable())
+        return History::Postpone;
+    // Text placed by code comes without undo history; its upper-casing adds none either.
+    if (!mDocument->isUndoAvailable())
+        return History::Separate;
+    return History::Join;
+}
+
+// The upper-casing belongs to the edit that caused it: one undo step takes back both. A change of
+// formats only (a font size given to a word) is an undo step the upper-casing can join.
+History Highlighting::historyOfPass() const {
+    const History history = historyOfSlice();
+    if (history == History::Join && mChangeCount == 1 && isTypedText(mLastChange))
+        return History::RetypeEdit;
+    return history;
+}
+
+void Highlighting::allowUpperCasing(History history) {
+    mUpperCasingWaits = history == History::Postpone;
+    if (!mUpperCasingWaits)
+        mParked.moveInto(mUntreated);
+}
+
+LineState Highlighting::stateBefore(const QTextBlock& block) const {
+    const QTextBlock previous = block.previous();
+    const LineScan* scan = previous.isValid() ? scanOf(previous) : nullptr;
+    return scan && scan->stated ? scan->after : LineState{};
+}
+
+// Works out the line's states; true when its marks and upper-casing must be worked out again.
+bool Highlighting::restateLine(QTextBlock block, const LineState& before) {
+    LineScan* scan = scanOf(block);
+    if (!scan) {
+        scan = new LineScan;
+        block.setUserData(scan);
+    }
+    const QString text = block.text();
+    const bool lineEndFollows = block.next().isValid();
+    const bool sameText = scan->stated && scan->lineEndFollows == lineEndFollows && scan->text == text;
+    const bool sameStart = scan->stated && scan->before == before;
+    if (!sameText) {
+        scan->text = text;
+        scan->lineEndFollows = lineEndFollows;
+        scan->keywordsVersion = 0;
+    }
+    if (!sameText || !sameStart)
+        scan->after = scan::followLine(text, before);
+    scan->before = before;
+    scan->stated = true;
+    return !sameText || !sameStart;
+}
+
+// Works out the states of the stale lines from the top, and of the lines after them whose state at
+// start changed, up to the last line in sight (a pass) or until the deadline (a slice). A line that
+// needs new marks is treated at once when in sight (always in a slice), else left untreated.
+void Highlighting::restate(const Sight* sight, const Deadline* deadline, Work& work) {
+    while (!mStale.isEmpty()) {
+        QTextBlock block = mDocument->findBlock(mStale.firstPosition());
+        if (!block.isValid()) {
+            mStale.clear();
+            return;
+        }
+        LineState before = stateBefore(block);
+        for (; block.isValid(); block = block.next()) {
+            const LineScan* scan = scanOf(block);
+            const int last = lastPositionOf(block);
+            const bool stale = mStale.intersects(block.position(), last);
+            if (!stale && scan && scan->stated && scan->before == before)
+                break; // the lines from here on are as they were
+            if ((sight && block.blockNumber() > sight->last()) || (deadline && deadline->isOver(work))) {
+                mStale.add(block.position(), block.position());
+                return;
+            }
+            mStale.remove(block.position(), last);
+            if (restateLine(block, before)) {
+                if (!sight || sight->contains(block.blockNumber()))
+                    treat(block, work);
+                else
+                    mUntreated.add(block.position(), last);
+            }
+            before = scanOf(block)->after;
+        }
+        if (!block.isValid())
+            mStale.clear();
+    }
+}
+
+void Highlighting::treat(const QTextBlock& block, Work& work) {
+    mUntreated.remove(block.position(), lastPositionOf(block));
+    LineScan* scan = scanOf(block);
+    if (!scan || !scan->stated) {
+        mStale.add(block.position(), block.position());
+        return;
+    }
+    Keywords& list = keywords();
+    if (scan->keywordsVersion != list.version) {
+        scan->hits.clear();
+        if (!list.index.isEmpty())
+            list.index.findHits(scan->text, scan->lineEndFollows, scan->hits);
+        scan->keywordsVersion = list.version;
+    }
+    const scan::LineTreatment treatment =
+        scan::treatLine(scan->text, scan->before, scan->hits, mTreatment->marks(), mTreatment->caps);
+    LineWork line{block.blockNumber(), false, {}, {}};
+    for (const Span& span : treatment.marks)
+        line.marks.append({int(span.start), int(span.length), mFormat});
+    if (scan->marked || !line.marks.isEmpty())
+        line.setMarks = block.layout()->formats() != line.marks;
+    scan->marked = !line.marks.isEmpty();
+    if (!treatment.upper.empty() && mUpperCasingWaits)
+        mParked.add(block.position(), lastPositionOf(block));
+    else if (!treatment.upper.empty())
+        line.upper = replacementsOf(block, scan->text, treatment.upper);
+    if (line.setMarks || !line.upper.empty())
+        work.push_back(std::move(line));
+}
+
+void Highlighting::treatInSight(const Sight& sight, Work& work) {
+    const std::pair<int, int> stretches[] = {{sight.viewFirst, sight.viewLast},
+                                             {sight.cursorFirst, sight.cursorLast}};
+    for (const auto& [first, last] : stretches) {
+        for (QTextBlock block = mDocument->findBlockByNumber(std::max(first, 0));
+             block.isValid() && block.blockNumber() <= last; block = block.next()) {
+            if (mUntreated.intersects(block.position(), lastPositionOf(block)))
+                treat(block, work);
+        }
+    }
+}
+
+void Highlighting::treatUntreated(const Deadline& deadline, Work& work) {
+    while (!mUntreated.isEmpty() && !deadline.isOver(work)) {
+        const QTextBlock block = mDocument->findBlock(mUntreated.firstPosition());
+        if (!block.isValid()) {
+            mUntreated.clear();
+            return;
+        }
+        treat(block, work);
+    }
+}
+
+// Typed text is an undo step that no later edit can join. So that one undo step takes back the
+// typing together with the upper-casing it caused, that step is taken back and made again as an
+// edit block, which the upper-casing then joins. The step holds the typing since the last pause of
+// it, which lies in the line of the last change; should it reach further, the whole text is kept.
+void Highlighting::retypeUserEdit(QTextCursor& cursor) {
+    const QTextBlock line = mDocument->findBlock(mLastChange.from);
+    const int lineStart = line.position();
+    QString typed = line.text();
+    QTextCursor at(mDocument);
+    at.setPosition(mLastChange.from + 1);
+    const QTextCharFormat format = at.charFormat();
+    mOwnChange.reset();
+    mDocument->undo();
+    if (!mOwnChange) {
+        cursor.beginEditBlock();
+        return;
+    }
+    Change undone = *mOwnChange;
+    int start = undone.from - lineStart;
+    if (start < 0 || start + undone.removed > typed.size()) {
+        mDocument->redo();
+        typed = mDocument->toRawText();
+        mDocument->undo();
+        undone = *mOwnChange;
+        start = undone.from;
+    }
+    const QString text = typed.mid(start, undone.removed);
+    cursor.beginEditBlock();
+    cursor.setPosition(undone.from);
+    cursor.setPosition(undone.from + undone.added, QTextCursor::KeepAnchor);
+    cursor.insertText(text, format);
+    // Lines made anew by the retyping have lost their last look.
+    if (text.contains(QChar::ParagraphSeparator))
+        mStale.add(undone.from, undone.from + undone.removed);
+}
+
+void Highlighting::beginEdit(QTextCursor& cursor, History history) {
+    switch (history) {
+    case History::Separate:
+        mDocument->setUndoRedoEnabled(false);
+        cursor.beginEditBlock();
+        break;
+    case History::Join:
+        cursor.joinPreviousEditBlock();
+        break;
+    case History::RetypeEdit:
+        retypeUserEdit(cursor);
+        break;
+    default:
+        cursor.beginEditBlock();
+        break;
+    }
+}
+
+// Marks are display formats of the lines' layouts, as a syntax highlighter sets them: they neither
+// enter the undo history nor count as a change of the text. With upper-casing, they are set in its
+// edit block, so that the changed lines are laid out once; the editor lays out only lines in view.
+void Highlighting::apply(const Work& work, History history) {
+    const QScopedValueRollback<bool> own(mOwnEdit, true);
+    const bool edits =
+        std::any_of(work.begin(), work.end(), [](const LineWork& w) { return !w.upper.empty(); });
+    QTextCursor cursor(mDocument);
+    if (edits)
+        beginEdit(cursor, history);
+    for (const LineWork& line : work) {
+        for (const Replacement& replacement : line.upper)
+            replace(cursor, replacement);
+    }
+    int from = std::numeric_limits<int>::max();
+    int to = -1;
+    for (const LineWork& line : work) {
+        const QTextBlock block = mDocument->findBlockByNumber(line.number);
+        if (!line.setMarks || !block.isValid())
+            continue;
+        block.layout()->setFormats(line.marks);
+        from = std::min(from, block.position());
+        to = std::max(to, block.position() + block.length());
+    }
+    if (edits) {
+        cursor.endEditBlock();
+        if (history == History::Separate)
+            mDocument->setUndoRedoEnabled(true);
+    } else if (to >= 0) {
+        mDocument->markContentsDirty(from, to - from);
+    }
+}
+
+void Highlighting::scheduleSlices() {
+    const bool parkedCanGo = !mParked.isEmpty() && !mDocument->isRedoAvailable();
+    if (!mStale.isEmpty() || !mUntreated.isEmpty() || parkedCanGo)
+        mSlices.start();
+}
+
+void Highlighting::pass(QPlainTextEdit* field, const Treatment& treatment) {
+    mField = field;
+    follow(treatment);
+    const History history = historyOfPass();
+    allowUpperCasing(history);
+    const Sight sight = sightOf(field);
+    Work work;
+    restate(&sight, nullptr, work);
+    treatInSight(sight, work);
+    apply(work, history);
+    mChangeCount = 0;
+    scheduleSlices();
+}
+
+// One short turn's share of the work out of sight. The user's selection stays as it is.
+void Highlighting::slice() {
+    if (passRunning || !mTreatment) {
+        mSlices.start();
+        return;
+    }
+    const QScopedValueRollback<bool> guard(passRunning, true);
+    const History history = historyOfSlice();
+    allowUpperCasing(history);
+    const Deadline deadline;
+    Work work;
+    restate(nullptr, &deadline, work);
+    if (mStale.isEmpty())
+        treatUntreated(deadline, work);
+    // Upper-casing keeps every position, so the selection is put back where it was.
+    const QTextCursor before = mField ? mField->textCursor() : QTextCursor();
+    const int anchor = before.anchor();
+    const int position = before.position();
+    apply(work, history);
+    if (mField && (mField->textCursor().anchor() != anchor || mField->textCursor().position() != position)) {
+        QTextCursor selection = mField->textCursor();
+        selection.setPosition(anchor);
+        selection.setPosition(position, QTextCursor::KeepAnchor);
+        mField->setTextCursor(selection);
+    }
+    scheduleSlices();
 }
 
 } // namespace
 
-void ChangeText(QTextEdit* field, bool caps, bool bold, bool colour, const QColor& colourValue) {
+void ChangeText(QPlainTextEdit* field, bool caps, bool bold, bool colour, const QColor& colourValue) {
     if (!field || passRunning)
         return;
     const QScopedValueRollback<bool> guard(passRunning, true);
-
-    QTextDocument* document = field->document();
     const int selectionStart = field->textCursor().selectionStart();
-    Treatment treatment{caps, bold, colour, QTextCharFormat(), 0, 0};
-    if (bold)
-        treatment.format.setFontWeight(QFont::Bold);
-    if (colour)
-        treatment.format.setForeground(colourValue);
-    bool keywordsChanged = false;
-    KeywordIndex& index = keywordIndex(&keywordsChanged);
-    static quint64 keywordsVersion = 0;
-    keywordsVersion += keywordsChanged ? 1 : 0;
-    treatment.keywordsVersion = keywordsVersion;
-    treatment.generation = generationOf(treatment, keywordsChanged);
-
-    const LinesInSight sight = linesInSight(field);
-    applyPass(document, Highlighter(index, treatment).run(document), sight);
+    Highlighting::of(field->document())->pass(field, {caps, bold, colour, colourValue});
     placeInsertionPoint(field, selectionStart);
 }
 

@@ -50,10 +50,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -104,11 +104,11 @@ wMain::wMain() {
     connect(lstResults, &platform::ListBox::MouseExit, this, &wMain::lstResults_MouseExit);
     for (int i = 0; i < 2; ++i)
         connect(radio("rbResults", i), &QRadioButton::clicked, this, &wMain::rbResults_Action);
-    connect(edtQuery, &QTextEdit::textChanged, this, &wMain::edtQuery_TextChange);
+    connect(edtQuery, &QPlainTextEdit::textChanged, this, &wMain::edtQuery_TextChange);
     edtQuery->installEventFilter(this);
     edtQuery->viewport()->installEventFilter(this);
     edtQuery->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(edtQuery, &QTextEdit::customContextMenuRequested, this, &wMain::edtQuery_MouseDown);
+    connect(edtQuery, &QPlainTextEdit::customContextMenuRequested, this, &wMain::edtQuery_MouseDown);
     connect(tbMain1, &tbMain::Action, this, &wMain::tbMain1_Action);
     connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
     connect(timCheckUpdates, &QTimer::timeout, this, &wMain::timCheckUpdates_Action);

@@ -18,7 +18,6 @@ class QProgressBar;
 class QRadioButton;
 class QSlider;
 class QStackedWidget;
-class QTextEdit;
 class QPlainTextEdit;
 class QTimer;
 class QToolButton;
@@ -89,7 +88,7 @@ class wMain : public QMainWindow {
     QToolButton* bbFontTypeList = nullptr;
     QCheckBox* chkHoverbox = nullptr;
     QPlainTextEdit* edtResultsText = nullptr;
-    QTextEdit* edtQuery = nullptr;
+    QPlainTextEdit* edtQuery = nullptr;
     QCheckBox* chkColour = nullptr;
     QToolButton* bbFontSize = nullptr;
     QToolButton* bbFontType = nullptr;

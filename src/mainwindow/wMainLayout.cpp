@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -207,8 +206,8 @@ void wMain::_CreateControls0() {
     edtResultsText = make(new QPlainTextEdit, "edtResultsText", textTab, 296, 103, 667, 400, LTRB);
     edtResultsText->setReadOnly(true);
 
-    edtQuery = make(new QTextEdit, "edtQuery", queryTab, 283, 98, 694, 414, LTRB);
-    edtQuery->setAcceptRichText(false);
+    // Lays out only the lines it shows, so that a long script pastes at once; takes plain text only.
+    edtQuery = make(new QPlainTextEdit, "edtQuery", queryTab, 283, 98, 694, 414, LTRB);
     edtQuery->setTabChangesFocus(true);
     chkColour = make(checkBox("Colour", true), "chkColour", queryTab, 465, 524, 59, 20, LB);
     bbFontSize = make(bevelButton(), "bbFontSize", queryTab, 923, 66, 54, 20, TR);

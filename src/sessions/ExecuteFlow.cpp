@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTextCursor>
-#include <QTextEdit>
 
 namespace ExecuteFlow {
 

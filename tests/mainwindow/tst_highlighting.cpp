@@ -5,9 +5,9 @@
 #include "core/Vemo.h"
 #include "mainwindow/mSyntaxControl.h"
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 
 namespace {
@@ -16,7 +16,7 @@ const QStringList kSqlKeywords{"select", "FROM", "Where", "order by", "order", "
 
 // One character per character of the text, lines kept: '.' plain, 'c' coloured blue, 'b' bold,
 // 'B' bold and blue, '?' any other format.
-QString marksOf(const QTextEdit& editor) {
+QString marksOf(const QPlainTextEdit& editor) {
     QStringList lines;
     for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
         QString line(block.length() - 1, u'.');
@@ -47,15 +47,47 @@ QString repeated(const QString& line, int times) {
 }
 
 // The editor as the main window wires it: every change of the text runs a pass.
-void connectHighlighting(QTextEdit& editor, bool caps = true, bool bold = false, bool colour = true) {
-    QObject::connect(&editor, &QTextEdit::textChanged, &editor, [&editor, caps, bold, colour] {
+void connectHighlighting(QPlainTextEdit& editor, bool caps = true, bool bold = false, bool colour = true) {
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor, [&editor, caps, bold, colour] {
         mSyntaxControl::ChangeText(&editor, caps, bold, colour, kBlue);
     });
 }
 
+// One character per character of the text, lines kept: '.' in the editor's own font, 's' in a size of
+// its own, 'f' in a font family of its own, 'b' in both.
+QString fontsOf(const QPlainTextEdit& editor) {
+    QStringList lines;
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+        QString line;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const bool size = format.hasProperty(QTextFormat::FontPointSize);
+            const bool family = format.hasProperty(QTextFormat::FontFamilies);
+            line += QString(it.fragment().length(), size && family ? u'b'
+                                                    : size         ? u's'
+                                                    : family       ? u'f'
+                                                                   : u'.');
+        }
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+// An editor as tall as the text needs, so that one pass does all its lines: the reference for what
+// passes over a series of edits must end with.
+QString freshPassOf(const QString& text) {
+    QPlainTextEdit editor;
+    editor.setAttribute(Qt::WA_DontShowOnScreen);
+    editor.resize(400, (text.count(u'\n') + 10) * editor.fontMetrics().lineSpacing());
+    editor.show(); // gives the view its height
+    editor.setPlainText(text);
+    mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
+    return editor.toPlainText() + "\n" + marksOf(editor);
+}
+
 // True when a pass would leave the text as it is.
 bool isSettled(const QString& text, const QStringList& keywords) {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText(text);
     mSyntaxControl::SETpKeywords(keywords);
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
@@ -75,13 +107,21 @@ class TestHighlighting : public QObject {
     void insertionPoint();
     void typingUndoesOneEditAtATime();
     void undoThenRedo();
+    void undoAfterCapsSwitchedOnKeepsRedo_data();
     void undoAfterCapsSwitchedOnKeepsRedo();
+    void formatChangeIsKept_data();
+    void formatChangeIsKept();
+    void editsEndAsAFreshPass_data();
+    void editsEndAsAFreshPass();
     void textSetByCodeLeavesNoUndoStep();
     void marksLeaveTheUndoHistoryAlone();
     void ownChangesStartNoPass();
     void longScriptIsFinishedOutOfSight();
     void longPasteIsOneUndoStep();
     void editDuringUnfinishedWork();
+    void formatChangeDuringUnfinishedWork();
+    void typingAfterAnEditOfLines_data();
+    void typingAfterAnEditOfLines();
 };
 
 void TestHighlighting::init() {
@@ -165,14 +205,41 @@ void TestHighlighting::pass_data() {
     QTest::newRow("apostrophe in a comment")
         << "-- don't\nselect 'a from b' x" << sql << capsColour << "-- don't\nselect 'a from b' x"
         << "........\n..........cccc.....";
-    // Comments are the writer's own text: their keywords are coloured but never upper-cased.
+
+    // Upper-casing leaves comments of both kinds, string literals and quoted names as written; the
+    // colour follows the quote count alone.
     QTest::newRow("keyword in a comment") << "-- select a\nx" << sql << capsColour << "-- select a\nx"
                                           << "...cccccc..\n.";
+    QTest::newRow("comment after code")
+        << "select a -- from b\nfrom c" << sql << capsColour << "SELECT a -- from b\nFROM c"
+        << "cccccc......cccc..\ncccc..";
+    QTest::newRow("block comment") << "/* select from */ select x" << sql << capsColour
+                                   << "/* select from */ SELECT x"
+                                   << "...cccccc.cccc....cccccc..";
+    QTest::newRow("block comment over lines")
+        << "/* see\nhttps://example.com/select/from\n*/ select x" << sql << capsColour
+        << "/* see\nhttps://example.com/select/from\n*/ SELECT x"
+        << "......\n....................cccccc.cccc\n...cccccc..";
+    QTest::newRow("comment marks inside literals")
+        << "select '--', '/*' from t" << sql << capsColour << "SELECT '--', '/*' FROM t"
+        << "cccccc............cccc..";
+    QTest::newRow("literal over lines")
+        << "select 'a\nfrom' from t" << sql << capsColour << "SELECT 'a\nfrom' FROM t"
+        << "cccccc...\n......cccc..";
+    QTest::newRow("bracketed name") << "select [a from b] from t" << sql << capsColour
+                                    << "SELECT [a from b] FROM t"
+                                    << "cccccc....cccc....cccc..";
+    QTest::newRow("name in backticks")
+        << "select `a from b` from t" << sql << capsColour << "SELECT `a from b` FROM t"
+        << "cccccc....cccc....cccc..";
+    QTest::newRow("apostrophe in a block comment")
+        << "/* don't */ select 'a' from b" << sql << capsColour << "/* don't */ select 'a' from b"
+        << ".............................";
     QTest::newRow("web address in a block comment")
         << "/* see http://x.org/from/where */ select a" << sql << capsColour
         << "/* see http://x.org/from/where */ SELECT a"
         << "....................cccc.ccccc....cccccc..";
-    QTest::newRow("block comment over lines")
+    QTest::newRow("block comment over lines, keyword after")
         << "/* from\nwhere */ from x" << sql << capsColour << "/* from\nwhere */ FROM x"
         << "...cccc\nccccc....cccc..";
     QTest::newRow("keyword right after a comment") << "/*a*/select x" << sql << capsColour << "/*a*/SELECT x"
@@ -218,7 +285,7 @@ void TestHighlighting::pass() {
     QFETCH(QString, result);
     QFETCH(QString, marks);
     mSyntaxControl::SETpKeywords(keywords);
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText(text);
 
     mSyntaxControl::ChangeText(&editor, flags.contains("caps"), flags.contains("bold"),
@@ -229,7 +296,7 @@ void TestHighlighting::pass() {
 }
 
 void TestHighlighting::laterPassesFollowTheCheckBoxes() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText("select a\nfrom b where c");
     mSyntaxControl::ChangeText(&editor, true, true, true, kBlue);
     QCOMPARE(marksOf(editor), "BBBBBB..\nBBBB...BBBBB..");
@@ -248,7 +315,7 @@ void TestHighlighting::laterPassesFollowTheCheckBoxes() {
 void TestHighlighting::keywordsFromTheShippedFile() {
     testsupport::Sandbox sandbox;
     mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText("select count(*) from t where a is not null order by b;\n");
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
     QCOMPARE(editor.toPlainText(), "SELECT COUNT(*) FROM t WHERE a IS NOT NULL ORDER BY b;\n");
@@ -269,7 +336,7 @@ void TestHighlighting::insertionPoint() {
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(int, after);
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.setPlainText("select a from b");
     QTextCursor cursor = editor.textCursor();
     cursor.setPosition(anchor);
@@ -284,7 +351,7 @@ void TestHighlighting::insertionPoint() {
 }
 
 void TestHighlighting::typingUndoesOneEditAtATime() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     connectHighlighting(editor);
     QTest::keyClicks(&editor, "select a from b");
     QCOMPARE(editor.toPlainText(), "SELECT a FROM b");
@@ -302,7 +369,7 @@ void TestHighlighting::typingUndoesOneEditAtATime() {
 }
 
 void TestHighlighting::undoThenRedo() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     connectHighlighting(editor);
     QTest::keyClicks(&editor, "x = 1;");
     QTest::keyClick(&editor, Qt::Key_Return);
@@ -323,30 +390,163 @@ void TestHighlighting::undoThenRedo() {
     QCOMPARE(editor.toPlainText(), "x = 1;\nSELECT ");
 }
 
-// Caps switched on after the typing: undo goes back to the text as it was typed and keeps the redo
-// history; the step redone last is upper-cased with it, as a new edit would be.
+// Caps switched on after the typing, then Ctrl+Z: undo goes back to the text as it was typed and keeps
+// the redo step, down to text placed by code; the step redone last is upper-cased with it, as a new
+// edit would be.
+void TestHighlighting::undoAfterCapsSwitchedOnKeepsRedo_data() {
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<QStringList>("typedLines");
+    QTest::addColumn<QString>("undone");
+    QTest::addColumn<QString>("redone");
+    QTest::newRow("typed lines") << "" << QStringList{"select a", "from b"} << "select a\n"
+                                 << "SELECT a\nFROM b";
+    QTest::newRow("typed after text placed by code")
+        << "select a from b" << QStringList{" where c"} << "select a from b"
+        << "SELECT a FROM b WHERE c";
+}
+
 void TestHighlighting::undoAfterCapsSwitchedOnKeepsRedo() {
-    QTextEdit editor;
+    QFETCH(QString, placed);
+    QFETCH(QStringList, typedLines);
+    QFETCH(QString, undone);
+    QFETCH(QString, redone);
+    QPlainTextEdit editor;
     bool caps = false;
-    QObject::connect(&editor, &QTextEdit::textChanged, &editor,
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor,
                      [&] { mSyntaxControl::ChangeText(&editor, caps, false, true, kBlue); });
-    QTest::keyClicks(&editor, "select a");
-    QTest::keyClick(&editor, Qt::Key_Return);
-    QTest::keyClicks(&editor, "from b");
+    editor.setPlainText(placed);
+    editor.moveCursor(QTextCursor::End);
+    for (const QString& line : typedLines) {
+        if (line != typedLines.first())
+            QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClicks(&editor, line);
+    }
     caps = true;
 
-    editor.undo();
-    QCOMPARE(editor.toPlainText(), "select a\n");
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.toPlainText(), undone);
     QVERIFY(editor.document()->isRedoAvailable());
-    editor.redo();
-    QCOMPARE(editor.toPlainText(), "SELECT a\nFROM b");
-    editor.undo();
-    QCOMPARE(editor.toPlainText(), "select a\n");
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor.toPlainText(), redone);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.toPlainText(), undone);
     QVERIFY(editor.document()->isRedoAvailable());
 }
 
+// A font or size given to part of the text (the font menus) is a change of formats only: the pass
+// that follows keeps it, upper-casing included, and joins its undo step.
+void TestHighlighting::formatChangeIsKept_data() {
+    QTest::addColumn<bool>("capsWhileTyping");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("size"); // else a font family
+    QTest::addColumn<QString>("fonts");
+    QTest::newRow("size of a word, Caps switched on after typing")
+        << false << 7 << 1 << true << ".......s.......";
+    QTest::newRow("size of a keyword, Caps switched on after typing")
+        << false << 9 << 4 << true << ".........ssss..";
+    QTest::newRow("size of part of a keyword") << false << 2 << 2 << true << "..ss...........";
+    QTest::newRow("family of the line") << false << 0 << 15 << false << "fffffffffffffff";
+    QTest::newRow("size of a keyword upper-cased already") << true << 9 << 4 << true << ".........ssss..";
+}
+
+void TestHighlighting::formatChangeIsKept() {
+    QFETCH(bool, capsWhileTyping);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(bool, size);
+    QFETCH(QString, fonts);
+    QPlainTextEdit editor;
+    bool caps = capsWhileTyping;
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor,
+                     [&] { mSyntaxControl::ChangeText(&editor, caps, false, true, kBlue); });
+    QTest::keyClicks(&editor, "select a from b");
+    const QString typed = editor.toPlainText();
+    caps = true;
+    QTextCursor selection = editor.textCursor();
+    selection.setPosition(start);
+    selection.setPosition(start + length, QTextCursor::KeepAnchor);
+    editor.setTextCursor(selection);
+    QTextCharFormat format;
+    if (size)
+        format.setFontPointSize(24);
+    else
+        format.setFontFamilies({"Serif"});
+
+    editor.mergeCurrentCharFormat(format);
+    QCOMPARE(editor.toPlainText(), "SELECT a FROM b");
+    QCOMPARE(fontsOf(editor), fonts);
+    QCOMPARE(marksOf(editor), "cccccc...cccc..");
+
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), typed);
+    QCOMPARE(fontsOf(editor), "...............");
+    editor.redo();
+    QCOMPARE(editor.toPlainText(), "SELECT a FROM b");
+    QCOMPARE(fontsOf(editor), fonts);
+}
+
+// Whatever the edits, and however many follow each other before the lines out of sight are done,
+// the editor ends as one pass over its final text leaves it.
+void TestHighlighting::editsEndAsAFreshPass_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<QList<int>>("removed");
+    QTest::addColumn<QStringList>("inserted");
+    QTest::addColumn<bool>("waitBetween");
+
+    const QString script = repeated("select a from b", 400);
+    const int line = 16; // the length of one line of the script, its line end included
+    for (const bool wait : {true, false}) {
+        const QString suffix = wait ? ", each edit done" : ", at once";
+        QTest::newRow(qPrintable("quote at the top, then gone" + suffix))
+            << script << QList<int>{0, 0} << QList<int>{0, 1} << QStringList{"'", ""} << wait;
+        QTest::newRow(qPrintable("comment opened at the top, lines added under it, comment gone" + suffix))
+            << script << QList<int>{0, 300 * line + 2, 0} << QList<int>{0, 0, 2}
+            << QStringList{"/*", "select x from y\n", ""} << wait;
+        QTest::newRow(qPrintable("open literal pasted in the middle" + suffix))
+            << script << QList<int>{150 * line} << QList<int>{0}
+            << QStringList{repeated("update t set x = 'from", 120) + "\n"} << wait;
+        QTest::newRow(qPrintable("keyword typed, then split by a line end" + suffix))
+            << script << QList<int>{5 * line + 15, 5 * line + 19, 5 * line + 18} << QList<int>{0, 0, 0}
+            << QStringList{" fro", "m z", "\n"} << wait;
+        QTest::newRow(qPrintable("lines deleted across the view" + suffix))
+            << script << QList<int>{10 * line + 3} << QList<int>{250 * line} << QStringList{"ect x from"}
+            << wait;
+        QTest::newRow(qPrintable("last line grows" + suffix))
+            << "select a\nfrom" << QList<int>{13, 14} << QList<int>{0, 0} << QStringList{" ", "b"} << wait;
+    }
+}
+
+void TestHighlighting::editsEndAsAFreshPass() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, positions);
+    QFETCH(QList<int>, removed);
+    QFETCH(QStringList, inserted);
+    QFETCH(bool, waitBetween);
+    QPlainTextEdit editor;
+    editor.resize(400, 200);
+    connectHighlighting(editor);
+    editor.setPlainText(text);
+    const auto stateOf = [&] { return editor.toPlainText() + "\n" + marksOf(editor); };
+    QTRY_COMPARE(stateOf(), freshPassOf(text));
+
+    for (int i = 0; i < positions.size(); ++i) {
+        QString edited = editor.toPlainText();
+        edited.replace(positions[i], removed[i], inserted[i]);
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(positions[i]);
+        cursor.setPosition(positions[i] + removed[i], QTextCursor::KeepAnchor);
+        cursor.insertText(inserted[i]);
+        // Done edit by edit, the editor ends as one pass over the edited text leaves it.
+        if (waitBetween)
+            QTRY_COMPARE(stateOf(), freshPassOf(edited));
+    }
+    QTRY_COMPARE(stateOf(), freshPassOf(editor.toPlainText()));
+}
+
 void TestHighlighting::textSetByCodeLeavesNoUndoStep() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     connectHighlighting(editor);
     editor.setPlainText("select a from b");
     QCOMPARE(editor.toPlainText(), "SELECT a FROM b");
@@ -362,10 +562,10 @@ void TestHighlighting::textSetByCodeLeavesNoUndoStep() {
 }
 
 void TestHighlighting::marksLeaveTheUndoHistoryAlone() {
-    QTextEdit marked;
-    QTextEdit plain;
+    QPlainTextEdit marked;
+    QPlainTextEdit plain;
     connectHighlighting(marked, false, true, true);
-    for (QTextEdit* editor : {&marked, &plain}) {
+    for (QPlainTextEdit* editor : {&marked, &plain}) {
         QTest::keyClicks(editor, "select a");
         QTest::keyClick(editor, Qt::Key_Return);
         QTest::keyClicks(editor, "from b where 'c' order by d;");
@@ -375,10 +575,10 @@ void TestHighlighting::marksLeaveTheUndoHistoryAlone() {
 }
 
 void TestHighlighting::ownChangesStartNoPass() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     int depth = 0;
     int nestedCalls = 0;
-    QObject::connect(&editor, &QTextEdit::textChanged, &editor, [&] {
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor, [&] {
         if (depth > 0) {
             // Raised by the running pass's upper-casing: a pass asked for now must change nothing.
             ++nestedCalls;
@@ -404,7 +604,7 @@ void TestHighlighting::ownChangesStartNoPass() {
 // A long script: the lines in sight are done by the pass, the others on the next turns of the event
 // loop, to the same result.
 void TestHighlighting::longScriptIsFinishedOutOfSight() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.resize(400, 200);
     editor.setPlainText(repeated("select a from b", 3000) + "\n");
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
@@ -418,7 +618,7 @@ void TestHighlighting::longScriptIsFinishedOutOfSight() {
 }
 
 void TestHighlighting::longPasteIsOneUndoStep() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.resize(400, 200);
     connectHighlighting(editor);
     QTest::keyClicks(&editor, "x;");
@@ -434,7 +634,7 @@ void TestHighlighting::longPasteIsOneUndoStep() {
 // Typing while lines out of sight are still to be done: the unfinished work is dropped and the pass
 // of the new text does it all again.
 void TestHighlighting::editDuringUnfinishedWork() {
-    QTextEdit editor;
+    QPlainTextEdit editor;
     editor.resize(400, 200);
     connectHighlighting(editor);
     editor.setPlainText(repeated("select a from b", 2000) + "\n");
@@ -444,6 +644,65 @@ void TestHighlighting::editDuringUnfinishedWork() {
     QTest::keyClick(&editor, Qt::Key_Backspace);
     QTRY_COMPARE(marksOf(editor), repeated("cccccc...cccc..", 2000) + "\n");
     QCOMPARE(editor.toPlainText(), repeated("SELECT a FROM b", 2000) + "\n");
+}
+
+// A font size given to the whole of a long script just pasted, while its lines out of sight are still
+// to be done: they are done all the same.
+void TestHighlighting::formatChangeDuringUnfinishedWork() {
+    QPlainTextEdit editor;
+    editor.resize(400, 200);
+    connectHighlighting(editor);
+    editor.insertPlainText(repeated("select a from b", 2000) + "\n");
+    editor.selectAll();
+    QTextCharFormat size;
+    size.setFontPointSize(20);
+    editor.mergeCurrentCharFormat(size);
+    QTRY_COMPARE(editor.toPlainText(), repeated("SELECT a FROM b", 2000) + "\n");
+    QTRY_COMPARE(marksOf(editor), repeated("cccccc...cccc..", 2000) + "\n");
+    QCOMPARE(fontsOf(editor), repeated("sssssssssssssss", 2000) + "\n");
+}
+
+// Typing straight after an edit of several lines: each undo step takes back an edit with the
+// upper-casing it caused. Text added by code straight after an edit block of its own continues that
+// block's undo step, the upper-casing with it.
+void TestHighlighting::typingAfterAnEditOfLines_data() {
+    QTest::addColumn<bool>("pasted"); // else an edit block of code, then text added by code
+    QTest::addColumn<QStringList>("undoSteps");
+    QTest::newRow("a key after a paste") << true << QStringList{"x\nselect", ""};
+    QTest::newRow("text added by code after its edit block") << false << QStringList{""};
+}
+
+void TestHighlighting::typingAfterAnEditOfLines() {
+    QFETCH(bool, pasted);
+    QFETCH(QStringList, undoSteps);
+    QPlainTextEdit editor;
+    connectHighlighting(editor);
+    if (pasted) {
+        editor.insertPlainText("x\nselect");
+        QTest::keyClick(&editor, Qt::Key_Space);
+    } else {
+        QTextCursor cursor(editor.document());
+        cursor.beginEditBlock();
+        cursor.insertText("x\n");
+        cursor.insertText("select");
+        cursor.endEditBlock();
+        cursor.insertText(" ");
+        editor.setTextCursor(cursor);
+    }
+    QCOMPARE(editor.toPlainText(), "x\nSELECT ");
+    QCOMPARE(marksOf(editor), ".\ncccccc.");
+    QCOMPARE(editor.textCursor().position(), 9);
+
+    QStringList steps;
+    while (editor.document()->isUndoAvailable() && steps.size() < 5) {
+        editor.undo();
+        steps << editor.toPlainText();
+    }
+    QCOMPARE(steps, undoSteps);
+    while (editor.document()->isRedoAvailable())
+        editor.redo();
+    QCOMPARE(editor.toPlainText(), "x\nSELECT ");
+    QCOMPARE(marksOf(editor), ".\ncccccc.");
 }
 
 VEMO_TEST_MAIN(TestHighlighting)

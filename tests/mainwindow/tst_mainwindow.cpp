@@ -22,10 +22,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {

@@ -1,4 +1,5 @@
-// The query editor: what leaving it does to its text, dropped text and files.
+// The query editor: what leaving it does to its text, dropped text and files, and its keyword
+// highlighting as the main window wires it.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -7,10 +8,12 @@
 #include "mainwindow/wMain.h"
 
 #include <QCheckBox>
-
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
-#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QUrl>
 
 namespace {
@@ -23,6 +26,12 @@ struct Editor {
         box.dialogs.clear();
     }
     ~Editor() { delete w; }
+    void select(int start, int length) const {
+        QTextCursor selection = w->edtQuery->textCursor();
+        selection.setPosition(start);
+        selection.setPosition(start + length, QTextCursor::KeepAnchor);
+        w->edtQuery->setTextCursor(selection);
+    }
     QUrl file(const QString& name, const QByteArray& content) const {
         box.writeDataFile(name, content);
         return QUrl::fromLocalFile(box.dataFile(name));
@@ -37,6 +46,9 @@ class TestQueryEditor : public QObject {
     void leavingTheEditorFiltersItsText();
     void droppedTextReplacesTheText();
     void keywordsFollowTheCheckBoxes();
+    void fontOfASelectionStays_data();
+    void fontOfASelectionStays();
+    void pasteIsOneUndoStep();
     void droppedFiles_data();
     void droppedFiles();
 };
@@ -82,6 +94,68 @@ void TestQueryEditor::keywordsFollowTheCheckBoxes() {
     e.w->chkCap->setChecked(false);
     e.w->edtQuery->setPlainText("select 1 ");
     QCOMPARE(e.w->edtQuery->toPlainText(), QString("select 1 "));
+}
+
+// The font menus give the editor's selection a font or a size; switching Caps on after typing does not
+// take it away, and one undo step takes back the font with the upper-casing that came with it.
+void TestQueryEditor::fontOfASelectionStays_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QTextCharFormat>("format");
+    QTextCharFormat size;
+    size.setFontPointSize(24);
+    QTextCharFormat family;
+    family.setFontFamilies({"Serif"});
+    QTest::newRow("size of a word") << 7 << 1 << size;
+    QTest::newRow("size of a keyword") << 9 << 4 << size;
+    QTest::newRow("font of a keyword and a word") << 0 << 8 << family;
+}
+
+void TestQueryEditor::fontOfASelectionStays() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QTextCharFormat, format);
+    Editor e;
+    mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
+    e.w->chkCap->setChecked(false);
+    QTest::keyClicks(e.w->edtQuery, "select a from b");
+    e.w->chkCap->setChecked(true);
+    e.select(start, length);
+
+    e.w->edtQuery->mergeCurrentCharFormat(format);
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString("SELECT a FROM b"));
+    for (int at = 0; at < 15; ++at) {
+        e.select(at, 1);
+        const QTextCharFormat got = e.w->edtQuery->textCursor().charFormat();
+        const bool given = at >= start && at < start + length;
+        QCOMPARE(got.fontPointSize(), given ? format.fontPointSize() : 0.0);
+        QCOMPARE(got.hasProperty(QTextFormat::FontFamilies),
+                 given && format.hasProperty(QTextFormat::FontFamilies));
+    }
+
+    e.w->edtQuery->undo();
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString("select a from b"));
+    e.select(start, length);
+    QCOMPARE(e.w->edtQuery->textCursor().charFormat().fontPointSize(), 0.0);
+}
+
+// A long script pasted through the clipboard: every keyword upper-cased, and one undo step takes back
+// the paste with its upper-casing.
+void TestQueryEditor::pasteIsOneUndoStep() {
+    Editor e;
+    mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QString("select c%1 from t").arg(i);
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    e.w->edtQuery->paste();
+    const QString upper = lines.join(u'\n').replace("select", "SELECT").replace("from", "FROM");
+    QTRY_COMPARE(e.w->edtQuery->toPlainText(), upper);
+
+    e.w->edtQuery->undo();
+    QCOMPARE(e.w->edtQuery->toPlainText(), QString());
+    e.w->edtQuery->redo();
+    QTRY_COMPARE(e.w->edtQuery->toPlainText(), upper);
 }
 
 void TestQueryEditor::droppedFiles_data() {

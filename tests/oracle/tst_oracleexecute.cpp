@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QTextEdit>
 
 using namespace oracletest;
 

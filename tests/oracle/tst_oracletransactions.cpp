@@ -10,7 +10,7 @@
 #include "platform/Shapes.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 using namespace oracletest;
 

@@ -13,7 +13,7 @@
 #include "windows/wSQLHistory.h"
 
 #include <QLineEdit>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace sqlitetest {
 

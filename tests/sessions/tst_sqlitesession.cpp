@@ -17,10 +17,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QTimer>
 
 using namespace sqlitetest;

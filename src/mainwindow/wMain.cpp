@@ -27,6 +27,7 @@
 #include "platform/Shapes.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
+#include "platform/WindowClosing.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
@@ -82,6 +83,7 @@ wMain::wMain() {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    AddMenuHandlers();
 
     connect(qlistMain, &SourceList::FolderDoubleClicked, this, &wMain::qlistMain_FolderDoubleClicked);
     connect(qlistMain, &SourceList::ItemSelected, this, &wMain::qlistMain_ItemSelected);
@@ -168,6 +170,7 @@ void wMain::Event_Open() {
     const QSize contentSize = mContent->size();
     wSQLHistory::instance();
     setContentSize(contentSize.width(), contentSize.height());
+    sOpenFontMenus();
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }
 
@@ -207,6 +210,12 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
+    // The other windows close first, each storing its placement, so that none ends with the program
+    // unnoticed; one that stays open keeps the program running.
+    if (!platform::closeOtherWindows(this)) {
+        event->ignore();
+        return;
+    }
     Event_Close();
     event->accept();
     QCoreApplication::quit();

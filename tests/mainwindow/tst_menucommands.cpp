@@ -11,7 +11,11 @@
 #include "core/mProgramInfo.h"
 #include "mainwindow/mMenu.h"
 #include "mainwindow/wMain.h"
+#include "platform/ActivityGuard.h"
 #include "platform/Speech.h"
+#include "platform/SqliteDatabase.h"
+#include "sessions/mCodeBaseRdb_SQLite.h"
+#include "sessions/mCodeBaseStd_SQLite.h"
 #include "windows/wAbout.h"
 #include "windows/wGeneralSettings.h"
 #include "windows/wHelp.h"
@@ -133,6 +137,7 @@ class TestMenuCommands : public QObject {
     void quitClosesEveryWindowMainLast();
     void ctrlQInEveryWindow_data();
     void ctrlQInEveryWindow();
+    void quitWhileAQueryFillsTheGrid();
     void quitEndsTheEventLoop();
 };
 
@@ -402,6 +407,43 @@ void TestMenuCommands::ctrlQInEveryWindow() {
     QVERIFY(!other || !other->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!f.w);
+}
+
+// The fill lets the event loop run, and Quit is chosen then: every window closes as usual, the fill
+// ends where it stands and nothing is left running.
+void TestMenuCommands::quitWhileAQueryFillsTheGrid() {
+    Fixture f;
+    const QString file = f.box.dataFile("user.db");
+    {
+        platform::SqliteDatabase db(file);
+        db.createDatabaseFile();
+        db.execute("CREATE TABLE big (id INTEGER, name TEXT)");
+        db.setAutoCommit(false);
+        for (int i = 0; i < 20000; ++i)
+            db.execute("INSERT INTO big VALUES (?, ?)", {i, QString("name %1").arg(i)});
+        db.commit();
+    }
+    f.w->sListSelected("SQLite", "Query the Database", 1);
+    f.w->edtIPAddress->setText(file);
+    mCodeBaseStd_SQLite::sConnect();
+    QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    QPointer<wHelp> help = wHelp::instance();
+    f.w->edtQuery->setPlainText("select * from big");
+    bool quitChosen = false;
+    QTest::qWait(60); // the fill's first yield lets the event loop run
+    QTimer::singleShot(0, qApp, [&] {
+        quitChosen = true;
+        f.w->FileQuit()->trigger();
+    });
+    f.w->pilExecute_ButtonAction();
+    QVERIFY(quitChosen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!f.w);
+    QVERIFY(!help);
+    QVERIFY(!platform::ActivityGuard::busy());
+    QVERIFY(placementrows::stored("wHelp"));
+    QVERIFY(f.box.readDataFile("Vemo_ScreenSettings.r10").contains("<pWinLeft>"));
+    mCodeBaseRdb_SQLite::sReset();
 }
 
 // Run with the program's event loop, as a user's Quit is: the loop ends with code 0 once every

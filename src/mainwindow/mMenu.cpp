@@ -1,5 +1,8 @@
 #include "mainwindow/mMenu.h"
 
+#include "mainwindow/wMain.h"
+#include "platform/WindowClosing.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,9 +74,21 @@ void mMenu::Untitled0() {
     QMenu* file =
         addMenuTo(this, "FileMenu", "&File",
                   {{"FileCheckForUpdates", "Check For Updates ...", ""}, {"FileQuit", "&Quit", "Ctrl+Q"}});
-    item("FileQuit")->setMenuRole(QAction::QuitRole);
-    item("FileCheckForUpdates")->setMenuRole(QAction::ApplicationSpecificRole);
     Q_UNUSED(file);
+    QAction* quit = item("FileQuit");
+    quit->setMenuRole(QAction::QuitRole);
+    // Quit is the framework's: every window closes through its own handler, the main window last.
+    // Its shortcut works in every window, also those without a menu bar of their own.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    // The main window's close settles uncommitted changes first, so Cancel leaves every window open.
+    connect(quit, &QAction::triggered, this, [] {
+        wMain* main = wMain::existing();
+        if (main && main->isVisible())
+            main->close();
+        else
+            platform::quitApplication(main);
+    });
+    item("FileCheckForUpdates")->setMenuRole(QAction::ApplicationSpecificRole);
 }
 
 void mMenu::Untitled1() {
@@ -116,7 +131,13 @@ void mMenu::Untitled3() {
 }
 
 QAction* mMenu::item(const QString& name) const {
-    for (QAction* top : actions()) {
+    return fItemIn(this, name);
+}
+
+QAction* mMenu::fItemIn(const QMenuBar* bar, const QString& name) {
+    if (!bar)
+        return nullptr;
+    for (QAction* top : bar->actions()) {
         if (top->objectName() == name)
             return top;
         if (QMenu* m = top->menu())

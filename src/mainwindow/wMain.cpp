@@ -28,6 +28,7 @@
 #include "platform/Shapes.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
+#include "platform/WindowClosing.h"
 #include "sessions/TransactionFlow.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
@@ -84,6 +85,7 @@ wMain::wMain() {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    AddMenuHandlers();
 
     connect(qlistMain, &SourceList::FolderDoubleClicked, this, &wMain::qlistMain_FolderDoubleClicked);
     connect(qlistMain, &SourceList::ItemSelected, this, &wMain::qlistMain_ItemSelected);
@@ -112,9 +114,6 @@ wMain::wMain() {
     connect(tbMain1, &tbMain::Action, this, &wMain::tbMain1_Action);
     connect(slideTransparency, &QSlider::valueChanged, this, &wMain::slideTransparency_ValueChanged);
     connect(timCheckUpdates, &QTimer::timeout, this, &wMain::timCheckUpdates_Action);
-    // Quitting closes the window, which first settles the sessions' uncommitted changes.
-    if (QAction* quit = mMenu::instance()->item(QStringLiteral("FileQuit")))
-        connect(quit, &QAction::triggered, this, &QWidget::close);
     // The list raises its Open event once its scroller is set up; the rows are built then.
     connect(qlistMain, &SourceList::Open, this, &wMain::qlistMain_Open);
     if (qlistMain->isOpened())
@@ -173,6 +172,7 @@ void wMain::Event_Open() {
     const QSize contentSize = mContent->size();
     wSQLHistory::instance();
     setContentSize(contentSize.width(), contentSize.height());
+    sOpenFontMenus();
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }
 
@@ -212,8 +212,15 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
-    // Either session may hold changes; the window stays open when the user keeps them.
+    // Either session may hold changes; the window stays open when the user keeps them. This comes
+    // first, so that Cancel leaves every window as it was.
     if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite()) {
+        event->ignore();
+        return;
+    }
+    // The other windows close first, each storing its placement, so that none ends with the program
+    // unnoticed; one that stays open keeps the program running.
+    if (!platform::closeOtherWindows(this)) {
         event->ignore();
         return;
     }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "mainwindow/MenuItemAccessors.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <memory>
@@ -20,7 +24,6 @@ class QSlider;
 class QStackedWidget;
 class QPlainTextEdit;
 class QTimer;
-class QToolButton;
 class PillButton;
 class SourceList;
 class SourceListFolder;
@@ -29,6 +32,7 @@ class SourceListRow;
 class SourceListScroller;
 class tbMain;
 namespace platform {
+class BevelButton;
 class ListBox;
 class Oval;
 class RoundRectangle;
@@ -37,7 +41,7 @@ class TabPanel;
 
 // The program's main window: the sidebar of database kinds and tasks, the server panel, the
 // catalogue and query pages, the status strip, the toolbar and the menu bar.
-class wMain : public QMainWindow {
+class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     Q_OBJECT
   public:
     // The single main window, created (and opened) on the first call.
@@ -84,14 +88,14 @@ class wMain : public QMainWindow {
     QCheckBox* chkExplain = nullptr;
     platform::TabPanel* tabRT = nullptr;
     platform::ListBox* lstResults = nullptr;
-    QToolButton* bbFontSizeList = nullptr;
-    QToolButton* bbFontTypeList = nullptr;
+    platform::BevelButton* bbFontSizeList = nullptr;
+    platform::BevelButton* bbFontTypeList = nullptr;
     QCheckBox* chkHoverbox = nullptr;
     QPlainTextEdit* edtResultsText = nullptr;
     QPlainTextEdit* edtQuery = nullptr;
     QCheckBox* chkColour = nullptr;
-    QToolButton* bbFontSize = nullptr;
-    QToolButton* bbFontType = nullptr;
+    platform::BevelButton* bbFontSize = nullptr;
+    platform::BevelButton* bbFontType = nullptr;
     QCheckBox* chkBold = nullptr;
     QCheckBox* chkCap = nullptr;
     QLabel* StaticText2 = nullptr;
@@ -175,6 +179,32 @@ class wMain : public QMainWindow {
     void slideTransparency_ValueChanged();
     void timCheckUpdates_Action();
 
+    // The menu commands the window handles (the Edit items and Quit are the framework's); each
+    // returns true, the command handled.
+    bool _TovPreferences_Action();
+    bool _FileCheckForUpdates_Action();
+    bool _HelpSendFeedback_Action();
+    bool _HelpVisitOurWebsite_Action();
+    bool _HelpAboutVemo_Action();
+    bool _HelpVemoHelp_Action();
+    bool _EnvironmentViewWindowSettings_Action();
+    // The product's web site: the maker's domain (the mail domain's setting) over https.
+    static QUrl fWebsiteAddress();
+
+    // The font menus above the query editor (acting on its selection) and above the results grid
+    // (acting on the whole grid).
+    void bbFontType_Open();
+    void bbFontType_Action();
+    void bbFontSize_Open();
+    void bbFontSize_Action();
+    void bbFontTypeList_Open();
+    void bbFontTypeList_Action();
+    void bbFontSizeList_Open();
+    void bbFontSizeList_Action();
+    // The sizes each size menu offers.
+    static const QStringList& fEditorSizes();
+    static const QStringList& fGridSizes();
+
     // Sizes the window so that its content area has this size.
     void setContentSize(int width, int height);
     // The connection lamp: red while no session is open, green once a connect succeeded. The window
@@ -196,6 +226,8 @@ class wMain : public QMainWindow {
     void _CreateControls1();
     void Event_Open();
     void Event_Close();
+    void AddMenuHandlers();
+    void sOpenFontMenus();
     void endTransaction(bool commit);
     void connectObjectBrowser();
     // Shows the sidebar row of the current kind as chosen again, after a change was called off.

@@ -7,6 +7,7 @@
 #include "controls/SourceList.h"
 #include "controls/SourceListScroller.h"
 #include "mainwindow/tbMain.h"
+#include "platform/BevelButton.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 #include "platform/Fonts.h"
@@ -26,7 +27,6 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 
 using namespace platform;
 
@@ -80,10 +80,9 @@ QCheckBox* checkBox(const QString& caption, bool value) {
     return box;
 }
 
-QToolButton* bevelButton() {
-    auto* button = new QToolButton;
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setFocusPolicy(Qt::NoFocus);
+BevelButton* bevelButton() {
+    auto* button = new BevelButton;
+    button->setFont(smallSystemFont());
     return button;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/MenuItemAccessors.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -14,7 +16,7 @@ class tbHelp;
 // The help window: one of five fixed help topics, chosen in a popup, in a read-only text field.
 // Its toolbar reads the text aloud or prints it; its slider sets the window's transparency. It
 // keeps its position under every platform code and carries the program's menus.
-class wHelp : public QMainWindow {
+class wHelp : public QMainWindow, public MenuItemAccessors<wHelp> {
     Q_OBJECT
   public:
     // The single window, created (and opened) on the first call; callers then show it.

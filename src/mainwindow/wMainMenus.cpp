@@ -1,0 +1,86 @@
+// The main window's menu commands: the seven handlers it registers on the shared menu bar.
+#include "mainwindow/wMain.h"
+
+#include "core/mCodebaseStd.h"
+#include "mainwindow/mMenu.h"
+#include "platform/Dialogs.h"
+#include "windows/wAbout.h"
+#include "windows/wGeneralSettings.h"
+#include "windows/wHelp.h"
+#include "windows/wViewWinSettings.h"
+
+#include <QAction>
+
+namespace {
+void showInFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void wMain::AddMenuHandlers() {
+    struct Registration {
+        const char* item;
+        bool (wMain::*handler)();
+    };
+    static constexpr Registration kHandlers[] = {
+        {"TovPreferences", &wMain::_TovPreferences_Action},
+        {"FileCheckForUpdates", &wMain::_FileCheckForUpdates_Action},
+        {"HelpSendFeedback", &wMain::_HelpSendFeedback_Action},
+        {"HelpVisitOurWebsite", &wMain::_HelpVisitOurWebsite_Action},
+        {"HelpAboutVemo", &wMain::_HelpAboutVemo_Action},
+        {"HelpVemoHelp", &wMain::_HelpVemoHelp_Action},
+        {"EnvironmentViewWindowSettings", &wMain::_EnvironmentViewWindowSettings_Action},
+    };
+    // The items are shared with the help window's bar, so a command chosen there runs here too.
+    for (const Registration& entry : kHandlers)
+        if (QAction* item = mMenu::fItemIn(menuBar(), QString::fromLatin1(entry.item)))
+            connect(item, &QAction::triggered, this, [this, handler = entry.handler] { (this->*handler)(); });
+}
+
+bool wMain::_TovPreferences_Action() {
+    wGeneralSettings::instance()->Show();
+    return true;
+}
+
+bool wMain::_FileCheckForUpdates_Action() {
+    mCodebaseStd::sCheckForUpdates(true, this);
+    return true;
+}
+
+bool wMain::_HelpSendFeedback_Action() {
+    mCodebaseStd::sSendFeedback();
+    return true;
+}
+
+QUrl wMain::fWebsiteAddress() {
+    QUrl site;
+    site.setScheme(QStringLiteral("https"));
+    // A setting that is no host name leaves the address invalid rather than pointing elsewhere.
+    site.setHost(mCodebaseStd::fMailDomain(), QUrl::StrictMode);
+    site.setPath(QStringLiteral("/"));
+    return site;
+}
+
+bool wMain::_HelpVisitOurWebsite_Action() {
+    const QUrl site = fWebsiteAddress();
+    if (site.isValid() && !site.host().isEmpty())
+        platform::dialogs().openUrl(site);
+    return true;
+}
+
+bool wMain::_HelpAboutVemo_Action() {
+    showInFront(wAbout::instance());
+    return true;
+}
+
+bool wMain::_HelpVemoHelp_Action() {
+    showInFront(wHelp::instance());
+    return true;
+}
+
+bool wMain::_EnvironmentViewWindowSettings_Action() {
+    wViewWinSettings::instance()->Show();
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "mainwindow/wMain.h"
 #include "platform/WindowClosing.h"
+#include "sessions/TransactionFlow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,13 +81,12 @@ void mMenu::Untitled0() {
     // Quit is the framework's: every window closes through its own handler, the main window last.
     // Its shortcut works in every window, also those without a menu bar of their own.
     quit->setShortcutContext(Qt::ApplicationShortcut);
-    // The main window's close settles uncommitted changes first, so Cancel leaves every window open.
+    // Uncommitted changes are settled before any window closes, so that Cancel leaves every window
+    // open; the main window then closes last.
     connect(quit, &QAction::triggered, this, [] {
-        wMain* main = wMain::existing();
-        if (main && main->isVisible())
-            main->close();
-        else
-            platform::quitApplication(main);
+        if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite())
+            return;
+        platform::quitApplication(wMain::existing());
     });
     item("FileCheckForUpdates")->setMenuRole(QAction::ApplicationSpecificRole);
 }

@@ -12,7 +12,7 @@
 #include <QFontInfo>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace {
 // A grid row is this much taller than the grid's text size.

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
 

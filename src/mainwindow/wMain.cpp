@@ -375,11 +375,10 @@ void wMain::pilConnect_ButtonAction() {
     if (!lampIsRed())
         sDisconnectCurrentDB(pCurrentDBType);
     sLoadServerSettings();
+    // The page decides, also while the page panel is still hidden (page 0 before any choice).
     const int page = pagPanel1->currentIndex();
     const bool oracle = page == 0 || (page == 1 && pCurrentDBType == kOracle);
     const bool sqlite = page == 3 || (page == 1 && pCurrentDBType == kSQLite);
-    if (!pagPanel1->isVisible())
-        return;
     if (oracle)
         mCodeBaseStd_Oracle::sConnect();
     else if (sqlite)

@@ -5,6 +5,7 @@
 #include "platform/ListBoxModel.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMetaMethod>
@@ -331,6 +332,42 @@ bool ListBox::ScrollBarVertical() const {
 
 void ListBox::setScrollBarVertical(bool shown) {
     setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox::setEnableDrag(bool enabled) {
+    mEnableDrag = enabled;
+    applyDragModes();
+}
+
+void ListBox::setEnableDragReorder(bool enabled) {
+    mEnableDragReorder = enabled;
+    applyDragModes();
+}
+
+void ListBox::applyDragModes() {
+    setDragEnabled(mEnableDrag || mEnableDragReorder);
+    setDragDropOverwriteMode(false);
+    setDropIndicatorShown(mEnableDragReorder);
+    if (mEnableDragReorder)
+        setDragDropMode(InternalMove);
+    else
+        setDragDropMode(mEnableDrag ? DragOnly : NoDragDrop);
+}
+
+// The model moves the rows when they are dropped on this list, so nothing is removed here after the
+// drag, whatever the target answered.
+void ListBox::startDrag(Qt::DropActions) {
+    QMimeData* data = mModel->mimeData(selectionModel()->selectedIndexes());
+    if (!data)
+        return;
+    Qt::DropActions actions;
+    if (mEnableDrag)
+        actions |= Qt::CopyAction;
+    if (mEnableDragReorder)
+        actions |= Qt::MoveAction;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(actions, mEnableDragReorder ? Qt::MoveAction : Qt::CopyAction);
 }
 
 void ListBox::setHelpTag(const QString& text) {

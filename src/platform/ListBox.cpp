@@ -5,6 +5,7 @@
 #include "platform/ListBoxModel.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -438,6 +439,15 @@ void ListBox::pointerMovedOver(QWidget* source, const QPoint& position) {
     const QPoint inList = source->mapTo(this, position);
     mMouseInWindow = source->mapTo(window(), position);
     Q_EMIT MouseMove(inList.x(), inList.y());
+}
+
+// Rows scrolled under a pointer that stayed put (by keys, the scroll bar or code) put another cell
+// under it, so the owner hears of it as of a move.
+void ListBox::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewport()->underMouse() && viewport()->rect().contains(pointer))
+        pointerMovedOver(viewport(), pointer);
 }
 
 bool ListBox::eventFilter(QObject* watched, QEvent* event) {

@@ -128,7 +128,7 @@ class ListBox : public QTableView {
     // is clipped to the cell of size `cell`. Answer true when the background is done: the list then
     // draws no selection mark under the text. With no answer (or false), the selected row is marked.
     bool CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
-    // The pointer moved over the list (headings included).
+    // The pointer moved over the list (headings included), or the rows scrolled under it.
     void MouseMove(int x, int y);
     // The pointer left the list.
     void MouseExit();
@@ -140,6 +140,7 @@ class ListBox : public QTableView {
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     friend class ListBoxDelegate;

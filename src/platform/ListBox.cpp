@@ -445,8 +445,10 @@ void ListBox::pointerMovedOver(QWidget* source, const QPoint& position) {
 // under it, so the owner hears of it as of a move.
 void ListBox::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
+    if (!viewport()->underMouse())
+        return;
     const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-    if (viewport()->underMouse() && viewport()->rect().contains(pointer))
+    if (viewport()->rect().contains(pointer))
         pointerMovedOver(viewport(), pointer);
 }
 

@@ -3,11 +3,11 @@
 #include "core/mWindowPlacement.h"
 #include "mainwindow/wMain.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -60,7 +60,7 @@ void wDetail::Layout() {
 }
 
 void wDetail::CreateControls() {
-    const QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    const QFont small = platform::smallSystemFont();
 
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -86,6 +86,8 @@ void wDetail::CreateControls() {
     lstDetail->setGridLinesHorizontal(platform::ListBox::GridThinDotted);
     lstDetail->setGridLinesVertical(platform::ListBox::GridThinDotted);
     lstDetail->setColumnsResizable(true);
+    lstDetail->setEnableDrag(true);
+    lstDetail->setEnableDragReorder(true);
     lstDetail->setSelectionType(0);
     lstDetail->setScrollBarHorizontal(false);
     lstDetail->setScrollBarVertical(true);

@@ -65,13 +65,15 @@ const QColor kLampRed(0xFF0000);
 const QColor kLampGreen(0x66FF66);
 const QString kDisconnected = QStringLiteral("Database Disconnected ...");
 const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
+const QString kPlacementNotSaved = QStringLiteral("Warning:  Could Not Save the Screen Settings File ...");
 } // namespace
 
 wMain* wMain::instance() {
     if (!gInstance) {
         gInstance = new wMain();
-        gInstance->show();
+        // Placed (and its drawer attached) before it shows, so it does not jump into place.
         gInstance->Event_Open();
+        gInstance->show();
     }
     return gInstance;
 }
@@ -139,6 +141,8 @@ void wMain::setContentSize(int width, int height) {
     // the window is corrected until the content has the size asked for.
     const QSize wanted(width, height);
     for (int pass = 0; pass < 3; ++pass) {
+        // Invalidated first: a window not yet shown gets no resize event to lay it out again.
+        layout()->invalidate();
         layout()->activate();
         const QSize missing = wanted - mContent->size();
         if (missing.isNull())
@@ -203,8 +207,14 @@ void wMain::Event_Close() {
     if (!app || !app->GETpPrefsDelete()) {
         // Saved as restored: the frame's position and the content's size, so the window does not
         // creep by its frame at every start.
-        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), mContent->height(), mContent->width(), x(), y(),
-                                    slideTransparency->value());
+        try {
+            mScreenSettings::sSavePrefs(QStringLiteral("wMain"), mContent->height(), mContent->width(), x(),
+                                        y(), slideTransparency->value());
+        } catch (const std::exception& e) {
+            // Only the placement is lost; the window goes on closing.
+            mCodebaseStd::sDisplayWarningMessage(kPlacementNotSaved + mCodebaseStd::EndOfLine +
+                                                 "Message: " + QString::fromStdString(e.what()));
+        }
     }
     if (wSQLHistory* drawer = wSQLHistory::existing())
         drawer->close();
@@ -249,7 +259,7 @@ void wMain::sZoomOut() {
 }
 
 void wMain::timCheckUpdates_Action() {
-    if (mGeneralSettings::GETpUpdateAtStartup() == "TRUE")
+    if (mGeneralSettings::fIsTrue(mGeneralSettings::GETpUpdateAtStartup()))
         mCodebaseStd::sCheckForUpdates(false, this);
 }
 
@@ -416,11 +426,10 @@ void wMain::pilConnect_ButtonAction() {
     if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
         return;
     sLoadServerSettings();
+    // The page decides, also while the page panel is still hidden (page 0 before any choice).
     const int page = pagPanel1->currentIndex();
     const bool oracle = page == 0 || (page == 1 && pCurrentDBType == kOracle);
     const bool sqlite = page == 3 || (page == 1 && pCurrentDBType == kSQLite);
-    if (!pagPanel1->isVisible())
-        return;
     if (oracle)
         mCodeBaseStd_Oracle::sConnect();
     else if (sqlite)
@@ -567,13 +576,18 @@ constexpr int kHoverCharsPerLine = 38;
 } // namespace
 
 int wMain::fHoverHeight(const QString& text) {
-    const int lines = (int(text.size()) + kHoverCharsPerLine - 1) / kHoverCharsPerLine;
+    // Every line of the value starts a new line of the box, so that each shows.
+    int lines = 0;
+    if (!text.isEmpty()) {
+        for (QStringView line : QStringView(text).split(u'\n'))
+            lines += std::max(1, int(line.size() + kHoverCharsPerLine - 1) / kHoverCharsPerLine);
+    }
     return (lines - 1) * 18 + 32;
 }
 
 bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column) {
     Q_UNUSED(column);
-    if (mGeneralSettings::GETp2ColourGrid() == "TRUE")
+    if (mGeneralSettings::fIsTrue(mGeneralSettings::GETp2ColourGrid()))
         g->fillRect(QRect(QPoint(0, 0), cell), row % 2 == 0 ? QColor(0xB2D5FF) : QColor(0xFFFFFF));
     return false;
 }
@@ -604,7 +618,7 @@ void wMain::lstResults_MouseMove(int x, int y) {
         const QString text = lstResults->Cell(row, column);
         hover->move(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY());
         hover->sttHover->setText(text);
-        hover->resize(hover->width(), fHoverHeight(text));
+        hover->setBoxHeight(fHoverHeight(text));
         hover->setWindowTitle("Column Heading: " + lstResults->Heading(column));
         hover->show();
     } else {

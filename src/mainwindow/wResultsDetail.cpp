@@ -2,6 +2,7 @@
 
 #include "core/mWindowPlacement.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
 
@@ -31,6 +32,8 @@ wResultsDetail::wResultsDetail() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("wResultsDetail"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("View Single Row"));
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(700, 500);
     setMinimumSize(700, 500);
     btnClose = new QPushButton(QStringLiteral("Close"), this);
@@ -48,9 +51,12 @@ wResultsDetail::wResultsDetail() : QWidget(nullptr, Qt::Window) {
     lstDetail->setColumnWidths(QStringLiteral("200"));
     lstDetail->setHasHeading(false);
     lstDetail->setDefaultRowHeight(18);
+    lstDetail->setFont(smallSystemFont());
     lstDetail->setGridLinesHorizontal(ListBox::GridThinDotted);
     lstDetail->setGridLinesVertical(ListBox::GridThinDotted);
     lstDetail->setColumnsResizable(true);
+    lstDetail->setEnableDrag(true);
+    lstDetail->setEnableDragReorder(true);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

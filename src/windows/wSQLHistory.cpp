@@ -4,15 +4,16 @@
 
 #include "core/mWindowPlacement.h"
 #include "mainwindow/wMain.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -43,6 +44,14 @@ class DrawerContent : public QWidget {
         if (onResize)
             onResize();
     }
+};
+
+// The drawer's empty title bar. A plain widget would answer a height of -1, which the dock counts,
+// leaving the drawer a pixel short of its content.
+class NoTitle : public QWidget {
+  public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {0, 0}; }
 };
 
 void setQueryEditorText(const QString& text) {
@@ -83,7 +92,7 @@ wSQLHistory::~wSQLHistory() = default;
 void wSQLHistory::Layout() {
     // A drawer: no title bar, and nothing lets the user close, float or move it.
     setFeatures(QDockWidget::NoDockWidgetFeatures);
-    setTitleBarWidget(new QWidget(this));
+    setTitleBarWidget(new NoTitle(this));
     setAllowedAreas(Qt::BottomDockWidgetArea);
 
     auto* content = new DrawerContent(this);
@@ -92,7 +101,7 @@ void wSQLHistory::Layout() {
     mContent->setMinimumSize(kDesignWidth, kMinHeight);
     mContent->setMaximumSize(kDesignWidth, kMaxHeight);
     mContent->resize(kDesignWidth, kDesignHeight);
-    mContent->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
+    mContent->setFont(platform::smallSystemFont());
     setWidget(mContent);
 
     grpSQLHistory = new QGroupBox(QStringLiteral("SQL History"), mContent);
@@ -126,6 +135,9 @@ void wSQLHistory::Layout() {
     pilSearch->setCaption(QStringLiteral("Search"));
     pilSearch->setObjectName(QStringLiteral("pilSearch"));
     connect(pilSearch, &PillButton::ButtonAction, this, &wSQLHistory::pilSearch_ButtonAction);
+    // The box's style sheet would hand its controls the desktop's font, not the drawer's small one.
+    for (QWidget* control : std::initializer_list<QWidget*>{lstSQLHistory, sttRows, edtFilter})
+        control->setFont(mContent->font());
 
     placeControls();
 }
@@ -153,7 +165,15 @@ void wSQLHistory::attachToMainWindow() {
     if (!main || parentWidget() == main)
         return;
     main->addDockWidget(Qt::BottomDockWidgetArea, this);
+    // Docked, it would open at its minimum height; held at its design height until it first shows,
+    // the main window is laid out around that height.
+    mContent->setMinimumHeight(kDesignHeight);
     show();
+}
+
+void wSQLHistory::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    mContent->setMinimumHeight(kMinHeight);
 }
 
 void wSQLHistory::lstSQLHistory_DoubleClick() {

@@ -2,10 +2,15 @@
 // saved when it closes unless the preference files were deleted.
 #include "TestSupport.h"
 
+#include "../windows/LoopbackHttpServer.h"
 #include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/wMain.h"
+#include "windows/wSQLHistory.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -21,8 +26,12 @@ class TestMainWindowLifecycle : public QObject {
   private Q_SLOTS:
     void placementRestore_data();
     void placementRestore();
+    void placedBeforeShown();
     void closeSavesPlacement();
     void closeAfterPreferencesDeletedSavesNothing();
+    void closeWithUnwritableSettingsWarnsAndCloses();
+    void updateCheckAtStartupFlag_data();
+    void updateCheckAtStartupFlag();
 };
 
 void TestMainWindowLifecycle::placementRestore_data() {
@@ -56,6 +65,41 @@ void TestMainWindowLifecycle::placementRestore() {
     QTRY_VERIFY(!wMain::existing());
 }
 
+namespace {
+// Notes the main window's placement when it first shows.
+struct FirstShow : QObject {
+    bool seen = false;
+    QSize content;
+    QPoint position;
+    int opacity = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<wMain*>(watched);
+        if (w && event->type() == QEvent::Show && !seen) {
+            seen = true;
+            content = w->content()->size();
+            position = w->pos();
+            opacity = qRound(w->windowOpacity() * 100);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void TestMainWindowLifecycle::placedBeforeShown() {
+    testsupport::Sandbox box;
+    storePlacement(700, 1100, 60, 150, 50);
+    FirstShow first;
+    qApp->installEventFilter(&first);
+    wMain* w = wMain::instance();
+    qApp->removeEventFilter(&first);
+    QVERIFY(first.seen);
+    QCOMPARE(first.content, QSize(1100, 700));
+    QCOMPARE(first.position, QPoint(60, 150));
+    QCOMPARE(first.opacity, 50);
+    w->close();
+    QTRY_VERIFY(!wMain::existing());
+}
+
 void TestMainWindowLifecycle::closeSavesPlacement() {
     testsupport::Sandbox box;
     storePlacement(700, 1100, 60, 150, 90);
@@ -77,6 +121,50 @@ void TestMainWindowLifecycle::closeAfterPreferencesDeletedSavesNothing() {
     App()->SETpPrefsDelete(false);
     QVERIFY(!QFile::exists(box.dataFile("Vemo_ScreenSettings.r10")));
     QTRY_VERIFY(!wMain::existing());
+}
+
+void TestMainWindowLifecycle::closeWithUnwritableSettingsWarnsAndCloses() {
+    testsupport::Sandbox box;
+    wMain* w = wMain::instance();
+    // A folder in the file's place: no one can write it, not even the superuser.
+    QVERIFY(QDir().mkpath(box.dataFile("Vemo_ScreenSettings.r10")));
+    box.dialogs.clear();
+    QVERIFY(w->close());
+    const QStringList shown = box.dialogs.messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith("Warning:  Could Not Save the Screen Settings File ...\nMessage: "),
+             qPrintable(shown[0]));
+    QCOMPARE(box.dialogs.entries[0].heading, QString("WARNING:"));
+    // The rest of the close went on: the drawer is gone with the window.
+    QTRY_VERIFY(!wMain::existing());
+    QVERIFY(!wSQLHistory::existing());
+}
+
+void TestMainWindowLifecycle::updateCheckAtStartupFlag_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("checks");
+    QTest::newRow("TRUE") << "TRUE" << 1;
+    QTest::newRow("true") << "true" << 1;
+    QTest::newRow("True") << "True" << 1;
+    QTest::newRow("FALSE") << "FALSE" << 0;
+    QTest::newRow("garbage") << "sometimes" << 0;
+}
+
+void TestMainWindowLifecycle::updateCheckAtStartupFlag() {
+    QFETCH(QString, flag);
+    QFETCH(int, checks);
+    testsupport::Sandbox box;
+    LoopbackHttpServer server;
+    const QByteArray before = qgetenv("VEMO_UPDATE_BASE");
+    qputenv("VEMO_UPDATE_BASE", server.base().toLatin1());
+    mGeneralSettings::sSavePrefs(flag, "FALSE", "", "");
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    wMain* w = wMain::instance();
+    w->timCheckUpdates_Action();
+    qputenv("VEMO_UPDATE_BASE", before);
+    QCOMPARE(server.requested.size(), checks);
+    QVERIFY(box.dialogs.entries.isEmpty()); // the start-up check is the silent one
+    delete w;
 }
 
 VEMO_TEST_MAIN(TestMainWindowLifecycle)

@@ -10,6 +10,7 @@
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "windows/wSQLHistory.h"
 
@@ -31,6 +32,8 @@ class TestSQLHistory : public QObject {
     void doubleClickReusesEntry_data();
     void doubleClickReusesEntry();
     void dockedAtTheBottomOfTheMainWindow();
+    void opensAtItsDesignHeight();
+    void listInTheSmallSystemFont();
     void placementOnlyOffTheMacCode_data();
     void placementOnlyOffTheMacCode();
 };
@@ -196,6 +199,27 @@ void TestSQLHistory::dockedAtTheBottomOfTheMainWindow() {
     QCOMPARE(button->mapTo(drawer->widget(), QPoint(0, 0)), QPoint(693, 212));
     main->close();
     QTRY_VERIFY(!wSQLHistory::existing());
+}
+
+void TestSQLHistory::opensAtItsDesignHeight() {
+    testsupport::Sandbox box;
+    wMain* main = wMain::instance();
+    QCoreApplication::processEvents();
+    wSQLHistory* drawer = wSQLHistory::existing();
+    QCOMPARE(drawer->widget()->height(), 137);
+    QCOMPARE(historyList()->height(), 75);
+    // The main window's content keeps its own design size beside it.
+    QCOMPARE(main->content()->size(), QSize(wMain::kDesignWidth, wMain::kDesignHeight));
+}
+
+void TestSQLHistory::listInTheSmallSystemFont() {
+    testsupport::Sandbox box;
+    wMain::instance();
+    for (const char* name : {"lstSQLHistory", "sttRows", "edtFilter"}) {
+        QWidget* control = wSQLHistory::existing()->findChild<QWidget*>(name);
+        QCOMPARE(control->font().pointSizeF(), platform::smallSystemFont().pointSizeF());
+        QCOMPARE(control->font().family(), platform::smallSystemFont().family());
+    }
 }
 
 void TestSQLHistory::placementOnlyOffTheMacCode_data() {

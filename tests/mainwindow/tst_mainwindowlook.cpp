@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -118,7 +118,7 @@ void TestMainWindowLook::queryEditorDarkOnWhite() {
     Window win;
     if (!darkBeforeOpening)
         QApplication::setPalette(darkDesktop());
-    QTextEdit* editor = win.w->edtQuery;
+    QPlainTextEdit* editor = win.w->edtQuery;
     editor->setPlainText(QStringLiteral("zzzz"));
     QCoreApplication::processEvents();
     QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::white));

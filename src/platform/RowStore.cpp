@@ -5,10 +5,15 @@
 
 namespace platform {
 
-// A row's bytes: varint (cell count << 1 | wide), one varint length (in characters) per cell, one
-// padding byte when needed to put UTF-16 text on an even offset, then the cells' text back to back.
-// Rows start on even offsets, so a row's bytes can be copied to any other even offset unchanged.
+// A row's bytes: varint (cell count << 2 | form), one varint length (in code units of the form) per
+// cell, one padding byte when needed to put UTF-16 text on an even offset, then the cells' text back
+// to back. The form is Latin-1 (one byte a character), UTF-16, or UTF-8 as a database handed it out,
+// kept as it came and decoded only when a cell is read. Rows start on even offsets, so a row's bytes
+// can be copied to any other even offset unchanged.
 namespace {
+
+enum Form : unsigned { Latin1 = 0, Utf16 = 1, Utf8 = 2 };
+constexpr int FormBits = 2;
 
 constexpr std::size_t ChunkSize = std::size_t(1) << 20;
 
@@ -55,8 +60,9 @@ struct RowView {
     explicit RowView(const char* bytes) {
         const char* p = bytes;
         const std::uint64_t head = readVarint(p);
-        cells = static_cast<int>(head >> 1);
-        wide = (head & 1) != 0;
+        cells = static_cast<int>(head >> FormBits);
+        form = static_cast<Form>(head & ((1u << FormBits) - 1));
+        const bool wide = form == Utf16;
         lengths = p;
         std::uint64_t total = 0;
         for (int i = 0; i < cells; ++i)
@@ -91,15 +97,21 @@ struct RowView {
     }
 
     QString decode(std::uint64_t start, std::uint64_t length) const {
-        if (!wide)
+        switch (form) {
+        case Latin1:
             return QString::fromLatin1(text + start, qsizetype(length));
+        case Utf8:
+            return QString::fromUtf8(text + start, qsizetype(length));
+        case Utf16:
+            break;
+        }
         QString result(qsizetype(length), Qt::Uninitialized);
         std::memcpy(result.data(), text + start * 2, length * 2);
         return result;
     }
 
     int cells = 0;
-    bool wide = false;
+    Form form = Latin1;
     const char* lengths = nullptr;
     const char* text = nullptr;
     std::uint64_t characters = 0;
@@ -155,31 +167,18 @@ void RowStore::appendRow(const QStringList& cells) {
 
 void RowStore::appendRowUtf8(const QByteArrayView* cells, int count) {
     seal();
-    std::size_t header = varintSize(std::uint64_t(count) << 1);
-    std::size_t characters = 0;
-    for (int i = 0; i < count; ++i) {
-        for (char byte : cells[i])
-            if (static_cast<unsigned char>(byte) >= 0x80) {
-                QStringList texts;
-                texts.reserve(count);
-                for (int j = 0; j < count; ++j)
-                    texts << QString::fromUtf8(cells[j]);
-                mRows.push_back(encode(texts));
-                return;
-            }
-        header += varintSize(std::uint64_t(cells[i].size()));
-        characters += std::size_t(cells[i].size());
-    }
-    // ASCII is Latin-1: one byte a character, laid out as encode() lays out a narrow row.
-    std::size_t extent = header + characters;
+    std::size_t extent = varintSize(std::uint64_t(count) << FormBits);
+    for (int i = 0; i < count; ++i)
+        extent += varintSize(std::uint64_t(cells[i].size())) + std::size_t(cells[i].size());
     extent += extent & 1;
     Ref ref{};
     char* out = allocate(extent, ref);
-    writeVarint(out, std::uint64_t(count) << 1);
+    writeVarint(out, (std::uint64_t(count) << FormBits) | Utf8);
     for (int i = 0; i < count; ++i)
         writeVarint(out, std::uint64_t(cells[i].size()));
     for (int i = 0; i < count; ++i) {
-        std::memcpy(out, cells[i].data(), std::size_t(cells[i].size()));
+        if (!cells[i].isEmpty())
+            std::memcpy(out, cells[i].data(), std::size_t(cells[i].size()));
         out += cells[i].size();
     }
     mLiveBytes += qint64(extent);
@@ -268,7 +267,7 @@ void RowStore::open(int row) {
 RowStore::Ref RowStore::encode(const QStringList& cells) {
     bool wide = false;
     std::uint64_t characters = 0;
-    std::size_t header = varintSize(std::uint64_t(cells.size()) << 1);
+    std::size_t header = varintSize(std::uint64_t(cells.size()) << FormBits);
     for (const QString& text : cells) {
         wide = wide || !fitsLatin1(text);
         characters += std::uint64_t(text.size());
@@ -280,7 +279,7 @@ RowStore::Ref RowStore::encode(const QStringList& cells) {
 
     Ref ref{};
     char* out = allocate(extent, ref);
-    writeVarint(out, (std::uint64_t(cells.size()) << 1) | (wide ? 1 : 0));
+    writeVarint(out, (std::uint64_t(cells.size()) << FormBits) | (wide ? Utf16 : Latin1));
     for (const QString& text : cells)
         writeVarint(out, std::uint64_t(text.size()));
     out += padding;

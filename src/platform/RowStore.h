@@ -12,9 +12,9 @@
 namespace platform {
 
 // Rows of text cells, kept close to the size of their text: every row is one run of bytes in a large
-// chunk (one byte a character when the row's text is Latin-1, else UTF-16), found through an 8-byte
-// reference. A list of a million rows therefore costs a million references and its text, not a million
-// objects.
+// chunk (one byte a character when the row's text is Latin-1, else UTF-16; rows handed in as UTF-8
+// stay UTF-8 until a cell is read), found through an 8-byte reference. A list of a million rows therefore
+// costs a million references and its text, not a million objects.
 //
 // The row written last stays open (as plain strings) until another row is touched, so the usual fill,
 // "add a row, then set its other cells", encodes each row once.
@@ -38,8 +38,8 @@ class RowStore {
     QStringList row(int row) const;
 
     void appendRow(const QStringList& cells);
-    // Appends a row given as UTF-8 texts, the form a database hands them out in. An all-ASCII row
-    // is stored straight from the bytes, without making strings first.
+    // Appends a row given as UTF-8 texts, the form a database hands them out in. The bytes are kept
+    // as they are, without making strings first; a cell reads as QString::fromUtf8 of its bytes.
     void appendRowUtf8(const QByteArrayView* cells, int count);
     // Inserts before the row at `at` (0 <= at <= rowCount()).
     void insertRow(int at, const QStringList& cells);

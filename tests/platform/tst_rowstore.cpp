@@ -37,6 +37,8 @@ class TestRowStore : public QObject {
   private Q_SLOTS:
     void matchesAPlainListUnderRandomChanges_data();
     void matchesAPlainListUnderRandomChanges();
+    void utf8RowsReadAsTheirText_data();
+    void utf8RowsReadAsTheirText();
     void rewrittenRowsDoNotPileUp();
     void copiesAreIndependent();
     void longCells();
@@ -64,7 +66,18 @@ void TestRowStore::matchesAPlainListUnderRandomChanges() {
             QStringList cells;
             for (int i = int(random.bounded(0, 5)); i > 0; --i)
                 cells.append(randomText(random));
-            store.appendRow(cells);
+            if (random.bounded(2)) {
+                store.appendRow(cells);
+            } else {
+                // As a database hands rows out (a lone surrogate does not survive UTF-8).
+                QList<QByteArray> bytes;
+                for (QString& text : cells) {
+                    bytes.append(text.toUtf8());
+                    text = QString::fromUtf8(bytes.last());
+                }
+                const QList<QByteArrayView> views(bytes.begin(), bytes.end());
+                store.appendRowUtf8(views.data(), int(views.size()));
+            }
             expected.append(cells);
         } else if (choice < 50) {
             const int at = int(random.bounded(rows + 1));
@@ -99,6 +112,43 @@ void TestRowStore::matchesAPlainListUnderRandomChanges() {
         QCOMPARE(store.cellCount(row), expected[row].size());
         QCOMPARE(store.cell(row, int(expected[row].size())), QString());
     }
+}
+
+void TestRowStore::utf8RowsReadAsTheirText_data() {
+    QTest::addColumn<QByteArrayList>("cells");
+    QTest::newRow("ASCII") << QByteArrayList{"1", "name, \"quoted\"", ""};
+    QTest::newRow("other letters") << QByteArrayList{"Zo\xC3\xAB", "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                                     "\xF0\x9F\x98\x80"};
+    QTest::newRow("odd lengths before wide text") << QByteArrayList{"abc", "\xE2\x82\xAC", "de"};
+    // What a database may hold in a text column: bytes that are no UTF-8 read as QString reads them.
+    QTest::newRow("not UTF-8") << QByteArrayList{"a\xFF", "\xC3", "\xED\xA0\x80"};
+    QTest::newRow("no cells") << QByteArrayList{};
+}
+
+// Each cell reads back as QString::fromUtf8 of its bytes, beside rows of other forms, and the row
+// survives being changed.
+void TestRowStore::utf8RowsReadAsTheirText() {
+    QFETCH(QByteArrayList, cells);
+    QStringList expected;
+    for (const QByteArray& bytes : cells)
+        expected.append(QString::fromUtf8(bytes));
+    const QList<QByteArrayView> views(cells.begin(), cells.end());
+
+    RowStore store;
+    store.appendRow({QString::fromUtf8("\xE2\x98\xBA wide")});
+    store.appendRowUtf8(views.data(), int(views.size()));
+    store.appendRow({QStringLiteral("narrow")});
+    QCOMPARE(store.cellCount(1), expected.size());
+    QCOMPARE(store.row(1), expected);
+    for (int column = 0; column < expected.size(); ++column)
+        QCOMPARE(store.cell(1, column), expected[column]);
+    QCOMPARE(store.cell(0, 0), QString::fromUtf8("\xE2\x98\xBA wide"));
+    QCOMPARE(store.cell(2, 0), QStringLiteral("narrow"));
+
+    store.setCell(1, int(expected.size()), QStringLiteral("more"));
+    expected.append(QStringLiteral("more"));
+    store.appendRow({});
+    QCOMPARE(store.row(1), expected);
 }
 
 void TestRowStore::rewrittenRowsDoNotPileUp() {

@@ -5,17 +5,25 @@
 
 namespace platform {
 
-// A row's bytes: varint (cell count << 2 | form), one varint length (in code units of the form) per
-// cell, one padding byte when needed to put UTF-16 text on an even offset, then the cells' text back
-// to back. The form is Latin-1 (one byte a character), UTF-16, or UTF-8 as a database handed it out,
-// kept as it came and decoded only when a cell is read. Rows start on even offsets, so a row's bytes
-// can be copied to any other even offset unchanged.
+// A row's bytes: varint (cell count << 2 | form), one varint per cell (its length in code units of the
+// form << 1 | number), one padding byte when needed to put UTF-16 text on an even offset, then the
+// cells' text back to back. The form is Latin-1 (one byte a character), UTF-16, or UTF-8 as a
+// database handed it out, kept as it came and decoded only when a cell is read. In the one-byte forms
+// a cell that is a plain whole number (such as a row number or an id) is kept as a varint of its
+// value, its length then counting the varint's bytes; it reads back as the same digits. Rows start on
+// even offsets, so a row's bytes can be copied to any other even offset unchanged.
 namespace {
 
 enum Form : unsigned { Latin1 = 0, Utf16 = 1, Utf8 = 2 };
 constexpr int FormBits = 2;
+constexpr std::uint64_t NumberFlag = 1;
+// Marks a cell that is no plain number, among the numbers of a row being written.
+constexpr std::uint64_t NoNumber = ~std::uint64_t(0);
 
+// Rows go to chunks of this size while a store is small; a row larger than that gets a chunk of its
+// own. A store past LargeAfterChunks chunks, a big list, takes its new chunks from LargeBlocks.
 constexpr std::size_t ChunkSize = std::size_t(1) << 20;
+constexpr std::size_t LargeAfterChunks = 4;
 
 std::size_t varintSize(std::uint64_t value) {
     std::size_t size = 1;
@@ -46,13 +54,48 @@ std::uint64_t readVarint(const char*& in) {
     }
 }
 
-bool fitsLatin1(const QString& text) {
-    const ushort* chars = text.utf16();
+bool fitsLatin1(QStringView text) {
+    const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    ushort all = 0;
+    char16_t all = 0;
     for (qsizetype i = 0; i < size; ++i)
         all |= chars[i];
     return all < 0x100;
+}
+
+// The value of a cell written as a plain whole number: 1 to 18 digits, no sign, no leading zero (so
+// that the digits of the value are the cell's text again); NoNumber for any other cell.
+template <class Char> std::uint64_t plainNumber(const Char* text, qsizetype size) {
+    if (size < 1 || size > 18 || (text[0] == Char('0') && size > 1))
+        return NoNumber;
+    std::uint64_t value = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] < Char('0') || text[i] > Char('9'))
+            return NoNumber;
+        value = value * 10 + std::uint64_t(text[i] - Char('0'));
+    }
+    return value;
+}
+
+std::uint64_t plainNumber(QByteArrayView text) {
+    return plainNumber(text.data(), text.size());
+}
+
+std::uint64_t plainNumber(QStringView text) {
+    return plainNumber(text.utf16(), text.size());
+}
+
+void copyText(char*& out, QByteArrayView text) {
+    if (!text.isEmpty())
+        std::memcpy(out, text.data(), std::size_t(text.size()));
+    out += text.size();
+}
+
+// Latin-1 text, one byte a character.
+void copyText(char*& out, QStringView text) {
+    const char16_t* chars = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        *out++ = static_cast<char>(chars[i]);
 }
 
 // The parts of an encoded row.
@@ -66,11 +109,10 @@ struct RowView {
         lengths = p;
         std::uint64_t total = 0;
         for (int i = 0; i < cells; ++i)
-            total += readVarint(p);
+            total += readVarint(p) >> 1;
         if (wide && ((p - bytes) & 1))
             ++p;
         text = p;
-        characters = total;
         extent = std::size_t(p - bytes) + total * (wide ? 2 : 1);
         extent += extent & 1;
     }
@@ -79,7 +121,7 @@ struct RowView {
         const char* p = lengths;
         std::uint64_t start = 0;
         for (int i = 0; i < column; ++i)
-            start += readVarint(p);
+            start += readVarint(p) >> 1;
         return decode(start, readVarint(p));
     }
 
@@ -91,22 +133,27 @@ struct RowView {
         for (int i = 0; i < cells; ++i) {
             const std::uint64_t length = readVarint(p);
             result.append(decode(start, length));
-            start += length;
+            start += length >> 1;
         }
         return result;
     }
 
     QString decode(std::uint64_t start, std::uint64_t length) const {
+        const auto units = qsizetype(length >> 1);
+        if (length & NumberFlag) {
+            const char* number = text + start;
+            return QString::number(qulonglong(readVarint(number)));
+        }
         switch (form) {
         case Latin1:
-            return QString::fromLatin1(text + start, qsizetype(length));
+            return QString::fromLatin1(text + start, units);
         case Utf8:
-            return QString::fromUtf8(text + start, qsizetype(length));
+            return QString::fromUtf8(text + start, units);
         case Utf16:
             break;
         }
-        QString result(qsizetype(length), Qt::Uninitialized);
-        std::memcpy(result.data(), text + start * 2, length * 2);
+        QString result(units, Qt::Uninitialized);
+        std::memcpy(result.data(), text + start * 2, std::size_t(units) * 2);
         return result;
     }
 
@@ -114,14 +161,21 @@ struct RowView {
     Form form = Latin1;
     const char* lengths = nullptr;
     const char* text = nullptr;
-    std::uint64_t characters = 0;
     std::size_t extent = 0;
 };
 
 } // namespace
 
-RowStore::Chunk::Chunk(std::size_t size)
-    : data(std::make_unique_for_overwrite<char[]>(size)), capacity(size) {}
+RowStore::Chunk::Chunk(std::size_t size, bool large)
+    : data(large ? static_cast<char*>(largeblocks::allocate(size)) : new char[size]), capacity(size),
+      large(large) {}
+
+RowStore::Chunk::~Chunk() {
+    if (large)
+        largeblocks::release(data, capacity);
+    else
+        delete[] data;
+}
 
 RowStore::RowStore(const RowStore& other)
     : mRows(other.mRows), mChunks(other.mChunks), mLiveBytes(other.mLiveBytes),
@@ -167,22 +221,12 @@ void RowStore::appendRow(const QStringList& cells) {
 
 void RowStore::appendRowUtf8(const QByteArrayView* cells, int count) {
     seal();
-    std::size_t extent = varintSize(std::uint64_t(count) << FormBits);
-    for (int i = 0; i < count; ++i)
-        extent += varintSize(std::uint64_t(cells[i].size())) + std::size_t(cells[i].size());
-    extent += extent & 1;
-    Ref ref{};
-    char* out = allocate(extent, ref);
-    writeVarint(out, (std::uint64_t(count) << FormBits) | Utf8);
-    for (int i = 0; i < count; ++i)
-        writeVarint(out, std::uint64_t(cells[i].size()));
-    for (int i = 0; i < count; ++i) {
-        if (!cells[i].isEmpty())
-            std::memcpy(out, cells[i].data(), std::size_t(cells[i].size()));
-        out += cells[i].size();
-    }
-    mLiveBytes += qint64(extent);
-    mRows.push_back(ref);
+    mRows.push_back(encodeNarrow(cells, count, Utf8));
+}
+
+void RowStore::appendRowUtf16(const QStringView* cells, int count) {
+    seal();
+    mRows.push_back(encode(cells, count));
 }
 
 void RowStore::insertRow(int at, const QStringList& cells) {
@@ -245,7 +289,7 @@ qint64 RowStore::chunkBytes() const {
 }
 
 const char* RowStore::rowBytes(const Ref& ref) const {
-    return mChunks[ref.chunk]->data.get() + ref.offset;
+    return mChunks[ref.chunk]->data + ref.offset;
 }
 
 void RowStore::seal() {
@@ -265,53 +309,96 @@ void RowStore::open(int row) {
 }
 
 RowStore::Ref RowStore::encode(const QStringList& cells) {
-    bool wide = false;
-    std::uint64_t characters = 0;
-    std::size_t header = varintSize(std::uint64_t(cells.size()) << FormBits);
-    for (const QString& text : cells) {
-        wide = wide || !fitsLatin1(text);
-        characters += std::uint64_t(text.size());
-        header += varintSize(std::uint64_t(text.size()));
+    std::vector<QStringView> views(cells.begin(), cells.end());
+    return encode(views.data(), int(views.size()));
+}
+
+RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!fitsLatin1(cells[i]))
+            return encodeWide(cells, count);
     }
-    const std::size_t padding = (wide && (header & 1)) ? 1 : 0;
-    std::size_t extent = header + padding + characters * (wide ? 2 : 1);
+    return encodeNarrow(cells, count, Latin1);
+}
+
+template <class View> RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form) {
+    mNumbers.resize(std::size_t(count));
+    std::size_t header = varintSize(std::uint64_t(count) << FormBits);
+    std::size_t text = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t number = plainNumber(cells[i]);
+        mNumbers[std::size_t(i)] = number;
+        const std::size_t units = number != NoNumber ? varintSize(number) : std::size_t(cells[i].size());
+        header += varintSize(std::uint64_t(units) << 1);
+        text += units;
+    }
+    std::size_t extent = header + text;
     extent += extent & 1;
 
     Ref ref{};
-    char* out = allocate(extent, ref);
-    writeVarint(out, (std::uint64_t(cells.size()) << FormBits) | (wide ? Utf16 : Latin1));
-    for (const QString& text : cells)
-        writeVarint(out, std::uint64_t(text.size()));
-    out += padding;
-    for (const QString& text : cells) {
-        if (wide) {
-            std::memcpy(out, text.utf16(), std::size_t(text.size()) * 2);
-            out += text.size() * 2;
-        } else {
-            const ushort* chars = text.utf16();
-            for (qsizetype i = 0; i < text.size(); ++i)
-                *out++ = static_cast<char>(chars[i]);
-        }
+    char* out = place(extent, ref);
+    writeVarint(out, (std::uint64_t(count) << FormBits) | form);
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t number = mNumbers[std::size_t(i)];
+        writeVarint(out, number != NoNumber ? (std::uint64_t(varintSize(number)) << 1) | NumberFlag
+                                            : std::uint64_t(cells[i].size()) << 1);
     }
-    mLiveBytes += qint64(extent);
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t number = mNumbers[std::size_t(i)];
+        if (number != NoNumber)
+            writeVarint(out, number);
+        else
+            copyText(out, cells[i]);
+    }
     return ref;
+}
+
+RowStore::Ref RowStore::encodeWide(const QStringView* cells, int count) {
+    std::size_t header = varintSize(std::uint64_t(count) << FormBits);
+    std::size_t characters = 0;
+    for (int i = 0; i < count; ++i) {
+        header += varintSize(std::uint64_t(cells[i].size()) << 1);
+        characters += std::size_t(cells[i].size());
+    }
+    const std::size_t padding = header & 1;
+    std::size_t extent = header + padding + characters * 2;
+    extent += extent & 1;
+
+    Ref ref{};
+    char* out = place(extent, ref);
+    writeVarint(out, (std::uint64_t(count) << FormBits) | Utf16);
+    for (int i = 0; i < count; ++i)
+        writeVarint(out, std::uint64_t(cells[i].size()) << 1);
+    out += padding;
+    for (int i = 0; i < count; ++i) {
+        if (!cells[i].isEmpty())
+            std::memcpy(out, cells[i].utf16(), std::size_t(cells[i].size()) * 2);
+        out += cells[i].size() * 2;
+    }
+    return ref;
+}
+
+char* RowStore::place(std::size_t extent, Ref& ref) {
+    mLiveBytes += qint64(extent);
+    return allocate(extent, ref);
 }
 
 char* RowStore::allocate(std::size_t bytes, Ref& ref) {
     if (bytes > ChunkSize) {
         // An outsized row gets a chunk of its own; the tail stays where it was.
-        mChunks.push_back(std::make_shared<Chunk>(bytes));
+        mChunks.push_back(std::make_shared<Chunk>(bytes, false));
         ref = Ref{std::uint32_t(mChunks.size() - 1), 0};
-        return mChunks.back()->data.get();
+        return mChunks.back()->data;
     }
     if (mTail < 0 || mTailUsed + bytes > mChunks[std::size_t(mTail)]->capacity) {
-        mChunks.push_back(std::make_shared<Chunk>(ChunkSize));
+        const bool large = mChunks.size() >= LargeAfterChunks;
+        mChunks.push_back(std::make_shared<Chunk>(large ? largeblocks::kLargeBlock : ChunkSize, large));
         mTail = int(mChunks.size() - 1);
         mTailUsed = 0;
     }
     ref = Ref{std::uint32_t(mTail), std::uint32_t(mTailUsed)};
     mTailUsed += bytes;
-    return mChunks[std::size_t(mTail)]->data.get() + ref.offset;
+    return mChunks[std::size_t(mTail)]->data + ref.offset;
 }
 
 void RowStore::discard(const Ref& ref) {
@@ -334,7 +421,7 @@ void RowStore::compactIfWasteful() {
     for (Ref& ref : mRows) {
         if (ref.chunk == NotEncoded)
             continue;
-        const char* bytes = old[ref.chunk]->data.get() + ref.offset;
+        const char* bytes = old[ref.chunk]->data + ref.offset;
         const std::size_t extent = RowView(bytes).extent;
         std::memcpy(allocate(extent, ref), bytes, extent);
     }

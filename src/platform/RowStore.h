@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/LargeBlocks.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +44,8 @@ class RowStore {
     // Appends a row given as UTF-8 texts, the form a database hands them out in. The bytes are kept
     // as they are, without making strings first; a cell reads as QString::fromUtf8 of its bytes.
     void appendRowUtf8(const QByteArrayView* cells, int count);
+    // Appends a row given as UTF-16 texts; null and empty cells both read as empty.
+    void appendRowUtf16(const QStringView* cells, int count);
     // Inserts before the row at `at` (0 <= at <= rowCount()).
     void insertRow(int at, const QStringList& cells);
     void removeRow(int row);
@@ -59,10 +64,15 @@ class RowStore {
         std::uint32_t chunk;
         std::uint32_t offset;
     };
+    // A run of rows' bytes; large chunks come from LargeBlocks.
     struct Chunk {
-        explicit Chunk(std::size_t size);
-        std::unique_ptr<char[]> data;
+        Chunk(std::size_t size, bool large);
+        ~Chunk();
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        char* data;
         std::size_t capacity;
+        bool large;
     };
     static constexpr std::uint32_t NotEncoded = 0xFFFFFFFFu;
 
@@ -70,11 +80,17 @@ class RowStore {
     void seal();
     void open(int row);
     Ref encode(const QStringList& cells);
+    Ref encode(const QStringView* cells, int count);
+    // A row of one byte a code unit (Latin-1 from UTF-16 views, or UTF-8 bytes), and one of UTF-16.
+    template <class View> Ref encodeNarrow(const View* cells, int count, unsigned form);
+    Ref encodeWide(const QStringView* cells, int count);
+    // Room for a new row's bytes, counted as live.
+    char* place(std::size_t extent, Ref& ref);
     char* allocate(std::size_t bytes, Ref& ref);
     void discard(const Ref& ref);
     void compactIfWasteful();
 
-    std::vector<Ref> mRows;
+    std::vector<Ref, largeblocks::Allocator<Ref>> mRows;
     std::vector<std::shared_ptr<const Chunk>> mChunks;
     // The chunk new rows go to, and how much of it is used; -1 when none may be written (a fresh copy
     // never writes into chunks it shares).
@@ -84,6 +100,8 @@ class RowStore {
     qint64 mWastedBytes = 0;
     int mOpenRow = -1;
     QStringList mOpenCells;
+    // The numbers of the cells of the row being written.
+    std::vector<std::uint64_t> mNumbers;
 };
 
 } // namespace platform

@@ -20,6 +20,13 @@ QList<QStringList> contentsOf(const RowStore& store) {
 
 QString randomText(QRandomGenerator& random) {
     static const QString wide = QString::fromUtf8("é€日本\xF0\x9F\x98\x80");
+    if (random.bounded(4) == 0) {
+        // Digits, some of them a plain number, some with leading zeros or too long to be one.
+        QString digits;
+        for (int i = int(random.bounded(1, 21)); i > 0; --i)
+            digits.append(QChar(char16_t(u'0' + random.bounded(10))));
+        return digits;
+    }
     QString text;
     const int length = int(random.bounded(0, 14));
     const bool latin1 = random.bounded(4) != 0;
@@ -42,6 +49,7 @@ class TestRowStore : public QObject {
     void rewrittenRowsDoNotPileUp();
     void copiesAreIndependent();
     void longCells();
+    void bigStoresKeepEveryRow();
 };
 
 void TestRowStore::matchesAPlainListUnderRandomChanges_data() {
@@ -123,6 +131,9 @@ void TestRowStore::utf8RowsReadAsTheirText_data() {
     // What a database may hold in a text column: bytes that are no UTF-8 read as QString reads them.
     QTest::newRow("not UTF-8") << QByteArrayList{"a\xFF", "\xC3", "\xED\xA0\x80"};
     QTest::newRow("no cells") << QByteArrayList{};
+    QTest::newRow("numbers") << QByteArrayList{"0", "7", "1000000", "123456789012345678",
+                                               "18446744073709551615"};
+    QTest::newRow("almost numbers") << QByteArrayList{"007", "-5", "1.5", "+1", " 1", "1 ", "00", "1e3"};
 }
 
 // Each cell reads back as QString::fromUtf8 of its bytes, beside rows of other forms, and the row
@@ -149,6 +160,11 @@ void TestRowStore::utf8RowsReadAsTheirText() {
     expected.append(QStringLiteral("more"));
     store.appendRow({});
     QCOMPARE(store.row(1), expected);
+
+    // The same texts as UTF-16, as a Java driver hands them out.
+    const QList<QStringView> texts(expected.begin(), expected.end());
+    store.appendRowUtf16(texts.data(), int(texts.size()));
+    QCOMPARE(store.row(store.rowCount() - 1), expected);
 }
 
 void TestRowStore::rewrittenRowsDoNotPileUp() {
@@ -203,6 +219,32 @@ void TestRowStore::longCells() {
     QCOMPARE(store.cell(1, 1), big);
     QCOMPARE(store.cell(0, 0), QStringLiteral("before"));
     QCOMPARE(store.cell(2, 0), QStringLiteral("after"));
+}
+
+// Past its first chunks a store takes large blocks; rows there read, change and move as anywhere.
+void TestRowStore::bigStoresKeepEveryRow() {
+    const auto text = [](int row) { return QStringLiteral("row %1 of a big list, with some text").arg(row); };
+    RowStore store;
+    const int rows = 300000;
+    for (int row = 0; row < rows; ++row) {
+        if (row % 2) {
+            store.appendRow({text(row), QString::number(row)});
+        } else {
+            const QByteArray first = text(row).toUtf8();
+            const QByteArray second = QByteArray::number(row);
+            const QByteArrayView cells[] = {first, second};
+            store.appendRowUtf8(cells, 2);
+        }
+    }
+    QVERIFY(store.chunkBytes() > 8 * (1 << 20));
+    const RowStore copy = store;
+    for (int row = rows - 1; row >= 0; row -= 2)
+        store.removeRow(row);
+    QCOMPARE(store.rowCount(), rows / 2);
+    for (int row : {0, 1, 77777, rows / 2 - 1})
+        QCOMPARE(store.row(row), (QStringList{text(2 * row), QString::number(2 * row)}));
+    for (int row : {0, 1, 123456, rows - 1})
+        QCOMPARE(copy.row(row), (QStringList{text(row), QString::number(row)}));
 }
 
 VEMO_TEST_MAIN(TestRowStore)

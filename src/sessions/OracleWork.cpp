@@ -61,16 +61,15 @@ Result readRows(platform::JdbcResultSet& rows, SessionWork::RowSink& sink, const
     sink.columns(names);
     if (!rows.beforeFirst())
         return fromError(End::Stopped, rows.error());
+    // A block of rows at a time, the yield between blocks.
+    const auto toSink = [&sink](const QStringView* cells, int count) { sink.row(cells, count); };
     int count = 0;
-    QStringList cells;
-    while (rows.next()) {
-        cells.clear();
-        for (int column : columns)
-            cells << rows.getString(column);
-        if (rows.error())
+    for (;;) {
+        const int read = rows.readRows(columns, SessionWork::kRowsPerYield, toSink);
+        count += read;
+        if (read < SessionWork::kRowsPerYield)
             break;
-        sink.row(cells);
-        if ((++count % SessionWork::kRowsPerYield) == 0 && !SessionWork::fGoOn(yield))
+        if (!SessionWork::fGoOn(yield))
             return Result{End::Abandoned, 0, QString(), count};
     }
     return endOfRows(rows, count);

@@ -32,10 +32,12 @@ Result runCommand(const Connection& connection, const QString& sql) {
     return Result{};
 }
 
-Selected select(const Connection& connection, const QString& sql, const QStringList& binds) {
+Selected select(const Connection& connection, const QString& sql, const QStringList& binds,
+                const SessionWork::Yield& yield) {
     if (!connection)
         return Selected{nullptr, Result{End::Failed, 0, QString(), 0}};
-    ResultSet rows = connection->query(sql, binds);
+    const std::function<void()> waiting = yield ? [&yield] { yield(); } : std::function<void()>();
+    ResultSet rows = connection->query(sql, binds, waiting);
     if (!rows)
         return Selected{nullptr, fromError(End::Failed, connection->error())};
     return Selected{std::move(rows), Result{}};

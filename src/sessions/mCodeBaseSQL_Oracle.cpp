@@ -150,9 +150,9 @@ ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QStrin
                            {columnName, tableName}});
 }
 
-ResultSet SQL_f_Oracle_Query(const QString& sql) {
+ResultSet SQL_f_Oracle_Query(const QString& sql, const SessionWork::Yield& yield) {
     mCodebaseStd::sUpdateSQLHistory(sql);
-    return JavaUtil::SelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql);
+    return JavaUtil::SelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql, {}, yield);
 }
 
 int SQL_f_Oracle_Command(const QString& sql) {

@@ -34,8 +34,9 @@ ResultSet SQL_f_Oracle_FetchTriggerDetail(const QString& name);
 ResultSet SQL_f_Oracle_FetchTriggerMetaData(const QString& name);
 ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QString& tableName);
 
-// The user's query, as typed: nullptr without a message of its own.
-ResultSet SQL_f_Oracle_Query(const QString& sql);
+// The user's query, as typed: nullptr without a message of its own. A yield keeps the window
+// responsive while the server works on the query.
+ResultSet SQL_f_Oracle_Query(const QString& sql, const SessionWork::Yield& yield = {});
 // The user's statement: 0 run, -1 failed (after a warning).
 int SQL_f_Oracle_Command(const QString& sql);
 

@@ -1,5 +1,6 @@
 // Reading Oracle rows through the program's Java helper (Vemo_RowBlocks.jar in the program folder)
 // and, without it, cell by cell: both give the same rows, NULLs, texts and errors, block by block.
+// And a query that the server takes long to answer, run while the caller goes on waiting.
 #include "OracleStandIn.h"
 #include "TestSupport.h"
 
@@ -13,6 +14,8 @@
 #include "sessions/OracleWork.h"
 
 #include <QFile>
+
+#include <thread>
 
 using platform::JdbcResultSet;
 using platform::JdbcRowBlocks;
@@ -29,7 +32,8 @@ QString seed() {
                    "INSERT INTO APPUSER.T SELECT X, CASE MOD(X, 4) WHEN 0 THEN NULL WHEN 1 THEN 'O''Brien, "
                    "\"Z\" ' || X WHEN 2 THEN 'Zoë 東京 😀 ' || X ELSE 'row ' || X END, CASE WHEN X = 7 THEN "
                    "REPEAT('long ', 20000) WHEN MOD(X, 3) = 0 THEN NULL ELSE 'note ' || X END FROM "
-                   "SYSTEM_RANGE(1, %1);\n")
+                   "SYSTEM_RANGE(1, %1);\n"
+                   "CREATE ALIAS APPUSER.PAUSE FOR \"java.lang.Thread.sleep\";\n")
         .arg(kRows);
 }
 
@@ -215,6 +219,48 @@ class TestRowBlocks : public QObject {
         QCOMPARE(store.row(1), (QStringList{"2", QString::fromUtf8("Zoë 東京 😀 2"), "note 2"}));
         QCOMPARE(store.row(6), (QStringList{"7", "row 7", QString("long ").repeated(20000)}));
         QCOMPARE(store.row(kRows - 1), (QStringList{QString::number(kRows), "", "note 2500"}));
+    }
+
+    // The server's work runs aside; the caller's waiting goes on on its own thread meanwhile, and
+    // the rows, or the server's error, come back as from the same query run in place.
+    void queryRunsAsideWhileTheCallerWaits_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("binds");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain") << "SELECT id FROM t WHERE id = 3 AND PAUSE(300) IS NULL" << QStringList()
+                               << false;
+        QTest::newRow("bound") << "SELECT id FROM t WHERE id = ? AND PAUSE(300) IS NULL" << QStringList{"3"}
+                               << false;
+        QTest::newRow("refused") << "SELECT 1 / (id - 3) FROM t WHERE id = 3 AND PAUSE(300) IS NULL"
+                                 << QStringList() << true;
+    }
+    void queryRunsAsideWhileTheCallerWaits() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, binds);
+        QFETCH(bool, refused);
+        auto connection = connect(true);
+        QVERIFY(connection);
+        auto inPlace = connection->query(sql, binds);
+        const platform::JavaError inPlaceError = connection->error();
+        QCOMPARE(!inPlace, refused);
+
+        const auto caller = std::this_thread::get_id();
+        int waits = 0;
+        bool waitedElsewhere = false;
+        auto rows = connection->query(sql, binds, [&] {
+            ++waits;
+            waitedElsewhere = waitedElsewhere || std::this_thread::get_id() != caller;
+        });
+        QVERIFY(waits > 0);
+        QVERIFY(!waitedElsewhere);
+        QCOMPARE(bool(rows), bool(inPlace));
+        QCOMPARE(connection->error().code, inPlaceError.code);
+        QCOMPARE(connection->error().message, inPlaceError.message);
+        if (!rows)
+            return;
+        QVERIFY(rows->next());
+        QCOMPARE(rows->getString(1), QString("3"));
+        QVERIFY(!rows->next());
     }
 };
 

@@ -152,18 +152,34 @@ int JdbcResultSet::readRowsCellByCell(const QList<int>& columns, int maxRows, co
     return count;
 }
 
-// The helper fills a block in Java; its lengths and text then cross in one copy each.
+// The helper fills a block in Java; its lengths and text then cross in one copy each. A block
+// whose text is large ends early, and the next one follows within the same call.
 int JdbcResultSet::readRowsInBlocks(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows,
                                     const RowReceiver& each) {
-    const auto width = std::size_t(columns.size());
-    int count = -1; // until the block has crossed
+    int total = 0;
+    bool more = true;
+    while (more && total < maxRows && !mError) {
+        const int count = fetchBlock(helper, columns, maxRows, maxRows - total, more);
+        if (count < 0)
+            break;
+        handOnBlock(count, int(columns.size()), each);
+        total += count;
+    }
+    return total;
+}
+
+// One block into mLengths and mText: its number of rows, or -1 (error() set) when it could not be
+// read. When the rows ended or failed, `more` turns false and error() tells which.
+int JdbcResultSet::fetchBlock(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows, int wanted,
+                              bool& more) {
+    int count = -1;
     jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids&) {
         if (!startBlocks(env, helper, columns, maxRows))
             return;
-        const jint filled = env->CallIntMethod(mBlocks.get(), helper.fill);
+        const jint filled = env->CallIntMethod(mBlocks.get(), helper.fill, jint(wanted));
         if (env->ExceptionCheck())
             return;
-        mLengths.resize(std::size_t(filled) * width);
+        mLengths.resize(std::size_t(filled) * std::size_t(columns.size()));
         if (!mLengths.empty()) {
             auto lengths = static_cast<jintArray>(env->GetObjectField(mBlocks.get(), helper.lengths));
             env->GetIntArrayRegion(lengths, 0, jsize(mLengths.size()), mLengths.data());
@@ -179,24 +195,26 @@ int JdbcResultSet::readRowsInBlocks(const JdbcRowBlocks& helper, const QList<int
         if (env->ExceptionCheck())
             return;
         count = filled;
-        if (count < maxRows)
+        more = env->GetBooleanField(mBlocks.get(), helper.more) == JNI_TRUE;
+        if (!more)
             env->CallVoidMethod(mBlocks.get(), helper.rethrow); // throws what ended the rows, if anything
     });
-    if (count < 0)
-        return 0;
+    return count;
+}
+
+void JdbcResultSet::handOnBlock(int count, int width, const RowReceiver& each) {
     // An empty text is a value, not NULL: its view must not be null.
     static const char16_t kNoText = 0;
     const char16_t* text = mText.empty() ? &kNoText : mText.data();
-    std::vector<QStringView> cells(width);
+    std::vector<QStringView> cells(static_cast<std::size_t>(width));
     for (int row = 0; row < count; ++row) {
-        for (std::size_t i = 0; i < width; ++i) {
-            const jint length = mLengths[std::size_t(row) * width + i];
-            cells[i] = length < 0 ? QStringView() : QStringView(text, length);
+        for (int i = 0; i < width; ++i) {
+            const jint length = mLengths[std::size_t(row) * std::size_t(width) + std::size_t(i)];
+            cells[std::size_t(i)] = length < 0 ? QStringView() : QStringView(text, length);
             text += std::max(length, 0);
         }
-        each(cells.data(), int(width));
+        each(cells.data(), width);
     }
-    return count;
 }
 
 // The helper object for these columns and block size, made at the first block.

@@ -82,6 +82,9 @@ class JdbcResultSet {
     int readRowsInBlocks(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows,
                          const RowReceiver& each);
     int readRowsCellByCell(const QList<int>& columns, int maxRows, const RowReceiver& each);
+    int fetchBlock(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows, int wanted,
+                   bool& more);
+    void handOnBlock(int count, int width, const RowReceiver& each);
     bool startBlocks(JNIEnv* env, const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows);
 
     std::shared_ptr<JdbcStatement> mStatement;

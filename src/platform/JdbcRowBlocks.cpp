@@ -40,13 +40,14 @@ void JdbcRowBlocks::load(JNIEnv* env) {
     if (cls) {
         helper->mClass = JniGlobalRef(env, cls);
         helper->construct = env->GetMethodID(cls, "<init>", "(Ljava/sql/ResultSet;[II)V");
-        helper->fill = helper->construct ? env->GetMethodID(cls, "fill", "()I") : nullptr;
+        helper->fill = helper->construct ? env->GetMethodID(cls, "fill", "(I)I") : nullptr;
         helper->rethrow = helper->fill ? env->GetMethodID(cls, "rethrow", "()V") : nullptr;
         helper->text = helper->rethrow ? env->GetFieldID(cls, "text", "[C") : nullptr;
         helper->lengths = helper->text ? env->GetFieldID(cls, "lengths", "[I") : nullptr;
+        helper->more = helper->lengths ? env->GetFieldID(cls, "more", "Z") : nullptr;
     }
     // A jar that is damaged, or of another version, leaves the rows to the cell-by-cell reading.
-    const bool complete = helper->lengths && !env->ExceptionCheck();
+    const bool complete = helper->more && !env->ExceptionCheck();
     env->ExceptionClear();
     setCurrent(complete ? std::move(helper) : nullptr);
 }

@@ -25,12 +25,14 @@ class JdbcRowBlocks {
 
     // RowBlocks(ResultSet rows, int[] columns, int blockRows)
     jmethodID construct = nullptr;
-    // int fill(): the next block's whole rows; void rethrow(): what ended a short block.
+    // int fill(int wanted): the next block's whole rows; void rethrow(): what ended the rows.
     jmethodID fill = nullptr;
     jmethodID rethrow = nullptr;
-    // char[] text: the block's cells back to back; int[] lengths: each cell's, -1 for SQL NULL.
+    // char[] text: the block's cells back to back; int[] lengths: each cell's, -1 for SQL NULL;
+    // boolean more: the block ended only because it was full.
     jfieldID text = nullptr;
     jfieldID lengths = nullptr;
+    jfieldID more = nullptr;
     jclass javaClass() const { return static_cast<jclass>(mClass.get()); }
 
   private:

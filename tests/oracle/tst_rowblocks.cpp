@@ -25,13 +25,14 @@ namespace {
 const char* const kDriverClass = "oracle.jdbc.driver.OracleDriver";
 constexpr int kRows = 2500;
 
-// Rows of every kind of text: NULLs, quotes, other scripts, a character outside the BMP, and a
-// text longer than the helper's first buffer.
+// Rows of every kind of text: NULLs, quotes, other scripts, a character outside the BMP, and texts
+// long enough to outgrow the helper's first buffer and to end blocks early (over 2^20 characters).
 QString seed() {
     return QString("CREATE TABLE APPUSER.T(ID INT PRIMARY KEY, NAME VARCHAR2(40), NOTE VARCHAR2(100000));\n"
                    "INSERT INTO APPUSER.T SELECT X, CASE MOD(X, 4) WHEN 0 THEN NULL WHEN 1 THEN 'O''Brien, "
-                   "\"Z\" ' || X WHEN 2 THEN 'Zoë 東京 😀 ' || X ELSE 'row ' || X END, CASE WHEN X = 7 THEN "
-                   "REPEAT('long ', 20000) WHEN MOD(X, 3) = 0 THEN NULL ELSE 'note ' || X END FROM "
+                   "\"Z\" ' || X WHEN 2 THEN 'Zoë 東京 😀 ' || X ELSE 'row ' || X END, CASE WHEN X = 7 OR X "
+                   "BETWEEN 1100 AND 1130 THEN REPEAT('long ', 20000) WHEN MOD(X, 3) = 0 THEN NULL ELSE "
+                   "'note ' || X END FROM "
                    "SYSTEM_RANGE(1, %1);\n"
                    "CREATE ALIAS APPUSER.PAUSE FOR \"java.lang.Thread.sleep\";\n")
         .arg(kRows);

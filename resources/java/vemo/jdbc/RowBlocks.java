@@ -10,6 +10,9 @@ import java.util.Arrays;
  * reads it otherwise.
  */
 public final class RowBlocks {
+    /** A block ends after the row that brings its text to this many characters. */
+    private static final int BLOCK_CHARACTERS = 1 << 20;
+
     private final ResultSet rows;
     private final int[] columns;
     private final int blockRows;
@@ -18,6 +21,8 @@ public final class RowBlocks {
     public char[] text = new char[1 << 16];
     /** The length in text of each cell of the block, row by row; -1 for SQL NULL. */
     public final int[] lengths;
+    /** Whether the last block ended only because it was full: more rows may follow. */
+    public boolean more;
 
     private Exception failure;
 
@@ -34,16 +39,21 @@ public final class RowBlocks {
     }
 
     /**
-     * Reads the next block. Returns the number of whole rows read; fewer than a block when the rows
-     * ended or reading failed, which {@link #rethrow()} then tells apart. A row whose reading failed
-     * part way is not counted.
+     * Reads the next block of at most {@code wanted} rows (no more than the block holds). Returns
+     * the number of whole rows read. A block ends early when its text is large; when the rows
+     * ended or reading failed, {@link #more} is false and {@link #rethrow()} tells which. A row
+     * whose reading failed part way is not counted.
      */
-    public int fill() {
+    public int fill(int wanted) {
+        int limit = Math.min(wanted, blockRows);
         int count = 0;
         int used = 0;
         int cell = 0;
+        more = false;
         try {
-            while (count < blockRows && rows.next()) {
+            while (count < limit && used < BLOCK_CHARACTERS) {
+                if (!rows.next())
+                    return count;
                 for (int column : columns) {
                     String value = rows.getString(column);
                     if (value == null) {
@@ -59,6 +69,7 @@ public final class RowBlocks {
                 }
                 ++count;
             }
+            more = true;
         } catch (SQLException | RuntimeException e) {
             failure = e;
         }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,10 +37,20 @@ inline void resetPeak() {
         refs.write("5");
 }
 
+// Milliseconds of processor time the calling thread has used.
+inline double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct Timing {
     double seconds = 0;
     // The longest time between two turns of the event loop: how long the window could take to answer.
     qint64 longestGapMs = 0;
+    // The most processor time the GUI thread itself used between two turns. Far below the longest
+    // gap, it says the thread was kept waiting (by a busy machine, or by a call that blocks).
+    double longestGapCpuMs = 0;
 };
 
 // Times one run; a timer due at every turn of the event loop notes the longest time between two
@@ -46,17 +58,23 @@ struct Timing {
 inline Timing timed(const std::function<void()>& work) {
     Timing timing;
     QElapsedTimer sinceTurn;
+    double cpuAtTurn = threadCpuMs();
+    const auto turn = [&] {
+        timing.longestGapMs = std::max(timing.longestGapMs, sinceTurn.restart());
+        const double cpu = threadCpuMs();
+        timing.longestGapCpuMs = std::max(timing.longestGapCpuMs, cpu - cpuAtTurn);
+        cpuAtTurn = cpu;
+    };
     QTimer ticker;
     ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { timing.longestGapMs = std::max(timing.longestGapMs, sinceTurn.restart()); });
+    QObject::connect(&ticker, &QTimer::timeout, turn);
     QElapsedTimer clock;
     clock.start();
     sinceTurn.start();
     ticker.start();
     work();
     timing.seconds = clock.elapsed() / 1000.0;
-    timing.longestGapMs = std::max(timing.longestGapMs, sinceTurn.elapsed());
+    turn();
     return timing;
 }
 
@@ -71,12 +89,16 @@ inline double median(std::vector<double> values) {
 // A program's runs beside their baseline's, pair by pair.
 struct Pairs {
     std::vector<double> baseline, program, ratios;
-    std::vector<qint64> gaps; // the program's longest event-loop gap in each run
+    std::vector<qint64> gaps;    // the program's longest event-loop gap in each run
+    std::vector<double> gapsCpu; // and the most processor time of the GUI thread between two turns
 
     double baselineSeconds() const { return median(baseline); }
     double programSeconds() const { return median(program); }
     double ratio() const { return median(ratios); }
     qint64 worstGapMs() const { return gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()); }
+    double worstGapCpuMs() const {
+        return gapsCpu.empty() ? 0 : *std::max_element(gapsCpu.begin(), gapsCpu.end());
+    }
     double medianGapMs() const { return median(std::vector<double>(gaps.begin(), gaps.end())); }
 };
 
@@ -100,20 +122,23 @@ inline Pairs alternate(int count, const std::function<double()>& baseline,
         pairs.program.push_back(run.seconds);
         pairs.ratios.push_back(run.seconds / base);
         pairs.gaps.push_back(run.longestGapMs);
+        pairs.gapsCpu.push_back(run.longestGapCpuMs);
     }
     return pairs;
 }
 
 // One line of figures for a set of pairs.
 inline void printPairs(const char* what, const char* baselineName, const Pairs& pairs) {
-    std::printf("  %-34s %.3f s   (median of %zu runs)\n", what, pairs.programSeconds(),
-                pairs.program.size());
-    std::printf("  %-34s %.3f s\n", baselineName, pairs.baselineSeconds());
+    std::printf("  %-34s %.3f s   (median of %zu runs; best %.3f s)\n", what, pairs.programSeconds(),
+                pairs.program.size(), *std::min_element(pairs.program.begin(), pairs.program.end()));
+    std::printf("  %-34s %.3f s   (best %.3f s)\n", baselineName, pairs.baselineSeconds(),
+                *std::min_element(pairs.baseline.begin(), pairs.baseline.end()));
     std::printf("  %-34s %.2f   (median of the pairs' ratios; lowest %.2f, highest %.2f)\n", "ratio",
                 pairs.ratio(), *std::min_element(pairs.ratios.begin(), pairs.ratios.end()),
                 *std::max_element(pairs.ratios.begin(), pairs.ratios.end()));
-    std::printf("  %-34s %lld ms at worst, %.0f ms median\n", "longest event-loop gap",
+    std::printf("  %-34s %lld ms at worst, %.0f ms median of the runs' longest\n", "longest event-loop gap",
                 static_cast<long long>(pairs.worstGapMs()), pairs.medianGapMs());
+    std::printf("  %-34s %.0f ms at most\n", "GUI thread's own time in a gap", pairs.worstGapCpuMs());
 }
 
 } // namespace bench

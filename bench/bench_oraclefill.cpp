@@ -150,13 +150,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The JVM starts, and the driver's classes load, once before anything is timed.
+    // The JVM starts, the driver's classes load and the server answers each query once, before
+    // anything is timed: through a connection of the Java loop's own.
     platform::JavaError error;
-    if (!platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
-                                    mCodeBaseRdb_Oracle::kDriverClass, error)) {
-        std::printf("no driver: %s\n", qPrintable(error.message));
+    auto driver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
+                                             mCodeBaseRdb_Oracle::kDriverClass, error);
+    auto warmUp =
+        driver ? driver->connect(server.url(), OracleStandIn::kUser, OracleStandIn::kPassword) : nullptr;
+    JavaLoop java;
+    if (!warmUp || !java.load(error)) {
+        std::printf("no driver or no Java loop: %s\n", qPrintable(error.message));
         return 1;
     }
+    int warmRows = 0;
+    java.readLists(*warmUp, kCatalogue, warmRows);
+    java.readAll(*warmUp, kQuery, warmRows);
+    // Left open: the server closes a database whose last connection goes, and opening it again
+    // would be timed with the program's connect.
 
     wMain* w = wMain::instance();
     w->edtIPAddress->setText(server.host());
@@ -166,10 +176,8 @@ int main(int argc, char** argv) {
     w->edtPassword->setText(OracleStandIn::kPassword);
     const bench::Timing connect = bench::timed([] { mCodeBaseStd_Oracle::sConnect(); });
     const auto connection = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
-    JavaLoop java;
-    if (!connection || !java.load(error)) {
-        std::printf("no session or no Java loop: %s (%s)\n", qPrintable(error.message),
-                    qPrintable(w->sttInfo->text()));
+    if (!connection) {
+        std::printf("no session: %s\n", qPrintable(w->sttInfo->text()));
         return 1;
     }
     std::printf("helper jar loaded: %s\n", platform::JdbcRowBlocks::current() ? "yes" : "no");

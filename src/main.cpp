@@ -1,6 +1,8 @@
 #include "core/Vemo.h"
+#include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
+#include "windows/cAutoUpdate.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
         QDir().mkpath(folder);
         platform::setDataFolder(folder);
     }
+
+    // What start-up and the shared routines reach above the application core.
+    app.SETpKeywordLoader(mSyntaxControl::LoadKeywordsFromFile);
+    cAutoUpdate::sRegisterUpdateCheck();
 
     app.Event_Open();
     // A quit asked for during start-up ends the program here: Qt ignores quit() before exec().

@@ -6,7 +6,6 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
-#include "mainwindow/mSyntaxControl.h"
 
 #include <exception>
 
@@ -41,7 +40,8 @@ void Vemo::sStartup() {
         mCodebaseStd::sSetPlatformVariable();
         mScreenSettings::sLoadPrefs();
         mGeneralSettings::sLoadPrefs();
-        mSyntaxControl::LoadKeywordsFromFile(mCodeBaseGlv::GETpKeywordsFileName());
+        if (mKeywordLoader)
+            mKeywordLoader(mCodeBaseGlv::GETpKeywordsFileName());
         // Once the keyword loader has asked to quit, the local store is left alone.
         if (mQuitRequested)
             return;

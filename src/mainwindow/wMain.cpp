@@ -111,9 +111,19 @@ wMain::wMain() {
     if (qlistMain->isOpened())
         qlistMain_Open();
     timCheckUpdates->start();
+    mCodebaseStd::SETpVersionLinesSource([this] { return versionLines(); });
 }
 
-wMain::~wMain() = default;
+wMain::~wMain() {
+    mCodebaseStd::SETpVersionLinesSource(nullptr);
+}
+
+QStringList wMain::versionLines() const {
+    QStringList lines;
+    for (int row = 0; row < lstVersion->ListCount(); ++row)
+        lines << lstVersion->Cell(row, 0);
+    return lines;
+}
 
 void wMain::Layout() {
     setMenuBar(mMenu::instance());
@@ -161,7 +171,9 @@ void wMain::Event_Open() {
         slideTransparency->hide();
     // The drawer is attached below the content, which keeps its size.
     const QSize contentSize = mContent->size();
-    wSQLHistory::instance();
+    wSQLHistory* drawer = wSQLHistory::instance();
+    drawer->attachTo(this);
+    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QTextEdit::setPlainText);
     setContentSize(contentSize.width(), contentSize.height());
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QCheckBox;
@@ -61,6 +62,8 @@ class wMain : public QMainWindow {
     QRadioButton* radio(const QString& array, int index) const;
     // The window's transparency in percent, as its slider shows it.
     int transparencyPercent() const;
+    // The lines of the connected server's version banner (lstVersion).
+    QStringList versionLines() const;
 
     // Controls that other parts of the program drive by name.
     SourceList* qlistMain = nullptr;

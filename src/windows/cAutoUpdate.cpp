@@ -6,9 +6,7 @@
 #include "windows/wAutoUpdate.h"
 
 #include <QEventLoop>
-#include <QLabel>
 #include <QNetworkReply>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -63,16 +61,22 @@ QString megabytes(qint64 bytes) {
     const double rounded = std::round(double(bytes) / 1048576.0 * 100.0) / 100.0;
     return QString::number(rounded, 'g', 15);
 }
-
-template <typename T> T* control(QWidget* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
-}
 } // namespace
 
 cAutoUpdate::cAutoUpdate(QObject* parent) : QObject(parent) {}
 
 cAutoUpdate::~cAutoUpdate() {
     discardDownload();
+}
+
+void cAutoUpdate::sRegisterUpdateCheck() {
+    mCodebaseStd::SETpUpdateCheck([](QWidget* owner, const QString& key, bool verbose) {
+        auto checker = std::make_unique<cAutoUpdate>();
+        checker->sCheckVersion(owner, key, verbose);
+        // A started download belongs to its download window from then on.
+        if (checker->parent())
+            checker.release();
+    });
 }
 
 QUrl cAutoUpdate::fUpdateBaseAddress() {
@@ -186,7 +190,7 @@ bool cAutoUpdate::fAllowedDownload(const QUrl& url) const {
 void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
     wAutoUpdate* window = wAutoUpdate::instance();
     window->Associate(this);
-    control<QLabel>(window, "stTitle")->setText(UpdateName);
+    window->setTitle(UpdateName);
 
     const QUrl url = fUpdateBaseAddress().resolved(QUrl(UpdateURL));
     if (!fAllowedDownload(url)) {
@@ -205,10 +209,6 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
     mDownload = mNetwork.get(QNetworkRequest(url));
     connect(mDownload, &QNetworkReply::readyRead, this, &cAutoUpdate::writeArrived);
     connect(mDownload, &QNetworkReply::finished, this, &cAutoUpdate::downloadFinished);
-}
-
-bool cAutoUpdate::fDownloading() const {
-    return mDownload;
 }
 
 void cAutoUpdate::writeArrived() {
@@ -274,10 +274,8 @@ void cAutoUpdate::Event_ReceiveProgress(qint64 received, qint64 total) {
     const qint64 knownTotal = std::max<qint64>(total, 0);
     // The bar counts in int: scale very large archives down to fit.
     const qint64 scale = knownTotal / std::numeric_limits<int>::max() + 1;
-    auto* bar = control<QProgressBar>(window, "pbDownload");
-    bar->setMaximum(int(knownTotal / scale));
-    bar->setValue(int(std::min(received, knownTotal) / scale));
-    control<QLabel>(window, "stProgress")->setText(fProgressText(received, knownTotal));
+    window->setProgress(int(knownTotal / scale), int(std::min(received, knownTotal) / scale),
+                        fProgressText(received, knownTotal));
 }
 
 void cAutoUpdate::Event_DownloadComplete() {
@@ -289,5 +287,5 @@ void cAutoUpdate::Event_DownloadComplete() {
 void cAutoUpdate::Event_Error(int code) {
     wAutoUpdate* window = wAutoUpdate::existing();
     if (window && window->GETpUpdater() == this)
-        control<QLabel>(window, "stTitle")->setText(kErrorPrefix + QString::number(code));
+        window->setTitle(kErrorPrefix + QString::number(code));
 }

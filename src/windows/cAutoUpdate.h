@@ -21,11 +21,14 @@ class cAutoUpdate : public QObject {
     explicit cAutoUpdate(QObject* parent = nullptr);
     ~cAutoUpdate() override;
 
+    // Makes the program's update check (mCodebaseStd::sCheckForUpdates) run a new checker's
+    // sCheckVersion; called once at start-up.
+    static void sRegisterUpdateCheck();
+
     // Runs the check with its dialogs; a silent check shows a dialog only for a later version.
     void sCheckVersion(QWidget* window, const QString& key, bool verbose);
     // Ends a running download; the partly written file is discarded.
     void Close();
-    bool fDownloading() const;
 
     // Download events, driving the download window.
     void Event_ReceiveProgress(qint64 received, qint64 total);

@@ -87,6 +87,16 @@ void wAutoUpdate::Associate(cAutoUpdate* updater) {
     updater->setParent(this);
 }
 
+void wAutoUpdate::setTitle(const QString& text) {
+    stTitle->setText(text);
+}
+
+void wAutoUpdate::setProgress(int maximum, int value, const QString& amount) {
+    pbDownload->setMaximum(maximum);
+    pbDownload->setValue(value);
+    stProgress->setText(amount);
+}
+
 void wAutoUpdate::btnCancel_Action() {
     close();
 }

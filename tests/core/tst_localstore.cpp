@@ -7,6 +7,7 @@
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mStoredPasswords.h"
+#include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QFile>

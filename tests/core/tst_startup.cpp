@@ -1,5 +1,7 @@
 // Start-up in a temporary program and data folder: a first start, a start with existing files, and
-// each start-up failure with the messages the user sees; the unhandled-exception dialog.
+// each start-up failure with the messages the user sees; the unhandled-exception dialog. The
+// keywords file is read by the loader the query editor registers; here a recording loader stands
+// in for it.
 #include "TestSupport.h"
 
 #include "core/FileTypes.h"
@@ -10,7 +12,7 @@
 #include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
 #include "core/mScreenSettings.h"
-#include "mainwindow/mSyntaxControl.h"
+#include "platform/AppFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,21 @@ class Thrower : public QObject {
     }
 };
 
+// The file names the keyword loader was asked for, in order; with quit set, it asks the program to
+// quit as the real loader does when the file cannot be read.
+struct KeywordLoaderRecorder {
+    QStringList requests;
+    bool quit = false;
+    KeywordLoaderRecorder() {
+        App()->SETpKeywordLoader([this](const QString& fileName) {
+            requests << fileName;
+            if (quit)
+                App()->requestQuit(0);
+        });
+    }
+    ~KeywordLoaderRecorder() { App()->SETpKeywordLoader(nullptr); }
+};
+
 void startUp() {
     App()->clearQuitRequest();
     mCodeBaseGlv::sResetAll();
@@ -42,8 +59,8 @@ class TestStartup : public QObject {
     void fileTypes();
     void firstStartCreatesFilesSilently();
     void existingFilesAreUsedUnchanged();
-    void missingKeywordsFileQuits();
-    void emptyKeywordsFileGivesOneEmptyKeyword();
+    void quitAskedByTheKeywordLoaderLeavesTheStoreAlone();
+    void startsWithoutAKeywordLoader();
     void brokenLocalStoreQuits_data();
     void brokenLocalStoreQuits();
     void unusableDataFolderEndsStartupEarly();
@@ -80,6 +97,7 @@ void TestStartup::fileTypes() {
 
 void TestStartup::firstStartCreatesFilesSilently() {
     testsupport::Sandbox box;
+    KeywordLoaderRecorder keywords;
     startUp();
     QVERIFY(box.dialogs.entries.isEmpty());
     QVERIFY(!App()->quitRequested());
@@ -88,7 +106,7 @@ void TestStartup::firstStartCreatesFilesSilently() {
     QCOMPARE(box.readDataFile("Vemo_GeneralSettings.r10"),
              QByteArray("<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n<pUseSpeech>TRUE</pUseSpeech>\n"
                         "<pUseScreenEffects></pUseScreenEffects>\n<p2ColourGrid></p2ColourGrid>\n"));
-    QVERIFY(mSyntaxControl::fKeywords().contains("SELECT"));
+    QCOMPARE(keywords.requests, QStringList{"Vemo_Keywords.r10"});
     QVERIFY(mCodeBaseRdb_Cache::GETpDBCacheConnectStatus());
     QCOMPARE(mScreenSettings::GETpWinHeight(), 0);
 }
@@ -110,13 +128,12 @@ void TestStartup::existingFilesAreUsedUnchanged() {
     QCOMPARE(mScreenSettings::GETpWinWidth(), 1100);
 }
 
-void TestStartup::missingKeywordsFileQuits() {
-    testsupport::Sandbox box(false);
+void TestStartup::quitAskedByTheKeywordLoaderLeavesTheStoreAlone() {
+    testsupport::Sandbox box;
+    KeywordLoaderRecorder keywords;
+    keywords.quit = true;
     startUp();
-    QCOMPARE(box.dialogs.entries.size(), 1);
-    QCOMPARE(box.dialogs.entries.first().icon, platform::MessageIcon::Plain);
-    QCOMPARE(box.dialogs.entries.first().text,
-             QString("WARNING: \nAn Error Occurred Loading the Keywords File ..."));
+    QCOMPARE(keywords.requests.size(), 1);
     QVERIFY(App()->quitRequested());
     QCOMPARE(App()->quitCode(), 0);
     // Preferences were set up before the keywords; the local store is left alone once quitting.
@@ -124,14 +141,12 @@ void TestStartup::missingKeywordsFileQuits() {
     QVERIFY(!QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
-void TestStartup::emptyKeywordsFileGivesOneEmptyKeyword() {
-    testsupport::Sandbox box(false);
-    QFile f(box.programFolder() + "/Vemo_Keywords.r10");
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+void TestStartup::startsWithoutAKeywordLoader() {
+    testsupport::Sandbox box;
     startUp();
     QVERIFY(box.dialogs.entries.isEmpty());
-    QCOMPARE(mSyntaxControl::fKeywords(), QStringList{QString()});
+    QVERIFY(!App()->quitRequested());
+    QVERIFY(QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
 void TestStartup::brokenLocalStoreQuits_data() {
@@ -164,11 +179,12 @@ void TestStartup::unusableDataFolderEndsStartupEarly() {
     testsupport::Sandbox box;
     box.writeDataFile("blocker", "x");
     platform::setDataFolder(box.dataFile("blocker") + "/data");
+    KeywordLoaderRecorder keywords;
     startUp();
     QCOMPARE(box.dialogs.messages(), QStringList{"Startup Exception: 1010\n" + kContact});
     QVERIFY(!App()->quitRequested());
     // The steps after the failed one did not run.
-    QVERIFY(mSyntaxControl::fKeywords().isEmpty());
+    QVERIFY(keywords.requests.isEmpty());
 }
 
 void TestStartup::unhandledExceptionShowsError1999() {
@@ -182,15 +198,9 @@ void TestStartup::unhandledExceptionShowsError1999() {
 }
 
 void TestStartup::flagsStartAtTheirInitialValues() {
-    Vemo* app = App();
-    QCOMPARE(app->GETpZoomStatus(), QString("Out"));
-    QVERIFY(!app->GETpPrefsDelete());
-    app->SETpZoomStatus("In");
-    app->SETpPrefsDelete(true);
-    QCOMPARE(app->GETpZoomStatus(), QString("In"));
-    QVERIFY(app->GETpPrefsDelete());
-    app->SETpZoomStatus("Out");
-    app->SETpPrefsDelete(false);
+    // Nothing in this program changes them.
+    QCOMPARE(App()->GETpZoomStatus(), QString("Out"));
+    QVERIFY(!App()->GETpPrefsDelete());
 }
 
 VEMO_TEST_MAIN(TestStartup)

@@ -1,10 +1,14 @@
 // The main window's placement: restored from the screen-settings values with their bounds, and
-// saved when it closes unless the preference files were deleted.
+// saved when it closes unless the preference files were deleted. While it exists, its version list
+// is what bug reports carry.
 #include "TestSupport.h"
 
-#include "core/Vemo.h"
+#include "core/mCodebaseStd.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
+
+#include <QUrlQuery>
 
 #include <QFile>
 
@@ -23,6 +27,7 @@ class TestMainWindowLifecycle : public QObject {
     void placementRestore();
     void closeSavesPlacement();
     void closeAfterPreferencesDeletedSavesNothing();
+    void bugReportsCarryTheVersionListWhileTheWindowExists();
 };
 
 void TestMainWindowLifecycle::placementRestore_data() {
@@ -77,6 +82,25 @@ void TestMainWindowLifecycle::closeAfterPreferencesDeletedSavesNothing() {
     App()->SETpPrefsDelete(false);
     QVERIFY(!QFile::exists(box.dataFile("Vemo_ScreenSettings.r10")));
     QTRY_VERIFY(!wMain::existing());
+}
+
+namespace {
+QString reportBody(const testsupport::Sandbox& box) {
+    const QUrl link(box.dialogs.entries.last().text, QUrl::StrictMode);
+    return QUrlQuery(link).queryItemValue("body", QUrl::FullyDecoded);
+}
+} // namespace
+
+void TestMainWindowLifecycle::bugReportsCarryTheVersionListWhileTheWindowExists() {
+    testsupport::Sandbox box;
+    wMain* w = wMain::instance();
+    w->lstVersion->AddRow("Oracle Database 11g");
+    w->lstVersion->AddRow("PL/SQL Release 11.2");
+    mCodebaseStd::sEmailBugReport("failed");
+    QCOMPARE(reportBody(box), QString("failed\n\nOracle Database 11g\nPL/SQL Release 11.2\n"));
+    delete w;
+    mCodebaseStd::sEmailBugReport("failed");
+    QCOMPARE(reportBody(box), QString("failed\n\n"));
 }
 
 VEMO_TEST_MAIN(TestMainWindowLifecycle)

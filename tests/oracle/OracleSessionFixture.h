@@ -40,11 +40,7 @@ CREATE TRIGGER OTHER.DEPT_TRG BEFORE INSERT ON OTHER.DEPT FOR EACH ROW CALL "vem
 
 // The SQL history, newest first.
 inline QStringList history() {
-    QStringList texts;
-    auto* list = wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"));
-    for (int row = 0; row < list->ListCount(); ++row)
-        texts << list->Cell(row, 0);
-    return texts;
+    return wSQLHistory::instance()->texts();
 }
 
 inline void clearHistory() {

@@ -19,6 +19,7 @@ void resetModuleValues() {
     mScreenSettings::sResetAll();
     mGeneralSettings::sResetAll();
     mStoredPasswords::sResetAll();
+    mCodebaseStd::sResetAll();
     mSyntaxControl::SETpKeywords({});
 }
 

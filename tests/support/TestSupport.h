@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppFolders.h"
+#include "core/Vemo.h"
 #include "platform/CredentialStore.h"
 #include "platform/Dialogs.h"
 

@@ -20,6 +20,7 @@ using Mode = LoopbackHttpServer::Mode;
 class TestAutoUpdate : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void laterVersion_data();
@@ -61,6 +62,11 @@ class TestAutoUpdate : public QObject {
     std::unique_ptr<LoopbackHttpServer> mServer;
     std::unique_ptr<QTemporaryDir> mSaveDir;
 };
+
+void TestAutoUpdate::initTestCase() {
+    // As at the program's start-up.
+    cAutoUpdate::sRegisterUpdateCheck();
+}
 
 void TestAutoUpdate::init() {
     mBox = std::make_unique<testsupport::Sandbox>();

@@ -3,6 +3,8 @@
 #include "core/mCodebaseStd.h"
 #include "platform/CredentialStore.h"
 
+#include <QHash>
+
 namespace mStoredPasswords {
 
 const QString kNoKeyringMessage =
@@ -11,7 +13,8 @@ const QString kNoKeyringMessage =
 
 namespace {
 bool gKeyringFailed = false;
-platform::MemoryCredentialStore gThisRun;
+// Passwords the keyring would not take, kept for this run only.
+QHash<QString, QString> gThisRun;
 
 void keyringFailed() {
     if (gKeyringFailed)
@@ -25,7 +28,7 @@ void sStore(const QString& serverName, const QString& password) {
     if (!gKeyringFailed && platform::credentialStore().writePassword(serverName, password))
         return;
     keyringFailed();
-    gThisRun.writePassword(serverName, password);
+    gThisRun.insert(serverName, password);
 }
 
 QString fLoad(const QString& serverName) {
@@ -34,18 +37,18 @@ QString fLoad(const QString& serverName) {
             return *password;
         keyringFailed();
     }
-    return gThisRun.readPassword(serverName).value_or(QString());
+    return gThisRun.value(serverName);
 }
 
 void sForget(const QString& serverName) {
-    gThisRun.deletePassword(serverName);
+    gThisRun.remove(serverName);
     if (!gKeyringFailed && !platform::credentialStore().deletePassword(serverName))
         keyringFailed();
 }
 
 void sResetAll() {
     gKeyringFailed = false;
-    gThisRun = platform::MemoryCredentialStore();
+    gThisRun.clear();
 }
 
 } // namespace mStoredPasswords

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -64,26 +66,12 @@ bool KeyringCredentialStore::deletePassword(const QString& key) {
     return ok;
 }
 
-bool MemoryCredentialStore::writePassword(const QString& key, const QString& password) {
-    mPasswords.insert(key, password);
-    return true;
-}
-
-std::optional<QString> MemoryCredentialStore::readPassword(const QString& key) {
-    return mPasswords.value(key);
-}
-
-bool MemoryCredentialStore::deletePassword(const QString& key) {
-    mPasswords.remove(key);
-    return true;
-}
-
 CredentialStore& credentialStore() {
     return gStore ? *gStore : gKeyring;
 }
 
-void setCredentialStore(CredentialStore* store) {
-    gStore = store;
+CredentialStore* setCredentialStore(CredentialStore* store) {
+    return std::exchange(gStore, store);
 }
 
 } // namespace platform

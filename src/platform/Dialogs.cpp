@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -81,54 +83,8 @@ DialogHandler& dialogs() {
     return gHandler ? *gHandler : gReal;
 }
 
-void setDialogHandler(DialogHandler* handler) {
-    gHandler = handler;
-}
-
-DialogRecorder::DialogRecorder() {
-    setDialogHandler(this);
-}
-
-DialogRecorder::~DialogRecorder() {
-    if (gHandler == this)
-        setDialogHandler(nullptr);
-}
-
-void DialogRecorder::message(MessageIcon icon, const QString& heading, const QString& text) {
-    entries.append({"message", icon, heading, text, {}});
-}
-
-int DialogRecorder::choose(QWidget*, MessageIcon icon, const QString& heading, const QString& text,
-                           const QStringList& buttons) {
-    entries.append({"choose", icon, heading, text, buttons});
-    return choices.isEmpty() ? -1 : choices.takeFirst();
-}
-
-QString DialogRecorder::openFile(QWidget*, const QString& caption, const QString& filter) {
-    entries.append({"openFile", MessageIcon::Plain, caption, filter, {}});
-    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-}
-
-QString DialogRecorder::saveFile(QWidget*, const QString& caption, const QString& suggestedName) {
-    entries.append({"saveFile", MessageIcon::Plain, caption, suggestedName, {}});
-    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-}
-
-bool DialogRecorder::openUrl(const QUrl& url) {
-    entries.append({"openUrl", MessageIcon::Plain, QString(), url.toString(QUrl::FullyEncoded), {}});
-    return true;
-}
-
-QStringList DialogRecorder::messages() const {
-    QStringList texts;
-    for (const Entry& e : entries)
-        if (e.kind == "message")
-            texts << e.text;
-    return texts;
-}
-
-void DialogRecorder::clear() {
-    entries.clear();
+DialogHandler* setDialogHandler(DialogHandler* handler) {
+    return std::exchange(gHandler, handler);
 }
 
 } // namespace platform

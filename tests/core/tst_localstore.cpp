@@ -6,7 +6,6 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodeBaseSQL_Cache.h"
-#include "core/mStoredPasswords.h"
 #include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
@@ -415,14 +414,17 @@ void TestLocalStore::failedWriteIsReportedAndLosesNothing() {
 void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
     Store box;
     DeadKeyring dead;
-    platform::setCredentialStore(&dead);
+    platform::CredentialStore* previous = platform::setCredentialStore(&dead);
     SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "secret-a");
     SQL_s_Cache_UpdateSettingsRecord("b", "SQLite", "/y", "", "", "", "secret-b");
-    QCOMPARE(box.dialogs.messages(), QStringList{mStoredPasswords::kNoKeyringMessage});
+    QCOMPARE(
+        box.dialogs.messages(),
+        QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nPasswords of stored servers will be "
+                    "remembered until Vemo closes, not after."});
     QCOMPARE(box.dialogs.entries.first().heading, QString("INFORMATION:"));
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||secret-a|"});
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
-    platform::setCredentialStore(&box.keyring);
+    platform::setCredentialStore(previous);
 }
 
 void TestLocalStore::deleteServerForgetsPassword() {

@@ -6,9 +6,9 @@
 #include "OracleStandIn.h"
 #include "TestSupport.h"
 
+#include "SpeechRecorder.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
-#include "platform/Speech.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "windows/wSQLHistory.h"
 
@@ -74,7 +74,7 @@ class Fixture {
   public:
     testsupport::Sandbox sandbox;
     testsupport::OracleStandIn server;
-    platform::SpeechRecorder voice; // nothing is read aloud in tests
+    testsupport::SpeechRecorder voice; // nothing is read aloud in tests
 
     bool start(QString& error) {
         if (!server.start(kSeed)) {

@@ -53,7 +53,7 @@ QStringList objectLists() {
 }
 
 // The dialogs shown, each as "I: " (information) or "W: " (warning) and its text.
-QStringList dialogs(const platform::DialogRecorder& recorder) {
+QStringList dialogs(const testsupport::DialogRecorder& recorder) {
     QStringList shown;
     for (const auto& entry : recorder.entries)
         if (entry.kind == "message")
@@ -78,7 +78,7 @@ class TestOracleConnect : public QObject {
 
     Fixture mFixture;
 
-    platform::DialogRecorder& recorder() { return mFixture.sandbox.dialogs; }
+    testsupport::DialogRecorder& recorder() { return mFixture.sandbox.dialogs; }
 
   private Q_SLOTS:
     void initTestCase() {
@@ -119,7 +119,7 @@ class TestOracleConnect : public QObject {
         QFETCH(int, fetchChoice);
         QFETCH(QString, speech);
         QFETCH(QStringList, lists);
-        platform::SpeechRecorder voice;
+        testsupport::SpeechRecorder voice;
         mGeneralSettings::sSavePrefs("TRUE", speech, "", "");
         choose(fetchChoice);
         wMain* w = wMain::instance();

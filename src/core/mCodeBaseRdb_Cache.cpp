@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace mCodeBaseRdb_Cache {
@@ -15,9 +16,9 @@ QString codeAndMessage(const platform::SqliteDatabase& db) {
     return mCodebaseStd::EndOfLine + "Code: " + QString::number(db.errorCode()) + mCodebaseStd::EndOfLine +
            "Message: " + db.errorMessage();
 }
-} // namespace
 
-const char* const kCreateStatements[6] = {
+// The statements that make a new store, in the order they run.
+const char* const kCreateStatements[] = {
     "CREATE TABLE csh_set_main (set_name VARCHAR(40) NOT NULL, set_type VARCHAR(40) NOT NULL, set_host "
     "VARCHAR(300) NOT NULL, set_port VARCHAR(10), set_dbname VARCHAR(40),set_username VARCHAR(40), "
     "set_password VARCHAR(40), set_notes VARCHAR(500))",
@@ -28,6 +29,7 @@ const char* const kCreateStatements[6] = {
     "INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not Null)",
     "CREATE INDEX win_name ON csh_win_main (win_name)",
 };
+} // namespace
 
 QString fCacheFilePath() {
     return platform::dataFile(mCodeBaseGlv::GETpLocalCacheFileName());
@@ -44,8 +46,17 @@ void sRBDB_CreateCacheDatabaseIfNotExist() {
         return;
     }
     platform::restrictToOwner(path);
-    for (const char* statement : kCreateStatements)
-        db.execute(QString::fromLatin1(statement));
+    for (const char* statement : kCreateStatements) {
+        if (!db.execute(QString::fromLatin1(statement))) {
+            mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Create Local Cache (2) ..." +
+                                                 codeAndMessage(db));
+            // A store without all its tables would pass for a whole one at the next start: the file
+            // goes, so that the next start makes it anew.
+            db.close();
+            QFile::remove(path);
+            return;
+        }
+    }
 }
 
 bool fRBDB_ConnectToLocalCache() {

@@ -1,14 +1,15 @@
 #include "mainwindow/mMenu.h"
 
+#include "platform/SingleWindow.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace {
-QPointer<mMenu> gInstance;
+platform::SingleWindow<mMenu> gMenu;
 
 struct ItemDesign {
     const char* name;
@@ -54,9 +55,7 @@ void deleteSelection() {
 } // namespace
 
 mMenu* mMenu::instance() {
-    if (!gInstance)
-        gInstance = new mMenu();
-    return gInstance;
+    return gMenu.instance([] { return new mMenu(); }, [](mMenu*) {});
 }
 
 mMenu::mMenu() {

@@ -25,6 +25,7 @@
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
+#include "platform/SingleWindow.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
@@ -52,7 +53,7 @@
 #include <QTimer>
 
 namespace {
-QPointer<wMain> gInstance;
+platform::SingleWindow<wMain> gWindow;
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
 const QString kSQLite = QStringLiteral("SQLite");
 const QColor kLampRed(0xFF0000);
@@ -61,16 +62,15 @@ const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not fo
 } // namespace
 
 wMain* wMain::instance() {
-    if (!gInstance) {
-        gInstance = new wMain();
-        gInstance->show();
-        gInstance->Event_Open();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wMain(); },
+                            [](wMain* window) {
+                                window->show();
+                                window->Event_Open();
+                            });
 }
 
 wMain* wMain::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
 wMain::wMain() {
@@ -154,10 +154,6 @@ QRadioButton* wMain::radio(const QString& array, int index) const {
         if (button->property("Index").toInt() == index)
             return button;
     return nullptr;
-}
-
-int wMain::transparencyPercent() const {
-    return slideTransparency->value();
 }
 
 bool wMain::lampIsRed() const {

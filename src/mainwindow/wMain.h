@@ -49,8 +49,6 @@ class wMain : public QMainWindow {
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 625;
 
-    QString GETpCurrentDBType() const { return pCurrentDBType; }
-
     // Refill the stored-server and stored-script popups; other windows call these after they
     // write the local store.
     void sPopulateServersPopup();
@@ -60,8 +58,6 @@ class wMain : public QMainWindow {
     QWidget* content() const { return mContent; }
     // A member of a radio-button array ("rbFetch", "rbExport", "rbResults") by its index.
     QRadioButton* radio(const QString& array, int index) const;
-    // The window's transparency in percent, as its slider shows it.
-    int transparencyPercent() const;
     // The lines of the connected server's version banner (lstVersion).
     QStringList versionLines() const;
 

@@ -66,7 +66,7 @@ QString megabytes(qint64 bytes) {
 cAutoUpdate::cAutoUpdate(QObject* parent) : QObject(parent) {}
 
 cAutoUpdate::~cAutoUpdate() {
-    discardDownload();
+    Close();
 }
 
 void cAutoUpdate::sRegisterUpdateCheck() {
@@ -225,7 +225,7 @@ void cAutoUpdate::writeArrived() {
         return;
     }
     const int code = mTarget->error();
-    discardDownload();
+    Close();
     Event_Error(code);
 }
 
@@ -246,11 +246,11 @@ void cAutoUpdate::downloadFinished() {
     const int code = status > 0 && status != 200       ? status
                      : error != QNetworkReply::NoError ? int(error)
                                                        : int(mTarget->error());
-    discardDownload();
+    Close();
     Event_Error(code);
 }
 
-void cAutoUpdate::discardDownload() {
+void cAutoUpdate::Close() {
     if (mDownload) {
         disconnect(mDownload, nullptr, this, nullptr);
         mDownload->abort();
@@ -261,10 +261,6 @@ void cAutoUpdate::discardDownload() {
         mTarget->cancelWriting();
         mTarget.reset();
     }
-}
-
-void cAutoUpdate::Close() {
-    discardDownload();
 }
 
 void cAutoUpdate::Event_ReceiveProgress(qint64 received, qint64 total) {

@@ -56,7 +56,6 @@ class cAutoUpdate : public QObject {
     bool fAllowedDownload(const QUrl& url) const;
     void writeArrived();
     void downloadFinished();
-    void discardDownload();
 
     QString UpdateVersion;
     QString UpdateURL;

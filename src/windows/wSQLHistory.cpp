@@ -4,6 +4,7 @@
 #include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
 #include "platform/ListBox.h"
+#include "platform/SingleWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +18,7 @@
 #include <QPointer>
 
 namespace {
-QPointer<wSQLHistory> gInstance;
+platform::SingleWindow<wSQLHistory> gDrawer;
 
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 137;
@@ -47,15 +48,12 @@ class DrawerContent : public QWidget {
 } // namespace
 
 wSQLHistory* wSQLHistory::instance() {
-    if (!gInstance) {
-        gInstance = new wSQLHistory();
-        gInstance->Event_Open();
-    }
-    return gInstance;
+    return gDrawer.instance([] { return new wSQLHistory(); },
+                            [](wSQLHistory* drawer) { drawer->Event_Open(); });
 }
 
 wSQLHistory* wSQLHistory::existing() {
-    return gInstance;
+    return gDrawer.existing();
 }
 
 wSQLHistory::wSQLHistory() {

@@ -9,7 +9,9 @@
 #include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace mCodeBaseSQL_Cache;
 
@@ -67,6 +69,7 @@ class TestLocalStore : public QObject {
     void creationMakesExactSchema();
     void creationLeavesExistingFileAlone();
     void creationInUnusableFolderWarns();
+    void failedCreateStatementWarnsAndLeavesNoStore();
     void connectionTest_data();
     void connectionTest();
     void windowPositionHandOver_data();
@@ -94,9 +97,16 @@ void TestLocalStore::creationMakesExactSchema() {
     Store box;
     QVERIFY(box.dialogs.entries.isEmpty());
     const QStringList schema = storeRows(box, "SELECT sql FROM sqlite_master ORDER BY rowid");
-    QStringList expected;
-    for (const char* statement : mCodeBaseRdb_Cache::kCreateStatements)
-        expected << QString::fromLatin1(statement);
+    const QStringList expected{
+        "CREATE TABLE csh_set_main (set_name VARCHAR(40) NOT NULL, set_type VARCHAR(40) NOT NULL, set_host "
+        "VARCHAR(300) NOT NULL, set_port VARCHAR(10), set_dbname VARCHAR(40),set_username VARCHAR(40), "
+        "set_password VARCHAR(40), set_notes VARCHAR(500))",
+        "CREATE INDEX set_name ON csh_set_main (set_name)",
+        "CREATE TABLE csh_sql_main (sql_name VARCHAR(40) NOT NULL, sql_script VARCHAR(4000))",
+        "CREATE INDEX sql_name ON csh_sql_main (sql_name)",
+        "CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, win_height INTEGER NOT NULL, win_width "
+        "INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not Null)",
+        "CREATE INDEX win_name ON csh_win_main (win_name)"};
     QCOMPARE(schema, expected);
     QCOMPARE(storeRows(box, "SELECT name FROM pragma_table_info('csh_set_main')"),
              QStringList({"set_name", "set_type", "set_host", "set_port", "set_dbname", "set_username",
@@ -128,6 +138,21 @@ void TestLocalStore::creationInUnusableFolderWarns() {
     QVERIFY2(text.startsWith("Warning:  Could Not Create Local Cache (2) ...\nCode: 14\nMessage: "),
              qPrintable(text));
     QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
+}
+
+void TestLocalStore::failedCreateStatementWarnsAndLeavesNoStore() {
+    testsupport::Sandbox box;
+    // The engine cannot write its journal beside the new file, so the first table is refused.
+    QVERIFY(QDir(box.dataFolder()).mkdir("Vemo_LocalCache.r10-journal"));
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    const QString text = box.dialogs.messages().first();
+    QVERIFY2(QRegularExpression(
+                 "^Warning:  Could Not Create Local Cache \\(2\\) \\.\\.\\.\nCode: [1-9][0-9]*\nMessage: .+$")
+                 .match(text)
+                 .hasMatch(),
+             qPrintable(text));
+    QVERIFY(!QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
 void TestLocalStore::connectionTest_data() {

@@ -52,7 +52,7 @@ void TestMainWindowLifecycle::placementRestore() {
     storePlacement(stored[0], stored[1], stored[2], stored[3], stored[4]);
     wMain* w = wMain::instance();
     const QList<int> got{w->content()->height(), w->content()->width(), w->x(), w->y(),
-                         w->transparencyPercent()};
+                         w->slideTransparency->value()};
     QCOMPARE(got, shown);
     QCOMPARE(qRound(w->windowOpacity() * 100), shown[4]);
     if (stored[4] <= 10)

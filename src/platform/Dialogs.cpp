@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+const QString kCancelCaption = QStringLiteral("Cancel");
+
 // Texts from outside (database errors, server names) are shown as written, never as markup.
 void setPlainExplanation(QMessageBox& box, const QString& text) {
     box.setInformativeText(text);
@@ -59,6 +61,9 @@ class RealDialogs : public DialogHandler {
         QList<QPushButton*> made;
         for (const QString& caption : buttons)
             made << box.addButton(caption, QMessageBox::ActionRole);
+        // Escape answers as the button that declines, when there is one.
+        if (const qsizetype cancel = buttons.indexOf(kCancelCaption); cancel >= 0)
+            box.setEscapeButton(made.at(cancel));
         box.exec();
         return made.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     }

@@ -35,8 +35,8 @@ class cAutoUpdate : public QObject {
     void Event_DownloadComplete();
     void Event_Error(int code);
 
-    // Where the update pages live: https by default, VEMO_UPDATE_BASE or SETpUpdateBaseAddress
-    // put it elsewhere.
+    // Where the update pages live: VEMO_UPDATE_BASE, or SETpUpdateBaseAddress; empty when neither
+    // is set, and then no check contacts any server.
     static QUrl fUpdateBaseAddress();
     static void SETpUpdateBaseAddress(const QUrl& base);
     // How long the page may take, in milliseconds (5 seconds unless a test shortens it).
@@ -46,13 +46,18 @@ class cAutoUpdate : public QObject {
     static bool fIsLaterVersion(const QString& candidate, const QString& current);
     // "1.5MB of 5 MB": megabytes to the nearest hundredth, without trailing zeros.
     static QString fProgressText(qint64 received, qint64 total);
+    // The text cut to at most maxChars characters and maxLines lines, " ..." marking a cut.
+    static QString fShownText(const QString& text, qsizetype maxChars, qsizetype maxLines);
 
   protected:
     void sUpdate(const QString& file, QWidget* window);
     QString fParseKey(const QString& key, const QString& page) const;
 
   private:
+    void sCheckVersionOnce(QWidget* window, const QString& key, bool verbose);
     QString fFetchPage(const QString& key);
+    void sShowRefused();
+    void sShowError(const QString& text);
     bool fAllowedDownload(const QUrl& url) const;
     void writeArrived();
     void downloadFinished();

@@ -11,6 +11,8 @@ class TestDialogs : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void realBoxShowsTextAsPlainText();
+    void escapeAnswersCancel_data();
+    void escapeAnswersCancel();
 };
 
 void TestDialogs::realBoxShowsTextAsPlainText() {
@@ -31,6 +33,27 @@ void TestDialogs::realBoxShowsTextAsPlainText() {
     QCOMPARE(shownHeading, QString("WARNING:"));
     QCOMPARE(shownText, QString("a <b>bold</b> & line\nsecond"));
     QCOMPARE(format, Qt::PlainText);
+}
+
+void TestDialogs::escapeAnswersCancel_data() {
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("offer") << QStringList({"Download Now", "Cancel"}) << 1;
+    QTest::newRow("Cancel first") << QStringList({"Cancel", "Discard", "Save"}) << 0;
+    QTest::newRow("one button") << QStringList{"Close"} << 0;
+}
+
+void TestDialogs::escapeAnswersCancel() {
+    QFETCH(QStringList, buttons);
+    QFETCH(int, answer);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* mb = qobject_cast<QMessageBox*>(w))
+                QTest::keyClick(mb, Qt::Key_Escape);
+    });
+    QCOMPARE(platform::dialogs().choose(nullptr, platform::MessageIcon::Stop, "Version Available:  9.0.0",
+                                        "text", buttons),
+             answer);
 }
 
 VEMO_QT_TEST_MAIN(TestDialogs)

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,6 +49,12 @@ class wMain : public QMainWindow {
     // The design size of the content area, which is also its minimum.
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 625;
+    // Where a stored placement puts the window, kept on the screens' free areas (the primary one
+    // first): the content's size, at least the design size, bounded so that the window with its
+    // chrome (menu bar, toolbar, frame) fits the primary area; the frame's position kept when the
+    // window can be seen and grabbed there, else the default position. Returns the frame's
+    // position with the content's size.
+    static QRect fFittedPlacement(const QRect& stored, const QSize& chrome, const QList<QRect>& areas);
 
     // Refill the stored-server and stored-script popups; other windows call these after they
     // write the local store.

@@ -10,6 +10,7 @@
 
 #include <QUrlQuery>
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -27,19 +28,21 @@ class TestMainWindowLifecycle : public QObject {
     void placementRestore();
     void closeSavesPlacement();
     void closeAfterPreferencesDeletedSavesNothing();
+    void closeWithUnwritablePlacementWarnsAndCloses();
     void bugReportsCarryTheVersionListWhileTheWindowExists();
 };
 
 void TestMainWindowLifecycle::placementRestore_data() {
     QTest::addColumn<QList<int>>("stored"); // height, width, left, top, transparency
     QTest::addColumn<QList<int>>("shown");  // height, width, left, top, transparency
+    // The offscreen screen is 1024 pixels wide: wider stored sizes are cut to it.
     QTest::newRow("nothing stored") << QList<int>{0, 0, 0, 0, 0} << QList<int>{625, 1024, 45, 120, 100};
     QTest::newRow("left 44 top 119") << QList<int>{700, 1100, 44, 119, 50}
-                                     << QList<int>{700, 1100, 45, 120, 50};
+                                     << QList<int>{700, 1024, 45, 120, 50};
     QTest::newRow("left 45 top 120") << QList<int>{700, 1100, 45, 120, 11}
-                                     << QList<int>{700, 1100, 45, 120, 11};
+                                     << QList<int>{700, 1024, 45, 120, 11};
     QTest::newRow("negative positions")
-        << QList<int>{700, 1600, -300, -10, 80} << QList<int>{700, 1600, -300, -10, 80};
+        << QList<int>{700, 1600, -300, -10, 80} << QList<int>{700, 1024, -300, -10, 80};
     QTest::newRow("too small") << QList<int>{400, 500, 200, 200, 10} << QList<int>{625, 1024, 200, 200, 100};
     QTest::newRow("negative sizes") << QList<int>{-5, -5, 200, 200, -3}
                                     << QList<int>{625, 1024, 200, 200, 100};
@@ -69,7 +72,7 @@ void TestMainWindowLifecycle::closeSavesPlacement() {
     QCOMPARE(w->windowTitle(), QString("Vemo"));
     w->close();
     QCOMPARE(box.readDataFile("Vemo_ScreenSettings.r10"),
-             QByteArray("<pWinHeight>700</pWinHeight>\n<pWinWidth>1100</pWinWidth>\n<pWinLeft>60</pWinLeft>\n"
+             QByteArray("<pWinHeight>700</pWinHeight>\n<pWinWidth>1024</pWinWidth>\n<pWinLeft>60</pWinLeft>\n"
                         "<pWinTop>150</pWinTop>\n<pWinTransp>90</pWinTransp>\n"));
     QTRY_VERIFY(!wMain::existing());
 }
@@ -81,6 +84,24 @@ void TestMainWindowLifecycle::closeAfterPreferencesDeletedSavesNothing() {
     w->close();
     App()->SETpPrefsDelete(false);
     QVERIFY(!QFile::exists(box.dataFile("Vemo_ScreenSettings.r10")));
+    QTRY_VERIFY(!wMain::existing());
+}
+
+// Run as root, the write is made to fail by a folder where the placement file must go.
+void TestMainWindowLifecycle::closeWithUnwritablePlacementWarnsAndCloses() {
+    testsupport::Sandbox box;
+    wMain* w = wMain::instance();
+    QFile::remove(box.dataFile("Vemo_ScreenSettings.r10"));
+    QVERIFY(QDir().mkpath(box.dataFile("Vemo_ScreenSettings.r10")));
+    box.dialogs.clear(); // what opening without a local store said
+    QVERIFY(w->close());
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    const QStringList lines = box.dialogs.messages().first().split('\n');
+    QCOMPARE(lines[0], QString("Warning:  The Window Position Could Not Be Saved ..."));
+    QVERIFY2(lines.value(1).startsWith("The file " + box.dataFile("Vemo_ScreenSettings.r10") +
+                                       " could not be written: "),
+             qPrintable(lines.value(1)));
+    QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
     QTRY_VERIFY(!wMain::existing());
 }
 

@@ -2,6 +2,7 @@
 #include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
+#include "platform/ResourcePictures.h"
 #include "windows/cAutoUpdate.h"
 
 #include <QCommandLineParser>
@@ -20,9 +21,8 @@ int main(int argc, char** argv) {
     parser.addOption(dataDir);
     parser.process(app);
     if (parser.isSet(dataDir)) {
-        const QString folder = QDir(parser.value(dataDir)).absolutePath();
-        QDir().mkpath(folder);
-        platform::setDataFolder(folder);
+        // Created, or its failure reported, at start-up.
+        platform::setDataFolder(QDir(parser.value(dataDir)).absolutePath());
     }
 
     // What start-up and the shared routines reach above the application core.
@@ -34,5 +34,6 @@ int main(int argc, char** argv) {
     if (app.quitRequested())
         return app.quitCode();
     wMain::instance();
+    platform::sReportMissingResourcePictures();
     return app.exec();
 }

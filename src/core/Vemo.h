@@ -44,6 +44,7 @@ class Vemo : public QApplication {
 
   private:
     void sStartup();
+    void sShowStartupException(const QString& reason);
 
     bool pPrefsDelete = false;
     QString pZoomStatus = QStringLiteral("Out");

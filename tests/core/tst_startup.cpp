@@ -63,6 +63,7 @@ class TestStartup : public QObject {
     void startsWithoutAKeywordLoader();
     void brokenLocalStoreQuits_data();
     void brokenLocalStoreQuits();
+    void unusableDataFolderEndsStartupEarly_data();
     void unusableDataFolderEndsStartupEarly();
     void unhandledExceptionShowsError1999();
     void flagsStartAtTheirInitialValues();
@@ -175,13 +176,37 @@ void TestStartup::brokenLocalStoreQuits() {
     QCOMPARE(App()->quitCode(), 0);
 }
 
+// Tests run as root, so the writes are made to fail by a file standing where a folder must be, or
+// a folder where a file must be.
+void TestStartup::unusableDataFolderEndsStartupEarly_data() {
+    QTest::addColumn<QString>("dataFolder"); // under the sandbox's data folder
+    QTest::addColumn<QString>("reason");     // the line naming it, {} for the data folder's path
+    QTest::newRow("under a file") << "blocker/data"
+                                  << "The data folder {}/blocker/data could not be created.";
+    QTest::newRow("a file") << "blocker"
+                            << "The data folder {}/blocker cannot be used: it is a file, not a folder.";
+    QTest::newRow("preference file unwritable")
+        << "prefs"
+        << "The file {}/prefs/Vemo_GeneralSettings.r10 could not be written: ";
+}
+
 void TestStartup::unusableDataFolderEndsStartupEarly() {
+    QFETCH(QString, dataFolder);
+    QFETCH(QString, reason);
     testsupport::Sandbox box;
     box.writeDataFile("blocker", "x");
-    platform::setDataFolder(box.dataFile("blocker") + "/data");
+    QVERIFY(QDir().mkpath(box.dataFile("prefs/Vemo_GeneralSettings.r10")));
+    const QString base = box.dataFolder();
+    platform::setDataFolder(box.dataFile(dataFolder));
     KeywordLoaderRecorder keywords;
     startUp();
-    QCOMPARE(box.dialogs.messages(), QStringList{"Startup Exception: 1010\n" + kContact});
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    const QStringList lines = box.dialogs.messages().first().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QString("Startup Exception: 1010"));
+    QVERIFY2(lines[1].startsWith(QString(reason).replace("{}", base)), qPrintable(lines[1]));
+    QVERIFY(lines[1].size() > reason.size());
+    QCOMPARE(lines[2], kContact);
     QVERIFY(!App()->quitRequested());
     // The steps after the failed one did not run.
     QVERIFY(keywords.requests.isEmpty());

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace mCodeBaseRdb_Cache {
 namespace {
 bool pDBCacheConnectStatus = false;
@@ -35,21 +37,36 @@ QString fCacheFilePath() {
     return platform::dataFile(mCodeBaseGlv::GETpLocalCacheFileName());
 }
 
-void sRBDB_CreateCacheDatabaseIfNotExist() {
-    const QString path = fCacheFilePath();
-    if (QFileInfo::exists(path))
-        return;
+namespace {
+const QString kCouldNotCreate = QStringLiteral("Warning:  Could Not Create Local Cache (2) ...");
+
+// The table or index a CREATE statement makes: the word after TABLE or INDEX.
+QString createdName(const QString& statement) {
+    return statement.section(u' ', 2, 2);
+}
+
+// The names of the tables and indexes the store holds, or nothing when its catalogue cannot be
+// read (a damaged file, left as it is).
+std::optional<QStringList> existingNames(platform::SqliteDatabase& db) {
+    auto rows = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')"));
+    if (!rows)
+        return std::nullopt;
+    QStringList names;
+    for (; !rows->eof(); rows->moveNext())
+        names << rows->idxText(1);
+    return names;
+}
+
+void createNewStore(const QString& path) {
     platform::SqliteDatabase db(path);
     if (!db.createDatabaseFile()) {
-        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Create Local Cache (2) ..." +
-                                             codeAndMessage(db));
+        mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
         return;
     }
     platform::restrictToOwner(path);
     for (const char* statement : kCreateStatements) {
         if (!db.execute(QString::fromLatin1(statement))) {
-            mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Create Local Cache (2) ..." +
-                                                 codeAndMessage(db));
+            mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
             // A store without all its tables would pass for a whole one at the next start: the file
             // goes, so that the next start makes it anew.
             db.close();
@@ -57,6 +74,35 @@ void sRBDB_CreateCacheDatabaseIfNotExist() {
             return;
         }
     }
+}
+
+// An existing store gets the tables and indexes it lacks (an empty file, one whose tables were
+// dropped); what it holds is left as it is.
+void completeExistingStore(const QString& path) {
+    platform::SqliteDatabase db(path);
+    if (!db.connect())
+        return; // the connection test reports it
+    const auto names = existingNames(db);
+    if (!names)
+        return;
+    for (const char* statement : kCreateStatements) {
+        const QString sql = QString::fromLatin1(statement);
+        if (names->contains(createdName(sql), Qt::CaseInsensitive))
+            continue;
+        if (!db.execute(sql)) {
+            mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
+            return;
+        }
+    }
+}
+} // namespace
+
+void sRBDB_CreateCacheDatabaseIfNotExist() {
+    const QString path = fCacheFilePath();
+    if (QFileInfo::exists(path))
+        completeExistingStore(path);
+    else
+        createNewStore(path);
 }
 
 bool fRBDB_ConnectToLocalCache() {

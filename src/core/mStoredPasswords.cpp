@@ -11,8 +11,13 @@ const QString kNoKeyringMessage =
     "Warning:  Could Not Reach the Desktop Keyring ..." + mCodebaseStd::EndOfLine +
     "Passwords of stored servers will be remembered until Vemo closes, not after.";
 
+const QString kLeftInStoreMessage =
+    "Warning:  Could Not Reach the Desktop Keyring ..." + mCodebaseStd::EndOfLine +
+    "A password kept in the local store stays there until the keyring answers.";
+
 namespace {
 bool gKeyringFailed = false;
+bool gToldLeftInStore = false;
 // Passwords the keyring would not take, kept for this run only.
 QHash<QString, QString> gThisRun;
 
@@ -40,6 +45,16 @@ QString fLoad(const QString& serverName) {
     return gThisRun.value(serverName);
 }
 
+bool fTakeFromStore(const QString& serverName, const QString& password) {
+    if (!gKeyringFailed && platform::credentialStore().writePassword(serverName, password))
+        return true;
+    if (!gToldLeftInStore) {
+        gToldLeftInStore = true;
+        mCodebaseStd::sDisplayInformationMessage(kLeftInStoreMessage);
+    }
+    return false;
+}
+
 void sForget(const QString& serverName) {
     gThisRun.remove(serverName);
     if (!gKeyringFailed && !platform::credentialStore().deletePassword(serverName))
@@ -48,6 +63,7 @@ void sForget(const QString& serverName) {
 
 void sResetAll() {
     gKeyringFailed = false;
+    gToldLeftInStore = false;
     gThisRun.clear();
 }
 

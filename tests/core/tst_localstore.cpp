@@ -67,7 +67,10 @@ class TestLocalStore : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void creationMakesExactSchema();
-    void creationLeavesExistingFileAlone();
+    void existingStoreCompleted_data();
+    void existingStoreCompleted();
+    void damagedStoreLeftAlone();
+    void failedRepairWarnsAndKeepsStore();
     void creationInUnusableFolderWarns();
     void failedCreateStatementWarnsAndLeavesNoStore();
     void connectionTest_data();
@@ -91,6 +94,8 @@ class TestLocalStore : public QObject {
     void failedWriteIsReportedAndLosesNothing();
     void noKeyringKeepsPasswordForRunAndSaysSoOnce();
     void deleteServerForgetsPassword();
+    void passwordInStoreMovesToKeyring();
+    void passwordInStoreStaysWithoutKeyring();
 };
 
 void TestLocalStore::creationMakesExactSchema() {
@@ -118,14 +123,77 @@ void TestLocalStore::creationMakesExactSchema() {
     QCOMPARE(QFile::permissions(box.dataFile("Vemo_LocalCache.r10")) & 0x0077, QFileDevice::Permissions());
 }
 
-void TestLocalStore::creationLeavesExistingFileAlone() {
+namespace {
+// Makes the store file by running the statements on a new database.
+void writeStore(const testsupport::Sandbox& box, const QStringList& statements) {
+    platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+    QVERIFY(db.createDatabaseFile());
+    for (const QString& sql : statements)
+        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+}
+
+const QStringList kStoreObjects{"csh_set_main", "csh_sql_main", "csh_win_main",
+                                "set_name",     "sql_name",     "win_name"};
+} // namespace
+
+// A store that exists but lacks tables (an empty file, tables dropped) gets what it lacks at start,
+// keeping what it holds.
+void TestLocalStore::existingStoreCompleted_data() {
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("kept"); // "table|rows" checked afterwards
+    QTest::newRow("empty file") << QStringList() << QStringList();
+    QTest::newRow("no tables of ours")
+        << QStringList{"CREATE TABLE notes (n TEXT)", "INSERT INTO notes VALUES ('x')"}
+        << QStringList{"notes|1"};
+    QTest::newRow("one table dropped")
+        << QStringList{"CREATE TABLE csh_sql_main (sql_name VARCHAR(40) NOT NULL, sql_script VARCHAR(4000))",
+                       "INSERT INTO csh_sql_main VALUES ('daily', 'SELECT 1')"}
+        << QStringList{"csh_sql_main|1"};
+}
+
+void TestLocalStore::existingStoreCompleted() {
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, kept);
     testsupport::Sandbox box;
-    box.writeDataFile("Vemo_LocalCache.r10", QByteArray());
+    if (statements.isEmpty())
+        box.writeDataFile("Vemo_LocalCache.r10", QByteArray());
+    else
+        writeStore(box, statements);
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-    QCOMPARE(QFile(box.dataFile("Vemo_LocalCache.r10")).size(), 0);
-    // An empty file is an empty database to the engine.
-    QVERIFY(mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache());
     QVERIFY(box.dialogs.entries.isEmpty());
+    const QStringList names = storeRows(box, "SELECT name FROM sqlite_master");
+    for (const QString& name : kStoreObjects)
+        QVERIFY2(names.contains(name), qPrintable(name));
+    for (const QString& check : kept) {
+        const QString table = check.section('|', 0, 0);
+        QCOMPARE(storeRows(box, "SELECT count(*) FROM " + table), QStringList{check.section('|', 1, 1)});
+    }
+    QVERIFY(mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache());
+    SQL_s_Cache_UpdateScriptsRecord("morning", "SELECT 2");
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord("morning")).size(), 1);
+}
+
+void TestLocalStore::damagedStoreLeftAlone() {
+    testsupport::Sandbox box;
+    const QByteArray garbage = QByteArray("not a database at all ").repeated(100);
+    box.writeDataFile("Vemo_LocalCache.r10", garbage);
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QFile file(box.dataFile("Vemo_LocalCache.r10"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+void TestLocalStore::failedRepairWarnsAndKeepsStore() {
+    testsupport::Sandbox box;
+    // A view holds the first table's name, so creating that table is refused.
+    writeStore(box, {"CREATE VIEW csh_set_main AS SELECT 1 AS one"});
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    QVERIFY2(
+        box.dialogs.messages().first().startsWith("Warning:  Could Not Create Local Cache (2) ...\nCode: "),
+        qPrintable(box.dialogs.messages().first()));
+    QVERIFY(QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
 void TestLocalStore::creationInUnusableFolderWarns() {
@@ -458,6 +526,45 @@ void TestLocalStore::deleteServerForgetsPassword() {
     SQL_s_Cache_DeleteSettingsRecord("a");
     QVERIFY(!SQL_f_Cache_FetchSettingsRecord("a"));
     QCOMPARE(box.keyring.readPassword("a").value(), QString());
+}
+
+namespace {
+// Two servers whose passwords were written into the store's column by other means.
+void writePasswordsInColumn(const testsupport::Sandbox& box) {
+    platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+    QVERIFY(db.connect());
+    QVERIFY(db.execute("INSERT INTO csh_set_main (set_name, set_type, set_host, set_password) VALUES "
+                       "('a', 'SQLite', '/x', 'clear-a'), ('b', 'SQLite', '/y', 'clear-b')"));
+}
+} // namespace
+
+void TestLocalStore::passwordInStoreMovesToKeyring() {
+    Store box;
+    writePasswordsInColumn(box);
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+             QStringList({"a|SQLite|/x||||clear-a", "b|SQLite|/y||||clear-b"}));
+    QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
+    QCOMPARE(box.keyring.readPassword("a").value(), QString("clear-a"));
+    QCOMPARE(box.keyring.readPassword("b").value(), QString("clear-b"));
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||clear-a|"});
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
+    Store box;
+    writePasswordsInColumn(box);
+    DeadKeyring dead;
+    platform::CredentialStore* previous = platform::setCredentialStore(&dead);
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+             QStringList({"a|SQLite|/x||||clear-a", "b|SQLite|/y||||clear-b"}));
+    readAll(SQL_f_Cache_FetchSettingsRecord("a"));
+    platform::setCredentialStore(previous);
+    QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main ORDER BY set_name"),
+             QStringList({"clear-a", "clear-b"}));
+    QCOMPARE(
+        box.dialogs.messages(),
+        QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nA password kept in the local store "
+                    "stays there until the keyring answers."});
 }
 
 VEMO_TEST_MAIN(TestLocalStore)

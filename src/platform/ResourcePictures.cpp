@@ -1,6 +1,7 @@
 #include "platform/ResourcePictures.h"
 
 #include "platform/AppFolders.h"
+#include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,13 @@ std::vector<ResourcePictureCache*>& cachesToRelease() {
     return *caches;
 }
 bool gReleaseRegistered = false;
+bool gMissingReported = false;
+
+// Every cache made, for the check of missing pictures; never destroyed, as above.
+std::vector<ResourcePictureCache*>& allCaches() {
+    static auto* caches = new std::vector<ResourcePictureCache*>();
+    return *caches;
+}
 
 void releaseAll() {
     for (ResourcePictureCache* cache : cachesToRelease())
@@ -41,10 +49,36 @@ ResourcePictureCache::ResourcePictureCache(std::initializer_list<const char*> fi
     : mSlots(fileNames.size()) {
     for (const char* name : fileNames)
         mFileNames << QString::fromLatin1(name);
+    allCaches().push_back(this);
 }
 
 ResourcePictureCache::~ResourcePictureCache() {
     std::erase(cachesToRelease(), this);
+    std::erase(allCaches(), this);
+}
+
+QStringList missingResourcePictures() {
+    QStringList missing;
+    for (const ResourcePictureCache* cache : allCaches())
+        for (const QString& name : cache->fileNames())
+            if (!missing.contains(name) &&
+                QImageReader(QDir(resourcesFolder()).filePath(name)).size().isEmpty())
+                missing << name;
+    return missing;
+}
+
+QString missingPicturesText(const QStringList& missing) {
+    return "Some of Vemo's pictures are missing or damaged; they show as blank squares.\nLooked for in: " +
+           QDir::toNativeSeparators(resourcesFolder()) + "\nMissing: " + missing.join(", ");
+}
+
+void sReportMissingResourcePictures() {
+    if (gMissingReported)
+        return;
+    gMissingReported = true;
+    const QStringList missing = missingResourcePictures();
+    if (!missing.isEmpty())
+        dialogs().message(MessageIcon::Caution, QStringLiteral("WARNING:"), missingPicturesText(missing));
 }
 
 QPixmap ResourcePictureCache::picture(int slot, const std::function<QPixmap(const QPixmap&)>& prepare) {

@@ -32,6 +32,7 @@ class ResourcePictureCache {
     QPixmap picture(int slot, const std::function<QPixmap(const QPixmap&)>& prepare = {});
     // Empties every slot, as at program start.
     void clear();
+    const QStringList& fileNames() const { return mFileNames; }
 
   private:
     QStringList mFileNames;
@@ -39,5 +40,12 @@ class ResourcePictureCache {
     std::vector<std::optional<QPixmap>> mSlots;
     bool mReleaseRegistered = false;
 };
+
+// The file names of every cache's pictures that cannot be read (missing or damaged), in order.
+QStringList missingResourcePictures();
+// The warning naming the missing pictures and the folder they were looked for in.
+QString missingPicturesText(const QStringList& missing);
+// Shows that warning, once per run, when any picture is missing; pictures then show as blanks.
+void sReportMissingResourcePictures();
 
 } // namespace platform

@@ -1,10 +1,12 @@
 // The cache of Resources pictures: read once and kept, prepared once, tried again while missing,
 // emptied on request.
+#include "DialogRecorder.h"
 #include "ProgramFolders.h"
 #include "TestMain.h"
 
 #include "platform/ResourcePictures.h"
 
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -21,6 +23,7 @@ class TestResourcePictures : public QObject {
     void readOnceAndKept();
     void missingPictureIsTriedAgain();
     void preparedOnce();
+    void missingPicturesSaidOnce();
 };
 
 void TestResourcePictures::readOnceAndKept() {
@@ -55,6 +58,26 @@ void TestResourcePictures::preparedOnce() {
     QCOMPARE(cache.picture(0, half).size(), QSize(2, 1));
     QCOMPARE(cache.picture(0, half).size(), QSize(2, 1));
     QCOMPARE(prepared, 1);
+}
+
+// Missing and damaged pictures are named in one warning, with the folder they were looked for in.
+void TestResourcePictures::missingPicturesSaidOnce() {
+    testsupport::ProgramFolders folders;
+    testsupport::DialogRecorder dialogs;
+    platform::ResourcePictureCache cache{"here.png", "gone.png", "broken.png"};
+    writePicture(folders, "here.png", Qt::red);
+    QFile broken(folders.programFolder() + "/Resources/broken.png");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    QCOMPARE(platform::missingResourcePictures(), QStringList({"gone.png", "broken.png"}));
+    platform::sReportMissingResourcePictures();
+    platform::sReportMissingResourcePictures();
+    QCOMPARE(dialogs.entries.size(), 1);
+    QCOMPARE(dialogs.entries[0].icon, platform::MessageIcon::Caution);
+    const QString text = dialogs.entries[0].text;
+    QVERIFY2(text.contains("Looked for in: " + folders.programFolder() + "/Resources"), qPrintable(text));
+    QVERIFY2(text.endsWith("Missing: gone.png, broken.png"), qPrintable(text));
 }
 
 VEMO_QT_TEST_MAIN(TestResourcePictures)

@@ -214,7 +214,7 @@ class TestOracleConnect : public QObject {
         if (jar == "missing") {
             QFile::remove(program);
         } else if (jar == "corrupt") {
-            mFixture.sandbox.writeDataFile("ojdbc5.jar", QByteArray("PK\x03\x04 not a zip file", 22));
+            mFixture.sandbox.writeDataFile("ojdbc5.jar", QByteArray("PK\x03\x04 not a zip file"));
         } else if (jar == "no driver") {
             QFile::copy(testsupport::OracleStandIn::jarWithoutDriver(),
                         mFixture.sandbox.dataFile("ojdbc5.jar"));

@@ -119,11 +119,27 @@ const Table kScripts{"csh_sql_main", "sql_name"};
 // Position of set_password in the server fetches; its value comes from the keyring.
 constexpr int kPasswordField = 7;
 
+// A password found in the store's column (put there by other means) goes to the keyring, and the
+// column is blanked once the keyring holds it. The row keeps showing the password either way.
+void movePasswordToKeyring(const QString& name, const QString& password) {
+    if (!mStoredPasswords::fTakeFromStore(name, password))
+        return;
+    auto db = connectForOperation(8, Shape::Write);
+    if (!db)
+        return;
+    if (!db->execute("UPDATE csh_set_main SET set_password = '' WHERE set_name = ? AND set_password = ?",
+                     {name, password}) ||
+        !db->commit())
+        warnWriteFailed(*db, 8);
+}
+
 void fillPasswords(platform::RecordSet& rs) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        // A password left in the store by other means is kept; ours are in the keyring.
-        if (rs.idxText(kPasswordField).isEmpty())
+        const QString inStore = rs.idxText(kPasswordField);
+        if (inStore.isEmpty())
             rs.setIdxField(kPasswordField, mStoredPasswords::fLoad(rs.idxText(1)));
+        else
+            movePasswordToKeyring(rs.idxText(1), inStore);
     }
     rs.moveFirst();
 }

@@ -3,16 +3,16 @@
 #include "mainwindow/wMain.h"
 #include "platform/WindowClosing.h"
 #include "sessions/TransactionFlow.h"
+#include "platform/SingleWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace {
-QPointer<mMenu> gInstance;
+platform::SingleWindow<mMenu> gMenu;
 
 struct ItemDesign {
     const char* name;
@@ -58,9 +58,7 @@ void deleteSelection() {
 } // namespace
 
 mMenu* mMenu::instance() {
-    if (!gInstance)
-        gInstance = new mMenu();
-    return gInstance;
+    return gMenu.instance([] { return new mMenu(); }, [](mMenu*) {});
 }
 
 mMenu::mMenu() {

@@ -1,24 +1,20 @@
 #include "mainwindow/wHover.h"
 
 #include "platform/EdgeLocks.h"
+#include "platform/SingleWindow.h"
 
 #include <QLabel>
-#include <QPointer>
 
 namespace {
-QPointer<wHover> gInstance;
+platform::SingleWindow<wHover> gWindow;
 } // namespace
 
 wHover* wHover::instance() {
-    if (!gInstance) {
-        gInstance = new wHover();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wHover(); }, [](wHover* window) { window->show(); });
 }
 
 wHover* wHover::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
 wHover::wHover()

@@ -66,7 +66,6 @@ class SqliteDatabase {
 
     int errorCode() const { return mErrorCode; }
     QString errorMessage() const { return mErrorMessage; }
-    bool hasError() const { return mErrorCode != 0; }
 
     void setAutoCommit(bool on);
     bool autoCommit() const { return mAutoCommit; }
@@ -116,7 +115,6 @@ class RecordSet {
     int fieldCount() const { return mColumns.size(); }
     QString columnName(int column) const { return mColumns.value(column); }
     bool eof() const { return mPos >= mRows.size(); }
-    bool bof() const { return mPos < 0; }
     void moveFirst() { mPos = 0; }
     void moveNext() { ++mPos; }
     // The field of the current row by position, counted from 1 as the record set counts.

@@ -12,7 +12,7 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
-#include "platform/Speech.h"
+#include "SpeechRecorder.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
@@ -37,7 +37,7 @@ namespace {
 
 struct Fixture {
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice; // the main window's greeting, if speech is on
+    testsupport::SpeechRecorder voice; // the main window's greeting, if speech is on
     QPointer<wMain> w;
     Fixture() {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();

@@ -10,7 +10,7 @@
 #include "core/mProgramInfo.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
-#include "platform/Speech.h"
+#include "SpeechRecorder.h"
 #include "windows/wHelp.h"
 
 #include <QAction>
@@ -25,7 +25,7 @@ namespace {
 
 struct Fixture {
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     QPointer<wMain> w;
     Fixture() {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();

@@ -1,6 +1,5 @@
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
 #include "platform/ColumnWidths.h"
 #include "platform/ListBox.h"
 
@@ -591,5 +590,5 @@ void TestListBox::snapshotKeepsItsRowsWhileTheListChanges() {
     QCOMPARE(list.ListCount(), 0);
 }
 
-VEMO_TEST_MAIN(TestListBox)
+VEMO_QT_TEST_MAIN(TestListBox)
 #include "tst_listbox.moc"

@@ -11,7 +11,8 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
-#include "platform/Speech.h"
+#include "SpeechRecorder.h"
+#include "TransitionRecorder.h"
 #include "platform/WindowTransition.h"
 #include "windows/tbHelp.h"
 #include "windows/wHelp.h"
@@ -63,7 +64,7 @@ struct StoreSandbox : testsupport::Sandbox {
 };
 
 // Waits until every text asked for so far has reached the voice.
-void drainSpeech(platform::SpeechRecorder& voice) {
+void drainSpeech(testsupport::SpeechRecorder& voice) {
     mCodebaseStd::sSpeakText("end");
     QTRY_VERIFY(voice.spoken.contains("end"));
     voice.spoken.removeAll("end");
@@ -271,7 +272,7 @@ void TestHelpWindow::speak() {
     QFETCH(QStringList, spoken);
     QFETCH(QStringList, warnings);
     StoreSandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     mCodeBaseGlv::SETpPlatform(platform);
     if (!row.isEmpty())
         choose(row);
@@ -450,7 +451,7 @@ void TestHelpWindow::openedTwice() {
 
 void TestHelpWindow::helpButtonShowsTheWindow() {
     StoreSandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     auto heardEverything = qScopeGuard([&voice] { drainSpeech(voice); }); // the main window's greeting
     wMain* main = wMain::instance();
     QVERIFY(!wHelp::existing());
@@ -466,7 +467,7 @@ void TestHelpWindow::helpButtonShowsTheWindow() {
 
 void TestHelpWindow::sharesTheMenus() {
     StoreSandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     auto heardEverything = qScopeGuard([&voice] { drainSpeech(voice); }); // the main window's greeting
     wMain* main = wMain::instance();
     wHelp* help = wHelp::instance();
@@ -493,7 +494,7 @@ void TestHelpWindow::contextMenuIsTheEditMenu() {
 
 void TestHelpWindow::closingFlipsTheWindow() {
     StoreSandbox box;
-    platform::TransitionRecorder flips;
+    testsupport::TransitionRecorder flips;
     wHelp* help = wHelp::instance();
     help->close();
     QCOMPARE(flips.entries.size(), 1);

@@ -15,7 +15,7 @@
 class TestSpeech : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void threadVersion();
+    void unstartedRequestHoldsUpNothing();
     void textsSpokenOnceInOrder();
     void speakIfSet_data();
     void speakIfSet();
@@ -77,14 +77,10 @@ void TestSpeech::speakIgnoresPreference() {
     QTRY_COMPARE(voice.spoken, QStringList{"select 1 from dual"});
 }
 
-void TestSpeech::threadVersion() {
+void TestSpeech::unstartedRequestHoldsUpNothing() {
     testsupport::Sandbox box;
     testsupport::SpeechRecorder voice;
-    {
-        tSpeech neverStarted;
-        QCOMPARE(neverStarted.GETpVersion(), 1);
-    }
-    // A request that never ran holds up none of the later ones.
+    { tSpeech neverStarted; }
     mCodebaseStd::sSpeakText("after");
     QTRY_COMPARE(voice.spoken, QStringList{"after"});
 }

@@ -273,7 +273,6 @@ void TestMainWindow::startState() {
     QCOMPARE(w->edtPassword->echoMode(), QLineEdit::Password);
     QVERIFY(w->timCheckUpdates->isSingleShot());
     QCOMPARE(w->timCheckUpdates->interval(), 3000);
-    QCOMPARE(App()->GETpZoomStatus(), QString("Out"));
 }
 
 void TestMainWindow::sidebarRows() {

@@ -1,6 +1,6 @@
 # The keyring test talks to a real Secret Service, started for it in a D-Bus session of its own.
 add_executable(keyring_secret_service ${CMAKE_CURRENT_LIST_DIR}/keyring_secret_service.cpp)
-target_link_libraries(keyring_secret_service PRIVATE vemo_testsupport)
+target_link_libraries(keyring_secret_service PRIVATE ${VEMO_TESTS_LINK_platform})
 vemo_warnings(keyring_secret_service)
 add_test(NAME keyring_secret_service
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with-keyring.sh $<TARGET_FILE:keyring_secret_service>

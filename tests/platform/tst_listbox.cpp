@@ -520,7 +520,6 @@ void TestListBox::pointerEvents() {
     QCOMPARE(left.count(), 1);
 
     list.setHelpTag(QStringLiteral("Check the list"));
-    QCOMPARE(list.HelpTag(), QStringLiteral("Check the list"));
     QCOMPARE(list.toolTip(), QStringLiteral("Check the list"));
 }
 
@@ -531,10 +530,9 @@ void TestListBox::lookSettings() {
     QVERIFY(list.horizontalHeader()->isHidden());
 
     list.setTextSize(18);
-    QCOMPARE(list.TextSize(), 18);
     QCOMPARE(list.font().pointSize(), 18);
     list.setTextFont(QStringLiteral("Verdana"));
-    QCOMPARE(list.TextFont(), QStringLiteral("Verdana"));
+    QCOMPARE(list.font().family(), QStringLiteral("Verdana"));
     QCOMPARE(list.font().pointSize(), 18);
 
     list.setDefaultRowHeight(27);

@@ -1,9 +1,11 @@
 #include "mainwindow/mMenu.h"
+#include "windows/MainWindowHooks.h"
+#include "windows/MenuItemAccessors.h"
 
 #include "mainwindow/wMain.h"
+#include "platform/SingleWindow.h"
 #include "platform/WindowClosing.h"
 #include "sessions/TransactionFlow.h"
-#include "platform/SingleWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -67,6 +69,8 @@ mMenu::mMenu() {
     Untitled1();
     Untitled2();
     Untitled3();
+    // The help window carries these menus too; it sits below the menu bar and asks through a hook.
+    MainWindowHooks::SETpMenuSharer([](QMenuBar* bar) { instance()->sShareWith(bar); });
 }
 
 void mMenu::Untitled0() {
@@ -129,21 +133,7 @@ void mMenu::Untitled3() {
 }
 
 QAction* mMenu::item(const QString& name) const {
-    return fItemIn(this, name);
-}
-
-QAction* mMenu::fItemIn(const QMenuBar* bar, const QString& name) {
-    if (!bar)
-        return nullptr;
-    for (QAction* top : bar->actions()) {
-        if (top->objectName() == name)
-            return top;
-        if (QMenu* m = top->menu())
-            for (QAction* a : m->actions())
-                if (a->objectName() == name)
-                    return a;
-    }
-    return nullptr;
+    return fMenuItemIn(this, name);
 }
 
 void mMenu::sShareWith(QMenuBar* bar) const {

@@ -1,5 +1,6 @@
 #include "mainwindow/wMain.h"
 
+#include "controls/BundleIcons.h"
 #include "controls/PillButton.h"
 #include "controls/SourceList.h"
 #include "controls/SourceListFolder.h"
@@ -12,7 +13,6 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
-#include "mainwindow/BundleIcons.h"
 #include "mainwindow/mExport.h"
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
@@ -36,6 +36,7 @@
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
+#include "windows/MainWindowHooks.h"
 #include "windows/wHelp.h"
 #include "windows/wSQLHistory.h"
 #include "windows/wScripts.h"
@@ -123,10 +124,13 @@ wMain::wMain() {
         qlistMain_Open();
     timCheckUpdates->start();
     mCodebaseStd::SETpVersionLinesSource([this] { return versionLines(); });
+    MainWindowHooks::SETpMainWindow(
+        this, [this] { sPopulateServersPopup(); }, [this] { sPopulateScriptsPopup(); });
 }
 
 wMain::~wMain() {
     mCodebaseStd::SETpVersionLinesSource(nullptr);
+    MainWindowHooks::SETpMainWindow(nullptr, nullptr, nullptr);
 }
 
 QStringList wMain::versionLines() const {
@@ -185,7 +189,7 @@ void wMain::Event_Open() {
     const QSize contentSize = mContent->size();
     wSQLHistory* drawer = wSQLHistory::instance();
     drawer->attachTo(this);
-    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QTextEdit::setPlainText);
+    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QPlainTextEdit::setPlainText);
     setContentSize(contentSize.width(), contentSize.height());
     sOpenFontMenus();
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));

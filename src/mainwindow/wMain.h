@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/MenuItemAccessors.h"
+#include "windows/MenuItemAccessors.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -54,6 +54,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     // The design size of the content area, which is also its minimum.
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 625;
+
+    QString GETpCurrentDBType() const { return pCurrentDBType; }
     // Where a stored placement puts the window, kept on the screens' free areas (the primary one
     // first): the content's size, at least the design size, bounded so that the window with its
     // chrome (menu bar, toolbar, frame) fits the primary area; the frame's position kept when the
@@ -72,6 +74,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     QRadioButton* radio(const QString& array, int index) const;
     // The lines of the connected server's version banner (lstVersion).
     QStringList versionLines() const;
+    // The window's transparency in percent, as its slider shows it.
+    int transparencyPercent() const;
 
     // Controls that other parts of the program drive by name.
     SourceList* qlistMain = nullptr;

@@ -66,6 +66,7 @@ class SqliteDatabase {
 
     int errorCode() const { return mErrorCode; }
     QString errorMessage() const { return mErrorMessage; }
+    bool hasError() const { return mErrorCode != 0; }
 
     void setAutoCommit(bool on);
     bool autoCommit() const { return mAutoCommit; }

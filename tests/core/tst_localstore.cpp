@@ -568,6 +568,8 @@ void TestLocalStore::refusedDeleteKeepsPassword() {
              QStringList{"Warning:  Could Not Write to Local Cache (11) ...\nCode: 19\nMessage: refused"});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||pw|"});
     QCOMPARE(box.keyring.readPassword("a").value(), QString("pw"));
+}
+
 namespace {
 // Two servers whose passwords were written into the store's column by other means.
 void writePasswordsInColumn(const testsupport::Sandbox& box) {

@@ -5,9 +5,9 @@
 #include "core/Vemo.h"
 #include "mainwindow/mSyntaxControl.h"
 
-#include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>

@@ -9,7 +9,7 @@
 #include "windows/wSQLHistory.h"
 
 #include <QClipboard>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 class TestHistoryDrawer : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "../windows/PlacementRows.h"
+#include "SpeechRecorder.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
-#include "SpeechRecorder.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
@@ -51,7 +51,7 @@ struct Fixture {
         delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QAction* item(const QString& name) const { return mMenu::fItemIn(w->menuBar(), name); }
+    QAction* item(const QString& name) const { return fMenuItemIn(w->menuBar(), name); }
 };
 
 // The shown windows of the program with this object name.

@@ -4,6 +4,8 @@
 #include "PlacementRows.h"
 #include "TestSupport.h"
 
+#include "SpeechRecorder.h"
+#include "TransitionRecorder.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -11,8 +13,6 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
-#include "SpeechRecorder.h"
-#include "TransitionRecorder.h"
 #include "platform/WindowTransition.h"
 #include "windows/tbHelp.h"
 #include "windows/wHelp.h"
@@ -60,7 +60,11 @@ class TestHelpWindow : public QObject {
 namespace {
 // The windows fetch and store their placement in the local store, which the sandbox starts without.
 struct StoreSandbox : testsupport::Sandbox {
-    StoreSandbox() { mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist(); }
+    StoreSandbox() {
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        // The menu bar offers its menus to the help window, as when the main window builds it.
+        mMenu::instance();
+    }
 };
 
 // Waits until every text asked for so far has reached the voice.

@@ -1,4 +1,4 @@
-#include "mainwindow/BundleIcons.h"
+#include "controls/BundleIcons.h"
 
 #include "platform/ResourcePictures.h"
 

@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -37,20 +35,10 @@ inline void resetPeak() {
         refs.write("5");
 }
 
-// Milliseconds of processor time the calling thread has used.
-inline double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 struct Timing {
     double seconds = 0;
     // The longest time between two turns of the event loop: how long the window could take to answer.
     qint64 longestGapMs = 0;
-    // The most processor time the GUI thread itself used between two turns. Far below the longest
-    // gap, it says the thread was kept waiting (by a busy machine, or by a call that blocks).
-    double longestGapCpuMs = 0;
 };
 
 // Times one run; a timer due at every turn of the event loop notes the longest time between two
@@ -58,13 +46,7 @@ struct Timing {
 inline Timing timed(const std::function<void()>& work) {
     Timing timing;
     QElapsedTimer sinceTurn;
-    double cpuAtTurn = threadCpuMs();
-    const auto turn = [&] {
-        timing.longestGapMs = std::max(timing.longestGapMs, sinceTurn.restart());
-        const double cpu = threadCpuMs();
-        timing.longestGapCpuMs = std::max(timing.longestGapCpuMs, cpu - cpuAtTurn);
-        cpuAtTurn = cpu;
-    };
+    const auto turn = [&] { timing.longestGapMs = std::max(timing.longestGapMs, sinceTurn.restart()); };
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, turn);
@@ -89,16 +71,12 @@ inline double median(std::vector<double> values) {
 // A program's runs beside their baseline's, pair by pair.
 struct Pairs {
     std::vector<double> baseline, program, ratios;
-    std::vector<qint64> gaps;    // the program's longest event-loop gap in each run
-    std::vector<double> gapsCpu; // and the most processor time of the GUI thread between two turns
+    std::vector<qint64> gaps; // the program's longest event-loop gap in each run
 
     double baselineSeconds() const { return median(baseline); }
     double programSeconds() const { return median(program); }
     double ratio() const { return median(ratios); }
     qint64 worstGapMs() const { return gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()); }
-    double worstGapCpuMs() const {
-        return gapsCpu.empty() ? 0 : *std::max_element(gapsCpu.begin(), gapsCpu.end());
-    }
     double medianGapMs() const { return median(std::vector<double>(gaps.begin(), gaps.end())); }
 };
 
@@ -122,7 +100,6 @@ inline Pairs alternate(int count, const std::function<double()>& baseline,
         pairs.program.push_back(run.seconds);
         pairs.ratios.push_back(run.seconds / base);
         pairs.gaps.push_back(run.longestGapMs);
-        pairs.gapsCpu.push_back(run.longestGapCpuMs);
     }
     return pairs;
 }
@@ -138,7 +115,6 @@ inline void printPairs(const char* what, const char* baselineName, const Pairs& 
                 *std::max_element(pairs.ratios.begin(), pairs.ratios.end()));
     std::printf("  %-34s %lld ms at worst, %.0f ms median of the runs' longest\n", "longest event-loop gap",
                 static_cast<long long>(pairs.worstGapMs()), pairs.medianGapMs());
-    std::printf("  %-34s %.0f ms at most\n", "GUI thread's own time in a gap", pairs.worstGapCpuMs());
 }
 
 } // namespace bench

@@ -9,7 +9,7 @@
 // Runs alternate with the Java loop; prints the median times, the median of the pairs' ratios and
 // the longest gap between two turns of the event loop during the program's runs.
 //
-//   bench_oraclefill [tables] [rows] [pairs]     (defaults 10000, 100000 and 5)
+//   bench_oraclefill [tables] [rows] [pairs]     (defaults 10000, 100000 and 9)
 #include "BenchSupport.h"
 #include "OracleStandIn.h"
 
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     Vemo app(argc, argv);
     const int tables = argc > 1 ? atoi(argv[1]) : 10000;
     const int rows = argc > 2 ? atoi(argv[2]) : 100000;
-    const int pairs = argc > 3 ? atoi(argv[3]) : 5;
+    const int pairs = argc > 3 ? atoi(argv[3]) : 9;
     QTemporaryDir dir;
     const QString programFolder = dir.filePath("program");
     QDir(dir.path()).mkpath("program");

@@ -5,7 +5,7 @@
 // adds against the CSV's size; then the session's work alone, the rows read into a row store with
 // no window, beside the shell as well.
 //
-//   bench_sqlitefill [rows] [pairs]      (defaults 1000000 and 5; the database is made in a
+//   bench_sqlitefill [rows] [pairs]      (defaults 1000000 and 9; the database is made in a
 //                                         temporary folder)
 #include "BenchSupport.h"
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
     Vemo app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
-    const int pairs = argc > 2 ? atoi(argv[2]) : 5;
+    const int pairs = argc > 2 ? atoi(argv[2]) : 9;
     QTemporaryDir dir;
     platform::setDataFolder(dir.path());
     mCodebaseStd::sSetFileNameConstants();

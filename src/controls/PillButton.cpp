@@ -1,6 +1,7 @@
 #include "controls/PillButton.h"
 
 #include "controls/PillSkins.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -20,7 +21,6 @@ const QString kDividerText = QStringLiteral("-");
 
 // The middle section is stretched over the width less this fixed amount: the two end sections together.
 constexpr int kEndsWidth = 16;
-constexpr int kCaptionPixelSize = 11;
 
 struct Sections {
     QPixmap left, middle, right;
@@ -75,8 +75,7 @@ PillButton::PillButton(QWidget* parent) : QWidget(parent) {
 }
 
 QFont PillButton::captionFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(kCaptionPixelSize);
+    QFont font = platform::smallSystemFont();
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

@@ -463,6 +463,23 @@ void SourceList::subDrawText(QPainter& g, int32_t indent, const QString& text, b
     drawString(g, text, x, y, w, true);
 }
 
+// Fills exactly the pixels that answer a click (those the polygon's IsWithin takes), so the arrow
+// drawn and the arrow that reacts are the same shape to the pixel.
+void SourceList::fillExactly(QPainter& g, const Polygon& shape, const QColor& fill) {
+    for (int y = shape.TopEdge(); y <= shape.BottomEdge(); ++y) {
+        int runStart = 0;
+        bool inRun = false;
+        for (int x = shape.LeftEdge(); x <= shape.RightEdge() + 1; ++x) {
+            const bool inside = x <= shape.RightEdge() && shape.IsWithin(x, y);
+            if (inside && !inRun)
+                runStart = x;
+            else if (!inside && inRun)
+                g.fillRect(QRect(runStart, y, x - runStart, 1), fill);
+            inRun = inside;
+        }
+    }
+}
+
 void SourceList::subDrawDisclosureArrow(QPainter& g, SourceListRow& row, int32_t indent, bool expanded) {
     const int32_t x = mMargin + indent;
     const int32_t y0 = trunc32(mDrowtop + mRowheight / 2.0 - 5 - mScrolly);
@@ -476,13 +493,7 @@ void SourceList::subDrawDisclosureArrow(QPainter& g, SourceListRow& row, int32_t
         arrow->AddPoint(x - 3, y0 + 5);
         arrow->AddPoint(x - 11, y0 + 10);
     }
-    QPolygon shape;
-    for (int k = 1; k <= arrow->NumberOfPoints(); ++k)
-        shape << QPoint(arrow->Points[size_t(2 * k - 1)], arrow->Points[size_t(2 * k)]);
-    g.setPen(colour(TriangleColour));
-    g.setBrush(colour(TriangleColour));
-    g.drawPolygon(shape);
-    g.setBrush(Qt::NoBrush);
+    fillExactly(g, *arrow, colour(TriangleColour));
     if (auto* title = dynamic_cast<SourceListTitle*>(&row))
         title->DisclosureArrow = arrow;
     else if (auto* folder = dynamic_cast<SourceListFolder*>(&row))

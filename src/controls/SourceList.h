@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+class Polygon;
 class SourceListDivider;
 class SourceListFolder;
 class SourceListItem;
@@ -129,6 +130,7 @@ class SourceList : public BufferedCanvas {
     void subDrawText(QPainter& g, int32_t indent, const QString& text, bool selected);
     void setupForText(QPainter& g);
     void subDrawDisclosureArrow(QPainter& g, SourceListRow& row, int32_t indent, bool expanded);
+    static void fillExactly(QPainter& g, const Polygon& shape, const QColor& fill);
     void gDrawBorder(QPainter& g);
 
     // Input.

@@ -133,13 +133,15 @@ void movePasswordToKeyring(const QString& name, const QString& password) {
         warnWriteFailed(*db, 8);
 }
 
-void fillPasswords(platform::RecordSet& rs) {
+// Every fetch of servers moves passwords out of the column; only `loadOthers` reads the keyring for
+// the rows whose column was empty.
+void takePasswords(platform::RecordSet& rs, bool loadOthers) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString inStore = rs.idxText(kPasswordField);
-        if (inStore.isEmpty())
-            rs.setIdxField(kPasswordField, mStoredPasswords::fLoad(rs.idxText(1)));
-        else
+        if (!inStore.isEmpty())
             movePasswordToKeyring(rs.idxText(1), inStore);
+        else if (loadOthers)
+            rs.setIdxField(kPasswordField, mStoredPasswords::fLoad(rs.idxText(1)));
     }
     rs.moveFirst();
 }
@@ -212,16 +214,20 @@ void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, 
 // The lists show no password, so none is read from the keyring here: only a record fetched by its
 // name, to be loaded, carries its password.
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords() {
-    return fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
-                 "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
-                 "csh_set_main ORDER BY set_name");
+    auto rs =
+        fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
+              "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
+              "csh_set_main ORDER BY set_name");
+    if (rs)
+        takePasswords(*rs, false);
+    return rs;
 }
 
 RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name) {
     auto rs =
         fetch(10, "SQL_f_Cache_FetchSettingsRecord", "SELECT * FROM csh_set_main WHERE set_name = ?", {name});
     if (rs)
-        fillPasswords(*rs);
+        takePasswords(*rs, true);
     return rs;
 }
 

@@ -16,6 +16,8 @@
 namespace mCodebaseStd {
 namespace {
 const QString kInformationHeading = QStringLiteral("INFORMATION:");
+const QString kNoMailProgram = QStringLiteral("No Mail Program Could Be Opened ...");
+const QString kWriteTo = QStringLiteral("Please Write to:  ");
 const QString kWarningHeading = QStringLiteral("WARNING:");
 const QString kDefaultMailDomain = QStringLiteral("vemo-db.org");
 QString pMailDomain;
@@ -48,6 +50,12 @@ QUrl mailLink(const QString& address) {
     link.setScheme(QStringLiteral("mailto"));
     link.setPath(address);
     return link;
+}
+
+// Hands a mail link to the desktop; when no mail program takes it, the user learns where to write.
+void handOffMail(const QUrl& link, const QString& address) {
+    if (!platform::dialogs().openUrl(link))
+        sDisplayWarningMessage(kNoMailProgram + EndOfLine + kWriteTo + address);
 }
 
 // Query values are encoded whole, so that "&", "=", "+" or "#" in a report cannot end a field early.
@@ -177,11 +185,12 @@ void SETpUpdateCheck(UpdateCheck check) {
 }
 
 void sSendFeedback() {
-    platform::dialogs().openUrl(mailLink(fMailAddress(QStringLiteral("feedback"))));
+    const QString address = fMailAddress(QStringLiteral("feedback"));
+    handOffMail(mailLink(address), address);
 }
 
 void sEmailSupport() {
-    platform::dialogs().openUrl(mailLink(fSupportAddress()));
+    handOffMail(mailLink(fSupportAddress()), fSupportAddress());
 }
 
 void sEmailBugReport(const QString& reportText) {
@@ -194,7 +203,7 @@ void sEmailBugReport(const QString& reportText) {
                       encodedField(QStringLiteral("subject"), kBugReportSubject) + "&" +
                       encodedField(QStringLiteral("body"), body),
                   QUrl::StrictMode);
-    platform::dialogs().openUrl(link);
+    handOffMail(link, fSupportAddress());
 }
 
 void SETpVersionLinesSource(VersionLinesSource source) {

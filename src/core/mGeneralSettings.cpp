@@ -54,6 +54,10 @@ void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const 
     PrefsFile::writeLines(filePath(), lines);
 }
 
+bool fIsTrue(const QString& flag) {
+    return flag.compare(kTrue, Qt::CaseInsensitive) == 0;
+}
+
 QString GETpUpdateAtStartup() {
     return pUpdateAtStartup;
 }

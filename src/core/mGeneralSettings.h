@@ -13,6 +13,9 @@ void sLoadPrefs();
 void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const QString& useScreenEffects,
                 const QString& twoColourGrid);
 
+// Whether a preference flag is "TRUE", in any letter case, as the file may hold it.
+bool fIsTrue(const QString& flag);
+
 QString GETpUpdateAtStartup();
 QString GETpUseSpeech();
 QString GETpUseScreenEffects();

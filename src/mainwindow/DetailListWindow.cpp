@@ -2,6 +2,7 @@
 
 #include "core/mWindowPlacement.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
 
@@ -25,6 +26,8 @@ DetailListWindow::DetailListWindow(QWidget* parent, const QString& windowName, c
     setObjectName(windowName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(kDesignWidth, kDesignHeight);
     setMinimumSize(kDesignWidth, kDesignHeight);
 
@@ -48,9 +51,12 @@ DetailListWindow::DetailListWindow(QWidget* parent, const QString& windowName, c
     lstDetail->setColumnWidths(QStringLiteral("200"));
     lstDetail->setHasHeading(false);
     lstDetail->setDefaultRowHeight(18);
+    lstDetail->setFont(platform::smallSystemFont());
     lstDetail->setGridLinesHorizontal(platform::ListBox::GridThinDotted);
     lstDetail->setGridLinesVertical(platform::ListBox::GridThinDotted);
     lstDetail->setColumnsResizable(true);
+    lstDetail->setEnableDrag(true);
+    lstDetail->setEnableDragReorder(true);
     platform::placeLocked(lstDetail, onPage(27, 53, 646, 380), kAllSides);
 }
 

@@ -2,11 +2,11 @@
 
 #include "mainwindow/wMain.h"
 #include "platform/EdgeLocks.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/SingleWindow.h"
 #include "platform/TabPanel.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 
 namespace {
@@ -30,12 +30,8 @@ wDetail* wDetail::existing() {
 wDetail::wDetail()
     : DetailListWindow(wMain::existing(), QStringLiteral("wDetail"), QStringLiteral("Further Information"),
                        {QStringLiteral("Detail"), QStringLiteral("MetaData")}) {
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setMaximumSize(kMaxSize, kMaxSize);
 
-    const QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    lstDetail->setFont(small);
     lstDetail->setSelectionType(0);
     lstDetail->setScrollBarHorizontal(false);
     lstDetail->setScrollBarVertical(true);
@@ -43,7 +39,7 @@ wDetail::wDetail()
     edtMetaData = new QPlainTextEdit(tabDetail->page(1));
     edtMetaData->setObjectName(QStringLiteral("edtMetaData"));
     edtMetaData->setReadOnly(true);
-    edtMetaData->setFont(small);
+    edtMetaData->setFont(platform::smallSystemFont());
     edtMetaData->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: white; }"));
     edtMetaData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtMetaData->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

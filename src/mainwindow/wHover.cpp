@@ -3,10 +3,33 @@
 #include "platform/EdgeLocks.h"
 #include "platform/SingleWindow.h"
 
+#include <algorithm>
+
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 platform::SingleWindow<wHover> gWindow;
+
+constexpr int kWidth = 300;
+constexpr int kMinHeight = 30;
+constexpr int kMaxHeight = 32000;
+// The design's text size, in pixels: 38 characters of a fixed-pitch font fill the 286-pixel line.
+constexpr int kTextPixels = 12;
+
+// A static text that breaks its lines at any character (a long value without blanks included) and
+// keeps the value's own line ends.
+class HoverText : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text());
+    }
+};
 } // namespace
 
 wHover* wHover::instance() {
@@ -23,19 +46,28 @@ wHover::wHover()
     setObjectName(QStringLiteral("wHover"));
     setWindowTitle(QStringLiteral("Cell Contents"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(300, 30);
-    setMinimumSize(300, 30);
-    setMaximumWidth(300);
-    sttHover = new QLabel(this);
+    setFixedSize(kWidth, kMinHeight);
+    // Black text as designed, so on a light ground whatever the desktop's colours.
+    QPalette paper = palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    paper.setColor(QPalette::WindowText, Qt::black);
+    setPalette(paper);
+    setAutoFillBackground(true);
+    sttHover = new HoverText(this);
     sttHover->setObjectName(QStringLiteral("sttHover"));
     sttHover->setTextFormat(Qt::PlainText);
     sttHover->setWordWrap(true);
     sttHover->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont monaco(QStringLiteral("Monaco"));
     monaco.setStyleHint(QFont::Monospace);
-    monaco.setPointSize(12);
+    monaco.setFixedPitch(true);
+    monaco.setPixelSize(kTextPixels);
     sttHover->setFont(monaco);
     platform::placeLocked(sttHover, QRect(7, 8, 286, 14),
                           platform::LockLeft | platform::LockTop | platform::LockRight |
                               platform::LockBottom);
+}
+
+void wHover::setBoxHeight(int pixels) {
+    setFixedSize(kWidth, std::clamp(pixels, kMinHeight, kMaxHeight));
 }

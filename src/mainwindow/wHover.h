@@ -12,6 +12,11 @@ class wHover : public QWidget {
     static wHover* instance();
     static wHover* existing();
 
+    // The box's height, which only the grid sets: the user cannot resize the box, and it is never
+    // lower than its design height of 30.
+    void setBoxHeight(int pixels);
+
+    // Wraps at any character, as the box's height is reckoned in characters to a line.
     QLabel* sttHover = nullptr;
 
   private:

@@ -75,8 +75,10 @@ const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not fo
 wMain* wMain::instance() {
     return gWindow.instance([] { return new wMain(); },
                             [](wMain* window) {
-                                window->show();
+                                // Placed (and its drawer attached) before it shows, so it does not
+                                // jump into place.
                                 window->Event_Open();
+                                window->show();
                             });
 }
 
@@ -156,6 +158,8 @@ void wMain::setContentSize(int width, int height) {
     // the window is corrected until the content has the size asked for.
     const QSize wanted(width, height);
     for (int pass = 0; pass < 3; ++pass) {
+        // Invalidated first: a window not yet shown gets no resize event to lay it out again.
+        layout()->invalidate();
         layout()->activate();
         const QSize missing = wanted - mContent->size();
         if (missing.isNull())
@@ -296,7 +300,7 @@ void wMain::sZoomOut() {
 }
 
 void wMain::timCheckUpdates_Action() {
-    if (mGeneralSettings::GETpUpdateAtStartup() == "TRUE")
+    if (mGeneralSettings::fIsTrue(mGeneralSettings::GETpUpdateAtStartup()))
         mCodebaseStd::sCheckForUpdates(false, this);
 }
 
@@ -463,11 +467,10 @@ void wMain::pilConnect_ButtonAction() {
     if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
         return;
     sLoadServerSettings();
+    // The page decides, also while the page panel is still hidden (page 0 before any choice).
     const int page = pagPanel1->currentIndex();
     const bool oracle = page == 0 || (page == 1 && pCurrentDBType == kOracle);
     const bool sqlite = page == 3 || (page == 1 && pCurrentDBType == kSQLite);
-    if (!pagPanel1->isVisible())
-        return;
     if (oracle)
         mCodeBaseStd_Oracle::sConnect();
     else if (sqlite)
@@ -614,13 +617,18 @@ constexpr int kHoverCharsPerLine = 38;
 } // namespace
 
 int wMain::fHoverHeight(const QString& text) {
-    const int lines = (int(text.size()) + kHoverCharsPerLine - 1) / kHoverCharsPerLine;
+    // Every line of the value starts a new line of the box, so that each shows.
+    int lines = 0;
+    if (!text.isEmpty()) {
+        for (QStringView line : QStringView(text).split(u'\n'))
+            lines += std::max(1, int(line.size() + kHoverCharsPerLine - 1) / kHoverCharsPerLine);
+    }
     return (lines - 1) * 18 + 32;
 }
 
 bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column) {
     Q_UNUSED(column);
-    if (mGeneralSettings::GETp2ColourGrid() == "TRUE")
+    if (mGeneralSettings::fIsTrue(mGeneralSettings::GETp2ColourGrid()))
         g->fillRect(QRect(QPoint(0, 0), cell), row % 2 == 0 ? QColor(0xB2D5FF) : QColor(0xFFFFFF));
     return false;
 }
@@ -651,7 +659,7 @@ void wMain::lstResults_MouseMove(int x, int y) {
         const QString text = lstResults->Cell(row, column);
         hover->move(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY());
         hover->sttHover->setText(text);
-        hover->resize(hover->width(), fHoverHeight(text));
+        hover->setBoxHeight(fHoverHeight(text));
         hover->setWindowTitle("Column Heading: " + lstResults->Heading(column));
         hover->show();
     } else {

@@ -19,6 +19,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QRadioButton;
 class QSlider;
@@ -183,7 +184,7 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     // A dropped file's text, or a null text after telling the user why it cannot be loaded.
     static QString fReadDroppedFile(const QString& path);
     // The hover window's height for a cell's text: 32 pixels for one line of 38 characters, 18 more
-    // for each further line.
+    // for each further line; each of the text's own lines starts a new line.
     static int fHoverHeight(const QString& text);
     void slideTransparency_ValueChanged();
     void timCheckUpdates_Action();
@@ -222,6 +223,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     void setLamp(Lamp state);
     bool lampIsRed() const { return mLamp == Lamp::NotConnected; }
     void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
+    // No context menu over the toolbar or the drawer: the toolbar and the drawer stay for the whole run.
+    QMenu* createPopupMenu() override { return nullptr; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

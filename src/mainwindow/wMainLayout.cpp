@@ -59,8 +59,12 @@ constexpr Locks LB = LockLeft | LockBottom;
 constexpr Locks LRB = LockLeft | LockRight | LockBottom;
 constexpr Locks B = LockBottom;
 
+// The window's lists are designed with 14-pixel rows unless their row says otherwise.
+constexpr int kListRowHeight = 14;
+
 ListBox* listBox(QWidget* parent) {
     auto* list = new ListBox(parent);
+    list->setDefaultRowHeight(kListRowHeight);
     return list;
 }
 
@@ -100,6 +104,17 @@ QLineEdit* hiddenField(int limit, bool masked) {
     if (masked)
         field->setEchoMode(QLineEdit::Password);
     return field;
+}
+
+// Dark text on white, as designed, whatever the desktop's colours: the keyword colours are chosen
+// for a white ground.
+void keepDarkOnWhite(QWidget* editor) {
+    QPalette paper = editor->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+    }
+    editor->setPalette(paper);
 }
 
 QButtonGroup* radioGroup(QObject* owner, const char* name) {
@@ -146,6 +161,7 @@ void wMain::_CreateControls0() {
     lstVersion->setFrameShape(QFrame::NoFrame);
     lstVersion->setEnabled(false);
     lstVersion->setFocusPolicy(Qt::NoFocus);
+    lstVersion->setDefaultRowHeight(-1);
     lstTables = make(listBox(nullptr), "lstTables", oracle, 275, 65, 164, 483, LTB);
     lstSequences = make(listBox(nullptr), "lstSequences", oracle, 822, 33, 164, 91, TR);
     lstViews = make(listBox(nullptr), "lstViews", oracle, 822, 388, 164, 160, TRB);
@@ -192,6 +208,8 @@ void wMain::_CreateControls0() {
     lstResults->setDefaultRowHeight(20);
     lstResults->setScrollBarHorizontal(true);
     lstResults->setColumnsResizable(true);
+    lstResults->setEnableDrag(true);
+    lstResults->setEnableDragReorder(true);
     lstResults->setGridLinesHorizontal(ListBox::GridThinDotted);
     lstResults->setGridLinesVertical(ListBox::GridThinSolid);
     auto* resultsGroup = radioGroup(this, "rbResults");
@@ -208,6 +226,7 @@ void wMain::_CreateControls0() {
     // Lays out only the lines it shows, so that a long script pastes at once; takes plain text only.
     edtQuery = make(new QPlainTextEdit, "edtQuery", queryTab, 283, 98, 694, 414, LTRB);
     edtQuery->setTabChangesFocus(true);
+    keepDarkOnWhite(edtQuery);
     chkColour = make(checkBox("Colour", true), "chkColour", queryTab, 465, 524, 59, 20, LB);
     bbFontSize = make(bevelButton(), "bbFontSize", queryTab, 923, 66, 54, 20, TR);
     bbFontType = make(bevelButton(), "bbFontType", queryTab, 708, 66, 203, 20, TR);

@@ -5,6 +5,8 @@
 #include "platform/ListBoxModel.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDrag>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMetaMethod>
@@ -333,6 +335,42 @@ void ListBox::setScrollBarVertical(bool shown) {
     setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
+void ListBox::setEnableDrag(bool enabled) {
+    mEnableDrag = enabled;
+    applyDragModes();
+}
+
+void ListBox::setEnableDragReorder(bool enabled) {
+    mEnableDragReorder = enabled;
+    applyDragModes();
+}
+
+void ListBox::applyDragModes() {
+    setDragEnabled(mEnableDrag || mEnableDragReorder);
+    setDragDropOverwriteMode(false);
+    setDropIndicatorShown(mEnableDragReorder);
+    if (mEnableDragReorder)
+        setDragDropMode(InternalMove);
+    else
+        setDragDropMode(mEnableDrag ? DragOnly : NoDragDrop);
+}
+
+// The model moves the rows when they are dropped on this list, so nothing is removed here after the
+// drag, whatever the target answered.
+void ListBox::startDrag(Qt::DropActions) {
+    QMimeData* data = mModel->mimeData(selectionModel()->selectedIndexes());
+    if (!data)
+        return;
+    Qt::DropActions actions;
+    if (mEnableDrag)
+        actions |= Qt::CopyAction;
+    if (mEnableDragReorder)
+        actions |= Qt::MoveAction;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(actions, mEnableDragReorder ? Qt::MoveAction : Qt::CopyAction);
+}
+
 void ListBox::setHelpTag(const QString& text) {
     mHelpTag = text;
     setToolTip(text);
@@ -401,6 +439,17 @@ void ListBox::pointerMovedOver(QWidget* source, const QPoint& position) {
     const QPoint inList = source->mapTo(this, position);
     mMouseInWindow = source->mapTo(window(), position);
     Q_EMIT MouseMove(inList.x(), inList.y());
+}
+
+// Rows scrolled under a pointer that stayed put (by keys, the scroll bar or code) put another cell
+// under it, so the owner hears of it as of a move.
+void ListBox::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (!viewport()->underMouse())
+        return;
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewport()->rect().contains(pointer))
+        pointerMovedOver(viewport(), pointer);
 }
 
 bool ListBox::eventFilter(QObject* watched, QEvent* event) {

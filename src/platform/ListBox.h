@@ -97,6 +97,12 @@ class ListBox : public QTableView {
     // Shown only while needed, or never.
     bool ScrollBarVertical() const;
     void setScrollBarVertical(bool shown);
+    // Rows can be dragged out of the list (as tab-separated text, one line a row).
+    bool EnableDrag() const { return mEnableDrag; }
+    void setEnableDrag(bool enabled);
+    // Rows can be moved within the list by dragging them.
+    bool EnableDragReorder() const { return mEnableDragReorder; }
+    void setEnableDragReorder(bool enabled);
     // The tip shown while the pointer rests over the list.
     QString HelpTag() const { return mHelpTag; }
     void setHelpTag(const QString& text);
@@ -122,7 +128,7 @@ class ListBox : public QTableView {
     // is clipped to the cell of size `cell`. Answer true when the background is done: the list then
     // draws no selection mark under the text. With no answer (or false), the selected row is marked.
     bool CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
-    // The pointer moved over the list (headings included).
+    // The pointer moved over the list (headings included), or the rows scrolled under it.
     void MouseMove(int x, int y);
     // The pointer left the list.
     void MouseExit();
@@ -133,6 +139,8 @@ class ListBox : public QTableView {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     friend class ListBoxDelegate;
@@ -144,6 +152,7 @@ class ListBox : public QTableView {
     void columnResizedByUser(int column, int oldWidth, int newWidth);
     void applyRowHeight();
     void applyFont();
+    void applyDragModes();
     void selectionChangedByModel();
     void pointerMovedOver(QWidget* source, const QPoint& position);
 
@@ -160,6 +169,8 @@ class ListBox : public QTableView {
     int mDefaultRowHeight = -1;
     int mGridHorizontal = GridDefault;
     int mGridVertical = GridDefault;
+    bool mEnableDrag = false;
+    bool mEnableDragReorder = false;
     QString mHelpTag;
     QPoint mMouseInWindow;
 };

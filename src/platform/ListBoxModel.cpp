@@ -1,10 +1,16 @@
 #include "platform/ListBoxModel.h"
 
 #include <QMetaObject>
+#include <QMimeData>
 
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// The numbers of the dragged rows; only a drop on the list they came from reads them.
+const QString kRowsFormat = QStringLiteral("application/x-vemo-listbox-rows");
+} // namespace
 
 ListBoxModel::ListBoxModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -29,8 +35,79 @@ QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int 
     return heading(section);
 }
 
+// Rows can be dragged; drops land between rows, never on one. Whether a drag starts at all is the
+// view's choice.
 Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList ListBoxModel::mimeTypes() const {
+    return {kRowsFormat, QStringLiteral("text/plain")};
+}
+
+QMimeData* ListBoxModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid() && !rows.contains(index.row()))
+            rows.append(index.row());
+    if (rows.isEmpty())
+        return nullptr;
+    std::sort(rows.begin(), rows.end());
+    QStringList lines, numbers;
+    for (int row : rows) {
+        QStringList cells;
+        for (int column = 0; column < mColumns; ++column)
+            cells.append(cell(row, column));
+        lines.append(cells.join(QLatin1Char('\t')));
+        numbers.append(QString::number(row));
+    }
+    auto* data = new QMimeData;
+    data->setText(lines.join(QLatin1Char('\n')));
+    data->setData(kRowsFormat, numbers.join(QLatin1Char(',')).toLatin1());
+    return data;
+}
+
+Qt::DropActions ListBoxModel::supportedDragActions() const {
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions ListBoxModel::supportedDropActions() const {
+    return Qt::MoveAction;
+}
+
+bool ListBoxModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                   const QModelIndex&) const {
+    return action == Qt::MoveAction && data && data->hasFormat(kRowsFormat);
+}
+
+bool ListBoxModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    int before = row;
+    if (parent.isValid()) // dropped on a row: in front of it
+        before = parent.row();
+    if (before < 0) // dropped below the rows
+        before = listCount();
+    // Taken from the top down, each row lands after the one moved before it, so they keep their order;
+    // a row taken from above the drop point has moved up by the rows taken above it.
+    const QList<QByteArray> numbers = data->data(kRowsFormat).split(',');
+    int shift = 0;
+    for (const QByteArray& number : numbers) {
+        bool ok = false;
+        const int from = number.toInt(&ok);
+        if (!ok || from < 0 || from >= listCount())
+            continue;
+        const int source = from < before ? from - shift : from;
+        moveRowAt(source, before);
+        if (from < before)
+            ++shift;
+        else
+            ++before;
+    }
+    return true;
 }
 
 QString ListBoxModel::cell(int row, int column) const {
@@ -85,6 +162,18 @@ void ListBoxModel::removeRowAt(int row) {
     mStore.removeRow(row);
     --mAnnounced;
     endRemoveRows();
+}
+
+void ListBoxModel::moveRowAt(int row, int before) {
+    announceRows();
+    before = std::clamp(before, 0, listCount());
+    if (row < 0 || row >= listCount() || before == row || before == row + 1)
+        return;
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), before);
+    const QStringList cells = mStore.row(row);
+    mStore.removeRow(row);
+    mStore.insertRow(before > row ? before - 1 : before, cells);
+    endMoveRows();
 }
 
 void ListBoxModel::removeAllRows() {

@@ -27,6 +27,17 @@ class ListBoxModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Dragging: the dragged rows go out as tab-separated text, one line a row; a drop inside the same
+    // list moves them to where they are dropped.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
     // All rows, including those not yet announced to the views.
     int listCount() const { return mStore.rowCount(); }
     int columns() const { return mColumns; }
@@ -38,6 +49,8 @@ class ListBoxModel : public QAbstractTableModel {
     void appendRowUtf8(const QByteArrayView* cells, int count);
     void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
+    // Moves a row so that it stands before the row that was at `before` (the end when past it).
+    void moveRowAt(int row, int before);
     void removeAllRows();
     // At least one column; columns taken away lose their cells and headings.
     void setColumns(int count);

@@ -3,6 +3,7 @@
 #include "controls/PillButton.h"
 #include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/SingleWindow.h"
 
@@ -10,9 +11,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -45,6 +46,13 @@ class DrawerContent : public QWidget {
     }
 };
 
+// The drawer's empty title bar. A plain widget would answer a height of -1, which the dock counts,
+// leaving the drawer a pixel short of its content.
+class NoTitle : public QWidget {
+  public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {0, 0}; }
+};
 } // namespace
 
 wSQLHistory* wSQLHistory::instance() {
@@ -91,7 +99,7 @@ QStringList wSQLHistory::texts() const {
 void wSQLHistory::Layout() {
     // A drawer: no title bar, and nothing lets the user close, float or move it.
     setFeatures(QDockWidget::NoDockWidgetFeatures);
-    setTitleBarWidget(new QWidget(this));
+    setTitleBarWidget(new NoTitle(this));
     setAllowedAreas(Qt::BottomDockWidgetArea);
 
     auto* content = new DrawerContent(this);
@@ -100,7 +108,7 @@ void wSQLHistory::Layout() {
     mContent->setMinimumSize(kDesignWidth, kMinHeight);
     mContent->setMaximumSize(kDesignWidth, kMaxHeight);
     mContent->resize(kDesignWidth, kDesignHeight);
-    mContent->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
+    mContent->setFont(platform::smallSystemFont());
     setWidget(mContent);
 
     grpSQLHistory = new QGroupBox(QStringLiteral("SQL History"), mContent);
@@ -134,6 +142,9 @@ void wSQLHistory::Layout() {
     pilSearch->setCaption(QStringLiteral("Search"));
     pilSearch->setObjectName(QStringLiteral("pilSearch"));
     connect(pilSearch, &PillButton::ButtonAction, this, &wSQLHistory::pilSearch_ButtonAction);
+    // The box's style sheet would hand its controls the desktop's font, not the drawer's small one.
+    for (QWidget* control : std::initializer_list<QWidget*>{lstSQLHistory, sttRows, edtFilter})
+        control->setFont(mContent->font());
 
     placeControls();
 }
@@ -158,7 +169,15 @@ void wSQLHistory::placeControls() {
 
 void wSQLHistory::attachTo(QMainWindow* window) {
     window->addDockWidget(Qt::BottomDockWidgetArea, this);
+    // Docked, it would open at its minimum height; held at its design height until it first shows,
+    // the main window is laid out around that height.
+    mContent->setMinimumHeight(kDesignHeight);
     show();
+}
+
+void wSQLHistory::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    mContent->setMinimumHeight(kMinHeight);
 }
 
 void wSQLHistory::lstSQLHistory_DoubleClick() {

@@ -41,6 +41,7 @@ class wSQLHistory : public QDockWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     wSQLHistory();

@@ -4,7 +4,9 @@
 #include "controls/PillButton.h"
 #include "controls/PillSkins.h"
 #include "platform/AppFolders.h"
+#include "platform/Fonts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -163,6 +165,7 @@ class tst_PillButton : public QObject {
     void menuCaptionStartsAfterLeftEnd_data();
     void menuCaptionStartsAfterLeftEnd();
     void longCaptionCentredAndCut();
+    void captionInTheSmallSystemFont();
     void captionWaitsForNextPaint();
     void mouseSequences_data();
     void mouseSequences();
@@ -355,6 +358,19 @@ void tst_PillButton::longCaptionCentredAndCut() {
     const int capTop = shadowBaseline() - 1 - QFontMetrics(PillButton::captionFont()).capHeight() - 1;
     for (const QPoint& p : drawn)
         QVERIFY(p.y() >= capTop);
+}
+
+void tst_PillButton::captionInTheSmallSystemFont() {
+    const QFont desktop = QApplication::font();
+    for (qreal points : {9.0, 13.0}) {
+        QFont changed = desktop;
+        changed.setPointSizeF(points);
+        QApplication::setFont(changed);
+        const QFont caption = PillButton::captionFont();
+        QCOMPARE(caption.family(), platform::smallSystemFont().family());
+        QCOMPARE(caption.pointSizeF(), platform::smallSystemFont().pointSizeF());
+    }
+    QApplication::setFont(desktop);
 }
 
 void tst_PillButton::captionWaitsForNextPaint() {

@@ -659,6 +659,15 @@ void TestSourceList::disclosureTriangles() {
     QCOMPARE(image.pixelColor(9, 10), rgb(0xE6EDF5));
     if (!insideFolderArrow.isNull())
         QCOMPARE(image.pixelColor(insideFolderArrow), rgb(0x939BA4));
+    // Drawn exactly where a click toggles the row, not a pixel more.
+    for (const auto& arrow : {title->DisclosureArrow, folder->DisclosureArrow}) {
+        if (arrow->NumberOfPoints() == 0)
+            continue;
+        for (int y = arrow->TopEdge() - 2; y <= arrow->BottomEdge() + 2; ++y)
+            for (int x = arrow->LeftEdge() - 2; x <= arrow->RightEdge() + 2; ++x)
+                QVERIFY2((image.pixelColor(x, y) == rgb(0x939BA4)) == arrow->IsWithin(x, y),
+                         qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+    }
     // The caption sits after the triangle: nothing of it left of x 24.
     QVERIFY(anyPixel(image, QRect(24, 1, 60, 18), 0x718299));
     QVERIFY(!anyPixel(image, QRect(1, 1, 22, 18), 0x718299));

@@ -25,6 +25,8 @@ class TestPreferences : public QObject {
     void generalSettingsLoad();
     void generalSettingsMissingFileIsWritten();
     void generalSettingsSaveRoundTrip();
+    void flagsIgnoreLetterCase_data();
+    void flagsIgnoreLetterCase();
     void saveIntoUnusableFolderThrows();
 };
 
@@ -200,6 +202,25 @@ void TestPreferences::generalSettingsSaveRoundTrip() {
     QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("TRUE"));
     QCOMPARE(mGeneralSettings::GETpUseScreenEffects(), QString("FALSE"));
     QCOMPARE(mGeneralSettings::GETp2ColourGrid(), QString("TRUE"));
+}
+
+void TestPreferences::flagsIgnoreLetterCase_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("TRUE") << "TRUE" << true;
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("True") << "True" << true;
+    QTest::newRow("FALSE") << "FALSE" << false;
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("garbage") << "yes please" << false;
+    QTest::newRow("blank around") << " TRUE " << false;
+}
+
+void TestPreferences::flagsIgnoreLetterCase() {
+    QFETCH(QString, flag);
+    QFETCH(bool, on);
+    QCOMPARE(mGeneralSettings::fIsTrue(flag), on);
 }
 
 void TestPreferences::saveIntoUnusableFolderThrows() {

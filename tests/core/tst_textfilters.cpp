@@ -13,6 +13,8 @@ class TestTextFilters : public QObject {
     void semicolonFilter();
     void mailLinks_data();
     void mailLinks();
+    void mailProgramMissing_data();
+    void mailProgramMissing();
     void bugReportLink_data();
     void bugReportLink();
     void stopwatch();
@@ -72,6 +74,51 @@ void TestTextFilters::mailLinks() {
     QCOMPARE(box.dialogs.entries.size(), 1);
     QCOMPARE(box.dialogs.entries[0].kind, QString("openUrl"));
     QCOMPARE(box.dialogs.entries[0].text, expected.toLower());
+}
+
+namespace {
+// A desktop with no mail program: every link is refused.
+class NoMailProgram : public testsupport::DialogRecorder {
+  public:
+    bool openUrl(const QUrl& url) override {
+        DialogRecorder::openUrl(url);
+        return false;
+    }
+};
+} // namespace
+
+void TestTextFilters::mailProgramMissing_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("address");
+    const QString version = mProgramInfo::GETpProgramVersion();
+    QTest::newRow("feedback") << "feedback"
+                              << "vemo.m-" + version + "-feedback@example.org";
+    QTest::newRow("support") << "support"
+                             << "vemo.m-" + version + "-support@example.org";
+    QTest::newRow("bug report") << "bug report"
+                                << "vemo.m-" + version + "-support@example.org";
+}
+
+void TestTextFilters::mailProgramMissing() {
+    QFETCH(QString, which);
+    QFETCH(QString, address);
+    testsupport::Sandbox box;
+    NoMailProgram desktop;
+    platform::setDialogHandler(&desktop);
+    mCodebaseStd::SETpMailDomain("example.org");
+    if (which == "feedback")
+        mCodebaseStd::sSendFeedback();
+    else if (which == "support")
+        mCodebaseStd::sEmailSupport();
+    else
+        mCodebaseStd::sEmailBugReport("Detail failed");
+    mCodebaseStd::SETpMailDomain(QString());
+    platform::setDialogHandler(&box.dialogs);
+    QCOMPARE(desktop.entries.size(), 2);
+    QCOMPARE(desktop.entries[0].kind, QString("openUrl"));
+    QCOMPARE(desktop.entries[1].heading, QString("WARNING:"));
+    QCOMPARE(desktop.messages(),
+             QStringList{"No Mail Program Could Be Opened ...\nPlease Write to:  " + address});
 }
 
 void TestTextFilters::bugReportLink_data() {

@@ -1,5 +1,5 @@
 // The object detail window's placement: kept only under a platform code other than "M", with the
-// secondary windows' bounds, and its design size whatever was stored.
+// secondary windows' bounds, and its design size whatever was stored; its list's look.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -7,6 +7,8 @@
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "mainwindow/wDetail.h"
+#include "platform/Fonts.h"
+#include "platform/ListBox.h"
 
 #include <QPushButton>
 
@@ -66,6 +68,18 @@ class TestDetailWindow : public QObject {
             QCOMPARE(values, storedAfter);
         }
         QVERIFY(box.dialogs.entries.isEmpty());
+    }
+    // Its list: the small system font, rows that can be dragged out and reordered.
+    void detailList() {
+        testsupport::Sandbox box;
+        QPointer<wDetail> window = wDetail::instance();
+        platform::ListBox* list = window->lstDetail;
+        QCOMPARE(list->font().pointSizeF(), platform::smallSystemFont().pointSizeF());
+        QCOMPARE(list->font().family(), platform::smallSystemFont().family());
+        QVERIFY(list->EnableDrag());
+        QVERIFY(list->EnableDragReorder());
+        window->close();
+        QTRY_VERIFY(!window);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "controls/PillButton.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "windows/wSQLHistory.h"
 
@@ -17,6 +18,8 @@ class TestHistoryDrawer : public QObject {
     void cleanup();
     void dockedAtTheBottomOfTheMainWindow();
     void reusedEntryReplacesTheQueryText();
+    void opensAtItsDesignHeight();
+    void listInTheSmallSystemFont();
 };
 
 void TestHistoryDrawer::cleanup() {
@@ -61,6 +64,27 @@ void TestHistoryDrawer::reusedEntryReplacesTheQueryText() {
     QCOMPARE(main->edtQuery->toPlainText(), QString("select 'a' from dual"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("select 'a' from dual"));
     QCOMPARE(wSQLHistory::existing()->texts().size(), 2);
+}
+
+void TestHistoryDrawer::opensAtItsDesignHeight() {
+    testsupport::Sandbox box;
+    wMain* main = wMain::instance();
+    QCoreApplication::processEvents();
+    wSQLHistory* drawer = wSQLHistory::existing();
+    QCOMPARE(drawer->widget()->height(), 137);
+    QCOMPARE(drawer->findChild<platform::ListBox*>("lstSQLHistory")->height(), 75);
+    // The main window's content keeps its own design size beside it.
+    QCOMPARE(main->content()->size(), QSize(wMain::kDesignWidth, wMain::kDesignHeight));
+}
+
+void TestHistoryDrawer::listInTheSmallSystemFont() {
+    testsupport::Sandbox box;
+    wMain::instance();
+    for (const char* name : {"lstSQLHistory", "sttRows", "edtFilter"}) {
+        QWidget* control = wSQLHistory::existing()->findChild<QWidget*>(name);
+        QCOMPARE(control->font().pointSizeF(), platform::smallSystemFont().pointSizeF());
+        QCOMPARE(control->font().family(), platform::smallSystemFont().family());
+    }
 }
 
 VEMO_TEST_MAIN(TestHistoryDrawer)

@@ -3,10 +3,16 @@
 // is what bug reports carry.
 #include "TestSupport.h"
 
+#include "../windows/LoopbackHttpServer.h"
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
+#include "windows/cAutoUpdate.h"
+#include "windows/wSQLHistory.h"
 
 #include <QUrlQuery>
 
@@ -24,12 +30,17 @@ void storePlacement(int height, int width, int left, int top, int transparency) 
 class TestMainWindowLifecycle : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // As the program does at start-up: the update check sits above the main window.
+    void initTestCase() { cAutoUpdate::sRegisterUpdateCheck(); }
     void placementRestore_data();
     void placementRestore();
+    void placedBeforeShown();
     void closeSavesPlacement();
     void closeAfterPreferencesDeletedSavesNothing();
     void closeWithUnwritablePlacementWarnsAndCloses();
     void bugReportsCarryTheVersionListWhileTheWindowExists();
+    void updateCheckAtStartupFlag_data();
+    void updateCheckAtStartupFlag();
 };
 
 void TestMainWindowLifecycle::placementRestore_data() {
@@ -60,6 +71,41 @@ void TestMainWindowLifecycle::placementRestore() {
     QCOMPARE(qRound(w->windowOpacity() * 100), shown[4]);
     if (stored[4] <= 10)
         QCOMPARE(mScreenSettings::GETpWinTransp(), 100);
+    w->close();
+    QTRY_VERIFY(!wMain::existing());
+}
+
+namespace {
+// Notes the main window's placement when it first shows.
+struct FirstShow : QObject {
+    bool seen = false;
+    QSize content;
+    QPoint position;
+    int opacity = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<wMain*>(watched);
+        if (w && event->type() == QEvent::Show && !seen) {
+            seen = true;
+            content = w->content()->size();
+            position = w->pos();
+            opacity = qRound(w->windowOpacity() * 100);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void TestMainWindowLifecycle::placedBeforeShown() {
+    testsupport::Sandbox box;
+    storePlacement(700, 1000, 60, 150, 50); // narrower than the design: widened to it
+    FirstShow first;
+    qApp->installEventFilter(&first);
+    wMain* w = wMain::instance();
+    qApp->removeEventFilter(&first);
+    QVERIFY(first.seen);
+    QCOMPARE(first.content, QSize(1024, 700));
+    QCOMPARE(first.position, QPoint(60, 150));
+    QCOMPARE(first.opacity, 50);
     w->close();
     QTRY_VERIFY(!wMain::existing());
 }
@@ -102,7 +148,9 @@ void TestMainWindowLifecycle::closeWithUnwritablePlacementWarnsAndCloses() {
                                        " could not be written: "),
              qPrintable(lines.value(1)));
     QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
+    // The rest of the close went on: the drawer is gone with the window.
     QTRY_VERIFY(!wMain::existing());
+    QVERIFY(!wSQLHistory::existing());
 }
 
 namespace {
@@ -122,6 +170,33 @@ void TestMainWindowLifecycle::bugReportsCarryTheVersionListWhileTheWindowExists(
     delete w;
     mCodebaseStd::sEmailBugReport("failed");
     QCOMPARE(reportBody(box), QString("failed\n\n"));
+}
+
+void TestMainWindowLifecycle::updateCheckAtStartupFlag_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("checks");
+    QTest::newRow("TRUE") << "TRUE" << 1;
+    QTest::newRow("true") << "true" << 1;
+    QTest::newRow("True") << "True" << 1;
+    QTest::newRow("FALSE") << "FALSE" << 0;
+    QTest::newRow("garbage") << "sometimes" << 0;
+}
+
+void TestMainWindowLifecycle::updateCheckAtStartupFlag() {
+    QFETCH(QString, flag);
+    QFETCH(int, checks);
+    testsupport::Sandbox box;
+    LoopbackHttpServer server;
+    const QByteArray before = qgetenv("VEMO_UPDATE_BASE");
+    qputenv("VEMO_UPDATE_BASE", server.base().toLatin1());
+    mGeneralSettings::sSavePrefs(flag, "FALSE", "", "");
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    wMain* w = wMain::instance();
+    w->timCheckUpdates_Action();
+    qputenv("VEMO_UPDATE_BASE", before);
+    QCOMPARE(server.requested.size(), checks);
+    QVERIFY(box.dialogs.entries.isEmpty()); // the start-up check is the silent one
+    delete w;
 }
 
 VEMO_TEST_MAIN(TestMainWindowLifecycle)

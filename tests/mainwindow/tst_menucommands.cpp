@@ -16,6 +16,7 @@
 #include "platform/SqliteDatabase.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
+#include "windows/cAutoUpdate.h"
 #include "windows/wAbout.h"
 #include "windows/wGeneralSettings.h"
 #include "windows/wHelp.h"
@@ -123,6 +124,8 @@ const AccessorRow kAccessors[] = {
 class TestMenuCommands : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // As the program does at start-up: the update check sits above the main window.
+    void initTestCase() { cAutoUpdate::sRegisterUpdateCheck(); }
     void menuBarDesign_data();
     void menuBarDesign();
     void accessorsReachTheSharedItems();

@@ -8,10 +8,12 @@
 #include "mainwindow/wHover.h"
 #include "mainwindow/wMain.h"
 #include "mainwindow/wResultsDetail.h"
+#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -65,6 +67,11 @@ class TestResultsGrid : public QObject {
     void hoverHeights_data();
     void hoverHeights();
     void hoverBoxFollowsThePointer();
+    void hoverBoxShowsEveryLine_data();
+    void hoverBoxShowsEveryLine();
+    void hoverBoxNotResizable();
+    void hoverFollowsRowsScrolledUnderThePointer();
+    void singleRowWindowDesign();
     void columnWidthChoice();
 };
 
@@ -72,8 +79,11 @@ void TestResultsGrid::twoColourRows_data() {
     QTest::addColumn<QString>("preference");
     QTest::addColumn<bool>("tinted");
     QTest::newRow("on") << "TRUE" << true;
+    QTest::newRow("on, small letters") << "true" << true;
+    QTest::newRow("on, capitalised") << "True" << true;
     QTest::newRow("off") << "FALSE" << false;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("garbage") << "maybe" << false;
 }
 
 void TestResultsGrid::twoColourRows() {
@@ -121,17 +131,87 @@ void TestResultsGrid::singleRowWindow() {
 }
 
 void TestResultsGrid::hoverHeights_data() {
-    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("height");
     for (auto [length, height] :
          {std::pair{0, 14}, {1, 32}, {38, 32}, {39, 50}, {76, 50}, {77, 68}, {114, 68}})
-        QTest::addRow("%d characters", length) << length << height;
+        QTest::addRow("%d characters", length) << QString(length, 'x') << height;
+    // Each line of the value starts a line of the box.
+    QTest::newRow("two short lines") << "a\nb" << 50;
+    QTest::newRow("an empty line between") << "a\n\nb" << 68;
+    QTest::newRow("a line end alone") << "\n" << 50;
+    QTest::newRow("a full line, then one more") << QString(38, 'x') + "\ny" << 50;
+    QTest::newRow("a line over the width, then one more") << QString(39, 'x') + "\ny" << 68;
 }
 
 void TestResultsGrid::hoverHeights() {
-    QFETCH(int, length);
+    QFETCH(QString, text);
     QFETCH(int, height);
-    QCOMPARE(wMain::fHoverHeight(QString(length, 'x')), height);
+    QCOMPARE(wMain::fHoverHeight(text), height);
+}
+
+void TestResultsGrid::hoverBoxShowsEveryLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("long, no blanks") << QString(80, 'W');
+    QTest::newRow("long with blanks") << QString("a few words that go on well beyond one line of the box");
+    QTest::newRow("line ends") << QString("first\nsecond\nthird");
+    QTest::newRow("three full lines") << QString(38, 'M') + "\n" + QString(38, 'M') + "\n" + QString(38, 'M');
+    QTest::newRow("empty lines") << QString("top\n\n\nbottom");
+}
+
+void TestResultsGrid::hoverBoxShowsEveryLine() {
+    QFETCH(QString, text);
+    Grid g({"Row", "TEXT"}, {{"1", text}});
+    const QPoint over = g.pointerOver(0, 1);
+    g.w->lstResults_MouseMove(over.x(), over.y());
+    QLabel* label = wHover::existing()->sttHover;
+    QCOMPARE(label->text(), text);
+    // A line of the box holds the 38 characters its height is reckoned with.
+    const QFontMetrics metrics(label->font());
+    QVERIFY(metrics.horizontalAdvance(QString(38, 'W')) <= label->width());
+    // Wrapped anywhere, all of the text lies within the box.
+    const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 100000),
+                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+    QVERIFY2(needed.height() <= label->height(),
+             qPrintable(QString("%1 > %2").arg(needed.height()).arg(label->height())));
+    QVERIFY(needed.width() <= label->width());
+}
+
+void TestResultsGrid::hoverBoxNotResizable() {
+    Grid g({"Row", "TEXT"}, {{"1", ""}, {"2", QString(80, 'x')}});
+    for (int row : {0, 1}) {
+        const QPoint over = g.pointerOver(row, 1);
+        g.w->lstResults_MouseMove(over.x(), over.y());
+        wHover* hover = wHover::existing();
+        QCOMPARE(hover->minimumSize(), hover->size());
+        QCOMPARE(hover->maximumSize(), hover->size());
+        QCOMPARE(hover->height(), row == 0 ? 30 : 68); // an empty cell keeps the design height
+    }
+    const Qt::WindowFlags flags = wHover::existing()->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
+}
+
+void TestResultsGrid::hoverFollowsRowsScrolledUnderThePointer() {
+    QList<QStringList> rows;
+    for (int r = 0; r < 1000; ++r)
+        rows << QStringList{QString::number(r + 1), "cell " + QString::number(r)};
+    Grid g({"Row", "TEXT"}, rows);
+    QVERIFY(QTest::qWaitForWindowExposed(g.w));
+    platform::ListBox* grid = g.w->lstResults;
+    const QPoint inViewport = g.cellCentre(2, 1);
+    QCursor::setPos(grid->viewport()->mapToGlobal(inViewport));
+    QTRY_VERIFY(wHover::existing() && wHover::existing()->isVisible());
+    QCOMPARE(wHover::existing()->sttHover->text(), QString("cell 2"));
+
+    grid->setListIndex(0);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const int under = grid->rowAt(inViewport.y());
+    QVERIFY(under > 2);
+    QCOMPARE(wHover::existing()->sttHover->text(), "cell " + QString::number(under));
+    QVERIFY(wHover::existing()->isVisible());
+    QCursor::setPos(QPoint(0, 0));
 }
 
 void TestResultsGrid::hoverBoxFollowsThePointer() {
@@ -163,6 +243,23 @@ void TestResultsGrid::hoverBoxFollowsThePointer() {
     g.w->lstResults_MouseMove(over.x(), over.y());
     g.w->lstResults_MouseExit();
     QVERIFY(!hover->isVisible());
+}
+
+void TestResultsGrid::singleRowWindowDesign() {
+    Grid g({"Row", "ID"}, {{"1", "7"}});
+    g.w->lstResults->setListIndex(0);
+    g.w->lstResults_DoubleClick();
+    wResultsDetail* single = wResultsDetail::existing();
+    const Qt::WindowFlags flags = single->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    platform::ListBox* list = single->lstDetail;
+    QCOMPARE(list->font().pointSizeF(), platform::smallSystemFont().pointSizeF());
+    QCOMPARE(list->font().family(), platform::smallSystemFont().family());
+    QVERIFY(list->EnableDrag());
+    QVERIFY(list->EnableDragReorder());
+    QCOMPARE(list->rowHeight(0), 18);
 }
 
 void TestResultsGrid::columnWidthChoice() {

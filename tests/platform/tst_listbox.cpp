@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -111,6 +112,12 @@ class TestListBox : public QObject {
     void pointer();
     void pointerEvents();
     void lookSettings();
+    void dragModes_data();
+    void dragModes();
+    void draggedRowsGoOutAsText();
+    void reorderByDrop_data();
+    void reorderByDrop();
+    void dropFromElsewhereRefused();
     void snapshotKeepsItsRowsWhileTheListChanges();
 };
 
@@ -549,6 +556,82 @@ void TestListBox::lookSettings() {
     QCOMPARE(list.SelectionType(), 1);
     list.setColumnsResizable(true);
     QCOMPARE(list.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+}
+
+void TestListBox::dragModes_data() {
+    QTest::addColumn<bool>("drag");
+    QTest::addColumn<bool>("reorder");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("neither") << false << false << int(QAbstractItemView::NoDragDrop);
+    QTest::newRow("drag out") << true << false << int(QAbstractItemView::DragOnly);
+    QTest::newRow("reorder") << false << true << int(QAbstractItemView::InternalMove);
+    QTest::newRow("both") << true << true << int(QAbstractItemView::InternalMove);
+}
+
+void TestListBox::dragModes() {
+    QFETCH(bool, drag);
+    QFETCH(bool, reorder);
+    QFETCH(int, mode);
+    ListBox list;
+    QVERIFY(!list.EnableDrag() && !list.EnableDragReorder() && !list.dragEnabled());
+    list.setEnableDrag(drag);
+    list.setEnableDragReorder(reorder);
+    QCOMPARE(list.EnableDrag(), drag);
+    QCOMPARE(list.EnableDragReorder(), reorder);
+    QCOMPARE(list.dragEnabled(), drag || reorder);
+    QCOMPARE(int(list.dragDropMode()), mode);
+    QCOMPARE(list.viewport()->acceptDrops(), reorder);
+}
+
+void TestListBox::draggedRowsGoOutAsText() {
+    ListBox list;
+    runAll(list, {"cols 3", "cells 1|a|x", "cells 2|b|y", "flush", "select 1"});
+    std::unique_ptr<QMimeData> data(list.model()->mimeData(list.selectionModel()->selectedIndexes()));
+    QVERIFY(data);
+    QCOMPARE(data->text(), QStringLiteral("2\tb\ty"));
+}
+
+void TestListBox::reorderByDrop_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("row");   // where the view drops between rows; -1 below the last
+    QTest::addColumn<int>("onRow"); // the row dropped on, -1 for none
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("down past the next") << 0 << 2 << -1 << QStringList{"b", "a", "c", "d"} << 1;
+    QTest::newRow("below the last row") << 0 << -1 << -1 << QStringList{"b", "c", "d", "a"} << 3;
+    QTest::newRow("up to the top") << 3 << 0 << -1 << QStringList{"d", "a", "b", "c"} << 0;
+    QTest::newRow("in front of itself") << 1 << 1 << -1 << QStringList{"a", "b", "c", "d"} << 1;
+    QTest::newRow("just after itself") << 1 << 2 << -1 << QStringList{"a", "b", "c", "d"} << 1;
+    QTest::newRow("on a row: in front of it") << 0 << -1 << 2 << QStringList{"b", "a", "c", "d"} << 1;
+}
+
+void TestListBox::reorderByDrop() {
+    QFETCH(int, from);
+    QFETCH(int, row);
+    QFETCH(int, onRow);
+    QFETCH(QStringList, order);
+    QFETCH(int, selected);
+    ListBox list;
+    list.setEnableDragReorder(true);
+    runAll(list, {"add a", "add b", "add c", "add d", "flush", "select " + QString::number(from)});
+    QAbstractItemModel* model = list.model();
+    std::unique_ptr<QMimeData> data(model->mimeData(list.selectionModel()->selectedIndexes()));
+    const QModelIndex on = onRow < 0 ? QModelIndex() : model->index(onRow, 0);
+    QVERIFY(model->canDropMimeData(data.get(), Qt::MoveAction, row, 0, on));
+    QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, row, 0, on));
+    QCOMPARE(rowsOf(list), order);
+    QCOMPARE(list.ListIndex(), selected);
+}
+
+void TestListBox::dropFromElsewhereRefused() {
+    ListBox list;
+    list.setEnableDragReorder(true);
+    runAll(list, {"add a", "add b", "flush"});
+    QMimeData text;
+    text.setText(QStringLiteral("0"));
+    QVERIFY(!list.model()->canDropMimeData(&text, Qt::MoveAction, 0, 0, QModelIndex()));
+    QVERIFY(!list.model()->dropMimeData(&text, Qt::MoveAction, 0, 0, QModelIndex()));
+    QCOMPARE(rowsOf(list), (QStringList{"a", "b"}));
 }
 
 void TestListBox::snapshotKeepsItsRowsWhileTheListChanges() {

@@ -1,0 +1,131 @@
+// The server box's Connect and Disconnect buttons: which connect flow Connect starts on each page,
+// also before anything was chosen in the sidebar.
+#include "TestSupport.h"
+
+#include "controls/PillButton.h"
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/wMain.h"
+#include "platform/Shapes.h"
+#include "sessions/mCodeBaseRdb_Oracle.h"
+#include "sessions/mCodeBaseRdb_SQLite.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+namespace {
+
+const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
+const QString kSQLite = QStringLiteral("SQLite");
+
+struct Panel {
+    testsupport::Sandbox box;
+    wMain* w;
+    Panel() {
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        w = wMain::instance();
+        QCoreApplication::processEvents();
+        // Only the SQLite flow can succeed with these fields: it needs the file alone, while the
+        // Oracle flow asks for all five fields first.
+        const QString file = box.dataFile("routing.db");
+        QFile empty(file);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        w->edtIPAddress->setText(file);
+        box.dialogs.clear();
+    }
+    ~Panel() {
+        mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(false);
+        mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(false);
+        delete w;
+    }
+    void showPage(int page, const QString& kind) {
+        w->pagPanel1->setCurrentIndex(page);
+        w->pagPanel1->show();
+        w->SETpCurrentDBType(kind);
+    }
+    void pressConnect() {
+        QTest::mouseClick(w->pilConnect, Qt::LeftButton, {}, QPoint(50, 9));
+        QCoreApplication::processEvents();
+    }
+    // Which flow ran, told by its visible outcome.
+    QString flowSeen() const {
+        if (!w->lampIsRed())
+            return kSQLite;
+        for (const QString& text : box.dialogs.messages())
+            if (text.startsWith("Insufficient Information to Logon ..."))
+                return kOracle;
+        return box.dialogs.entries.isEmpty() ? QStringLiteral("none") : QStringLiteral("other");
+    }
+};
+
+} // namespace
+
+class TestConnectionPanel : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void connectRouting_data();
+    void connectRouting();
+    void connectWhileConnectedClosesFirst();
+    void disconnectTurnsTheLampRed();
+};
+
+void TestConnectionPanel::connectRouting_data() {
+    QTest::addColumn<bool>("pageShown");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("flow");
+    QTest::newRow("nothing chosen yet") << false << 0 << QString() << kOracle;
+    QTest::newRow("Oracle overview") << true << 0 << kOracle << kOracle;
+    QTest::newRow("overview page decides") << true << 0 << kSQLite << kOracle;
+    QTest::newRow("query page, Oracle") << true << 1 << kOracle << kOracle;
+    QTest::newRow("query page, SQLite") << true << 1 << kSQLite << kSQLite;
+    QTest::newRow("query page, no kind") << true << 1 << QString() << "none";
+    QTest::newRow("empty page") << true << 2 << kOracle << "none";
+    QTest::newRow("SQLite overview") << true << 3 << kSQLite << kSQLite;
+    QTest::newRow("SQLite page decides") << true << 3 << kOracle << kSQLite;
+}
+
+void TestConnectionPanel::connectRouting() {
+    QFETCH(bool, pageShown);
+    QFETCH(int, page);
+    QFETCH(QString, kind);
+    QFETCH(QString, flow);
+    Panel p;
+    p.showPage(page, kind);
+    p.w->pagPanel1->setVisible(pageShown);
+    p.pressConnect();
+    QCOMPARE(p.flowSeen(), flow);
+}
+
+void TestConnectionPanel::connectWhileConnectedClosesFirst() {
+    Panel p;
+    p.showPage(3, kSQLite);
+    p.pressConnect();
+    QVERIFY(!p.w->lampIsRed());
+    // Connecting again to a file that is gone: the open session is closed first, then the connect
+    // fails, so the lamp ends red.
+    QFile::remove(p.w->edtIPAddress->text());
+    p.pressConnect();
+    QVERIFY(p.w->lampIsRed());
+    QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+}
+
+void TestConnectionPanel::disconnectTurnsTheLampRed() {
+    Panel p;
+    p.showPage(3, kSQLite);
+    p.pressConnect();
+    QVERIFY(!p.w->lampIsRed());
+    QTest::mouseClick(p.w->pilDisconnect, Qt::LeftButton, {}, QPoint(50, 9));
+    QVERIFY(p.w->lampIsRed());
+    QCOMPARE(p.w->sttInfo->text(), QString("Database Disconnected ..."));
+    // With no session open, Disconnect only keeps the lamp red.
+    p.box.dialogs.clear();
+    QTest::mouseClick(p.w->pilDisconnect, Qt::LeftButton, {}, QPoint(50, 9));
+    QVERIFY(p.w->lampIsRed());
+    QVERIFY(p.box.dialogs.entries.isEmpty());
+}
+
+VEMO_TEST_MAIN(TestConnectionPanel)
+#include "tst_connectionpanel.moc"

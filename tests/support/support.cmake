@@ -11,18 +11,22 @@ add_library(vemo_testsupport_base STATIC
 target_include_directories(vemo_testsupport_base PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vemo_testsupport_base PUBLIC vemo_platform Qt6::Test)
 vemo_warnings(vemo_testsupport_base)
+vemo_use_qt_pch(vemo_testsupport_base)
 
 add_library(vemo_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TestSupport.h ${CMAKE_CURRENT_LIST_DIR}/TestSupport.cpp)
 target_link_libraries(vemo_testsupport PUBLIC vemo_testsupport_base vemo_core)
 vemo_warnings(vemo_testsupport)
+vemo_use_qt_pch(vemo_testsupport)
 
-# A test program: its sources, then after LINK what it links (a layer and its level of support).
+# A test program: its sources, then after FOLDER its test folder and after LINK what it links (a
+# layer and its level of support).
 function(vemo_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "LINK")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LINK})
   vemo_warnings(${name})
+  vemo_use_test_pch(${name} ${arg_FOLDER})
   add_dependencies(${name} vemo_resources)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${VEMO_BIN_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

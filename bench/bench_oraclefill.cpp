@@ -7,6 +7,7 @@
 //   bench_oraclefill [tables] [rows]     (defaults 10000 and 100000)
 #include "OracleStandIn.h"
 
+#include "SpeechRecorder.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     mCodebaseStd::sSetFileNameConstants();
     mCodebaseStd::sSetPlatformVariable();
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-    platform::SpeechRecorder quiet;
+    testsupport::SpeechRecorder quiet;
 
     std::printf("making a schema of %d tables and a table of %d rows ...\n", tables, rows);
     OracleStandIn server;

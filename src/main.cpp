@@ -1,6 +1,9 @@
 #include "core/Vemo.h"
+#include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
+#include "platform/ResourcePictures.h"
+#include "windows/cAutoUpdate.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -23,15 +26,19 @@ int main(int argc, char** argv) {
     parser.addOption(dataDir);
     parser.process(app);
     if (parser.isSet(dataDir)) {
-        const QString folder = QDir(parser.value(dataDir)).absolutePath();
-        QDir().mkpath(folder);
-        platform::setDataFolder(folder);
+        // Created, or its failure reported, at start-up.
+        platform::setDataFolder(QDir(parser.value(dataDir)).absolutePath());
     }
+
+    // What start-up and the shared routines reach above the application core.
+    app.SETpKeywordLoader(mSyntaxControl::LoadKeywordsFromFile);
+    cAutoUpdate::sRegisterUpdateCheck();
 
     app.Event_Open();
     // A quit asked for during start-up ends the program here: Qt ignores quit() before exec().
     if (app.quitRequested())
         return app.quitCode();
     wMain::instance();
+    platform::sReportMissingResourcePictures();
     return app.exec();
 }

@@ -6,17 +6,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <stdexcept>
-
 namespace {
 
 // A system that reports this version or more buffers every window itself.
 constexpr int32_t SelfBufferingSystemVersion = 0x1000;
 // Refreshes asked for while the content is being drawn are folded into this many redraws at most.
 constexpr int MaxRedrawsPerRefresh = 8;
-
-const char* const NoBufferMemoryText =
-    "There is not enough free memory to create the double buffer.  Falling back to non-buffered canvas.";
 
 } // namespace
 
@@ -71,23 +66,20 @@ void BufferedCanvas::frameworkRefreshRect(int x, int y, int width, int height, b
 }
 
 bool BufferedCanvas::NewBuffer() {
-    try {
-        // A control without area still gets a picture: its content has to be laid out all the same.
-        const QSize pictureSize = size().expandedTo(QSize(1, 1));
-        mMask = QImage();
-        mBuffer = makePicture(pictureSize, 32);
-        if (mBuffer.isNull())
-            mBuffer = makePicture(pictureSize, 16);
-        if (mBuffer.isNull())
-            throw std::runtime_error(NoBufferMemoryText);
-        mBufferSize = size();
-        return true;
-    } catch (const std::runtime_error&) {
+    // A control without area still gets a picture: its content has to be laid out all the same.
+    const QSize pictureSize = size().expandedTo(QSize(1, 1));
+    mMask = QImage();
+    mBuffer = makePicture(pictureSize, 32);
+    if (mBuffer.isNull())
+        mBuffer = makePicture(pictureSize, 16);
+    if (mBuffer.isNull()) {
+        // No memory for a picture: the control paints straight onto the window from now on.
         isBuffered = false;
-        mBuffer = QImage();
         Refresh(true);
         return false;
     }
+    mBufferSize = size();
+    return true;
 }
 
 bool BufferedCanvas::bufferFits() const {

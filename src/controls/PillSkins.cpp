@@ -2,9 +2,6 @@
 
 #include "platform/ResourcePictures.h"
 
-#include <array>
-#include <optional>
-
 namespace PillSkins {
 namespace {
 
@@ -24,28 +21,13 @@ enum Skin {
     kSkinCount
 };
 
-constexpr std::array<const char*, kSkinCount> kFiles = {
+platform::ResourcePictureCache gSkins{
     "pop-norm-left.jpg",  "pop-norm-mid.jpg",  "pop-norm-right.jpg",  "pop-norm-right-nomenu.jpg",
     "pop-click-left.jpg", "pop-click-mid.jpg", "pop-click-right.jpg", "pop-click-right-nomenu.jpg",
     "pop-dis-right.jpg",  "mask_left.jpg",     "mask_mid.jpg",        "mask_right.jpg"};
 
-// Optional: a pixmap cannot even be made empty before the application object exists.
-std::array<std::optional<QPixmap>, kSkinCount> gSlots;
-bool gReleaseRegistered = false;
-
 QPixmap skin(Skin which) {
-    std::optional<QPixmap>& slot = gSlots[which];
-    if (slot)
-        return *slot;
-    const QPixmap loaded = platform::readResourcePicture(QString::fromLatin1(kFiles[which]));
-    if (loaded.isNull())
-        return loaded;
-    slot = loaded;
-    if (!gReleaseRegistered) {
-        gReleaseRegistered = true;
-        platform::releaseBeforeExit(sClearCache);
-    }
-    return *slot;
+    return gSkins.picture(which);
 }
 
 } // namespace
@@ -88,8 +70,7 @@ QPixmap mask_right() {
 }
 
 void sClearCache() {
-    for (std::optional<QPixmap>& slot : gSlots)
-        slot.reset();
+    gSkins.clear();
 }
 
 } // namespace PillSkins

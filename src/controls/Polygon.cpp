@@ -336,7 +336,7 @@ std::unique_ptr<Polygon> Polygon::Copy() const {
     return copy;
 }
 
-void Polygon::MoveLastPointToFront() {
+void Polygon::IterateBackward() {
     const int n = NumberOfPoints();
     const std::int32_t lastX = XOf(n), lastY = YOf(n);
     for (int i = n; i >= 2; --i) {
@@ -346,13 +346,9 @@ void Polygon::MoveLastPointToFront() {
     SetPoint(1, lastX, lastY);
 }
 
-void Polygon::IterateBackward() {
-    MoveLastPointToFront();
-}
-
 // Moves the points the same way as IterateBackward, not the opposite way.
 void Polygon::IterateForward() {
-    MoveLastPointToFront();
+    Polygon::IterateBackward();
 }
 
 void Polygon::IteratePoints(int steps) {
@@ -701,10 +697,6 @@ bool Polygon::SamePoint(int point, const Polygon& other, int otherPoint) const {
 }
 
 void Polygon::ClearArtefacts() {
-    CleanOutline();
-}
-
-void Polygon::CleanOutline() {
     const int bound = NumberOfPoints();
     RemoveDuplicates(bound);
     if (bound > 2)
@@ -822,6 +814,6 @@ bool Polygon::MergeWith(const Polygon& other) {
         InsertPoint(1, source->XOf(twin), source->YOf(twin));
         twin = source->PointBefore(twin);
     }
-    CleanOutline();
+    Polygon::ClearArtefacts();
     return true;
 }

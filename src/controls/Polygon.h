@@ -93,12 +93,10 @@ class Polygon {
     std::int32_t ElementAt(std::int64_t index) const;
     bool IsPointNumber(int point) const;
     bool SamePoint(int point, const Polygon& other, int otherPoint) const;
-    void MoveLastPointToFront();
     void FlipRangeByPeriods(int start, int end, int exchanges);
     void RemoveRunOneByOne(int start, int count);
     void RemoveRunInOnePass(int start, int count);
     void InsertRunInOnePass(int start, int count, int x, int y);
-    void CleanOutline();
     void RemoveDuplicates(int bound);
     void FoldSpikes(int bound);
 

@@ -28,11 +28,13 @@ std::optional<QStringList> readLines(const QString& path) {
 void writeLines(const QString& path, const QStringList& lines) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+        throw std::runtime_error(
+            ("The file " + path + " could not be written: " + file.errorString()).toStdString());
     for (const QString& line : lines)
         file.write((line + mCodebaseStd::EndOfLine).toUtf8());
     if (!file.commit())
-        throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+        throw std::runtime_error(
+            ("The file " + path + " could not be written: " + file.errorString()).toStdString());
     platform::restrictToOwner(path);
 }
 

@@ -6,9 +6,11 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
-#include "mainwindow/mSyntaxControl.h"
+
+#include "platform/AppFolders.h"
 
 #include <exception>
+#include <stdexcept>
 
 Vemo::Vemo(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vemo"));
@@ -39,9 +41,12 @@ void Vemo::sStartup() {
     try {
         mCodebaseStd::sSetFileNameConstants();
         mCodebaseStd::sSetPlatformVariable();
+        if (const QString problem = platform::fEnsureDataFolder(); !problem.isEmpty())
+            throw std::runtime_error(problem.toStdString());
         mScreenSettings::sLoadPrefs();
         mGeneralSettings::sLoadPrefs();
-        mSyntaxControl::LoadKeywordsFromFile(mCodeBaseGlv::GETpKeywordsFileName());
+        if (mKeywordLoader)
+            mKeywordLoader(mCodeBaseGlv::GETpKeywordsFileName());
         // Once the keyword loader has asked to quit, the local store is left alone.
         if (mQuitRequested)
             return;
@@ -52,10 +57,19 @@ void Vemo::sStartup() {
                                                  mCodebaseStd::fPleaseContactLine());
             requestQuit(0);
         }
+    } catch (const std::exception& e) {
+        // The reason (a folder or file and why it failed) goes on a line of its own.
+        sShowStartupException(QString::fromUtf8(e.what()));
     } catch (...) {
-        mCodebaseStd::sDisplayWarningMessage("Startup Exception: 1010" + mCodebaseStd::EndOfLine +
-                                             mCodebaseStd::fPleaseContactLine());
+        sShowStartupException(QString());
     }
+}
+
+void Vemo::sShowStartupException(const QString& reason) {
+    const QString& eol = mCodebaseStd::EndOfLine;
+    mCodebaseStd::sDisplayWarningMessage("Startup Exception: 1010" + eol +
+                                         (reason.isEmpty() ? "" : reason + eol) +
+                                         mCodebaseStd::fPleaseContactLine());
 }
 
 bool Vemo::Event_UnhandledException(const QString& exceptionText) {

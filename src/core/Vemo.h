@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+#include <functional>
+
 struct VersionNumbers {
     int major;
     int minor;
@@ -18,6 +20,10 @@ class Vemo : public QApplication {
 
     // Runs the start-up routine: files, preferences, keywords, local store.
     void Event_Open();
+    // Reads the keywords file of the given name at start-up. The query editor's highlighting
+    // registers it before Event_Open; without one no keywords are read.
+    using KeywordLoader = std::function<void(const QString& fileName)>;
+    void SETpKeywordLoader(KeywordLoader loader) { mKeywordLoader = std::move(loader); }
     // Shows "Error: 1999" with the exception's text; returns false (not handled).
     bool Event_UnhandledException(const QString& exceptionText);
 
@@ -38,9 +44,11 @@ class Vemo : public QApplication {
 
   private:
     void sStartup();
+    void sShowStartupException(const QString& reason);
 
     bool pPrefsDelete = false;
     QString pZoomStatus = QStringLiteral("Out");
+    KeywordLoader mKeywordLoader;
     bool mQuitRequested = false;
     int mQuitCode = 0;
 };

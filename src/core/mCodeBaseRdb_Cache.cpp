@@ -6,7 +6,10 @@
 #include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace mCodeBaseRdb_Cache {
 namespace {
@@ -15,9 +18,9 @@ bool pDBCacheConnectStatus = false;
 QString codeAndMessage(const platform::SqliteDatabase& db) {
     return mCodebaseStd::EndOfLine + ErrorReport::fCodeAndMessage(db.errorCode(), db.errorMessage());
 }
-} // namespace
 
-const char* const kCreateStatements[6] = {
+// The statements that make a new store, in the order they run.
+const char* const kCreateStatements[] = {
     "CREATE TABLE csh_set_main (set_name VARCHAR(40) NOT NULL, set_type VARCHAR(40) NOT NULL, set_host "
     "VARCHAR(300) NOT NULL, set_port VARCHAR(10), set_dbname VARCHAR(40),set_username VARCHAR(40), "
     "set_password VARCHAR(40), set_notes VARCHAR(500))",
@@ -28,24 +31,78 @@ const char* const kCreateStatements[6] = {
     "INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not Null)",
     "CREATE INDEX win_name ON csh_win_main (win_name)",
 };
+} // namespace
 
 QString fCacheFilePath() {
     return platform::dataFile(mCodeBaseGlv::GETpLocalCacheFileName());
 }
 
-void sRBDB_CreateCacheDatabaseIfNotExist() {
-    const QString path = fCacheFilePath();
-    if (QFileInfo::exists(path))
-        return;
+namespace {
+const QString kCouldNotCreate = QStringLiteral("Warning:  Could Not Create Local Cache (2) ...");
+
+// The table or index a CREATE statement makes: the word after TABLE or INDEX.
+QString createdName(const QString& statement) {
+    return statement.section(u' ', 2, 2);
+}
+
+// The names of the tables and indexes the store holds, or nothing when its catalogue cannot be
+// read (a damaged file, left as it is).
+std::optional<QStringList> existingNames(platform::SqliteDatabase& db) {
+    auto rows = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')"));
+    if (!rows)
+        return std::nullopt;
+    QStringList names;
+    for (; !rows->eof(); rows->moveNext())
+        names << rows->idxText(1);
+    return names;
+}
+
+void createNewStore(const QString& path) {
     platform::SqliteDatabase db(path);
     if (!db.createDatabaseFile()) {
-        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Create Local Cache (2) ..." +
-                                             codeAndMessage(db));
+        mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
         return;
     }
     platform::restrictToOwner(path);
-    for (const char* statement : kCreateStatements)
-        db.execute(QString::fromLatin1(statement));
+    for (const char* statement : kCreateStatements) {
+        if (!db.execute(QString::fromLatin1(statement))) {
+            mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
+            // A store without all its tables would pass for a whole one at the next start: the file
+            // goes, so that the next start makes it anew.
+            db.close();
+            QFile::remove(path);
+            return;
+        }
+    }
+}
+
+// An existing store gets the tables and indexes it lacks (an empty file, one whose tables were
+// dropped); what it holds is left as it is.
+void completeExistingStore(const QString& path) {
+    platform::SqliteDatabase db(path);
+    if (!db.connect())
+        return; // the connection test reports it
+    const auto names = existingNames(db);
+    if (!names)
+        return;
+    for (const char* statement : kCreateStatements) {
+        const QString sql = QString::fromLatin1(statement);
+        if (names->contains(createdName(sql), Qt::CaseInsensitive))
+            continue;
+        if (!db.execute(sql)) {
+            mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
+            return;
+        }
+    }
+}
+} // namespace
+
+void sRBDB_CreateCacheDatabaseIfNotExist() {
+    const QString path = fCacheFilePath();
+    if (QFileInfo::exists(path))
+        completeExistingStore(path);
+    else
+        createNewStore(path);
 }
 
 bool fRBDB_ConnectToLocalCache() {

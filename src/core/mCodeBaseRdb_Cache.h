@@ -11,9 +11,6 @@ class SqliteDatabase;
 // The local store ("Local Cache"): one SQLite file of stored servers, scripts and window placements.
 namespace mCodeBaseRdb_Cache {
 
-// The exact statements that make a new store, in the order they run.
-extern const char* const kCreateStatements[6];
-
 // Creates the store with its tables when the file does not exist.
 void sRBDB_CreateCacheDatabaseIfNotExist();
 // Opens the store to see that it can be; warns "(3)" and returns false when it cannot.

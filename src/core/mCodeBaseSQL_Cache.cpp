@@ -119,10 +119,28 @@ const Table kScripts{"csh_sql_main", "sql_name"};
 // Position of set_password in the server fetches; its value comes from the keyring.
 constexpr int kPasswordField = 7;
 
-void fillPasswords(platform::RecordSet& rs) {
+// A password found in the store's column (put there by other means) goes to the keyring, and the
+// column is blanked once the keyring holds it. The row keeps showing the password either way.
+void movePasswordToKeyring(const QString& name, const QString& password) {
+    if (!mStoredPasswords::fTakeFromStore(name, password))
+        return;
+    auto db = connectForOperation(8, Shape::Write);
+    if (!db)
+        return;
+    if (!db->execute("UPDATE csh_set_main SET set_password = '' WHERE set_name = ? AND set_password = ?",
+                     {name, password}) ||
+        !db->commit())
+        warnWriteFailed(*db, 8);
+}
+
+// Every fetch of servers moves passwords out of the column; only `loadOthers` reads the keyring for
+// the rows whose column was empty.
+void takePasswords(platform::RecordSet& rs, bool loadOthers) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        // A password left in the store by other means is kept; ours are in the keyring.
-        if (rs.idxText(kPasswordField).isEmpty())
+        const QString inStore = rs.idxText(kPasswordField);
+        if (!inStore.isEmpty())
+            movePasswordToKeyring(rs.idxText(1), inStore);
+        else if (loadOthers)
             rs.setIdxField(kPasswordField, mStoredPasswords::fLoad(rs.idxText(1)));
     }
     rs.moveFirst();
@@ -196,16 +214,20 @@ void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, 
 // The lists show no password, so none is read from the keyring here: only a record fetched by its
 // name, to be loaded, carries its password.
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords() {
-    return fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
-                 "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
-                 "csh_set_main ORDER BY set_name");
+    auto rs =
+        fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
+              "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
+              "csh_set_main ORDER BY set_name");
+    if (rs)
+        takePasswords(*rs, false);
+    return rs;
 }
 
 RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name) {
     auto rs =
         fetch(10, "SQL_f_Cache_FetchSettingsRecord", "SELECT * FROM csh_set_main WHERE set_name = ?", {name});
     if (rs)
-        fillPasswords(*rs);
+        takePasswords(*rs, true);
     return rs;
 }
 

@@ -1,23 +1,17 @@
 #include "core/mCodebaseStd.h"
 
-#include "core/StringUtils.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
 #include "core/tSpeech.h"
-#include "mainwindow/wMain.h"
 #include "platform/Dialogs.h"
 #include "platform/DockBadge.h"
-#include "platform/ListBox.h"
 #include "platform/WindowTransition.h"
-#include "windows/cAutoUpdate.h"
-#include "windows/wSQLHistory.h"
 
 #include <QDateTime>
-#include <QLabel>
 #include <QUrl>
 
-#include <memory>
+#include <utility>
 
 namespace mCodebaseStd {
 namespace {
@@ -27,6 +21,11 @@ const QString kWriteTo = QStringLiteral("Please Write to:  ");
 const QString kWarningHeading = QStringLiteral("WARNING:");
 const QString kDefaultMailDomain = QStringLiteral("vemo-db.org");
 QString pMailDomain;
+UpdateCheck gUpdateCheck;
+VersionLinesSource gVersionLines;
+SQLHistoryListener gHistoryListener;
+// Oldest first; the drawer gets them newest first.
+QStringList gWaitingHistory;
 
 // The badge's top left corner on the icon's picture.
 constexpr int kBadgeLeft = 15;
@@ -62,18 +61,6 @@ void handOffMail(const QUrl& link, const QString& address) {
 // Query values are encoded whole, so that "&", "=", "+" or "#" in a report cannot end a field early.
 QString encodedField(const QString& name, const QString& value) {
     return name + "=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
-// The main window's version lines; the list is looked up anew for each line, as it may change.
-QStringList versionLines() {
-    QStringList lines;
-    for (int row = 0;; ++row) {
-        QWidget* main = wMain::existing();
-        auto* list = main ? main->findChild<platform::ListBox*>(QStringLiteral("lstVersion")) : nullptr;
-        if (!list || row >= list->ListCount())
-            return lines;
-        lines << list->Cell(row, 0);
-    }
 }
 
 void showMessage(platform::MessageIcon icon, const QString& heading, const QString& text) {
@@ -189,11 +176,12 @@ void sFXWindowTransition(const QString& effect, const QString& direction, int32_
 }
 
 void sCheckForUpdates(bool verbose, QWidget* owner) {
-    auto checker = std::make_unique<cAutoUpdate>();
-    checker->sCheckVersion(owner, kUpdateProductKey, verbose);
-    // A started download belongs to its download window from then on.
-    if (checker->parent())
-        checker.release();
+    if (gUpdateCheck)
+        gUpdateCheck(owner, kUpdateProductKey, verbose);
+}
+
+void SETpUpdateCheck(UpdateCheck check) {
+    gUpdateCheck = std::move(check);
 }
 
 void sSendFeedback() {
@@ -207,14 +195,19 @@ void sEmailSupport() {
 
 void sEmailBugReport(const QString& reportText) {
     QString body = reportText + "\n\n";
-    for (const QString& line : versionLines())
-        body += line + "\n";
+    if (gVersionLines)
+        for (const QString& line : gVersionLines())
+            body += line + "\n";
     QUrl link = mailLink(fSupportAddress());
     link.setQuery(encodedField(QStringLiteral("cc"), QString()) + "&" +
                       encodedField(QStringLiteral("subject"), kBugReportSubject) + "&" +
                       encodedField(QStringLiteral("body"), body),
                   QUrl::StrictMode);
     handOffMail(link, fSupportAddress());
+}
+
+void SETpVersionLinesSource(VersionLinesSource source) {
+    gVersionLines = std::move(source);
 }
 
 double fStartTimerValue() {
@@ -234,16 +227,26 @@ QString fCheckAndFilterUserInput(const QString& text) {
     return text.left(end - 1);
 }
 
-QString fRemoveControlCharacters(const QString& text) {
-    return StringUtils::ReplaceWithBlanks(text, StringUtils::ControlCharacters());
+void sUpdateSQLHistory(const QString& sqlText) {
+    if (gHistoryListener)
+        gHistoryListener(sqlText);
+    else
+        gWaitingHistory.append(sqlText);
 }
 
-void sUpdateSQLHistory(const QString& sqlText) {
-    wSQLHistory* drawer = wSQLHistory::instance();
-    auto* list = drawer->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"));
-    auto* rows = drawer->findChild<QLabel*>(QStringLiteral("sttRows"));
-    list->InsertRow(0, sqlText);
-    rows->setText(QString::number(list->ListCount()) + kRowsSuffix);
+QStringList sListenToSQLHistory(SQLHistoryListener listener) {
+    gHistoryListener = std::move(listener);
+    const QStringList waiting = std::exchange(gWaitingHistory, QStringList());
+    return QStringList(waiting.crbegin(), waiting.crend());
+}
+
+void sStopListeningToSQLHistory() {
+    gHistoryListener = nullptr;
+}
+
+void sResetAll() {
+    gWaitingHistory.clear();
+    pMailDomain.clear();
 }
 
 } // namespace mCodebaseStd

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -47,15 +50,22 @@ void sFXWindowTransition(const QString& effect, const QString& direction, int32_
 inline const QString kTransitionFailedMessage = QStringLiteral("CGS Transition Failed ...");
 
 // Asks the update server for a newer version; a silent check shows a dialog only when there is one.
+// The check itself is the update checker's, which registers it at start-up; without one nothing
+// happens.
 void sCheckForUpdates(bool verbose, QWidget* owner);
 inline const QString kUpdateProductKey = QStringLiteral("Vemo_osx");
+using UpdateCheck = std::function<void(QWidget* owner, const QString& productKey, bool verbose)>;
+void SETpUpdateCheck(UpdateCheck check);
 
 // Mail links to the maker, opened in the user's mail program.
 void sSendFeedback();
 void sEmailSupport();
-// A report with the connected server's version lines (the main window's lstVersion) below it.
+// A report with the connected server's version lines below it.
 void sEmailBugReport(const QString& reportText);
 inline const QString kBugReportSubject = QStringLiteral("Vemo: Exception / Error");
+// Where the version lines come from: the main window registers its version list while it exists.
+using VersionLinesSource = std::function<QStringList()>;
+void SETpVersionLinesSource(VersionLinesSource source);
 
 // Stopwatch in whole seconds.
 double fStartTimerValue();
@@ -63,11 +73,19 @@ double fElaspsedTimerValue(double start);
 
 // The query editor's text without its trailing ";" (and the blanks after it).
 QString fCheckAndFilterUserInput(const QString& text);
-// The statement with each control character turned into a blank.
-QString fRemoveControlCharacters(const QString& text);
 
-// Records an SQL text at the top of the SQL history drawer and updates its row count.
+// Records an SQL text in the SQL history. The drawer that shows the history listens while it
+// exists; texts recorded while none listens wait here until one starts listening. Recording never
+// opens a window.
 void sUpdateSQLHistory(const QString& sqlText);
-inline const QString kRowsSuffix = QStringLiteral(" Rows");
+using SQLHistoryListener = std::function<void(const QString& sqlText)>;
+// Makes listener the one that receives each new text; returns the texts that were waiting, newest
+// first, and keeps none of them.
+QStringList sListenToSQLHistory(SQLHistoryListener listener);
+void sStopListeningToSQLHistory();
+
+// Puts the module's values back as at program start: no waiting history texts, the maker's mail
+// domain. Registered hooks and listeners stay with their owners.
+void sResetAll();
 
 } // namespace mCodebaseStd

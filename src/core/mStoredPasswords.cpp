@@ -3,15 +3,23 @@
 #include "core/mCodebaseStd.h"
 #include "platform/CredentialStore.h"
 
+#include <QHash>
+
 namespace mStoredPasswords {
 
 const QString kNoKeyringMessage =
     "Warning:  Could Not Reach the Desktop Keyring ..." + mCodebaseStd::EndOfLine +
     "Passwords of stored servers will be remembered until Vemo closes, not after.";
 
+const QString kLeftInStoreMessage =
+    "Warning:  Could Not Reach the Desktop Keyring ..." + mCodebaseStd::EndOfLine +
+    "A password kept in the local store stays there until the keyring answers.";
+
 namespace {
 bool gKeyringFailed = false;
-platform::MemoryCredentialStore gThisRun;
+bool gToldLeftInStore = false;
+// Passwords the keyring would not take, kept for this run only.
+QHash<QString, QString> gThisRun;
 
 void keyringFailed() {
     if (gKeyringFailed)
@@ -25,7 +33,7 @@ void sStore(const QString& serverName, const QString& password) {
     if (!gKeyringFailed && platform::credentialStore().writePassword(serverName, password))
         return;
     keyringFailed();
-    gThisRun.writePassword(serverName, password);
+    gThisRun.insert(serverName, password);
 }
 
 QString fLoad(const QString& serverName) {
@@ -34,18 +42,29 @@ QString fLoad(const QString& serverName) {
             return *password;
         keyringFailed();
     }
-    return gThisRun.readPassword(serverName).value_or(QString());
+    return gThisRun.value(serverName);
+}
+
+bool fTakeFromStore(const QString& serverName, const QString& password) {
+    if (!gKeyringFailed && platform::credentialStore().writePassword(serverName, password))
+        return true;
+    if (!gToldLeftInStore) {
+        gToldLeftInStore = true;
+        mCodebaseStd::sDisplayInformationMessage(kLeftInStoreMessage);
+    }
+    return false;
 }
 
 void sForget(const QString& serverName) {
-    gThisRun.deletePassword(serverName);
+    gThisRun.remove(serverName);
     if (!gKeyringFailed && !platform::credentialStore().deletePassword(serverName))
         keyringFailed();
 }
 
 void sResetAll() {
     gKeyringFailed = false;
-    gThisRun = platform::MemoryCredentialStore();
+    gToldLeftInStore = false;
+    gThisRun.clear();
 }
 
 } // namespace mStoredPasswords

@@ -12,8 +12,14 @@ void sStore(const QString& serverName, const QString& password);
 QString fLoad(const QString& serverName);
 void sForget(const QString& serverName);
 
-// The message shown once when the keyring does not answer.
+// Hands a password found in the local store's column to the keyring; true when the keyring took it
+// (the column may then be blanked). Without a keyring it stays in the store, and the user is told
+// so once.
+bool fTakeFromStore(const QString& serverName, const QString& password);
+
+// The messages shown once each when the keyring does not answer.
 extern const QString kNoKeyringMessage;
+extern const QString kLeftInStoreMessage;
 
 // Forgets that the keyring failed and what was kept for the run; tests use it between cases.
 void sResetAll();

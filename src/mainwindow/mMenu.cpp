@@ -1,6 +1,9 @@
 #include "mainwindow/mMenu.h"
+#include "windows/MainWindowHooks.h"
+#include "windows/MenuItemAccessors.h"
 
 #include "mainwindow/wMain.h"
+#include "platform/SingleWindow.h"
 #include "platform/WindowClosing.h"
 #include "sessions/TransactionFlow.h"
 
@@ -8,11 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace {
-QPointer<mMenu> gInstance;
+platform::SingleWindow<mMenu> gMenu;
 
 struct ItemDesign {
     const char* name;
@@ -58,9 +60,7 @@ void deleteSelection() {
 } // namespace
 
 mMenu* mMenu::instance() {
-    if (!gInstance)
-        gInstance = new mMenu();
-    return gInstance;
+    return gMenu.instance([] { return new mMenu(); }, [](mMenu*) {});
 }
 
 mMenu::mMenu() {
@@ -69,6 +69,8 @@ mMenu::mMenu() {
     Untitled1();
     Untitled2();
     Untitled3();
+    // The help window carries these menus too; it sits below the menu bar and asks through a hook.
+    MainWindowHooks::SETpMenuSharer([](QMenuBar* bar) { instance()->sShareWith(bar); });
 }
 
 void mMenu::Untitled0() {
@@ -131,21 +133,7 @@ void mMenu::Untitled3() {
 }
 
 QAction* mMenu::item(const QString& name) const {
-    return fItemIn(this, name);
-}
-
-QAction* mMenu::fItemIn(const QMenuBar* bar, const QString& name) {
-    if (!bar)
-        return nullptr;
-    for (QAction* top : bar->actions()) {
-        if (top->objectName() == name)
-            return top;
-        if (QMenu* m = top->menu())
-            for (QAction* a : m->actions())
-                if (a->objectName() == name)
-                    return a;
-    }
-    return nullptr;
+    return fMenuItemIn(this, name);
 }
 
 void mMenu::sShareWith(QMenuBar* bar) const {

@@ -15,8 +15,6 @@ class mMenu : public QMenuBar {
 
     // The menu or item of that name anywhere in the bar, or nullptr.
     QAction* item(const QString& name) const;
-    // The menu or item of that name anywhere in another window's bar that shares these menus.
-    static QAction* fItemIn(const QMenuBar* bar, const QString& name);
     QMenu* menu(const QString& name) const;
     // Gives another window's menu bar the same menus and items: a menu bar belongs to one window,
     // its actions may serve several.

@@ -1,15 +1,15 @@
 #include "mainwindow/wHover.h"
 
 #include "platform/EdgeLocks.h"
+#include "platform/SingleWindow.h"
 
 #include <algorithm>
 
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
-QPointer<wHover> gInstance;
+platform::SingleWindow<wHover> gWindow;
 
 constexpr int kWidth = 300;
 constexpr int kMinHeight = 30;
@@ -33,15 +33,11 @@ class HoverText : public QLabel {
 } // namespace
 
 wHover* wHover::instance() {
-    if (!gInstance) {
-        gInstance = new wHover();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wHover(); }, [](wHover* window) { window->show(); });
 }
 
 wHover* wHover::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
 wHover::wHover()

@@ -1,5 +1,6 @@
 #include "mainwindow/wMain.h"
 
+#include "controls/BundleIcons.h"
 #include "controls/PillButton.h"
 #include "controls/SourceList.h"
 #include "controls/SourceListFolder.h"
@@ -12,7 +13,6 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
-#include "mainwindow/BundleIcons.h"
 #include "mainwindow/mExport.h"
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
@@ -25,7 +25,9 @@
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
+#include "platform/ScreenFit.h"
 #include "platform/Shapes.h"
+#include "platform/SingleWindow.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowClosing.h"
@@ -34,6 +36,7 @@
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_Oracle.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
+#include "windows/MainWindowHooks.h"
 #include "windows/wHelp.h"
 #include "windows/wSQLHistory.h"
 #include "windows/wScripts.h"
@@ -56,30 +59,31 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
+#include <exception>
 
 namespace {
-QPointer<wMain> gInstance;
+platform::SingleWindow<wMain> gWindow;
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
 const QString kSQLite = QStringLiteral("SQLite");
 const QColor kLampRed(0xFF0000);
 const QColor kLampGreen(0x66FF66);
 const QString kDisconnected = QStringLiteral("Database Disconnected ...");
+const QString kPlacementNotSaved = QStringLiteral("Warning:  The Window Position Could Not Be Saved ...");
 const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
-const QString kPlacementNotSaved = QStringLiteral("Warning:  Could Not Save the Screen Settings File ...");
 } // namespace
 
 wMain* wMain::instance() {
-    if (!gInstance) {
-        gInstance = new wMain();
-        // Placed (and its drawer attached) before it shows, so it does not jump into place.
-        gInstance->Event_Open();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wMain(); },
+                            [](wMain* window) {
+                                // Placed (and its drawer attached) before it shows, so it does not
+                                // jump into place.
+                                window->Event_Open();
+                                window->show();
+                            });
 }
 
 wMain* wMain::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
 wMain::wMain() {
@@ -121,9 +125,22 @@ wMain::wMain() {
     if (qlistMain->isOpened())
         qlistMain_Open();
     timCheckUpdates->start();
+    mCodebaseStd::SETpVersionLinesSource([this] { return versionLines(); });
+    MainWindowHooks::SETpMainWindow(
+        this, [this] { sPopulateServersPopup(); }, [this] { sPopulateScriptsPopup(); });
 }
 
-wMain::~wMain() = default;
+wMain::~wMain() {
+    mCodebaseStd::SETpVersionLinesSource(nullptr);
+    MainWindowHooks::SETpMainWindow(nullptr, nullptr, nullptr);
+}
+
+QStringList wMain::versionLines() const {
+    QStringList lines;
+    for (int row = 0; row < lstVersion->ListCount(); ++row)
+        lines << lstVersion->Cell(row, 0);
+    return lines;
+}
 
 void wMain::Layout() {
     setMenuBar(mMenu::instance());
@@ -174,22 +191,46 @@ void wMain::Event_Open() {
         slideTransparency->hide();
     // The drawer is attached below the content, which keeps its size.
     const QSize contentSize = mContent->size();
-    wSQLHistory::instance();
+    wSQLHistory* drawer = wSQLHistory::instance();
+    drawer->attachTo(this);
+    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QPlainTextEdit::setPlainText);
     setContentSize(contentSize.width(), contentSize.height());
     sOpenFontMenus();
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }
 
-void wMain::sGetWindowPosition() {
-    // Sizes are the content area's; the position is the frame's.
-    const int height = std::max(mScreenSettings::GETpWinHeight(), kDesignHeight);
-    const int width = std::max(mScreenSettings::GETpWinWidth(), kDesignWidth);
-    int left = mScreenSettings::GETpWinLeft();
+QRect wMain::fFittedPlacement(const QRect& stored, const QSize& chrome, const QList<QRect>& areas) {
+    int left = stored.left();
     if (left >= 0 && left <= 44)
         left = 45;
-    int top = mScreenSettings::GETpWinTop();
+    int top = stored.top();
     if (top >= 0 && top <= 119)
         top = 120;
+    const QSize design(kDesignWidth, kDesignHeight);
+    QSize content = stored.size().expandedTo(design);
+    if (!areas.isEmpty())
+        content = content.boundedTo((areas.first().size() - chrome).expandedTo(design));
+    QRect frame(QPoint(left, top), content + chrome);
+    if (!areas.isEmpty() && !platform::fReachable(frame, areas)) {
+        frame.moveTopLeft(QPoint(45, 120));
+        if (!platform::fReachable(frame, areas))
+            frame.moveTopLeft(areas.first().topLeft());
+    }
+    return QRect(frame.topLeft(), content);
+}
+
+void wMain::sGetWindowPosition() {
+    // Sizes are the content area's; the position is the frame's.
+    setContentSize(kDesignWidth, kDesignHeight);
+    const QSize chrome = (size() - mContent->size()).expandedTo(QSize(0, 0));
+    const QRect placement =
+        fFittedPlacement(QRect(mScreenSettings::GETpWinLeft(), mScreenSettings::GETpWinTop(),
+                               mScreenSettings::GETpWinWidth(), mScreenSettings::GETpWinHeight()),
+                         chrome, platform::availableScreenAreas());
+    const int width = placement.width();
+    const int height = placement.height();
+    const int left = placement.left();
+    const int top = placement.top();
     int transparency = mScreenSettings::GETpWinTransp();
     if (transparency <= 10) {
         transparency = 100;
@@ -211,9 +252,9 @@ void wMain::Event_Close() {
             mScreenSettings::sSavePrefs(QStringLiteral("wMain"), mContent->height(), mContent->width(), x(),
                                         y(), slideTransparency->value());
         } catch (const std::exception& e) {
-            // Only the placement is lost; the window goes on closing.
+            // Only the placement is lost: say so and close all the same.
             mCodebaseStd::sDisplayWarningMessage(kPlacementNotSaved + mCodebaseStd::EndOfLine +
-                                                 "Message: " + QString::fromStdString(e.what()));
+                                                 QString::fromUtf8(e.what()));
         }
     }
     if (wSQLHistory* drawer = wSQLHistory::existing())

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "mainwindow/MenuItemAccessors.h"
+#include "windows/MenuItemAccessors.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -56,6 +57,12 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     static constexpr int kDesignHeight = 625;
 
     QString GETpCurrentDBType() const { return pCurrentDBType; }
+    // Where a stored placement puts the window, kept on the screens' free areas (the primary one
+    // first): the content's size, at least the design size, bounded so that the window with its
+    // chrome (menu bar, toolbar, frame) fits the primary area; the frame's position kept when the
+    // window can be seen and grabbed there, else the default position. Returns the frame's
+    // position with the content's size.
+    static QRect fFittedPlacement(const QRect& stored, const QSize& chrome, const QList<QRect>& areas);
 
     // Refill the stored-server and stored-script popups; other windows call these after they
     // write the local store.
@@ -66,6 +73,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     QWidget* content() const { return mContent; }
     // A member of a radio-button array ("rbFetch", "rbExport", "rbResults") by its index.
     QRadioButton* radio(const QString& array, int index) const;
+    // The lines of the connected server's version banner (lstVersion).
+    QStringList versionLines() const;
     // The window's transparency in percent, as its slider shows it.
     int transparencyPercent() const;
 

@@ -10,9 +10,9 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QPlainTextEdit>
 
 namespace {
 // A grid row is this much taller than the grid's text size.

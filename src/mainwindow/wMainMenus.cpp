@@ -35,7 +35,7 @@ void wMain::AddMenuHandlers() {
     };
     // The items are shared with the help window's bar, so a command chosen there runs here too.
     for (const Registration& entry : kHandlers)
-        if (QAction* item = mMenu::fItemIn(menuBar(), QString::fromLatin1(entry.item)))
+        if (QAction* item = fMenuItemIn(menuBar(), QString::fromLatin1(entry.item)))
             connect(item, &QAction::triggered, this, [this, handler = entry.handler] { (this->*handler)(); });
 }
 

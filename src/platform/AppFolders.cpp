@@ -39,9 +39,20 @@ QString dataFolder() {
     const QString exe = executableFolder();
     if (isWritableFolder(exe) && QFileInfo::exists(exe + "/Vemo_Keywords.r10"))
         return exe;
-    const QString xdg = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(xdg);
-    return xdg;
+    // Created, and its failure reported, by fEnsureDataFolder at start-up.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString fEnsureDataFolder() {
+    const QString folder = dataFolder();
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return QString();
+    if (info.exists())
+        return "The data folder " + folder + " cannot be used: it is a file, not a folder.";
+    if (!QDir().mkpath(folder))
+        return "The data folder " + folder + " could not be created.";
+    return QString();
 }
 
 QString programFile(const QString& name) {

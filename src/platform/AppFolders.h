@@ -21,6 +21,10 @@ QString dataFile(const QString& name);
 // The Resources folder of images inside the program folder.
 QString resourcesFolder();
 
+// Creates the data folder when it is missing. Returns why it cannot be used (naming the folder and
+// the reason), or an empty text when it exists.
+QString fEnsureDataFolder();
+
 // Set by the --data-dir option, and by tests to keep to a temporary folder.
 void setDataFolder(const QString& folder);
 void setProgramFolder(const QString& folder);

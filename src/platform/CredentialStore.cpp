@@ -4,24 +4,57 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+#include <utility>
+
 namespace platform {
 namespace {
 
-// Runs a keychain job and waits for it, at most timeoutMs; false when it failed or took too long.
-bool runJob(QKeychain::Job* job, int timeoutMs) {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    QEventLoop loop;
+// What a finished job said, copied out of it while it still exists.
+struct JobOutcome {
     bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
+    QKeychain::Error error = QKeychain::NoError;
+    QString text;
+};
+
+// Jobs given up on and not yet finished. While one is outstanding the keyring is not answering, so
+// a new request does not wait for it again.
+int gAbandonedJobs = 0;
+
+// Runs a keychain job and waits for it, at most timeoutMs, keeping the window answering meanwhile.
+// The job deletes itself once the keyring library is done with it, however late that is: deleting
+// it earlier would leave the library writing into freed memory. A late answer is ignored.
+JobOutcome runJob(QKeychain::Job* job, int timeoutMs) {
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    if (gAbandonedJobs > 0) {
+        // Never started, so never finished: delete it here.
+        delete job;
+        return {};
+    }
+    auto outcome = std::make_shared<JobOutcome>();
+    auto abandoned = std::make_shared<bool>(false);
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, abandoned, &loop](QKeychain::Job* done) {
+        if (*abandoned) {
+            --gAbandonedJobs;
+            return;
+        }
+        outcome->finished = true;
+        outcome->error = done->error();
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+            outcome->text = read->textData();
         loop.quit();
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     job->start();
-    if (!finished)
+    if (!outcome->finished)
         loop.exec();
-    return finished;
+    if (!outcome->finished) {
+        *abandoned = true;
+        ++gAbandonedJobs;
+    }
+    return *outcome;
 }
 
 KeyringCredentialStore gKeyring;
@@ -36,54 +69,35 @@ bool KeyringCredentialStore::writePassword(const QString& key, const QString& pa
     auto* job = new QKeychain::WritePasswordJob(mService);
     job->setKey(key);
     job->setTextData(password);
-    const bool ok = runJob(job, mTimeoutMs) && job->error() == QKeychain::NoError;
-    job->deleteLater();
-    return ok;
+    const JobOutcome outcome = runJob(job, mTimeoutMs);
+    return outcome.finished && outcome.error == QKeychain::NoError;
 }
 
 std::optional<QString> KeyringCredentialStore::readPassword(const QString& key) {
     auto* job = new QKeychain::ReadPasswordJob(mService);
     job->setKey(key);
-    std::optional<QString> result;
-    if (runJob(job, mTimeoutMs)) {
-        if (job->error() == QKeychain::NoError)
-            result = job->textData();
-        else if (job->error() == QKeychain::EntryNotFound)
-            result = QString();
-    }
-    job->deleteLater();
-    return result;
+    const JobOutcome outcome = runJob(job, mTimeoutMs);
+    if (outcome.finished && outcome.error == QKeychain::NoError)
+        return outcome.text;
+    if (outcome.finished && outcome.error == QKeychain::EntryNotFound)
+        return QString();
+    return std::nullopt;
 }
 
 bool KeyringCredentialStore::deletePassword(const QString& key) {
     auto* job = new QKeychain::DeletePasswordJob(mService);
     job->setKey(key);
-    const bool ok = runJob(job, mTimeoutMs) &&
-                    (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound);
-    job->deleteLater();
-    return ok;
-}
-
-bool MemoryCredentialStore::writePassword(const QString& key, const QString& password) {
-    mPasswords.insert(key, password);
-    return true;
-}
-
-std::optional<QString> MemoryCredentialStore::readPassword(const QString& key) {
-    return mPasswords.value(key);
-}
-
-bool MemoryCredentialStore::deletePassword(const QString& key) {
-    mPasswords.remove(key);
-    return true;
+    const JobOutcome outcome = runJob(job, mTimeoutMs);
+    return outcome.finished &&
+           (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
 }
 
 CredentialStore& credentialStore() {
     return gStore ? *gStore : gKeyring;
 }
 
-void setCredentialStore(CredentialStore* store) {
-    gStore = store;
+CredentialStore* setCredentialStore(CredentialStore* store) {
+    return std::exchange(gStore, store);
 }
 
 } // namespace platform

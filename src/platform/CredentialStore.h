@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -31,20 +30,10 @@ class KeyringCredentialStore : public CredentialStore {
     int mTimeoutMs;
 };
 
-// Passwords held for this run only.
-class MemoryCredentialStore : public CredentialStore {
-  public:
-    bool writePassword(const QString& key, const QString& password) override;
-    std::optional<QString> readPassword(const QString& key) override;
-    bool deletePassword(const QString& key) override;
-
-  private:
-    QHash<QString, QString> mPasswords;
-};
-
 // The store in force: the keyring unless a test installed its own.
 CredentialStore& credentialStore();
-// Installs a store (not owned); nullptr brings the keyring back.
-void setCredentialStore(CredentialStore* store);
+// Installs a store (not owned); nullptr brings the keyring back. Returns the store installed
+// before, nullptr for the keyring.
+CredentialStore* setCredentialStore(CredentialStore* store);
 
 } // namespace platform

@@ -12,8 +12,12 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace platform {
 namespace {
+
+const QString kCancelCaption = QStringLiteral("Cancel");
 
 // Texts from outside (database errors, server names) are shown as written, never as markup.
 void setPlainExplanation(QMessageBox& box, const QString& text) {
@@ -71,6 +75,9 @@ class RealDialogs : public DialogHandler {
         QList<QPushButton*> made;
         for (const QString& caption : buttons)
             made << box.addButton(caption, QMessageBox::ActionRole);
+        // Escape answers as the button that declines, when there is one.
+        if (const qsizetype cancel = buttons.indexOf(kCancelCaption); cancel >= 0)
+            box.setEscapeButton(made.at(cancel));
         box.exec();
         return made.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     }
@@ -101,8 +108,8 @@ DialogHandler& dialogs() {
     return gHandler ? *gHandler : gReal;
 }
 
-void setDialogHandler(DialogHandler* handler) {
-    gHandler = handler;
+DialogHandler* setDialogHandler(DialogHandler* handler) {
+    return std::exchange(gHandler, handler);
 }
 
 void offerPdfWhenNoPrinter(QPrinter* printer, const QString& suggestedFile) {
@@ -110,62 +117,6 @@ void offerPdfWhenNoPrinter(QPrinter* printer, const QString& suggestedFile) {
         return;
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(suggestedFile);
-}
-
-DialogRecorder::DialogRecorder() {
-    setDialogHandler(this);
-}
-
-DialogRecorder::~DialogRecorder() {
-    if (gHandler == this)
-        setDialogHandler(nullptr);
-}
-
-void DialogRecorder::message(MessageIcon icon, const QString& heading, const QString& text) {
-    entries.append({"message", icon, heading, text, {}});
-}
-
-int DialogRecorder::choose(QWidget*, MessageIcon icon, const QString& heading, const QString& text,
-                           const QStringList& buttons) {
-    entries.append({"choose", icon, heading, text, buttons});
-    return choices.isEmpty() ? -1 : choices.takeFirst();
-}
-
-QString DialogRecorder::openFile(QWidget*, const QString& caption, const QString& filter) {
-    entries.append({"openFile", MessageIcon::Plain, caption, filter, {}});
-    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-}
-
-QString DialogRecorder::saveFile(QWidget*, const QString& caption, const QString& suggestedName) {
-    entries.append({"saveFile", MessageIcon::Plain, caption, suggestedName, {}});
-    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-}
-
-bool DialogRecorder::openUrl(const QUrl& url) {
-    entries.append({"openUrl", MessageIcon::Plain, QString(), url.toString(QUrl::FullyEncoded), {}});
-    return true;
-}
-
-bool DialogRecorder::print(QWidget*, QPrinter* printer) {
-    entries.append({"print", MessageIcon::Plain, QString(), QString(), {}});
-    const QString pdf = printAnswers.isEmpty() ? QString() : printAnswers.takeFirst();
-    if (pdf.isEmpty())
-        return false;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf);
-    return true;
-}
-
-QStringList DialogRecorder::messages() const {
-    QStringList texts;
-    for (const Entry& e : entries)
-        if (e.kind == "message")
-            texts << e.text;
-    return texts;
-}
-
-void DialogRecorder::clear() {
-    entries.clear();
 }
 
 } // namespace platform

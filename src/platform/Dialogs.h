@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -33,45 +32,12 @@ class DialogHandler {
 
 // The handler in force: the real one unless a test installed its own.
 DialogHandler& dialogs();
-// Installs a handler (not owned); nullptr brings the real dialogs back.
-void setDialogHandler(DialogHandler* handler);
+// Installs a handler (not owned); nullptr brings the real dialogs back. Returns the handler
+// installed before, nullptr for the real one, so that it can be put back.
+DialogHandler* setDialogHandler(DialogHandler* handler);
 
 // With no printer installed, points the printer at a PDF file of that name, so that the print
 // dialog offers to print to it.
 void offerPdfWhenNoPrinter(QPrinter* printer, const QString& suggestedFile);
-
-// What a test sees of the dialogs: each request in order, answered from queues it fills beforehand.
-class DialogRecorder : public DialogHandler {
-  public:
-    struct Entry {
-        QString kind; // "message", "choose", "openFile", "saveFile", "openUrl", "print"
-        MessageIcon icon = MessageIcon::Plain;
-        QString heading;
-        QString text;
-        QStringList buttons;
-    };
-
-    DialogRecorder();
-    ~DialogRecorder() override;
-
-    void message(MessageIcon icon, const QString& heading, const QString& text) override;
-    int choose(QWidget* owner, MessageIcon icon, const QString& heading, const QString& text,
-               const QStringList& buttons) override;
-    QString openFile(QWidget* owner, const QString& caption, const QString& filter) override;
-    QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override;
-    bool openUrl(const QUrl& url) override;
-    bool print(QWidget* owner, QPrinter* printer) override;
-
-    QList<Entry> entries;
-    QList<int> choices;      // answers to choose(); -1 when empty
-    QStringList openAnswers; // answers to openFile(); empty text when exhausted
-    QStringList saveAnswers; // answers to saveFile(); empty text when exhausted
-    // Answers to print(): the PDF file to print to; an empty text (or none left) cancels.
-    QStringList printAnswers;
-
-    // The explanation texts of the message boxes shown, in order.
-    QStringList messages() const;
-    void clear();
-};
 
 } // namespace platform

@@ -61,7 +61,6 @@ class JdbcConnection : public std::enable_shared_from_this<JdbcConnection> {
 
     const JavaError& error() const { return mError; }
     const QString& url() const { return mUrl; }
-    jobject javaObject() const { return mConnection.get(); }
 
   private:
     JniGlobalRef mConnection;

@@ -26,8 +26,6 @@ class JdbcStatement : public std::enable_shared_from_this<JdbcStatement> {
     JdbcStatement(const JdbcStatement&) = delete;
     JdbcStatement& operator=(const JdbcStatement&) = delete;
 
-    bool isPrepared() const { return mPrepared; }
-
     // Plain statements. executeUpdate returns the update count, or -1 on failure; execute returns
     // whether the first result is a result set (then take it with resultSet()), false on failure.
     std::unique_ptr<JdbcResultSet> executeQuery(const QString& sql);

@@ -54,7 +54,6 @@ class RowStore {
 
     // Bytes of the chunks this store holds, and of the row references.
     qint64 chunkBytes() const;
-    qint64 referenceBytes() const { return qint64(refs().capacity() * sizeof(Ref)); }
 
   private:
     struct Ref {

@@ -11,11 +11,6 @@ void RoundRectangle::SetFillColor(const QColor& colour) {
     update();
 }
 
-void RoundRectangle::SetBorderColor(const QColor& colour) {
-    mBorder = colour;
-    update();
-}
-
 void RoundRectangle::SetOvals(int width, int height) {
     mOvalWidth = width;
     mOvalHeight = height;

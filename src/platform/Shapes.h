@@ -13,7 +13,6 @@ class RoundRectangle : public QWidget {
     explicit RoundRectangle(QWidget* parent = nullptr);
     QColor FillColor() const { return mFill; }
     void SetFillColor(const QColor& colour);
-    void SetBorderColor(const QColor& colour);
     void SetOvals(int width, int height);
 
   protected:

@@ -2,6 +2,8 @@
 
 #include <QTextToSpeech>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -57,21 +59,8 @@ SpeechOutput& speech() {
     return gOutput ? *gOutput : realQueue();
 }
 
-void setSpeechOutput(SpeechOutput* output) {
-    gOutput = output;
-}
-
-SpeechRecorder::SpeechRecorder() {
-    setSpeechOutput(this);
-}
-
-SpeechRecorder::~SpeechRecorder() {
-    if (gOutput == this)
-        setSpeechOutput(nullptr);
-}
-
-void SpeechRecorder::speak(const QString& text) {
-    spoken << text;
+SpeechOutput* setSpeechOutput(SpeechOutput* output) {
+    return std::exchange(gOutput, output);
 }
 
 SpeechQueue::SpeechQueue(std::unique_ptr<SpeechVoice> voice) : mVoice(std::move(voice)) {

@@ -20,17 +20,9 @@ class SpeechOutput {
 
 // The output in force: the real one unless a test installed its own.
 SpeechOutput& speech();
-// Installs an output (not owned); nullptr brings the real one back.
-void setSpeechOutput(SpeechOutput* output);
-
-// What a test hears: every text handed on, in order.
-class SpeechRecorder : public SpeechOutput {
-  public:
-    SpeechRecorder();
-    ~SpeechRecorder() override;
-    void speak(const QString& text) override;
-    QStringList spoken;
-};
+// Installs an output (not owned); nullptr brings the real one back. Returns the output installed
+// before, nullptr for the real one.
+SpeechOutput* setSpeechOutput(SpeechOutput* output);
 
 // One voice that speaks one text at a time and says when it is done. The real voice is Qt's
 // text-to-speech; tests give the queue a voice of their own.

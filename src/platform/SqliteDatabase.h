@@ -116,7 +116,6 @@ class RecordSet {
     int fieldCount() const { return mColumns.size(); }
     QString columnName(int column) const { return mColumns.value(column); }
     bool eof() const { return mPos >= mRows.size(); }
-    bool bof() const { return mPos < 0; }
     void moveFirst() { mPos = 0; }
     void moveNext() { ++mPos; }
     // The field of the current row by position, counted from 1 as the record set counts.

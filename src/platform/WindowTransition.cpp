@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -100,26 +102,12 @@ TransitionPlayer& transitions() {
     return gPlayer ? *gPlayer : gSystem;
 }
 
-void setTransitionPlayer(TransitionPlayer* player) {
-    gPlayer = player;
+TransitionPlayer* setTransitionPlayer(TransitionPlayer* player) {
+    return std::exchange(gPlayer, player);
 }
 
 TransitionPlayer& systemTransitions() {
     return gSystem;
-}
-
-TransitionRecorder::TransitionRecorder() {
-    setTransitionPlayer(this);
-}
-
-TransitionRecorder::~TransitionRecorder() {
-    if (gPlayer == this)
-        setTransitionPlayer(nullptr);
-}
-
-bool TransitionRecorder::play(const TransitionRequest& request, double seconds) {
-    entries.append({request.type, request.option, request.window, seconds});
-    return accept;
 }
 
 } // namespace platform

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-
 class QWidget;
 
 // Animated window transitions: the desktop's nearest form of a flip, a cube turn or a warp fade of
@@ -38,27 +35,11 @@ class TransitionPlayer {
 
 // The player in force: the real one unless a test installed its own.
 TransitionPlayer& transitions();
-// Installs a player (not owned); nullptr brings the real one back.
-void setTransitionPlayer(TransitionPlayer* player);
+// Installs a player (not owned); nullptr brings the real one back. Returns the player installed
+// before, nullptr for the real one.
+TransitionPlayer* setTransitionPlayer(TransitionPlayer* player);
 
 // The real player, for tests that check what it refuses.
 TransitionPlayer& systemTransitions();
-
-// What a test sees: every request in order, accepted or refused as the test says.
-class TransitionRecorder : public TransitionPlayer {
-  public:
-    struct Entry {
-        int type;
-        int option;
-        QPointer<QWidget> window;
-        double seconds;
-    };
-    TransitionRecorder();
-    ~TransitionRecorder() override;
-    bool play(const TransitionRequest& request, double seconds) override;
-
-    QList<Entry> entries;
-    bool accept = true;
-};
 
 } // namespace platform

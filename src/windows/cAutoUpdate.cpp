@@ -6,9 +6,7 @@
 #include "windows/wAutoUpdate.h"
 
 #include <QEventLoop>
-#include <QLabel>
 #include <QNetworkReply>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -18,7 +16,6 @@
 #include <limits>
 
 namespace {
-const QString kDefaultUpdateBase = QStringLiteral("https://updates.vemo-db.org");
 constexpr int kDefaultPageTimeoutMs = 5000;
 // An update page is a few lines; anything far larger is not one.
 constexpr qint64 kMaxPageBytes = 1024 * 1024;
@@ -35,6 +32,18 @@ const QString kDownloadNow = QStringLiteral("Download Now");
 const QString kCancel = QStringLiteral("Cancel");
 const QString kSaveLocationPrompt = QStringLiteral("Select the Save Location");
 const QString kErrorPrefix = QStringLiteral("Error: ");
+const QString kAddressRefused = QStringLiteral("Error: The download address was refused");
+const QString kNoUpdateAddress = QStringLiteral("No Update Address Is Set ...");
+const QString kHowToSetAddress =
+    QStringLiteral("Set VEMO_UPDATE_BASE to the address of your update server, as the README describes.");
+const QString kCut = QStringLiteral(" ...");
+// What the offer shows of the page's name and description: enough for any real update, and a
+// dialog that fits on the screen whatever the page holds.
+constexpr qsizetype kMaxNameChars = 200;
+constexpr qsizetype kMaxDescriptionChars = 2000;
+constexpr qsizetype kMaxDescriptionLines = 20;
+
+bool gChecking = false;
 
 QUrl gBaseOverride;
 int gPageTimeoutMs = kDefaultPageTimeoutMs;
@@ -59,27 +68,62 @@ int compareNumbers(const QString& a, const QString& b) {
     return a.compare(b);
 }
 
+// A request that follows redirects only while they stay on the address's own scheme, host and port;
+// any other redirect ends the reply with an error.
+QNetworkReply* guardedGet(QNetworkAccessManager& network, const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply* reply = network.get(request);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, url](const QUrl& target) {
+        const QUrl next = url.resolved(target);
+        if (next.scheme() == url.scheme() && next.host() == url.host() && next.port() == url.port())
+            Q_EMIT reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    return reply;
+}
+
 QString megabytes(qint64 bytes) {
     const double rounded = std::round(double(bytes) / 1048576.0 * 100.0) / 100.0;
     return QString::number(rounded, 'g', 15);
-}
-
-template <typename T> T* control(QWidget* window, const char* name) {
-    return window->findChild<T*>(QString::fromLatin1(name));
 }
 } // namespace
 
 cAutoUpdate::cAutoUpdate(QObject* parent) : QObject(parent) {}
 
 cAutoUpdate::~cAutoUpdate() {
-    discardDownload();
+    Close();
+}
+
+void cAutoUpdate::sRegisterUpdateCheck() {
+    mCodebaseStd::SETpUpdateCheck([](QWidget* owner, const QString& key, bool verbose) {
+        auto checker = std::make_unique<cAutoUpdate>();
+        checker->sCheckVersion(owner, key, verbose);
+        // A started download belongs to its download window from then on.
+        if (checker->parent())
+            checker.release();
+    });
 }
 
 QUrl cAutoUpdate::fUpdateBaseAddress() {
     if (gBaseOverride.isValid())
         return gBaseOverride;
-    const QString fromEnvironment = qEnvironmentVariable("VEMO_UPDATE_BASE");
-    return QUrl(fromEnvironment.isEmpty() ? kDefaultUpdateBase : fromEnvironment);
+    return QUrl(qEnvironmentVariable("VEMO_UPDATE_BASE"));
+}
+
+QString cAutoUpdate::fShownText(const QString& text, qsizetype maxChars, qsizetype maxLines) {
+    QString shown = text.left(maxChars);
+    qsizetype lineEnd = -1;
+    for (qsizetype line = 0; line < maxLines; ++line) {
+        lineEnd = shown.indexOf(u'\n', lineEnd + 1);
+        if (lineEnd < 0)
+            break;
+    }
+    if (lineEnd >= 0)
+        shown.truncate(lineEnd);
+    return shown.size() < text.size() ? shown + kCut : shown;
 }
 
 void cAutoUpdate::SETpUpdateBaseAddress(const QUrl& base) {
@@ -112,8 +156,8 @@ QString cAutoUpdate::fParseKey(const QString& key, const QString& page) const {
     return mCodebaseStd::fParseXMLTypeFile(page, key);
 }
 
-// Blocks (the user's input held back) until the page has arrived, failed or run out of time. Only a
-// complete answer with status 200 counts; anything else is an empty page.
+// Waits until the page has arrived, failed or run out of time, the window answering meanwhile. Only
+// a complete answer with status 200 counts; anything else is an empty page.
 QString cAutoUpdate::fFetchPage(const QString& key) {
     QUrl url = fUpdateBaseAddress();
     QString path = url.path();
@@ -122,7 +166,7 @@ QString cAutoUpdate::fFetchPage(const QString& key) {
     url.setPath(path + "/autoupdate/" + key + ".html");
 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        mNetwork.get(QNetworkRequest(url)), [](QNetworkReply* r) { r->deleteLater(); });
+        guardedGet(mNetwork, url), [](QNetworkReply* r) { r->deleteLater(); });
     bool tooLarge = false;
     QEventLoop wait;
     connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
@@ -134,7 +178,7 @@ QString cAutoUpdate::fFetchPage(const QString& key) {
     });
     QTimer::singleShot(gPageTimeoutMs, &wait, [&] { reply->abort(); });
     if (!reply->isFinished())
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        wait.exec();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (tooLarge || reply->error() != QNetworkReply::NoError || status != 200)
@@ -143,8 +187,25 @@ QString cAutoUpdate::fFetchPage(const QString& key) {
 }
 
 void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool verbose) {
-    const QString page = fFetchPage(key);
+    // The window answers input while the page is fetched; a check asked for meanwhile is the same.
+    if (gChecking)
+        return;
+    gChecking = true;
+    sCheckVersionOnce(window, key, verbose);
+    gChecking = false;
+}
+
+void cAutoUpdate::sCheckVersionOnce(QWidget* window, const QString& key, bool verbose) {
     const QString heading = kVersionDownloadFor + key.toUpper() + mCodebaseStd::EndOfLine;
+    if (fUpdateBaseAddress().isEmpty()) {
+        // No update server is configured: nothing to ask, and only a check the user asked for
+        // says so.
+        if (verbose)
+            platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kNoUpdateAddress,
+                                       kHowToSetAddress, {kClose});
+        return;
+    }
+    const QString page = fFetchPage(key);
     UpdateVersion = fParseKey(QStringLiteral("version"), page);
     if (UpdateVersion.isEmpty()) {
         if (verbose)
@@ -159,8 +220,9 @@ void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool verbos
         return;
     }
     UpdateURL = fParseKey(QStringLiteral("url"), page);
-    UpdateName = fParseKey(QStringLiteral("name"), page);
-    UpdateDescription = fParseKey(QStringLiteral("description"), page);
+    UpdateName = fShownText(fParseKey(QStringLiteral("name"), page), kMaxNameChars, 1);
+    UpdateDescription = fShownText(fParseKey(QStringLiteral("description"), page), kMaxDescriptionChars,
+                                   kMaxDescriptionLines);
     const QString& eol = mCodebaseStd::EndOfLine;
     const int answer = platform::dialogs().choose(
         nullptr, platform::MessageIcon::Stop, kVersionAvailable + UpdateVersion,
@@ -186,11 +248,11 @@ bool cAutoUpdate::fAllowedDownload(const QUrl& url) const {
 void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
     wAutoUpdate* window = wAutoUpdate::instance();
     window->Associate(this);
-    control<QLabel>(window, "stTitle")->setText(UpdateName);
+    window->setTitle(UpdateName);
 
     const QUrl url = fUpdateBaseAddress().resolved(QUrl(UpdateURL));
     if (!fAllowedDownload(url)) {
-        Event_Error(QNetworkReply::ProtocolUnknownError);
+        sShowRefused();
         return;
     }
     // The archive is written beside its final name and takes that name only when it is complete.
@@ -202,13 +264,9 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
         return;
     }
     mReceived = 0;
-    mDownload = mNetwork.get(QNetworkRequest(url));
+    mDownload = guardedGet(mNetwork, url);
     connect(mDownload, &QNetworkReply::readyRead, this, &cAutoUpdate::writeArrived);
     connect(mDownload, &QNetworkReply::finished, this, &cAutoUpdate::downloadFinished);
-}
-
-bool cAutoUpdate::fDownloading() const {
-    return mDownload;
 }
 
 void cAutoUpdate::writeArrived() {
@@ -225,7 +283,7 @@ void cAutoUpdate::writeArrived() {
         return;
     }
     const int code = mTarget->error();
-    discardDownload();
+    Close();
     Event_Error(code);
 }
 
@@ -242,15 +300,21 @@ void cAutoUpdate::downloadFinished() {
         Event_DownloadComplete();
         return;
     }
+    if (error == QNetworkReply::OperationCanceledError) {
+        // Only a redirect away from the archive's address ends a download this way.
+        Close();
+        sShowRefused();
+        return;
+    }
     // An answer other than 200 is no archive: say which status it was.
     const int code = status > 0 && status != 200       ? status
                      : error != QNetworkReply::NoError ? int(error)
                                                        : int(mTarget->error());
-    discardDownload();
+    Close();
     Event_Error(code);
 }
 
-void cAutoUpdate::discardDownload() {
+void cAutoUpdate::Close() {
     if (mDownload) {
         disconnect(mDownload, nullptr, this, nullptr);
         mDownload->abort();
@@ -263,10 +327,6 @@ void cAutoUpdate::discardDownload() {
     }
 }
 
-void cAutoUpdate::Close() {
-    discardDownload();
-}
-
 void cAutoUpdate::Event_ReceiveProgress(qint64 received, qint64 total) {
     wAutoUpdate* window = wAutoUpdate::existing();
     if (!window || window->GETpUpdater() != this)
@@ -274,10 +334,8 @@ void cAutoUpdate::Event_ReceiveProgress(qint64 received, qint64 total) {
     const qint64 knownTotal = std::max<qint64>(total, 0);
     // The bar counts in int: scale very large archives down to fit.
     const qint64 scale = knownTotal / std::numeric_limits<int>::max() + 1;
-    auto* bar = control<QProgressBar>(window, "pbDownload");
-    bar->setMaximum(int(knownTotal / scale));
-    bar->setValue(int(std::min(received, knownTotal) / scale));
-    control<QLabel>(window, "stProgress")->setText(fProgressText(received, knownTotal));
+    window->setProgress(int(knownTotal / scale), int(std::min(received, knownTotal) / scale),
+                        fProgressText(received, knownTotal));
 }
 
 void cAutoUpdate::Event_DownloadComplete() {
@@ -287,7 +345,15 @@ void cAutoUpdate::Event_DownloadComplete() {
 }
 
 void cAutoUpdate::Event_Error(int code) {
+    sShowError(kErrorPrefix + QString::number(code));
+}
+
+void cAutoUpdate::sShowRefused() {
+    sShowError(kAddressRefused);
+}
+
+void cAutoUpdate::sShowError(const QString& text) {
     wAutoUpdate* window = wAutoUpdate::existing();
     if (window && window->GETpUpdater() == this)
-        control<QLabel>(window, "stTitle")->setText(kErrorPrefix + QString::number(code));
+        window->setTitle(text);
 }

@@ -21,19 +21,22 @@ class cAutoUpdate : public QObject {
     explicit cAutoUpdate(QObject* parent = nullptr);
     ~cAutoUpdate() override;
 
+    // Makes the program's update check (mCodebaseStd::sCheckForUpdates) run a new checker's
+    // sCheckVersion; called once at start-up.
+    static void sRegisterUpdateCheck();
+
     // Runs the check with its dialogs; a silent check shows a dialog only for a later version.
     void sCheckVersion(QWidget* window, const QString& key, bool verbose);
     // Ends a running download; the partly written file is discarded.
     void Close();
-    bool fDownloading() const;
 
     // Download events, driving the download window.
     void Event_ReceiveProgress(qint64 received, qint64 total);
     void Event_DownloadComplete();
     void Event_Error(int code);
 
-    // Where the update pages live: https by default, VEMO_UPDATE_BASE or SETpUpdateBaseAddress
-    // put it elsewhere.
+    // Where the update pages live: VEMO_UPDATE_BASE, or SETpUpdateBaseAddress; empty when neither
+    // is set, and then no check contacts any server.
     static QUrl fUpdateBaseAddress();
     static void SETpUpdateBaseAddress(const QUrl& base);
     // How long the page may take, in milliseconds (5 seconds unless a test shortens it).
@@ -43,17 +46,21 @@ class cAutoUpdate : public QObject {
     static bool fIsLaterVersion(const QString& candidate, const QString& current);
     // "1.5MB of 5 MB": megabytes to the nearest hundredth, without trailing zeros.
     static QString fProgressText(qint64 received, qint64 total);
+    // The text cut to at most maxChars characters and maxLines lines, " ..." marking a cut.
+    static QString fShownText(const QString& text, qsizetype maxChars, qsizetype maxLines);
 
   protected:
     void sUpdate(const QString& file, QWidget* window);
     QString fParseKey(const QString& key, const QString& page) const;
 
   private:
+    void sCheckVersionOnce(QWidget* window, const QString& key, bool verbose);
     QString fFetchPage(const QString& key);
+    void sShowRefused();
+    void sShowError(const QString& text);
     bool fAllowedDownload(const QUrl& url) const;
     void writeArrived();
     void downloadFinished();
-    void discardDownload();
 
     QString UpdateVersion;
     QString UpdateURL;

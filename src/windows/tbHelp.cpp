@@ -1,6 +1,6 @@
 #include "windows/tbHelp.h"
 
-#include "mainwindow/BundleIcons.h"
+#include "controls/BundleIcons.h"
 
 #include <QAction>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mProgramInfo.h"
 #include "core/mWindowPlacement.h"
-#include "mainwindow/wMain.h"
 #include "platform/Fonts.h"
+#include "windows/MainWindowHooks.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -43,7 +43,7 @@ wAbout* wAbout::existing() {
 }
 
 // A small dialog window over the main window, which it goes with.
-wAbout::wAbout() : QWidget(wMain::existing(), Qt::Dialog) {
+wAbout::wAbout() : QWidget(MainWindowHooks::fMainWindow(), Qt::Dialog) {
     setObjectName(QStringLiteral("wAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

@@ -1,6 +1,7 @@
 #include "windows/wAutoUpdate.h"
 
 #include "core/mCodeBaseGlv.h"
+#include "platform/SingleWindow.h"
 #include "windows/cAutoUpdate.h"
 
 #include <QCloseEvent>
@@ -9,23 +10,22 @@
 #include <QPushButton>
 
 namespace {
-QPointer<wAutoUpdate> gInstance;
+platform::SingleWindow<wAutoUpdate> gWindow;
 const QString kTitle = QStringLiteral("Downloading ...");
 constexpr int kWidth = 400;
 constexpr int kHeight = 160;
 } // namespace
 
 wAutoUpdate* wAutoUpdate::instance() {
-    if (!gInstance) {
-        gInstance = new wAutoUpdate();
-        gInstance->Event_Open();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wAutoUpdate(); },
+                            [](wAutoUpdate* window) {
+                                window->Event_Open();
+                                window->show();
+                            });
 }
 
 wAutoUpdate* wAutoUpdate::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
 wAutoUpdate::wAutoUpdate() : QWidget(nullptr, Qt::Window) {
@@ -85,6 +85,16 @@ void wAutoUpdate::Associate(cAutoUpdate* updater) {
     }
     Updater = updater;
     updater->setParent(this);
+}
+
+void wAutoUpdate::setTitle(const QString& text) {
+    stTitle->setText(text);
+}
+
+void wAutoUpdate::setProgress(int maximum, int value, const QString& amount) {
+    pbDownload->setMaximum(maximum);
+    pbDownload->setValue(value);
+    stProgress->setText(amount);
 }
 
 void wAutoUpdate::btnCancel_Action() {

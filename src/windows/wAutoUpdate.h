@@ -23,6 +23,10 @@ class wAutoUpdate : public QWidget {
     // Takes over the checker (replacing and ending an earlier one).
     void Associate(cAutoUpdate* updater);
     cAutoUpdate* GETpUpdater() const { return Updater; }
+    // The bold line above the bar: the update's name, or the error.
+    void setTitle(const QString& text);
+    // The bar at value of maximum, and the amount received below it.
+    void setProgress(int maximum, int value, const QString& amount);
 
     void btnCancel_Action();
 

@@ -6,9 +6,9 @@
 #include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
 #include "core/mWindowPlacement.h"
-#include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
 #include "platform/Fonts.h"
+#include "windows/MainWindowHooks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -99,7 +99,7 @@ QStringList wGeneralSettings::fDeletePreferenceFiles() {
 
 // A window of its own in front of the main window, which it goes with. It has no close box: Save,
 // Cancel and Delete Preferences close it.
-wGeneralSettings::wGeneralSettings() : QWidget(wMain::existing(), Qt::Window) {
+wGeneralSettings::wGeneralSettings() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
     setObjectName(QStringLiteral("wGeneralSettings"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

@@ -4,12 +4,12 @@
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
-#include "mainwindow/mMenu.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/Fonts.h"
 #include "platform/StyledTextPrinter.h"
+#include "windows/MainWindowHooks.h"
 #include "windows/tbHelp.h"
 
 #include <QCloseEvent>
@@ -118,7 +118,7 @@ void wHelp::Layout() {
     setWindowTitle(kTitle);
     mMenuBar = new QMenuBar(this);
     mMenuBar->setObjectName(QStringLiteral("menuBar"));
-    mMenu::instance()->sShareWith(mMenuBar);
+    MainWindowHooks::sShareMenus(mMenuBar);
     setMenuBar(mMenuBar);
     tbHelp1 = new tbHelp(this);
     addToolBar(Qt::TopToolBarArea, tbHelp1);
@@ -184,15 +184,7 @@ void wHelp::CreateControls() {
 }
 
 QAction* wHelp::menuItem(const QString& name) const {
-    for (QAction* top : mMenuBar->actions()) {
-        if (top->objectName() == name)
-            return top;
-        if (QMenu* menu = top->menu())
-            for (QAction* item : menu->actions())
-                if (item->objectName() == name)
-                    return item;
-    }
-    return nullptr;
+    return fMenuItemIn(mMenuBar, name);
 }
 
 // ---- Opening and closing -------------------------------------------------------------------

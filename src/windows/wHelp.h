@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/MenuItemAccessors.h"
+#include "windows/MenuItemAccessors.h"
 
 #include <QMainWindow>
 #include <QString>

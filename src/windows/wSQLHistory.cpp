@@ -1,11 +1,11 @@
 #include "windows/wSQLHistory.h"
 
 #include "controls/PillButton.h"
-
+#include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
-#include "mainwindow/wMain.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
+#include "platform/SingleWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,12 +15,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMainWindow>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace {
-QPointer<wSQLHistory> gInstance;
+platform::SingleWindow<wSQLHistory> gDrawer;
 
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 137;
@@ -30,6 +29,7 @@ constexpr int kFilterLimit = 30;
 constexpr int kRowHeight = 18;
 // Long searches let the window breathe this often.
 constexpr int kYieldMs = 50;
+const QString kRowsSuffix = QStringLiteral(" Rows");
 
 // The drawer's content area, which lays its controls out again whenever the drawer's height changes.
 class DrawerContent : public QWidget {
@@ -53,41 +53,48 @@ class NoTitle : public QWidget {
     using QWidget::QWidget;
     QSize sizeHint() const override { return {0, 0}; }
 };
-
-void setQueryEditorText(const QString& text) {
-    wMain* main = wMain::existing();
-    if (!main)
-        return;
-    QWidget* editor = main->findChild<QWidget*>(QStringLiteral("edtQuery"));
-    if (auto* rich = qobject_cast<QTextEdit*>(editor))
-        rich->setPlainText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
-        plain->setPlainText(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->setText(text);
-}
 } // namespace
 
 wSQLHistory* wSQLHistory::instance() {
-    if (!gInstance) {
-        gInstance = new wSQLHistory();
-        gInstance->Event_Open();
-    }
-    gInstance->attachToMainWindow();
-    return gInstance;
+    return gDrawer.instance([] { return new wSQLHistory(); },
+                            [](wSQLHistory* drawer) { drawer->Event_Open(); });
 }
 
 wSQLHistory* wSQLHistory::existing() {
-    return gInstance;
+    return gDrawer.existing();
 }
 
 wSQLHistory::wSQLHistory() {
     setObjectName(QStringLiteral("wSQLHistory"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
+    const QStringList earlier =
+        mCodebaseStd::sListenToSQLHistory([this](const QString& text) { addText(text); });
+    for (const QString& text : earlier)
+        lstSQLHistory->AddRow(text);
+    if (!earlier.isEmpty())
+        showCount();
 }
 
-wSQLHistory::~wSQLHistory() = default;
+wSQLHistory::~wSQLHistory() {
+    mCodebaseStd::sStopListeningToSQLHistory();
+}
+
+void wSQLHistory::addText(const QString& text) {
+    lstSQLHistory->InsertRow(0, text);
+    showCount();
+}
+
+void wSQLHistory::showCount() {
+    sttRows->setText(QString::number(lstSQLHistory->ListCount()) + kRowsSuffix);
+}
+
+QStringList wSQLHistory::texts() const {
+    QStringList rows;
+    for (int row = 0; row < lstSQLHistory->ListCount(); ++row)
+        rows << lstSQLHistory->Cell(row, 0);
+    return rows;
+}
 
 void wSQLHistory::Layout() {
     // A drawer: no title bar, and nothing lets the user close, float or move it.
@@ -160,11 +167,8 @@ void wSQLHistory::placeControls() {
     place(pilSearch, 693, 112 + grow, 100, 18);
 }
 
-void wSQLHistory::attachToMainWindow() {
-    wMain* main = wMain::existing();
-    if (!main || parentWidget() == main)
-        return;
-    main->addDockWidget(Qt::BottomDockWidgetArea, this);
+void wSQLHistory::attachTo(QMainWindow* window) {
+    window->addDockWidget(Qt::BottomDockWidgetArea, this);
     // Docked, it would open at its minimum height; held at its design height until it first shows,
     // the main window is laid out around that height.
     mContent->setMinimumHeight(kDesignHeight);
@@ -179,7 +183,7 @@ void wSQLHistory::showEvent(QShowEvent* event) {
 void wSQLHistory::lstSQLHistory_DoubleClick() {
     const QString text = lstSQLHistory->Text();
     QApplication::clipboard()->setText(text);
-    setQueryEditorText(text);
+    Q_EMIT EntryChosen(text);
 }
 
 void wSQLHistory::pilSearch_ButtonAction() {

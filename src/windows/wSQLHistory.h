@@ -2,10 +2,12 @@
 
 #include <QDockWidget>
 #include <QString>
+#include <QStringList>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class PillButton;
 
 namespace platform {
@@ -13,19 +15,29 @@ class ListBox;
 }
 
 // The SQL history drawer: every SQL text the program ran in this run, newest first, with their
-// count, a search that marks the rows holding a text, and a double-click that puts a row back into
-// the query editor. It hangs at the bottom of the main window.
+// count, a search that marks the rows holding a text, and a double-click that offers a row back to
+// the query editor. The main window hangs it at its bottom. It shows the history feed's texts: those
+// recorded before it existed when it opens, each new one as it is recorded.
 class wSQLHistory : public QDockWidget {
     Q_OBJECT
   public:
-    // The drawer, created on first use and attached to the main window when there is one.
+    // The drawer, created on first use.
     static wSQLHistory* instance();
     // The drawer if it exists, without creating it.
     static wSQLHistory* existing();
     ~wSQLHistory() override;
 
+    // Docks the drawer at the bottom of the window and shows it.
+    void attachTo(QMainWindow* window);
+    // The rows' texts, newest first.
+    QStringList texts() const;
+
     void lstSQLHistory_DoubleClick();
     void pilSearch_ButtonAction();
+
+  Q_SIGNALS:
+    // A row was double-clicked: its text is on the clipboard and is meant for the query editor.
+    void EntryChosen(const QString& text);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -35,7 +47,8 @@ class wSQLHistory : public QDockWidget {
     wSQLHistory();
     void Layout();
     void placeControls();
-    void attachToMainWindow();
+    void addText(const QString& text);
+    void showCount();
     void Event_Open();
     void Event_Close();
     void sGetWindowPosition();

@@ -4,11 +4,11 @@
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
-#include "mainwindow/wMain.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/LimitedTextEdit.h"
 #include "platform/ListBox.h"
+#include "windows/MainWindowHooks.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -50,8 +50,7 @@ QString scriptText(const platform::LimitedTextEdit* edit) {
 }
 
 void refillMainPopup() {
-    if (wMain* main = wMain::existing())
-        main->sPopulateScriptsPopup();
+    MainWindowHooks::sScriptsChanged();
 }
 } // namespace
 
@@ -75,7 +74,7 @@ void wScripts::Show() {
 }
 
 // A window of its own in front of the main window, which it goes with.
-wScripts::wScripts() : QWidget(wMain::existing(), Qt::Window) {
+wScripts::wScripts() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
     setObjectName(QStringLiteral("wScripts"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

@@ -4,11 +4,11 @@
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
-#include "mainwindow/wMain.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
+#include "windows/MainWindowHooks.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -70,8 +70,7 @@ void applyCaseRule(QLineEdit* field, bool upper) {
 }
 
 void refillMainPopup() {
-    if (wMain* main = wMain::existing())
-        main->sPopulateServersPopup();
+    MainWindowHooks::sServersChanged();
 }
 } // namespace
 
@@ -114,7 +113,7 @@ wServers::FieldLayout wServers::fLayoutFor(const QString& type) {
 }
 
 // A window of its own in front of the main window, which it goes with.
-wServers::wServers() : QWidget(wMain::existing(), Qt::Window) {
+wServers::wServers() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
     setObjectName(QStringLiteral("wServers"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

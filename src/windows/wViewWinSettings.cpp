@@ -2,11 +2,11 @@
 
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mWindowPlacement.h"
-#include "mainwindow/wMain.h"
 #include "platform/Controls.h"
 #include "platform/EdgeLocks.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
+#include "windows/MainWindowHooks.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -44,7 +44,7 @@ void wViewWinSettings::Show() {
 }
 
 // A window of its own in front of the main window, which it goes with.
-wViewWinSettings::wViewWinSettings() : QWidget(wMain::existing(), Qt::Window) {
+wViewWinSettings::wViewWinSettings() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
     setObjectName(QStringLiteral("wViewWinSettings"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

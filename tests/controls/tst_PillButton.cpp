@@ -1,8 +1,8 @@
-#include "TestSupport.h"
+#include "ProgramFolders.h"
+#include "TestMain.h"
 
 #include "controls/PillButton.h"
 #include "controls/PillSkins.h"
-#include "core/Vemo.h"
 #include "platform/AppFolders.h"
 #include "platform/Fonts.h"
 
@@ -631,7 +631,7 @@ void tst_PillButton::missingOrBrokenSkins_data() {
 void tst_PillButton::missingOrBrokenSkins() {
     QFETCH(QByteArray, content);
     QFETCH(bool, withFolder);
-    testsupport::Sandbox sandbox;
+    testsupport::ProgramFolders sandbox;
     // The picture reader's complaints about the broken files are expected here.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg=false"));
     const QString resources = sandbox.programFolder() + "/Resources";
@@ -675,5 +675,5 @@ void tst_PillButton::noWidthDrawsNothing() {
     b.repaint();
 }
 
-VEMO_TEST_MAIN(tst_PillButton)
+VEMO_QT_TEST_MAIN(tst_PillButton)
 #include "tst_PillButton.moc"

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "ProgramFolders.h"
+#include "TestMain.h"
 
 #include "controls/PillSkins.h"
-#include "core/Vemo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,13 +70,13 @@ class tst_PillSkins : public QObject {
     void shippedSkinsFitTheButton();
 
   private:
-    std::unique_ptr<testsupport::Sandbox> mSandbox;
+    std::unique_ptr<testsupport::ProgramFolders> mSandbox;
     QString mResources;
 };
 
 void tst_PillSkins::init() {
     PillSkins::sClearCache();
-    mSandbox = std::make_unique<testsupport::Sandbox>();
+    mSandbox = std::make_unique<testsupport::ProgramFolders>();
     mResources = mSandbox->programFolder() + "/Resources";
 }
 
@@ -203,5 +203,5 @@ void tst_PillSkins::shippedSkinsFitTheButton() {
     QCOMPARE(qGray(QImage(shipped("mask_right.jpg")).pixel(7, 17)), 255);
 }
 
-VEMO_TEST_MAIN(tst_PillSkins)
+VEMO_QT_TEST_MAIN(tst_PillSkins)
 #include "tst_PillSkins.moc"

@@ -1,7 +1,6 @@
-#include "TestSupport.h"
+#include "TestMain.h"
 
 #include "controls/BufferedCanvas.h"
-#include "core/Vemo.h"
 #include "platform/SystemQueries.h"
 
 #include <QPainter>
@@ -204,5 +203,5 @@ class TestBufferedCanvas : public QObject {
     }
 };
 
-VEMO_TEST_MAIN(TestBufferedCanvas)
+VEMO_QT_TEST_MAIN(TestBufferedCanvas)
 #include "tst_bufferedcanvas.moc"

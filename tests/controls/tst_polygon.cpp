@@ -1,8 +1,7 @@
 // The polygon's data, navigation and queries.
 #include "PolygonTestHelpers.h"
-#include "TestSupport.h"
+#include "TestMain.h"
 #include "controls/Polygon.h"
-#include "core/Vemo.h"
 
 #include <QtTest>
 
@@ -318,5 +317,5 @@ void PolygonTest::pointNumbersOutsideTheListRaise() {
     QCOMPARE(polygon.Points, before);
 }
 
-VEMO_TEST_MAIN(PolygonTest)
+VEMO_QT_TEST_MAIN(PolygonTest)
 #include "tst_polygon.moc"

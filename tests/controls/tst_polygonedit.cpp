@@ -1,8 +1,7 @@
 // Editing, renumbering, copying and transforming a polygon.
 #include "PolygonTestHelpers.h"
-#include "TestSupport.h"
+#include "TestMain.h"
 #include "controls/Polygon.h"
-#include "core/Vemo.h"
 
 #include <QtTest>
 
@@ -428,5 +427,5 @@ void PolygonEditTest::tooManyPointsAreRefused() {
     QCOMPARE(pointsOf(polygon), triangle());
 }
 
-VEMO_TEST_MAIN(PolygonEditTest)
+VEMO_QT_TEST_MAIN(PolygonEditTest)
 #include "tst_polygonedit.moc"

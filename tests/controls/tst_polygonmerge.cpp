@@ -1,8 +1,7 @@
 // Segment crossings, outline carving, artefact clearing and merging neighbouring polygons.
 #include "PolygonTestHelpers.h"
-#include "TestSupport.h"
+#include "TestMain.h"
 #include "controls/Polygon.h"
-#include "core/Vemo.h"
 
 #include <QLineF>
 #include <QtTest>
@@ -262,5 +261,5 @@ void PolygonMergeTest::mergeWithItselfChangesNothing() {
     QCOMPARE(pointsOf(polygon), lShape());
 }
 
-VEMO_TEST_MAIN(PolygonMergeTest)
+VEMO_QT_TEST_MAIN(PolygonMergeTest)
 #include "tst_polygonmerge.moc"

@@ -1,8 +1,7 @@
-#include "TestSupport.h"
+#include "TestMain.h"
 
 #include "SidebarFixture.h"
 #include "controls/Polygon.h"
-#include "core/Vemo.h"
 
 Q_DECLARE_METATYPE(std::vector<int32_t>)
 
@@ -791,5 +790,5 @@ void TestSourceList::looksLikeASidebar() {
     QVERIFY(anyPixel(list, QRect(60, query->rowTop + 1, 100, 18), 0xFFFFFF));
 }
 
-VEMO_TEST_MAIN(TestSourceList)
+VEMO_QT_TEST_MAIN(TestSourceList)
 #include "tst_sourcelist.moc"

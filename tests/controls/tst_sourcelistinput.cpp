@@ -1,7 +1,6 @@
-#include "TestSupport.h"
+#include "TestMain.h"
 
 #include "SidebarFixture.h"
-#include "core/Vemo.h"
 
 #include <limits>
 
@@ -364,5 +363,5 @@ void TestSourceListInput::folderDoubleClickHandlerOpensAndCloses() {
     }
 }
 
-VEMO_TEST_MAIN(TestSourceListInput)
+VEMO_QT_TEST_MAIN(TestSourceListInput)
 #include "tst_sourcelistinput.moc"

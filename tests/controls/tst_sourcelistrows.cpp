@@ -1,8 +1,7 @@
-#include "TestSupport.h"
+#include "TestMain.h"
 
 #include "SidebarFixture.h"
 #include "controls/Polygon.h"
-#include "core/Vemo.h"
 
 #include <functional>
 
@@ -447,5 +446,5 @@ void TestSourceListRows::rowsOutlivingTheirList() {
     QCOMPARE(kept->ListCount(), 2);
 }
 
-VEMO_TEST_MAIN(TestSourceListRows)
+VEMO_QT_TEST_MAIN(TestSourceListRows)
 #include "tst_sourcelistrows.moc"

@@ -6,10 +6,12 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodeBaseSQL_Cache.h"
-#include "core/mStoredPasswords.h"
+#include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace mCodeBaseSQL_Cache;
 
@@ -54,7 +56,7 @@ class DeadKeyring : public platform::CredentialStore {
 };
 
 // The in-memory keyring, counting the reads.
-class CountingKeyring : public platform::MemoryCredentialStore {
+class CountingKeyring : public testsupport::MemoryCredentialStore {
   public:
     int reads = 0;
     std::optional<QString> readPassword(const QString& key) override {
@@ -75,8 +77,12 @@ class TestLocalStore : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void creationMakesExactSchema();
-    void creationLeavesExistingFileAlone();
+    void existingStoreCompleted_data();
+    void existingStoreCompleted();
+    void damagedStoreLeftAlone();
+    void failedRepairWarnsAndKeepsStore();
     void creationInUnusableFolderWarns();
+    void failedCreateStatementWarnsAndLeavesNoStore();
     void connectionTest_data();
     void connectionTest();
     void windowPositionHandOver_data();
@@ -100,15 +106,24 @@ class TestLocalStore : public QObject {
     void deleteServerForgetsPassword();
     void onlyAServerFetchedByNameReadsItsPassword();
     void refusedDeleteKeepsPassword();
+    void passwordInStoreMovesToKeyring();
+    void passwordInStoreStaysWithoutKeyring();
 };
 
 void TestLocalStore::creationMakesExactSchema() {
     Store box;
     QVERIFY(box.dialogs.entries.isEmpty());
     const QStringList schema = storeRows(box, "SELECT sql FROM sqlite_master ORDER BY rowid");
-    QStringList expected;
-    for (const char* statement : mCodeBaseRdb_Cache::kCreateStatements)
-        expected << QString::fromLatin1(statement);
+    const QStringList expected{
+        "CREATE TABLE csh_set_main (set_name VARCHAR(40) NOT NULL, set_type VARCHAR(40) NOT NULL, set_host "
+        "VARCHAR(300) NOT NULL, set_port VARCHAR(10), set_dbname VARCHAR(40),set_username VARCHAR(40), "
+        "set_password VARCHAR(40), set_notes VARCHAR(500))",
+        "CREATE INDEX set_name ON csh_set_main (set_name)",
+        "CREATE TABLE csh_sql_main (sql_name VARCHAR(40) NOT NULL, sql_script VARCHAR(4000))",
+        "CREATE INDEX sql_name ON csh_sql_main (sql_name)",
+        "CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, win_height INTEGER NOT NULL, win_width "
+        "INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not Null)",
+        "CREATE INDEX win_name ON csh_win_main (win_name)"};
     QCOMPARE(schema, expected);
     QCOMPARE(storeRows(box, "SELECT name FROM pragma_table_info('csh_set_main')"),
              QStringList({"set_name", "set_type", "set_host", "set_port", "set_dbname", "set_username",
@@ -120,14 +135,77 @@ void TestLocalStore::creationMakesExactSchema() {
     QCOMPARE(QFile::permissions(box.dataFile("Vemo_LocalCache.r10")) & 0x0077, QFileDevice::Permissions());
 }
 
-void TestLocalStore::creationLeavesExistingFileAlone() {
+namespace {
+// Makes the store file by running the statements on a new database.
+void writeStore(const testsupport::Sandbox& box, const QStringList& statements) {
+    platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+    QVERIFY(db.createDatabaseFile());
+    for (const QString& sql : statements)
+        QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+}
+
+const QStringList kStoreObjects{"csh_set_main", "csh_sql_main", "csh_win_main",
+                                "set_name",     "sql_name",     "win_name"};
+} // namespace
+
+// A store that exists but lacks tables (an empty file, tables dropped) gets what it lacks at start,
+// keeping what it holds.
+void TestLocalStore::existingStoreCompleted_data() {
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("kept"); // "table|rows" checked afterwards
+    QTest::newRow("empty file") << QStringList() << QStringList();
+    QTest::newRow("no tables of ours")
+        << QStringList{"CREATE TABLE notes (n TEXT)", "INSERT INTO notes VALUES ('x')"}
+        << QStringList{"notes|1"};
+    QTest::newRow("one table dropped")
+        << QStringList{"CREATE TABLE csh_sql_main (sql_name VARCHAR(40) NOT NULL, sql_script VARCHAR(4000))",
+                       "INSERT INTO csh_sql_main VALUES ('daily', 'SELECT 1')"}
+        << QStringList{"csh_sql_main|1"};
+}
+
+void TestLocalStore::existingStoreCompleted() {
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, kept);
     testsupport::Sandbox box;
-    box.writeDataFile("Vemo_LocalCache.r10", QByteArray());
+    if (statements.isEmpty())
+        box.writeDataFile("Vemo_LocalCache.r10", QByteArray());
+    else
+        writeStore(box, statements);
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-    QCOMPARE(QFile(box.dataFile("Vemo_LocalCache.r10")).size(), 0);
-    // An empty file is an empty database to the engine.
-    QVERIFY(mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache());
     QVERIFY(box.dialogs.entries.isEmpty());
+    const QStringList names = storeRows(box, "SELECT name FROM sqlite_master");
+    for (const QString& name : kStoreObjects)
+        QVERIFY2(names.contains(name), qPrintable(name));
+    for (const QString& check : kept) {
+        const QString table = check.section('|', 0, 0);
+        QCOMPARE(storeRows(box, "SELECT count(*) FROM " + table), QStringList{check.section('|', 1, 1)});
+    }
+    QVERIFY(mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache());
+    SQL_s_Cache_UpdateScriptsRecord("morning", "SELECT 2");
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord("morning")).size(), 1);
+}
+
+void TestLocalStore::damagedStoreLeftAlone() {
+    testsupport::Sandbox box;
+    const QByteArray garbage = QByteArray("not a database at all ").repeated(100);
+    box.writeDataFile("Vemo_LocalCache.r10", garbage);
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QFile file(box.dataFile("Vemo_LocalCache.r10"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+void TestLocalStore::failedRepairWarnsAndKeepsStore() {
+    testsupport::Sandbox box;
+    // A view holds the first table's name, so creating that table is refused.
+    writeStore(box, {"CREATE VIEW csh_set_main AS SELECT 1 AS one"});
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    QVERIFY2(
+        box.dialogs.messages().first().startsWith("Warning:  Could Not Create Local Cache (2) ...\nCode: "),
+        qPrintable(box.dialogs.messages().first()));
+    QVERIFY(QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
 void TestLocalStore::creationInUnusableFolderWarns() {
@@ -140,6 +218,21 @@ void TestLocalStore::creationInUnusableFolderWarns() {
     QVERIFY2(text.startsWith("Warning:  Could Not Create Local Cache (2) ...\nCode: 14\nMessage: "),
              qPrintable(text));
     QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
+}
+
+void TestLocalStore::failedCreateStatementWarnsAndLeavesNoStore() {
+    testsupport::Sandbox box;
+    // The engine cannot write its journal beside the new file, so the first table is refused.
+    QVERIFY(QDir(box.dataFolder()).mkdir("Vemo_LocalCache.r10-journal"));
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    const QString text = box.dialogs.messages().first();
+    QVERIFY2(QRegularExpression(
+                 "^Warning:  Could Not Create Local Cache \\(2\\) \\.\\.\\.\nCode: [1-9][0-9]*\nMessage: .+$")
+                 .match(text)
+                 .hasMatch(),
+             qPrintable(text));
+    QVERIFY(!QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
 void TestLocalStore::connectionTest_data() {
@@ -426,14 +519,17 @@ void TestLocalStore::failedWriteIsReportedAndLosesNothing() {
 void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
     Store box;
     DeadKeyring dead;
-    platform::setCredentialStore(&dead);
+    platform::CredentialStore* previous = platform::setCredentialStore(&dead);
     SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "secret-a");
     SQL_s_Cache_UpdateSettingsRecord("b", "SQLite", "/y", "", "", "", "secret-b");
-    QCOMPARE(box.dialogs.messages(), QStringList{mStoredPasswords::kNoKeyringMessage});
+    QCOMPARE(
+        box.dialogs.messages(),
+        QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nPasswords of stored servers will be "
+                    "remembered until Vemo closes, not after."});
     QCOMPARE(box.dialogs.entries.first().heading, QString("INFORMATION:"));
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||secret-a|"});
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
-    platform::setCredentialStore(&box.keyring);
+    platform::setCredentialStore(previous);
 }
 
 void TestLocalStore::deleteServerForgetsPassword() {
@@ -472,6 +568,45 @@ void TestLocalStore::refusedDeleteKeepsPassword() {
              QStringList{"Warning:  Could Not Write to Local Cache (11) ...\nCode: 19\nMessage: refused"});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||pw|"});
     QCOMPARE(box.keyring.readPassword("a").value(), QString("pw"));
+}
+
+namespace {
+// Two servers whose passwords were written into the store's column by other means.
+void writePasswordsInColumn(const testsupport::Sandbox& box) {
+    platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
+    QVERIFY(db.connect());
+    QVERIFY(db.execute("INSERT INTO csh_set_main (set_name, set_type, set_host, set_password) VALUES "
+                       "('a', 'SQLite', '/x', 'clear-a'), ('b', 'SQLite', '/y', 'clear-b')"));
+}
+} // namespace
+
+void TestLocalStore::passwordInStoreMovesToKeyring() {
+    Store box;
+    writePasswordsInColumn(box);
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+             QStringList({"a|SQLite|/x||||clear-a", "b|SQLite|/y||||clear-b"}));
+    QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
+    QCOMPARE(box.keyring.readPassword("a").value(), QString("clear-a"));
+    QCOMPARE(box.keyring.readPassword("b").value(), QString("clear-b"));
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||clear-a|"});
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
+    Store box;
+    writePasswordsInColumn(box);
+    DeadKeyring dead;
+    platform::CredentialStore* previous = platform::setCredentialStore(&dead);
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+             QStringList({"a|SQLite|/x||||clear-a", "b|SQLite|/y||||clear-b"}));
+    readAll(SQL_f_Cache_FetchSettingsRecord("a"));
+    platform::setCredentialStore(previous);
+    QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main ORDER BY set_name"),
+             QStringList({"clear-a", "clear-b"}));
+    QCOMPARE(
+        box.dialogs.messages(),
+        QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nA password kept in the local store "
+                    "stays there until the keyring answers."});
 }
 
 VEMO_TEST_MAIN(TestLocalStore)

@@ -1,8 +1,9 @@
 // Speech requests (order, gating by the preference) and window transitions (names to codes, the
 // screen-effects switch, refused transitions).
+#include "SpeechRecorder.h"
 #include "TestSupport.h"
+#include "TransitionRecorder.h"
 
-#include "core/Vemo.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/tSpeech.h"
@@ -14,7 +15,7 @@
 class TestSpeech : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void threadVersion();
+    void unstartedRequestHoldsUpNothing();
     void textsSpokenOnceInOrder();
     void speakIfSet_data();
     void speakIfSet();
@@ -36,7 +37,7 @@ void setPreferences(const QString& speech, const QString& effects) {
 
 void TestSpeech::textsSpokenOnceInOrder() {
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     QStringList expected{"Welcome", "", QString(100000, 'x'), "Successful Connection"};
     for (int n = 0; n < 200; ++n)
         expected << "text " + QString::number(n);
@@ -60,7 +61,7 @@ void TestSpeech::speakIfSet() {
     QFETCH(QString, preference);
     QFETCH(bool, speaks);
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     setPreferences(preference, "");
     mCodebaseStd::sSpeakText_IfSet("Welcome");
     mCodebaseStd::sSpeakText("marker"); // arrives after anything the first call started
@@ -70,20 +71,16 @@ void TestSpeech::speakIfSet() {
 
 void TestSpeech::speakIgnoresPreference() {
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     setPreferences("FALSE", "");
     mCodebaseStd::sSpeakText("select 1 from dual");
     QTRY_COMPARE(voice.spoken, QStringList{"select 1 from dual"});
 }
 
-void TestSpeech::threadVersion() {
+void TestSpeech::unstartedRequestHoldsUpNothing() {
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice;
-    {
-        tSpeech neverStarted;
-        QCOMPARE(neverStarted.GETpVersion(), 1);
-    }
-    // A request that never ran holds up none of the later ones.
+    testsupport::SpeechRecorder voice;
+    { tSpeech neverStarted; }
     mCodebaseStd::sSpeakText("after");
     QTRY_COMPARE(voice.spoken, QStringList{"after"});
 }
@@ -113,7 +110,7 @@ void TestSpeech::transitionCodes() {
     QFETCH(int, type);
     QFETCH(int, option);
     testsupport::Sandbox box;
-    platform::TransitionRecorder player;
+    testsupport::TransitionRecorder player;
     QWidget window;
     mCodebaseStd::sFXWindowTransition(effect, direction, 1, 0, &window);
     QCOMPARE(player.entries.size(), 1);
@@ -136,7 +133,7 @@ void TestSpeech::transitionSwitch() {
     QFETCH(QString, effects);
     QFETCH(bool, plays);
     testsupport::Sandbox box;
-    platform::TransitionRecorder player;
+    testsupport::TransitionRecorder player;
     setPreferences("TRUE", effects);
     QWidget window;
     mCodebaseStd::sFXWindowTransition("Flip", "Left", 1, 1, &window);
@@ -156,7 +153,7 @@ void TestSpeech::refusedTransition() {
     QFETCH(int, reportFailure);
     QFETCH(QStringList, messages);
     testsupport::Sandbox box;
-    platform::TransitionRecorder player;
+    testsupport::TransitionRecorder player;
     player.accept = false;
     QWidget window;
     mCodebaseStd::sFXWindowTransition("Cube", "Up", 1, reportFailure, &window);
@@ -170,8 +167,6 @@ void TestSpeech::displayWithoutAnimationsRefuses() {
     // Tests run offscreen, where nothing can be seen moving.
     QWidget window;
     window.show();
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(!platform::systemTransitions().play(
         {platform::kTransitionFlip, platform::kDirectionLeft, &window}, 1));
     QVERIFY(!platform::systemTransitions().play(

@@ -1,5 +1,7 @@
 // Start-up in a temporary program and data folder: a first start, a start with existing files, and
-// each start-up failure with the messages the user sees; the unhandled-exception dialog.
+// each start-up failure with the messages the user sees; the unhandled-exception dialog. The
+// keywords file is read by the loader the query editor registers; here a recording loader stands
+// in for it.
 #include "TestSupport.h"
 
 #include "core/FileTypes.h"
@@ -10,7 +12,7 @@
 #include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
 #include "core/mScreenSettings.h"
-#include "mainwindow/mSyntaxControl.h"
+#include "platform/AppFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,21 @@ class Thrower : public QObject {
     }
 };
 
+// The file names the keyword loader was asked for, in order; with quit set, it asks the program to
+// quit as the real loader does when the file cannot be read.
+struct KeywordLoaderRecorder {
+    QStringList requests;
+    bool quit = false;
+    KeywordLoaderRecorder() {
+        App()->SETpKeywordLoader([this](const QString& fileName) {
+            requests << fileName;
+            if (quit)
+                App()->requestQuit(0);
+        });
+    }
+    ~KeywordLoaderRecorder() { App()->SETpKeywordLoader(nullptr); }
+};
+
 void startUp() {
     App()->clearQuitRequest();
     mCodeBaseGlv::sResetAll();
@@ -42,10 +59,11 @@ class TestStartup : public QObject {
     void fileTypes();
     void firstStartCreatesFilesSilently();
     void existingFilesAreUsedUnchanged();
-    void missingKeywordsFileQuits();
-    void emptyKeywordsFileGivesOneEmptyKeyword();
+    void quitAskedByTheKeywordLoaderLeavesTheStoreAlone();
+    void startsWithoutAKeywordLoader();
     void brokenLocalStoreQuits_data();
     void brokenLocalStoreQuits();
+    void unusableDataFolderEndsStartupEarly_data();
     void unusableDataFolderEndsStartupEarly();
     void unhandledExceptionShowsError1999();
     void flagsStartAtTheirInitialValues();
@@ -80,6 +98,7 @@ void TestStartup::fileTypes() {
 
 void TestStartup::firstStartCreatesFilesSilently() {
     testsupport::Sandbox box;
+    KeywordLoaderRecorder keywords;
     startUp();
     QVERIFY(box.dialogs.entries.isEmpty());
     QVERIFY(!App()->quitRequested());
@@ -88,7 +107,7 @@ void TestStartup::firstStartCreatesFilesSilently() {
     QCOMPARE(box.readDataFile("Vemo_GeneralSettings.r10"),
              QByteArray("<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n<pUseSpeech>TRUE</pUseSpeech>\n"
                         "<pUseScreenEffects></pUseScreenEffects>\n<p2ColourGrid></p2ColourGrid>\n"));
-    QVERIFY(mSyntaxControl::fKeywords().contains("SELECT"));
+    QCOMPARE(keywords.requests, QStringList{"Vemo_Keywords.r10"});
     QVERIFY(mCodeBaseRdb_Cache::GETpDBCacheConnectStatus());
     QCOMPARE(mScreenSettings::GETpWinHeight(), 0);
 }
@@ -110,13 +129,12 @@ void TestStartup::existingFilesAreUsedUnchanged() {
     QCOMPARE(mScreenSettings::GETpWinWidth(), 1100);
 }
 
-void TestStartup::missingKeywordsFileQuits() {
-    testsupport::Sandbox box(false);
+void TestStartup::quitAskedByTheKeywordLoaderLeavesTheStoreAlone() {
+    testsupport::Sandbox box;
+    KeywordLoaderRecorder keywords;
+    keywords.quit = true;
     startUp();
-    QCOMPARE(box.dialogs.entries.size(), 1);
-    QCOMPARE(box.dialogs.entries.first().icon, platform::MessageIcon::Plain);
-    QCOMPARE(box.dialogs.entries.first().text,
-             QString("WARNING: \nAn Error Occurred Loading the Keywords File ..."));
+    QCOMPARE(keywords.requests.size(), 1);
     QVERIFY(App()->quitRequested());
     QCOMPARE(App()->quitCode(), 0);
     // Preferences were set up before the keywords; the local store is left alone once quitting.
@@ -124,14 +142,12 @@ void TestStartup::missingKeywordsFileQuits() {
     QVERIFY(!QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
-void TestStartup::emptyKeywordsFileGivesOneEmptyKeyword() {
-    testsupport::Sandbox box(false);
-    QFile f(box.programFolder() + "/Vemo_Keywords.r10");
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+void TestStartup::startsWithoutAKeywordLoader() {
+    testsupport::Sandbox box;
     startUp();
     QVERIFY(box.dialogs.entries.isEmpty());
-    QCOMPARE(mSyntaxControl::fKeywords(), QStringList{QString()});
+    QVERIFY(!App()->quitRequested());
+    QVERIFY(QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
 void TestStartup::brokenLocalStoreQuits_data() {
@@ -160,15 +176,40 @@ void TestStartup::brokenLocalStoreQuits() {
     QCOMPARE(App()->quitCode(), 0);
 }
 
+// Tests run as root, so the writes are made to fail by a file standing where a folder must be, or
+// a folder where a file must be.
+void TestStartup::unusableDataFolderEndsStartupEarly_data() {
+    QTest::addColumn<QString>("dataFolder"); // under the sandbox's data folder
+    QTest::addColumn<QString>("reason");     // the line naming it, {} for the data folder's path
+    QTest::newRow("under a file") << "blocker/data"
+                                  << "The data folder {}/blocker/data could not be created.";
+    QTest::newRow("a file") << "blocker"
+                            << "The data folder {}/blocker cannot be used: it is a file, not a folder.";
+    QTest::newRow("preference file unwritable")
+        << "prefs"
+        << "The file {}/prefs/Vemo_GeneralSettings.r10 could not be written: ";
+}
+
 void TestStartup::unusableDataFolderEndsStartupEarly() {
+    QFETCH(QString, dataFolder);
+    QFETCH(QString, reason);
     testsupport::Sandbox box;
     box.writeDataFile("blocker", "x");
-    platform::setDataFolder(box.dataFile("blocker") + "/data");
+    QVERIFY(QDir().mkpath(box.dataFile("prefs/Vemo_GeneralSettings.r10")));
+    const QString base = box.dataFolder();
+    platform::setDataFolder(box.dataFile(dataFolder));
+    KeywordLoaderRecorder keywords;
     startUp();
-    QCOMPARE(box.dialogs.messages(), QStringList{"Startup Exception: 1010\n" + kContact});
+    QCOMPARE(box.dialogs.messages().size(), 1);
+    const QStringList lines = box.dialogs.messages().first().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QString("Startup Exception: 1010"));
+    QVERIFY2(lines[1].startsWith(QString(reason).replace("{}", base)), qPrintable(lines[1]));
+    QVERIFY(lines[1].size() > reason.size());
+    QCOMPARE(lines[2], kContact);
     QVERIFY(!App()->quitRequested());
     // The steps after the failed one did not run.
-    QVERIFY(mSyntaxControl::fKeywords().isEmpty());
+    QVERIFY(keywords.requests.isEmpty());
 }
 
 void TestStartup::unhandledExceptionShowsError1999() {
@@ -182,15 +223,9 @@ void TestStartup::unhandledExceptionShowsError1999() {
 }
 
 void TestStartup::flagsStartAtTheirInitialValues() {
-    Vemo* app = App();
-    QCOMPARE(app->GETpZoomStatus(), QString("Out"));
-    QVERIFY(!app->GETpPrefsDelete());
-    app->SETpZoomStatus("In");
-    app->SETpPrefsDelete(true);
-    QCOMPARE(app->GETpZoomStatus(), QString("In"));
-    QVERIFY(app->GETpPrefsDelete());
-    app->SETpZoomStatus("Out");
-    app->SETpPrefsDelete(false);
+    // Nothing in this program changes them.
+    QCOMPARE(App()->GETpZoomStatus(), QString("Out"));
+    QVERIFY(!App()->GETpPrefsDelete());
 }
 
 VEMO_TEST_MAIN(TestStartup)

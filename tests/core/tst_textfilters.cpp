@@ -1,23 +1,14 @@
-// The SQL text filters, the control-character set, the mail links and the stopwatch.
+// The semicolon filter, the mail links and the stopwatch.
 #include "TestSupport.h"
 
-#include "core/StringUtils.h"
-#include "core/Vemo.h"
-#include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "core/mProgramInfo.h"
-#include "mainwindow/wMain.h"
-#include "platform/ListBox.h"
 
 #include <QUrlQuery>
 
 class TestTextFilters : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void controlCharacterSet();
-    void removeControlCharacters_data();
-    void removeControlCharacters();
-    void removeKeepsShortTexts();
     void semicolonFilter_data();
     void semicolonFilter();
     void mailLinks_data();
@@ -28,53 +19,6 @@ class TestTextFilters : public QObject {
     void bugReportLink();
     void stopwatch();
 };
-
-void TestTextFilters::controlCharacterSet() {
-    const QString set = StringUtils::ControlCharacters();
-    QCOMPARE(set.size(), 32);
-    for (int code = 0; code < 32; ++code)
-        QCOMPARE(set.at(code).unicode(), char16_t(code));
-    QVERIFY(!set.contains(QChar(127)));
-    QCOMPARE(StringUtils::ControlCharacters(), set);
-}
-
-void TestTextFilters::removeControlCharacters_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("one line feed alone") << "\n"
-                                         << "\n";
-    QTest::newRow("one control char alone") << QString(QChar(1)) << QString(QChar(1));
-    QTest::newRow("tab between letters") << "A\tB"
-                                         << "A B";
-    QTest::newRow("lines stay apart") << "select *\nfrom t"
-                                      << "select * from t";
-    QTest::newRow("crlf") << "select 1\r\nfrom dual"
-                          << "select 1  from dual";
-    QTest::newRow("comment ends at its line") << "select 1 -- note\n, 2 from t"
-                                              << "select 1 -- note , 2 from t";
-    QTest::newRow("nul and unit separator") << QString("a") + QChar(0) + "b" + QChar(31) << "a b ";
-    QTest::newRow("delete stays") << QString("a") + QChar(127) + "b" << QString("a") + QChar(127) + "b";
-    QTest::newRow("unicode untouched")
-        << QString::fromUtf8("sélect 'ü😀'\tx") << QString::fromUtf8("sélect 'ü😀' x");
-    QTest::newRow("quotes and semicolons stay") << "a;'b';\t"
-                                                << "a;'b'; ";
-}
-
-void TestTextFilters::removeControlCharacters() {
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(mCodebaseStd::fRemoveControlCharacters(text), expected);
-}
-
-void TestTextFilters::removeKeepsShortTexts() {
-    const QString set = StringUtils::ControlCharacters();
-    QCOMPARE(StringUtils::Remove("\t", set), QString("\t"));
-    QCOMPARE(StringUtils::Remove("A\tB\n", set), QString("AB"));
-    QCOMPARE(StringUtils::Remove(QString::fromUtf8("x😀y"), QString::fromUtf8("😀")), QString("xy"));
-    QCOMPARE(StringUtils::Remove("abcabc", "b"), QString("acac"));
-}
 
 void TestTextFilters::semicolonFilter_data() {
     QTest::addColumn<QString>("text");
@@ -134,7 +78,7 @@ void TestTextFilters::mailLinks() {
 
 namespace {
 // A desktop with no mail program: every link is refused.
-class NoMailProgram : public platform::DialogRecorder {
+class NoMailProgram : public testsupport::DialogRecorder {
   public:
     bool openUrl(const QUrl& url) override {
         DialogRecorder::openUrl(url);
@@ -180,8 +124,8 @@ void TestTextFilters::mailProgramMissing() {
 void TestTextFilters::bugReportLink_data() {
     QTest::addColumn<QString>("report");
     QTest::addColumn<QStringList>("versionLines");
-    QTest::addColumn<bool>("withMainWindow");
-    QTest::newRow("no main window") << "Detail failed" << QStringList() << false;
+    QTest::addColumn<bool>("withSource");
+    QTest::newRow("no version lines registered") << "Detail failed" << QStringList() << false;
     QTest::newRow("empty version list") << "Detail failed" << QStringList() << true;
     QTest::newRow("two banner lines")
         << "ORA-00942: Table Missing"
@@ -194,17 +138,12 @@ void TestTextFilters::bugReportLink_data() {
 void TestTextFilters::bugReportLink() {
     QFETCH(QString, report);
     QFETCH(QStringList, versionLines);
-    QFETCH(bool, withMainWindow);
+    QFETCH(bool, withSource);
     testsupport::Sandbox box;
-    if (withMainWindow) {
-        // The main window fills its server popup from the local store when it opens.
-        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-        for (const QString& line : versionLines)
-            wMain::instance()->lstVersion->AddRow(line);
-    }
+    if (withSource)
+        mCodebaseStd::SETpVersionLinesSource([versionLines] { return versionLines; });
     mCodebaseStd::sEmailBugReport(report);
-    if (wMain* main = wMain::existing())
-        delete main;
+    mCodebaseStd::SETpVersionLinesSource(nullptr);
 
     QCOMPARE(box.dialogs.entries.size(), 1);
     const QUrl link(box.dialogs.entries[0].text, QUrl::StrictMode);

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
+#include "controls/BundleIcons.h"
 #include "core/Vemo.h"
-#include "mainwindow/BundleIcons.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,6 +5,8 @@
 #include "core/Vemo.h"
 #include "mainwindow/mSyntaxControl.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -103,6 +105,9 @@ class TestHighlighting : public QObject {
     void pass();
     void laterPassesFollowTheCheckBoxes();
     void keywordsFromTheShippedFile();
+    void unreadableKeywordsFileQuits_data();
+    void unreadableKeywordsFileQuits();
+    void emptyKeywordsFileGivesOneEmptyKeyword();
     void insertionPoint_data();
     void insertionPoint();
     void typingUndoesOneEditAtATime();
@@ -319,6 +324,38 @@ void TestHighlighting::keywordsFromTheShippedFile() {
     editor.setPlainText("select count(*) from t where a is not null order by b;\n");
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
     QCOMPARE(editor.toPlainText(), "SELECT COUNT(*) FROM t WHERE a IS NOT NULL ORDER BY b;\n");
+}
+
+void TestHighlighting::unreadableKeywordsFileQuits_data() {
+    QTest::addColumn<bool>("asFolder");
+    QTest::newRow("missing") << false;
+    QTest::newRow("a folder of that name") << true;
+}
+
+void TestHighlighting::unreadableKeywordsFileQuits() {
+    QFETCH(bool, asFolder);
+    testsupport::Sandbox box(false);
+    if (asFolder)
+        QDir(box.programFolder()).mkdir("Vemo_Keywords.r10");
+    App()->clearQuitRequest();
+    mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
+    QCOMPARE(box.dialogs.entries.size(), 1);
+    QCOMPARE(box.dialogs.entries.first().icon, platform::MessageIcon::Plain);
+    QCOMPARE(box.dialogs.entries.first().text,
+             QString("WARNING: \nAn Error Occurred Loading the Keywords File ..."));
+    QVERIFY(App()->quitRequested());
+    QCOMPARE(App()->quitCode(), 0);
+    App()->clearQuitRequest();
+}
+
+void TestHighlighting::emptyKeywordsFileGivesOneEmptyKeyword() {
+    testsupport::Sandbox box(false);
+    QFile f(box.programFolder() + "/Vemo_Keywords.r10");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(mSyntaxControl::fKeywords(), QStringList{QString()});
 }
 
 void TestHighlighting::insertionPoint_data() {

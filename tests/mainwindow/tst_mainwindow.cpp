@@ -262,7 +262,7 @@ void TestMainWindow::startState() {
     QVERIFY(w->radio("rbResults", 0)->isChecked());
     QVERIFY(w->chkCap->isChecked() && w->chkColour->isChecked() && w->chkHoverbox->isChecked());
     QVERIFY(!w->chkBold->isChecked() && !w->chkExplain->isChecked() && !w->chkVerbose->isChecked());
-    QCOMPARE(w->transparencyPercent(), 100);
+    QCOMPARE(w->slideTransparency->value(), 100);
     QCOMPARE(w->lstColumns->ColumnCount(), 5);
     QCOMPARE(w->lstIndexes->ColumnCount(), 3);
     QCOMPARE(w->popupSERVER->currentIndex(), -1);
@@ -273,7 +273,6 @@ void TestMainWindow::startState() {
     QCOMPARE(w->edtPassword->echoMode(), QLineEdit::Password);
     QVERIFY(w->timCheckUpdates->isSingleShot());
     QCOMPARE(w->timCheckUpdates->interval(), 3000);
-    QCOMPARE(App()->GETpZoomStatus(), QString("Out"));
 }
 
 void TestMainWindow::sidebarRows() {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "../windows/PlacementRows.h"
+#include "SpeechRecorder.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -12,10 +13,10 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
-#include "platform/Speech.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseStd_SQLite.h"
+#include "windows/cAutoUpdate.h"
 #include "windows/wAbout.h"
 #include "windows/wGeneralSettings.h"
 #include "windows/wHelp.h"
@@ -37,7 +38,7 @@ namespace {
 
 struct Fixture {
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice; // the main window's greeting, if speech is on
+    testsupport::SpeechRecorder voice; // the main window's greeting, if speech is on
     QPointer<wMain> w;
     Fixture() {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
@@ -51,7 +52,7 @@ struct Fixture {
         delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QAction* item(const QString& name) const { return mMenu::fItemIn(w->menuBar(), name); }
+    QAction* item(const QString& name) const { return fMenuItemIn(w->menuBar(), name); }
 };
 
 // The shown windows of the program with this object name.
@@ -123,6 +124,8 @@ const AccessorRow kAccessors[] = {
 class TestMenuCommands : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // As the program does at start-up: the update check sits above the main window.
+    void initTestCase() { cAutoUpdate::sRegisterUpdateCheck(); }
     void menuBarDesign_data();
     void menuBarDesign();
     void accessorsReachTheSharedItems();

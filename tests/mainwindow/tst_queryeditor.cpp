@@ -21,6 +21,8 @@ struct Editor {
     testsupport::Sandbox box;
     wMain* w;
     Editor() {
+        // No keywords read: texts stay as they are set unless a test gives keywords.
+        mSyntaxControl::SETpKeywords({});
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         w = wMain::instance();
         box.dialogs.clear();

@@ -2,6 +2,7 @@
 // and the transparency slider.
 #include "TestSupport.h"
 
+#include "SpeechRecorder.h"
 #include "controls/SourceList.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
@@ -10,14 +11,13 @@
 #include "core/mProgramInfo.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
-#include "platform/Speech.h"
 #include "windows/wHelp.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -25,7 +25,7 @@ namespace {
 
 struct Fixture {
     testsupport::Sandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     QPointer<wMain> w;
     Fixture() {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();

@@ -6,6 +6,7 @@
 #include "OracleStandIn.h"
 #include "TestSupport.h"
 
+#include "SpeechRecorder.h"
 #include "mainwindow/wMain.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
@@ -47,11 +48,7 @@ CREATE TRIGGER OTHER.EMP_TRG BEFORE UPDATE ON OTHER.EMP FOR EACH ROW CALL "vemot
 
 // The SQL history, newest first.
 inline QStringList history() {
-    QStringList texts;
-    auto* list = wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"));
-    for (int row = 0; row < list->ListCount(); ++row)
-        texts << list->Cell(row, 0);
-    return texts;
+    return wSQLHistory::instance()->texts();
 }
 
 inline void clearHistory() {
@@ -100,7 +97,7 @@ class Fixture {
   public:
     testsupport::Sandbox sandbox;
     testsupport::OracleStandIn server;
-    platform::SpeechRecorder voice; // nothing is read aloud in tests
+    testsupport::SpeechRecorder voice; // nothing is read aloud in tests
 
     bool start(QString& error) {
         if (!server.start(kSeed)) {

@@ -8,6 +8,9 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace testsupport {
 namespace {
 
@@ -89,6 +92,8 @@ bool OracleStandIn::startServer() {
     mPort = freePort();
     mServer = std::make_unique<QProcess>();
     mServer->setProcessChannelMode(QProcess::MergedChannels);
+    // The server dies with the test program, even when the program itself dies without cleaning up.
+    mServer->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     // Bound to loopback only: tests never reach beyond this machine.
     mServer->start(VEMO_TEST_JAVA, {"-Dh2.bindAddress=127.0.0.1", "-cp", classPath(), "org.h2.tools.Server",
                                     "-tcp", "-tcpPort", QString::number(mPort), "-baseDir", mDir.path()});

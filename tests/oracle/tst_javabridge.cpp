@@ -118,7 +118,7 @@ class TestJavaBridge : public QObject {
         QFETCH(QString, jar);
         QFETCH(QString, className);
         QFETCH(int, kind);
-        mSandbox.writeDataFile("corrupt.jar", QByteArray("PK\x03\x04 this is not a zip file", 30));
+        mSandbox.writeDataFile("corrupt.jar", QByteArray("PK\x03\x04 this is not a zip file"));
         JavaError error;
         QVERIFY(!JdbcDriver::load(jar, className, error));
         QCOMPARE(int(error.kind), kind);

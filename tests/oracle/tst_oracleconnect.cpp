@@ -77,7 +77,7 @@ QStringList objectLists() {
 }
 
 // The dialogs shown, each as "I: " (information) or "W: " (warning) and its text.
-QStringList dialogs(const platform::DialogRecorder& recorder) {
+QStringList dialogs(const testsupport::DialogRecorder& recorder) {
     QStringList shown;
     for (const auto& entry : recorder.entries)
         if (entry.kind == "message")
@@ -102,7 +102,7 @@ class TestOracleConnect : public QObject {
 
     Fixture mFixture;
 
-    platform::DialogRecorder& recorder() { return mFixture.sandbox.dialogs; }
+    testsupport::DialogRecorder& recorder() { return mFixture.sandbox.dialogs; }
 
   private Q_SLOTS:
     void initTestCase() {
@@ -143,7 +143,7 @@ class TestOracleConnect : public QObject {
         QFETCH(int, fetchChoice);
         QFETCH(QString, speech);
         QFETCH(QStringList, lists);
-        platform::SpeechRecorder voice;
+        testsupport::SpeechRecorder voice;
         mGeneralSettings::sSavePrefs("TRUE", speech, "", "");
         choose(fetchChoice);
         wMain* w = wMain::instance();
@@ -258,7 +258,7 @@ class TestOracleConnect : public QObject {
         if (jar == "missing") {
             QFile::remove(program);
         } else if (jar == "corrupt") {
-            mFixture.sandbox.writeDataFile("ojdbc5.jar", QByteArray("PK\x03\x04 not a zip file", 22));
+            mFixture.sandbox.writeDataFile("ojdbc5.jar", QByteArray("PK\x03\x04 not a zip file"));
         } else if (jar == "no driver") {
             QFile::copy(testsupport::OracleStandIn::jarWithoutDriver(),
                         mFixture.sandbox.dataFile("ojdbc5.jar"));

@@ -27,7 +27,7 @@ void runEditor(const QString& text, bool explain = false) {
     mCodeBaseStd_Oracle::sExecute0Controller(explain);
 }
 
-int questionsAsked(const platform::DialogRecorder& dialogs) {
+int questionsAsked(const testsupport::DialogRecorder& dialogs) {
     int asked = 0;
     for (const auto& entry : dialogs.entries) {
         if (entry.kind != "choose")

@@ -1,11 +1,8 @@
-// Stored passwords against a real Secret Service keyring (run inside its own D-Bus session by
+// The keyring store against a real Secret Service keyring (run inside its own D-Bus session by
 // with-keyring.sh).
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
-#include "core/mCodeBaseRdb_Cache.h"
-#include "core/mCodeBaseSQL_Cache.h"
-#include "core/mStoredPasswords.h"
+#include "platform/CredentialStore.h"
 
 class TestSecretServiceKeyring : public QObject {
     Q_OBJECT
@@ -13,7 +10,6 @@ class TestSecretServiceKeyring : public QObject {
     void roundTrip_data();
     void roundTrip();
     void missingEntryReadsEmpty();
-    void storedServerPasswordLivesInTheKeyring();
 };
 
 void TestSecretServiceKeyring::roundTrip_data() {
@@ -44,22 +40,5 @@ void TestSecretServiceKeyring::missingEntryReadsEmpty() {
     QVERIFY(keyring.deletePassword("never stored"));
 }
 
-void TestSecretServiceKeyring::storedServerPasswordLivesInTheKeyring() {
-    testsupport::Sandbox box;
-    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
-    platform::setCredentialStore(&keyring);
-    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("srv", "SQLite", "/x", "", "", "", "s3cret");
-    QCOMPARE(keyring.readPassword("srv").value_or("<no answer>"), QString("s3cret"));
-    QVERIFY(!box.readDataFile("Vemo_LocalCache.r10").contains("s3cret"));
-    auto rs = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord("srv");
-    QVERIFY(rs);
-    QCOMPARE(rs->idxText(7), QString("s3cret"));
-    mCodeBaseSQL_Cache::SQL_s_Cache_DeleteSettingsRecord("srv");
-    QCOMPARE(keyring.readPassword("srv").value_or("<no answer>"), QString());
-    QVERIFY(box.dialogs.entries.isEmpty());
-    platform::setCredentialStore(&box.keyring);
-}
-
-VEMO_TEST_MAIN(TestSecretServiceKeyring)
+VEMO_QT_TEST_MAIN(TestSecretServiceKeyring)
 #include "keyring_secret_service.moc"

@@ -1,8 +1,8 @@
 // Without a session bus no keyring answers: the store says so at once and keeps nothing in plain
 // text anywhere.
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
+#include "platform/CredentialStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    Vemo app(argc, argv);
+    QApplication app(argc, argv);
     TestKeyringUnavailable tc;
     return QTest::qExec(&tc, argc, argv);
 }

@@ -1,6 +1,5 @@
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
 #include "platform/ColumnWidths.h"
 #include "platform/ListBox.h"
 
@@ -528,7 +527,6 @@ void TestListBox::pointerEvents() {
     QCOMPARE(left.count(), 1);
 
     list.setHelpTag(QStringLiteral("Check the list"));
-    QCOMPARE(list.HelpTag(), QStringLiteral("Check the list"));
     QCOMPARE(list.toolTip(), QStringLiteral("Check the list"));
 }
 
@@ -539,10 +537,9 @@ void TestListBox::lookSettings() {
     QVERIFY(list.horizontalHeader()->isHidden());
 
     list.setTextSize(18);
-    QCOMPARE(list.TextSize(), 18);
     QCOMPARE(list.font().pointSize(), 18);
     list.setTextFont(QStringLiteral("Verdana"));
-    QCOMPARE(list.TextFont(), QStringLiteral("Verdana"));
+    QCOMPARE(list.font().family(), QStringLiteral("Verdana"));
     QCOMPARE(list.font().pointSize(), 18);
 
     list.setDefaultRowHeight(27);
@@ -674,5 +671,5 @@ void TestListBox::snapshotKeepsItsRowsWhileTheListChanges() {
     QCOMPARE(list.ListCount(), 0);
 }
 
-VEMO_TEST_MAIN(TestListBox)
+VEMO_QT_TEST_MAIN(TestListBox)
 #include "tst_listbox.moc"

@@ -1,9 +1,8 @@
 // Printing: block-by-block drawing of a text, as printed pages take it (each block holds whole
 // lines within its rectangle, in order, until the text is used up), and the print dialog's offer of
 // a PDF file when no printer is installed.
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
 #include "platform/Dialogs.h"
 #include "platform/StyledTextPrinter.h"
 
@@ -154,5 +153,5 @@ void TestPrinting::pdfOfferedWithoutPrinter() {
     QCOMPARE(printer.outputFileName(), suggested);
 }
 
-VEMO_TEST_MAIN(TestPrinting)
+VEMO_QT_TEST_MAIN(TestPrinting)
 #include "tst_printing.moc"

@@ -1,6 +1,5 @@
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
 #include "platform/RowStore.h"
 
 #include <QList>
@@ -163,5 +162,5 @@ void TestRowStore::longCells() {
     QCOMPARE(store.cell(2, 0), QStringLiteral("after"));
 }
 
-VEMO_TEST_MAIN(TestRowStore)
+VEMO_QT_TEST_MAIN(TestRowStore)
 #include "tst_rowstore.moc"

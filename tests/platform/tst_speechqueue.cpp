@@ -1,7 +1,6 @@
 // The speech queue: one text at a time, each once, in order, never cut off; silent without a voice.
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
 #include "platform/Speech.h"
 
 namespace {
@@ -89,5 +88,5 @@ void TestSpeechQueue::voiceBreaksWhileSpeaking() {
     QVERIFY(!queue.speaking());
 }
 
-VEMO_TEST_MAIN(TestSpeechQueue)
+VEMO_QT_TEST_MAIN(TestSpeechQueue)
 #include "tst_speechqueue.moc"

@@ -1,8 +1,7 @@
 // The SQLite database class with automatic commit off: which statements open a transaction, and
 // that another connection to the file may write whenever none is open.
-#include "TestSupport.h"
+#include "TestMain.h"
 
-#include "core/Vemo.h"
 #include "platform/SqliteDatabase.h"
 
 #include <chrono>
@@ -96,5 +95,5 @@ void TestSqliteDatabase::busyTimeoutWaitsForTheOtherWriter() {
     QVERIFY2(written, qPrintable(waiting.errorMessage()));
 }
 
-VEMO_TEST_MAIN(TestSqliteDatabase)
+VEMO_QT_TEST_MAIN(TestSqliteDatabase)
 #include "tst_sqlitedatabase.moc"

@@ -56,13 +56,8 @@ struct Session {
         w->pilExecute_ButtonAction();
     }
     QStringList history() const {
-        QStringList rows;
-        if (wSQLHistory* drawer = wSQLHistory::existing()) {
-            auto* list = drawer->findChild<platform::ListBox*>("lstSQLHistory");
-            for (int i = 0; i < list->ListCount(); ++i)
-                rows << list->Cell(i, 0);
-        }
-        return rows;
+        wSQLHistory* drawer = wSQLHistory::existing();
+        return drawer ? drawer->texts() : QStringList();
     }
 };
 

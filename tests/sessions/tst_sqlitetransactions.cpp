@@ -57,7 +57,7 @@ void act(Session& s, const QString& step) {
         s.w->pilDisconnect_ButtonAction();
 }
 
-QStringList questionsAsked(const platform::DialogRecorder& dialogs) {
+QStringList questionsAsked(const testsupport::DialogRecorder& dialogs) {
     QStringList asked;
     for (const auto& entry : dialogs.entries) {
         if (entry.kind != "choose")

@@ -5,11 +5,8 @@
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
 #include "core/mStoredPasswords.h"
-#include "mainwindow/mSyntaxControl.h"
-#include "platform/AppFolders.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 namespace testsupport {
@@ -19,15 +16,10 @@ void resetModuleValues() {
     mScreenSettings::sResetAll();
     mGeneralSettings::sResetAll();
     mStoredPasswords::sResetAll();
-    mSyntaxControl::SETpKeywords({});
+    mCodebaseStd::sResetAll();
 }
 
 Sandbox::Sandbox(bool withKeywords) {
-    QDir(mDir.path()).mkpath("program/Resources");
-    QDir(mDir.path()).mkpath("data");
-    platform::setProgramFolder(programFolder());
-    platform::setDataFolder(dataFolder());
-    platform::setCredentialStore(&keyring);
     resetModuleValues();
     mCodebaseStd::sSetFileNameConstants();
     mCodebaseStd::sSetPlatformVariable();
@@ -35,37 +27,6 @@ Sandbox::Sandbox(bool withKeywords) {
         const QString shipped = QCoreApplication::applicationDirPath() + "/Vemo_Keywords.r10";
         QFile::copy(shipped, programFolder() + "/Vemo_Keywords.r10");
     }
-}
-
-Sandbox::~Sandbox() {
-    platform::setCredentialStore(nullptr);
-    platform::setProgramFolder(QString());
-    platform::setDataFolder(QString());
-}
-
-QString Sandbox::programFolder() const {
-    return mDir.path() + "/program";
-}
-
-QString Sandbox::dataFolder() const {
-    return mDir.path() + "/data";
-}
-
-QString Sandbox::dataFile(const QString& name) const {
-    return dataFolder() + "/" + name;
-}
-
-void Sandbox::writeDataFile(const QString& name, const QByteArray& content) const {
-    QFile f(dataFile(name));
-    f.open(QIODevice::WriteOnly);
-    f.write(content);
-}
-
-QByteArray Sandbox::readDataFile(const QString& name) const {
-    QFile f(dataFile(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 } // namespace testsupport

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/AppFolders.h"
-#include "platform/CredentialStore.h"
-#include "platform/Dialogs.h"
+#include "DialogRecorder.h"
+#include "MemoryCredentialStore.h"
+#include "ProgramFolders.h"
 
-#include <QString>
-#include <QTemporaryDir>
+#include "core/Vemo.h"
+
 #include <QtTest>
-
-#include <memory>
 
 // Runs a QtTest class inside the program's own application object, headless. The main window's
 // start-up update check is pointed at a closed port here, so no test ever leaves this machine.
@@ -25,28 +23,18 @@
 
 namespace testsupport {
 
-// A fresh program folder and data folder in a temporary directory, with the program's file names
-// set, every module value back at its start, a dialog recorder and an in-memory keyring installed.
-class Sandbox {
+// Fresh program and data folders with the program's file names set, every module value back at
+// its start, a dialog recorder and an in-memory keyring installed. With keywords, the shipped
+// keywords file is copied into the program folder.
+class Sandbox : public ProgramFolders {
   public:
     explicit Sandbox(bool withKeywords = true);
-    ~Sandbox();
 
-    QString programFolder() const;
-    QString dataFolder() const;
-    QString dataFile(const QString& name) const;
-    // Writes a file in the data folder.
-    void writeDataFile(const QString& name, const QByteArray& content) const;
-    QByteArray readDataFile(const QString& name) const;
-
-    platform::DialogRecorder dialogs;
-    platform::MemoryCredentialStore keyring;
-
-  private:
-    QTemporaryDir mDir;
+    DialogRecorder dialogs;
+    MemoryCredentialStore keyring;
 };
 
-// Resets the modules' values to those at program start.
+// Resets the application core's module values to those at program start.
 void resetModuleValues();
 
 } // namespace testsupport

@@ -24,8 +24,9 @@ class LoopbackHttpServer : public QTcpServer {
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
 
-    QMap<QString, Answer> answers; // by path; other paths answer 404
-    QStringList requested;         // paths in the order asked for
+    QMap<QString, Answer> answers;       // by path; other paths answer 404
+    QMap<QString, QByteArray> redirects; // by path: answered 302 with this Location
+    QStringList requested;               // paths in the order asked for
 
   private:
     void accept() {
@@ -43,12 +44,16 @@ class LoopbackHttpServer : public QTcpServer {
         const QString path = QString::fromLatin1(buffer.split(' ').value(1));
         buffer.clear();
         requested << path;
-        const Answer answer = answers.value(path, Answer{404, "<html>Not Found</html>", Mode::Complete});
+        const QByteArray location = redirects.value(path);
+        const Answer answer =
+            !location.isEmpty() ? Answer{302, QByteArray(), Mode::Complete}
+                                : answers.value(path, Answer{404, "<html>Not Found</html>", Mode::Complete});
         if (answer.mode == Mode::Silent)
             return;
         QByteArray head =
             "HTTP/1.1 " + QByteArray::number(answer.status) + " " + reason(answer.status) +
             "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+            (location.isEmpty() ? QByteArray() : "\r\nLocation: " + location) +
             "\r\nConnection: close\r\n\r\n";
         if (answer.mode == Mode::Complete) {
             socket->write(head + answer.body);
@@ -64,6 +69,8 @@ class LoopbackHttpServer : public QTcpServer {
         switch (status) {
         case 200:
             return "OK";
+        case 302:
+            return "Found";
         case 404:
             return "Not Found";
         default:

@@ -20,13 +20,18 @@ using Mode = LoopbackHttpServer::Mode;
 class TestAutoUpdate : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void laterVersion_data();
     void laterVersion();
     void progressText_data();
     void progressText();
-    void defaultBaseIsHttps();
+    void noAddressConfigured();
+    void hugeTextsCut();
+    void pageRedirect_data();
+    void pageRedirect();
+    void downloadRedirectedElsewhereRefused();
     void check_data();
     void check();
     void serverDown();
@@ -61,6 +66,11 @@ class TestAutoUpdate : public QObject {
     std::unique_ptr<LoopbackHttpServer> mServer;
     std::unique_ptr<QTemporaryDir> mSaveDir;
 };
+
+void TestAutoUpdate::initTestCase() {
+    // As at the program's start-up.
+    cAutoUpdate::sRegisterUpdateCheck();
+}
 
 void TestAutoUpdate::init() {
     mBox = std::make_unique<testsupport::Sandbox>();
@@ -138,17 +148,92 @@ void TestAutoUpdate::progressText() {
     QCOMPARE(cAutoUpdate::fProgressText(received, total), text);
 }
 
-void TestAutoUpdate::defaultBaseIsHttps() {
-    cAutoUpdate::SETpUpdateBaseAddress(QUrl());
-    if (!qEnvironmentVariableIsEmpty("VEMO_UPDATE_BASE"))
-        QSKIP("VEMO_UPDATE_BASE is set");
-    QCOMPARE(cAutoUpdate::fUpdateBaseAddress().scheme(), QString("https"));
-}
-
 namespace {
 const QString kUnavailable = "Version Download for VEMO_OSX\nCurrently Unavailable ...";
 const QString kLatest = "Version Download for VEMO_OSX\nYou Currently Have the Latest Version ...";
+const QString kRefused = "Error: The download address was refused";
 } // namespace
+
+// With no update address configured no server is asked: the start-up check stays silent and the
+// menu's check says why nothing can be checked.
+void TestAutoUpdate::noAddressConfigured() {
+    const QByteArray environment = qgetenv("VEMO_UPDATE_BASE");
+    qunsetenv("VEMO_UPDATE_BASE");
+    cAutoUpdate::SETpUpdateBaseAddress(QUrl());
+    QVERIFY(cAutoUpdate::fUpdateBaseAddress().isEmpty());
+    mCodebaseStd::sCheckForUpdates(false, nullptr);
+    const auto silent = mBox->dialogs.entries;
+    mCodebaseStd::sCheckForUpdates(true, nullptr);
+    if (!environment.isEmpty())
+        qputenv("VEMO_UPDATE_BASE", environment);
+    QVERIFY(silent.isEmpty());
+    QCOMPARE(mBox->dialogs.entries.size(), 1);
+    QCOMPARE(mBox->dialogs.entries[0].heading,
+             QString("Version Download for VEMO_OSX\nNo Update Address Is Set ..."));
+    QVERIFY(mBox->dialogs.entries[0].text.contains("VEMO_UPDATE_BASE"));
+    QCOMPARE(mBox->dialogs.entries[0].buttons, QStringList{"Close"});
+    QVERIFY(mServer->requested.isEmpty());
+}
+
+// A page just under the size limit with a huge name and description: the offer shows a bounded part
+// of each, marked as cut.
+void TestAutoUpdate::hugeTextsCut() {
+    const QByteArray name(200 * 1024, 'N');
+    QByteArray description;
+    while (description.size() < 800 * 1024)
+        description += "a line of the description\n";
+    mServer->answers["/autoupdate/Vemo_osx.html"] = {200,
+                                                     "<version>" + later().toUtf8() + "</version><name>" +
+                                                         name + "</name><description>" + description +
+                                                         "</description>",
+                                                     Mode::Complete};
+    mBox->dialogs.choices << 1;
+    mCodebaseStd::sCheckForUpdates(false, nullptr);
+    QCOMPARE(mBox->dialogs.entries.size(), 1);
+    const QString text = mBox->dialogs.entries[0].text;
+    const QStringList lines = text.split('\n');
+    QCOMPARE(lines[0], QString(200, 'N') + " ...");
+    QCOMPARE(lines[1], "Version: " + later());
+    QVERIFY2(text.size() < 3000, qPrintable(QString::number(text.size())));
+    QVERIFY(lines.size() <= 24);
+    QVERIFY(text.endsWith(" ..."));
+    QCOMPARE(cAutoUpdate::fShownText("short\ntext", 200, 20), QString("short\ntext"));
+}
+
+// The page may move on its own server, never to another one.
+void TestAutoUpdate::pageRedirect_data() {
+    QTest::addColumn<bool>("sameServer");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("same server") << true << "Version Available:  " + later();
+    QTest::newRow("other server") << false << kUnavailable;
+}
+
+void TestAutoUpdate::pageRedirect() {
+    QFETCH(bool, sameServer);
+    QFETCH(QString, heading);
+    LoopbackHttpServer other;
+    other.answers["/moved.html"] = {200, page(later()), Mode::Complete};
+    mServer->answers["/moved.html"] = {200, page(later()), Mode::Complete};
+    const QString target = (sameServer ? mServer->base() : other.base()) + "/moved.html";
+    mServer->redirects["/autoupdate/Vemo_osx.html"] = target.toUtf8();
+    mBox->dialogs.choices << 1;
+    mCodebaseStd::sCheckForUpdates(true, nullptr);
+    QCOMPARE(mBox->dialogs.entries.size(), 1);
+    QCOMPARE(mBox->dialogs.entries[0].heading, heading);
+    QVERIFY(other.requested.isEmpty());
+}
+
+void TestAutoUpdate::downloadRedirectedElsewhereRefused() {
+    LoopbackHttpServer other;
+    other.answers["/x.zip"] = {200, "PK archive", Mode::Complete};
+    mServer->redirects["/files/Vemo_osx.zip"] = (other.base() + "/x.zip").toUtf8();
+    startDownload({200, "not this one", Mode::Complete}, mSaveDir->filePath("Vemo_osx.zip"));
+    QPointer<wAutoUpdate> window = wAutoUpdate::existing();
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel*>("stTitle")->text(), kRefused, 10000);
+    QVERIFY(other.requested.isEmpty());
+    QCOMPARE(filesIn(mSaveDir->path()), QStringList());
+}
 
 void TestAutoUpdate::check_data() {
     QTest::addColumn<QByteArray>("body");
@@ -397,8 +482,7 @@ void TestAutoUpdate::archiveFromElsewhereRefused() {
     mCodebaseStd::sCheckForUpdates(true, nullptr);
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     QVERIFY(window);
-    QCOMPARE(window->findChild<QLabel*>("stTitle")->text(),
-             "Error: " + QString::number(QNetworkReply::ProtocolUnknownError));
+    QCOMPARE(window->findChild<QLabel*>("stTitle")->text(), kRefused);
     QCOMPARE(mServer->requested, QStringList{"/autoupdate/Vemo_osx.html"});
     QCOMPARE(filesIn(mSaveDir->path()), QStringList());
 }

@@ -4,6 +4,8 @@
 #include "PlacementRows.h"
 #include "TestSupport.h"
 
+#include "SpeechRecorder.h"
+#include "TransitionRecorder.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -11,7 +13,6 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
-#include "platform/Speech.h"
 #include "platform/WindowTransition.h"
 #include "windows/tbHelp.h"
 #include "windows/wHelp.h"
@@ -59,11 +60,15 @@ class TestHelpWindow : public QObject {
 namespace {
 // The windows fetch and store their placement in the local store, which the sandbox starts without.
 struct StoreSandbox : testsupport::Sandbox {
-    StoreSandbox() { mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist(); }
+    StoreSandbox() {
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        // The menu bar offers its menus to the help window, as when the main window builds it.
+        mMenu::instance();
+    }
 };
 
 // Waits until every text asked for so far has reached the voice.
-void drainSpeech(platform::SpeechRecorder& voice) {
+void drainSpeech(testsupport::SpeechRecorder& voice) {
     mCodebaseStd::sSpeakText("end");
     QTRY_VERIFY(voice.spoken.contains("end"));
     voice.spoken.removeAll("end");
@@ -271,7 +276,7 @@ void TestHelpWindow::speak() {
     QFETCH(QStringList, spoken);
     QFETCH(QStringList, warnings);
     StoreSandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     mCodeBaseGlv::SETpPlatform(platform);
     if (!row.isEmpty())
         choose(row);
@@ -450,7 +455,7 @@ void TestHelpWindow::openedTwice() {
 
 void TestHelpWindow::helpButtonShowsTheWindow() {
     StoreSandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     auto heardEverything = qScopeGuard([&voice] { drainSpeech(voice); }); // the main window's greeting
     wMain* main = wMain::instance();
     QVERIFY(!wHelp::existing());
@@ -466,7 +471,7 @@ void TestHelpWindow::helpButtonShowsTheWindow() {
 
 void TestHelpWindow::sharesTheMenus() {
     StoreSandbox box;
-    platform::SpeechRecorder voice;
+    testsupport::SpeechRecorder voice;
     auto heardEverything = qScopeGuard([&voice] { drainSpeech(voice); }); // the main window's greeting
     wMain* main = wMain::instance();
     wHelp* help = wHelp::instance();
@@ -493,7 +498,7 @@ void TestHelpWindow::contextMenuIsTheEditMenu() {
 
 void TestHelpWindow::closingFlipsTheWindow() {
     StoreSandbox box;
-    platform::TransitionRecorder flips;
+    testsupport::TransitionRecorder flips;
     wHelp* help = wHelp::instance();
     help->close();
     QCOMPARE(flips.entries.size(), 1);

@@ -27,7 +27,7 @@ const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
 const QString kSQLite = QStringLiteral("SQLite");
 
 // The in-memory keyring, counting the reads.
-class CountingKeyring : public platform::MemoryCredentialStore {
+class CountingKeyring : public testsupport::MemoryCredentialStore {
   public:
     int reads = 0;
     std::optional<QString> readPassword(const QString& key) override {

@@ -1,39 +1,32 @@
-// The SQL history feed and drawer: rows newest first with their count, search, reuse of an entry,
-// its place at the bottom of the main window and its life with it.
+// The SQL history drawer on its own: the feed's rows newest first with their count, search, reuse
+// of an entry and its placement. Its place at the main window is tested with the main window.
 #include "TestSupport.h"
 
 #include "controls/PillButton.h"
-
-#include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
-#include "mainwindow/wMain.h"
-#include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "windows/wSQLHistory.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QSignalSpy>
 
 class TestSQLHistory : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void cleanup();
     void feedInsertsAtTheTop();
-    void drawerComesBackAfterClosing();
+    void textsRecordedBeforeTheDrawerOpensShowWhenItDoes();
+    void recordingOpensNoDrawer();
     void search_data();
     void search();
     void searchFieldLimit();
     void doubleClickReusesEntry_data();
     void doubleClickReusesEntry();
-    void dockedAtTheBottomOfTheMainWindow();
-    void opensAtItsDesignHeight();
-    void listInTheSmallSystemFont();
     void placementOnlyOffTheMacCode_data();
     void placementOnlyOffTheMacCode();
 };
@@ -48,10 +41,7 @@ QString rowCountText() {
 }
 
 QStringList rowTexts() {
-    QStringList texts;
-    for (int row = 0; row < historyList()->ListCount(); ++row)
-        texts << historyList()->Cell(row, 0);
-    return texts;
+    return wSQLHistory::instance()->texts();
 }
 
 QList<int> selectedRows() {
@@ -62,16 +52,10 @@ QList<int> selectedRows() {
     return rows;
 }
 
-void closeWindows() {
-    if (wMain* main = wMain::existing())
-        delete main;
-    if (wSQLHistory* drawer = wSQLHistory::existing())
-        delete drawer;
-}
 } // namespace
 
 void TestSQLHistory::cleanup() {
-    closeWindows();
+    delete wSQLHistory::existing();
 }
 
 void TestSQLHistory::feedInsertsAtTheTop() {
@@ -90,14 +74,23 @@ void TestSQLHistory::feedInsertsAtTheTop() {
     QCOMPARE(rowCountText(), QString("4 Rows"));
 }
 
-void TestSQLHistory::drawerComesBackAfterClosing() {
+void TestSQLHistory::textsRecordedBeforeTheDrawerOpensShowWhenItDoes() {
     testsupport::Sandbox box;
     mCodebaseStd::sUpdateSQLHistory("select 1");
-    wSQLHistory* first = wSQLHistory::instance();
-    QCOMPARE(wSQLHistory::instance(), first);
-    first->close();
+    mCodebaseStd::sUpdateSQLHistory("select 2");
+    QCOMPARE(rowTexts(), QStringList({"select 2", "select 1"}));
+    QCOMPARE(rowCountText(), QString("2 Rows"));
+    mCodebaseStd::sUpdateSQLHistory("select 3");
+    QCOMPARE(rowTexts(), QStringList({"select 3", "select 2", "select 1"}));
+}
+
+void TestSQLHistory::recordingOpensNoDrawer() {
+    testsupport::Sandbox box;
+    wSQLHistory::instance()->close();
     QTRY_VERIFY(!wSQLHistory::existing());
     mCodebaseStd::sUpdateSQLHistory("select 2");
+    QVERIFY(!wSQLHistory::existing());
+    // The rows of a closed drawer went with it; what was recorded since shows in the next one.
     QCOMPARE(rowTexts(), QStringList{"select 2"});
     QCOMPARE(rowCountText(), QString("1 Rows"));
 }
@@ -163,63 +156,20 @@ void TestSQLHistory::doubleClickReusesEntry() {
     QFETCH(int, row);
     QFETCH(QString, expected);
     testsupport::Sandbox box;
-    wMain* main = wMain::instance();
-    auto* editor = new QPlainTextEdit(main);
-    editor->setObjectName("edtQuery");
-    editor->setPlainText("old text");
     for (const char* text : {"select 'a' from dual", "select 'b' from dual", "select 'c' from dual"})
         mCodebaseStd::sUpdateSQLHistory(text);
+    wSQLHistory::instance()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wSQLHistory::instance()));
+    QSignalSpy chosen(wSQLHistory::instance(), &wSQLHistory::EntryChosen);
     platform::ListBox* list = historyList();
     list->resize(600, 200);
     const QPoint where = row >= 0 ? list->visualRect(list->model()->index(row, 0)).center()
                                   : QPoint(10, list->viewport()->height() - 5);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-    QCOMPARE(editor->toPlainText(), expected);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen[0][0].toString(), expected);
     QCOMPARE(list->ListCount(), 3);
-}
-
-void TestSQLHistory::dockedAtTheBottomOfTheMainWindow() {
-    testsupport::Sandbox box;
-    mCodebaseStd::sUpdateSQLHistory("before the main window");
-    wMain* main = wMain::instance();
-    wSQLHistory* drawer = wSQLHistory::existing();
-    QVERIFY(drawer);
-    QCOMPARE(drawer->parentWidget(), main);
-    QCOMPARE(main->dockWidgetArea(drawer), Qt::BottomDockWidgetArea);
-    QCOMPARE(drawer->features(), QDockWidget::NoDockWidgetFeatures);
-    QCOMPARE(rowTexts(), QStringList{"before the main window"});
-    QCOMPARE(drawer->widget()->maximumWidth(), 800);
-    QCOMPARE(drawer->widget()->minimumHeight(), 119);
-    // A taller drawer gives the list the height; the count, field and button stay at the bottom.
-    drawer->widget()->resize(800, 237);
-    auto* list = drawer->findChild<platform::ListBox*>("lstSQLHistory");
-    auto* button = drawer->findChild<PillButton*>("pilSearch");
-    QCOMPARE(list->height(), 175);
-    QCOMPARE(button->mapTo(drawer->widget(), QPoint(0, 0)), QPoint(693, 212));
-    main->close();
-    QTRY_VERIFY(!wSQLHistory::existing());
-}
-
-void TestSQLHistory::opensAtItsDesignHeight() {
-    testsupport::Sandbox box;
-    wMain* main = wMain::instance();
-    QCoreApplication::processEvents();
-    wSQLHistory* drawer = wSQLHistory::existing();
-    QCOMPARE(drawer->widget()->height(), 137);
-    QCOMPARE(historyList()->height(), 75);
-    // The main window's content keeps its own design size beside it.
-    QCOMPARE(main->content()->size(), QSize(wMain::kDesignWidth, wMain::kDesignHeight));
-}
-
-void TestSQLHistory::listInTheSmallSystemFont() {
-    testsupport::Sandbox box;
-    wMain::instance();
-    for (const char* name : {"lstSQLHistory", "sttRows", "edtFilter"}) {
-        QWidget* control = wSQLHistory::existing()->findChild<QWidget*>(name);
-        QCOMPARE(control->font().pointSizeF(), platform::smallSystemFont().pointSizeF());
-        QCOMPARE(control->font().family(), platform::smallSystemFont().family());
-    }
 }
 
 void TestSQLHistory::placementOnlyOffTheMacCode_data() {

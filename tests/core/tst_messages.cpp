@@ -2,18 +2,13 @@
 // icon while each is open.
 #include "TestSupport.h"
 
-#include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "platform/DockBadge.h"
 
-#include <QLabel>
-#include <QMessageBox>
-#include <QTimer>
-
 namespace {
 // Records the badge that shows while each box is open.
-class BadgeWatcher : public platform::DialogRecorder {
+class BadgeWatcher : public testsupport::DialogRecorder {
   public:
     QList<platform::Badge> badges;
     void message(platform::MessageIcon icon, const QString& heading, const QString& text) override {
@@ -30,7 +25,6 @@ class TestMessages : public QObject {
     void kinds();
     void twoWarningsInARowRedrawTheBadge();
     void noBadgeOnOtherPlatforms();
-    void realBoxShowsTextAsPlainText();
 };
 
 void TestMessages::kinds_data() {
@@ -86,27 +80,6 @@ void TestMessages::noBadgeOnOtherPlatforms() {
     mCodeBaseGlv::SETpPlatform("L");
     mCodebaseStd::sDisplayWarningMessage("x");
     QCOMPARE(watcher.badges, QList<platform::Badge>{platform::Badge::None});
-}
-
-void TestMessages::realBoxShowsTextAsPlainText() {
-    platform::setDialogHandler(nullptr);
-    QString shownHeading, shownText;
-    Qt::TextFormat format = Qt::AutoText;
-    // Close the real box as soon as it shows, noting what it says.
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* mb = qobject_cast<QMessageBox*>(w)) {
-                shownHeading = mb->text();
-                auto* label = mb->findChild<QLabel*>("qt_msgbox_informativelabel");
-                shownText = label ? label->text() : QString();
-                format = label ? label->textFormat() : Qt::AutoText;
-                mb->accept();
-            }
-    });
-    platform::dialogs().message(platform::MessageIcon::Caution, "WARNING:", "a <b>bold</b> & line\nsecond");
-    QCOMPARE(shownHeading, QString("WARNING:"));
-    QCOMPARE(shownText, QString("a <b>bold</b> & line\nsecond"));
-    QCOMPARE(format, Qt::PlainText);
 }
 
 VEMO_TEST_MAIN(TestMessages)

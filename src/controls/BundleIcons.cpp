@@ -1,11 +1,10 @@
-#include "mainwindow/BundleIcons.h"
+#include "controls/BundleIcons.h"
 
 #include "platform/ResourcePictures.h"
 
 #include <QImage>
 
 #include <array>
-#include <optional>
 
 namespace BundleIcons {
 namespace {
@@ -33,36 +32,33 @@ enum Icon {
     kIconCount
 };
 
-struct Entry {
-    const char* file;
-    int mask; // the accessor whose picture becomes this icon's mask, or -1
-};
+// Each icon's file, in the order of the enumeration.
+platform::ResourcePictureCache gIcons{
+    "folder.png",       "database.png",    "servers.png",     "scripts.png",     "speaker.png",
+    "zoom_in.png",      "savefile.png",    "help.png",        "support.png",     "printer.png",
+    "databaseMask.png", "serversMask.png", "scriptsMask.png", "speakerMask.png", "zoom_inMask.png",
+    "savefileMask.png", "helpMask.png",    "supportMask.png", "printerMask.png"};
 
-constexpr std::array<Entry, kIconCount> kEntries = {{
-    {"folder.png", -1},
-    {"database.png", kDatabaseMask},
-    {"servers.png", kServersMask},
-    {"scripts.png", kScriptsMask},
-    {"speaker.png", kSpeakerMask},
-    {"zoom_in.png", kZoomInMask},
-    {"savefile.png", kSaveFileMask},
-    {"help.png", kHelpMask},
-    {"support.png", kSupportMask},
-    {"printer.png", kPrinterMask},
-    {"databaseMask.png", -1},
-    {"serversMask.png", -1},
-    {"scriptsMask.png", -1},
-    {"speakerMask.png", -1},
-    {"zoom_inMask.png", -1},
-    {"savefileMask.png", -1},
-    {"helpMask.png", -1},
-    {"supportMask.png", -1},
-    {"printerMask.png", -1},
-}};
-
-// Optional: a pixmap cannot even be made empty before the application object exists.
-std::array<std::optional<QPixmap>, kIconCount> gSlots;
-bool gReleaseRegistered = false;
+// The icon whose picture is the mask of each icon, or -1.
+constexpr std::array<int, kIconCount> kMaskOf = {-1,
+                                                 kDatabaseMask,
+                                                 kServersMask,
+                                                 kScriptsMask,
+                                                 kSpeakerMask,
+                                                 kZoomInMask,
+                                                 kSaveFileMask,
+                                                 kHelpMask,
+                                                 kSupportMask,
+                                                 kPrinterMask,
+                                                 -1,
+                                                 -1,
+                                                 -1,
+                                                 -1,
+                                                 -1,
+                                                 -1,
+                                                 -1,
+                                                 -1,
+                                                 -1};
 
 // Draws the grey mask over the icon's own transparency from the top-left corner, at the mask's size:
 // black makes a pixel opaque, white transparent. Without a mask the icon keeps what it has.
@@ -83,19 +79,10 @@ QPixmap withMask(const QPixmap& icon, const QPixmap& mask) {
 }
 
 QPixmap picture(Icon which) {
-    std::optional<QPixmap>& slot = gSlots[which];
-    if (slot)
-        return *slot;
-    const Entry& entry = kEntries[which];
-    const QPixmap loaded = platform::readResourcePicture(QString::fromLatin1(entry.file));
-    if (loaded.isNull())
-        return loaded;
-    slot = entry.mask < 0 ? loaded : withMask(loaded, picture(Icon(entry.mask)));
-    if (!gReleaseRegistered) {
-        gReleaseRegistered = true;
-        platform::releaseBeforeExit(sClearCache);
-    }
-    return *slot;
+    const int mask = kMaskOf[which];
+    if (mask < 0)
+        return gIcons.picture(which);
+    return gIcons.picture(which, [mask](const QPixmap& icon) { return withMask(icon, picture(Icon(mask))); });
 }
 
 } // namespace
@@ -160,8 +147,7 @@ QPixmap printerMask() {
 }
 
 void sClearCache() {
-    for (std::optional<QPixmap>& slot : gSlots)
-        slot.reset();
+    gIcons.clear();
 }
 
 } // namespace BundleIcons

@@ -1,10 +1,24 @@
 #pragma once
 
-#include "mainwindow/mMenu.h"
-
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QString>
 
-class QAction;
+// The menu or item of that name anywhere in a menu bar that carries the program's menus, or nullptr.
+inline QAction* fMenuItemIn(const QMenuBar* bar, const QString& name) {
+    if (!bar)
+        return nullptr;
+    for (QAction* top : bar->actions()) {
+        if (top->objectName() == name)
+            return top;
+        if (QMenu* menu = top->menu())
+            for (QAction* item : menu->actions())
+                if (item->objectName() == name)
+                    return item;
+    }
+    return nullptr;
+}
 
 // The items of a window's menu bar by name, one member per item, for every window that carries the
 // program's menus. Window is the class that inherits these members and offers menuBar().
@@ -35,6 +49,6 @@ template <typename Window> class MenuItemAccessors {
 
   private:
     QAction* named(const char* name) const {
-        return mMenu::fItemIn(static_cast<const Window*>(this)->menuBar(), QString::fromLatin1(name));
+        return fMenuItemIn(static_cast<const Window*>(this)->menuBar(), QString::fromLatin1(name));
     }
 };

@@ -1,0 +1,8 @@
+# Stored passwords against a real Secret Service, started for the test in a D-Bus session of its own.
+add_executable(keyring_storedpasswords ${CMAKE_CURRENT_LIST_DIR}/keyring_storedpasswords.cpp)
+target_link_libraries(keyring_storedpasswords PRIVATE ${VEMO_TESTS_LINK_core})
+vemo_warnings(keyring_storedpasswords)
+add_test(NAME keyring_storedpasswords
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../platform/with-keyring.sh $<TARGET_FILE:keyring_storedpasswords>
+  WORKING_DIRECTORY ${VEMO_BIN_DIR})
+set_tests_properties(keyring_storedpasswords PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

@@ -1,0 +1,87 @@
+// The keyring store against a Secret Service that answers late or not at all (run inside its own
+// D-Bus session by with-keyring.sh; the test holds the keyring daemon stopped to make it slow).
+#include "TestMain.h"
+
+#include "platform/CredentialStore.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
+constexpr int kShortTimeoutMs = 300;
+} // namespace
+
+class TestSlowKeyring : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void lateAnswerIsHarmless();
+    void neverAnsweringKeepsWindowAnswering();
+
+  private:
+    void hold();
+    void release();
+    pid_t mDaemon = 0;
+};
+
+void TestSlowKeyring::initTestCase() {
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
+    QVERIFY(keyring.writePassword("prod", "tiger"));
+    const auto pid = QDBusConnection::sessionBus().interface()->servicePid(kSecrets);
+    QVERIFY(pid.isValid() && pid.value() > 0);
+    mDaemon = pid_t(pid.value());
+}
+
+void TestSlowKeyring::cleanup() {
+    release();
+}
+
+// Stops the keyring daemon (started for this test by its wrapper): it keeps its name and does not
+// answer until released.
+void TestSlowKeyring::hold() {
+    QCOMPARE(::kill(mDaemon, SIGSTOP), 0);
+}
+
+void TestSlowKeyring::release() {
+    if (mDaemon > 0)
+        ::kill(mDaemon, SIGCONT);
+}
+
+void TestSlowKeyring::lateAnswerIsHarmless() {
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
+    hold();
+    QVERIFY(!keyring.readPassword("prod").has_value());
+    QVERIFY(!keyring.writePassword("prod", "lion"));
+    QVERIFY(!keyring.deletePassword("prod"));
+    release();
+    // The given-up read answers now, into a job still alive; afterwards the keyring works again
+    // and the refused write and delete changed nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(keyring.readPassword("prod").value_or("<no answer>"), QString("tiger"), 20000);
+    QTest::qWait(500);
+    QCOMPARE(keyring.readPassword("prod").value_or("<no answer>"), QString("tiger"));
+}
+
+void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(20);
+    hold();
+    QVERIFY(!keyring.readPassword("prod").has_value());
+    QVERIFY(ticks > 0); // events went on while the keyring was waited for
+    QVERIFY(!keyring.writePassword("other", "x"));
+    QVERIFY(!keyring.deletePassword("prod"));
+    // The bus gives up on the silent keyring after its own time-out: the jobs end then, still
+    // alive, and nothing is written into freed memory.
+    QTest::qWait(30000);
+}
+
+VEMO_QT_TEST_MAIN(TestSlowKeyring)
+#include "keyring_slow.moc"

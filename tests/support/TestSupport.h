@@ -27,6 +27,8 @@ namespace testsupport {
 
 // A fresh program folder and data folder in a temporary directory, with the program's file names
 // set, every module value back at its start, a dialog recorder and an in-memory keyring installed.
+// The program folder holds what ships with the program: the keywords file (unless told otherwise)
+// and the Java helper jar.
 class Sandbox {
   public:
     explicit Sandbox(bool withKeywords = true);

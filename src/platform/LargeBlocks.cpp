@@ -7,15 +7,15 @@
 namespace platform::largeblocks {
 namespace {
 
-std::size_t wholePieces(std::size_t bytes) {
+std::size_t roundedUp(std::size_t bytes) {
     return (bytes + kLargeBlock - 1) / kLargeBlock * kLargeBlock;
 }
 
 } // namespace
 
 void* allocate(std::size_t bytes) {
-    const std::size_t size = wholePieces(bytes);
-    // Mapped one piece larger than asked, so that an aligned run of `size` lies inside; the rest
+    const std::size_t size = roundedUp(bytes);
+    // Mapped 2 MiB larger than asked, so that an aligned run of `size` lies inside; the rest
     // is given back at once.
     const std::size_t mapped = size + kLargeBlock;
     void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -36,7 +36,7 @@ void* allocate(std::size_t bytes) {
 
 void release(void* block, std::size_t bytes) noexcept {
     if (block)
-        munmap(block, wholePieces(bytes));
+        munmap(block, roundedUp(bytes));
 }
 
 } // namespace platform::largeblocks

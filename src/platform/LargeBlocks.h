@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-// Memory for the large, fast-growing blocks of a big list: whole 2 MiB pieces, aligned to 2 MiB and
+// Memory for the large, fast-growing blocks of a big list: whole multiples of 2 MiB, aligned to 2 MiB and
 // marked for the kernel's huge pages where it offers them. Filling a fresh block then costs one page
 // fault per 2 MiB rather than one per 4 KiB page, which on a virtual machine is most of the cost of
 // taking in a million rows. Blocks under kLargeBlock come from the ordinary heap, so small lists
@@ -14,7 +14,7 @@ namespace platform::largeblocks {
 
 inline constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
 
-// `bytes` rounded up to whole 2 MiB pieces; throws std::bad_alloc when the memory cannot be had.
+// `bytes` rounded up to a multiple of 2 MiB; throws std::bad_alloc when the memory cannot be had.
 void* allocate(std::size_t bytes);
 // Gives back what allocate(bytes) gave.
 void release(void* block, std::size_t bytes) noexcept;

@@ -1,10 +1,16 @@
-// The Oracle session's fills through the stand-in server, each beside a plain loop that reads the
-// same values through the same driver: connecting and filling the catalogue lists of a schema of
-// N tables, and filling the results grid from a query of M rows by 5 columns. Prints the times,
-// their ratios and the longest gap between two turns of the event loop during each fill, and the
-// session's work alone: the query's rows read into a row store with no window.
+// The Oracle session's fills through the stand-in server, each beside a loop written in Java over
+// the same driver and connection (bench/java/vemobench/JavaLoop.java, one call into Java per run):
+//   - the five catalogue lists of a schema of N tables, refilled on the open session as the fetch
+//     choice does, beside the Java loop reading the same five queries;
+//   - the results grid filled by Execute from a query of M rows by 5 columns, beside the Java loop
+//     reading the same query, with rows crossing from Java in blocks (the program's helper jar) and
+//     again cell by cell (the jar taken away), for comparison;
+//   - the session's work alone: the query's rows read into a row store with no window.
+// Runs alternate with the Java loop; prints the median times, the median of the pairs' ratios and
+// the longest gap between two turns of the event loop during the program's runs.
 //
-//   bench_oraclefill [tables] [rows]     (defaults 10000 and 100000)
+//   bench_oraclefill [tables] [rows] [pairs]     (defaults 10000, 100000 and 9)
+#include "BenchSupport.h"
 #include "OracleStandIn.h"
 
 #include "SpeechRecorder.h"
@@ -13,9 +19,11 @@
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
+#include "platform/JavaJars.h"
+#include "platform/JavaVm.h"
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcDriver.h"
-#include "platform/JdbcResultSet.h"
+#include "platform/JdbcRowBlocks.h"
 #include "platform/ListBox.h"
 #include "platform/RowStore.h"
 #include "platform/Speech.h"
@@ -25,14 +33,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 using testsupport::OracleStandIn;
 
@@ -57,51 +64,61 @@ QString seed(int tables, int rows) {
     return sql;
 }
 
-// Times one run, and notes the longest time between two turns of the event loop meanwhile.
-struct Timing {
-    double seconds = 0;
-    qint64 longestGapMs = 0;
-};
-Timing timed(const std::function<void()>& work) {
-    QElapsedTimer sinceTurn;
-    Timing timing;
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { timing.longestGapMs = std::max(timing.longestGapMs, sinceTurn.restart()); });
-    QElapsedTimer clock;
-    clock.start();
-    sinceTurn.start();
-    ticker.start();
-    work();
-    timing.seconds = clock.elapsed() / 1000.0;
-    return timing;
-}
-
-std::shared_ptr<platform::JdbcConnection> plainConnect(platform::JdbcDriver& driver,
-                                                       const OracleStandIn& server) {
-    auto connection = driver.connect(server.url(), OracleStandIn::kUser, OracleStandIn::kPassword);
-    if (connection)
-        connection->setAutoCommit(false);
-    return connection;
-}
-
-// Every value of every row, read as text into memory.
-qint64 plainRead(platform::JdbcConnection& connection, const QString& sql) {
-    auto rows = connection.query(sql);
-    if (!rows)
-        return -1;
-    const int columns = rows->columnCount();
-    QList<QStringList> values;
-    rows->beforeFirst();
-    while (rows->next()) {
-        QStringList row;
-        for (int i = 1; i <= columns; ++i)
-            row << rows->getString(i);
-        values << row;
+// The Java loop of bench/java, called once per run on the program's own connection.
+class JavaLoop {
+  public:
+    bool load(platform::JavaError& error) {
+        JNIEnv* env = platform::JavaVm::running()->env();
+        platform::JniLocalFrame frame(env);
+        jclass cls = platform::javajars::loadClass(env, VEMO_JAVALOOP_JAR, "vemobench.JavaLoop");
+        if (cls) {
+            mClass = platform::JniGlobalRef(env, cls);
+            mReadAll = env->GetStaticMethodID(cls, "readAll", "(Ljava/sql/Connection;Ljava/lang/String;)I");
+            mReadLists =
+                env->GetStaticMethodID(cls, "readLists", "(Ljava/sql/Connection;[Ljava/lang/String;)I");
+        }
+        return !platform::JavaVm::takeException(env, error) && mReadAll && mReadLists;
     }
-    return values.size();
-}
+
+    // Seconds the one call takes; `rows` gets what it read, -1 when Java threw.
+    double readAll(const platform::JdbcConnection& connection, const QString& sql, int& rows) {
+        return call(rows, [&](JNIEnv* env) {
+            return env->CallStaticIntMethod(static_cast<jclass>(mClass.get()), mReadAll,
+                                            connection.javaObject(), platform::JavaVm::toJString(env, sql));
+        });
+    }
+
+    double readLists(const platform::JdbcConnection& connection, const QStringList& queries, int& rows) {
+        return call(rows, [&](JNIEnv* env) {
+            jobjectArray texts =
+                env->NewObjectArray(jsize(queries.size()), env->FindClass("java/lang/String"), nullptr);
+            for (int i = 0; i < queries.size(); ++i)
+                env->SetObjectArrayElement(texts, i, platform::JavaVm::toJString(env, queries[i]));
+            return env->CallStaticIntMethod(static_cast<jclass>(mClass.get()), mReadLists,
+                                            connection.javaObject(), texts);
+        });
+    }
+
+  private:
+    template <class Call> double call(int& rows, Call&& javaCall) {
+        JNIEnv* env = platform::JavaVm::running()->env();
+        platform::JniLocalFrame frame(env);
+        QElapsedTimer clock;
+        clock.start();
+        rows = javaCall(env);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        platform::JavaError error;
+        if (platform::JavaVm::takeException(env, error)) {
+            std::printf("the Java loop failed: %s\n", qPrintable(error.message));
+            rows = -1;
+        }
+        return seconds;
+    }
+
+    platform::JniGlobalRef mClass;
+    jmethodID mReadAll = nullptr;
+    jmethodID mReadLists = nullptr;
+};
 
 } // namespace
 
@@ -112,43 +129,45 @@ int main(int argc, char** argv) {
     Vemo app(argc, argv);
     const int tables = argc > 1 ? atoi(argv[1]) : 10000;
     const int rows = argc > 2 ? atoi(argv[2]) : 100000;
+    const int pairs = argc > 3 ? atoi(argv[3]) : 9;
     QTemporaryDir dir;
+    const QString programFolder = dir.filePath("program");
     QDir(dir.path()).mkpath("program");
     platform::setDataFolder(dir.path());
-    platform::setProgramFolder(dir.filePath("program"));
+    platform::setProgramFolder(programFolder);
     mCodebaseStd::sSetFileNameConstants();
     mCodebaseStd::sSetPlatformVariable();
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     testsupport::SpeechRecorder quiet;
 
+    // The program folder holds what ships with the program: here the helper jar, and the driver.
+    const QString helperJar = QDir(programFolder).filePath(platform::JdbcRowBlocks::kJarName);
+    QFile::copy(QCoreApplication::applicationDirPath() + "/" + platform::JdbcRowBlocks::kJarName, helperJar);
+
     std::printf("making a schema of %d tables and a table of %d rows ...\n", tables, rows);
     OracleStandIn server;
-    if (!server.start(seed(tables, rows)) || !OracleStandIn::installDriverJar(dir.filePath("program"))) {
+    if (!server.start(seed(tables, rows)) || !OracleStandIn::installDriverJar(programFolder)) {
         std::printf("the stand-in server did not start: %s\n", qPrintable(server.errorText()));
         return 1;
     }
 
-    // The JVM starts and the driver's classes load once, before anything is timed.
+    // The JVM starts, the driver's classes load and the server answers each query once, before
+    // anything is timed: through a connection of the Java loop's own.
     platform::JavaError error;
     auto driver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
                                              mCodeBaseRdb_Oracle::kDriverClass, error);
-    if (!driver || !plainConnect(*driver, server)) {
-        std::printf("no driver: %s\n", qPrintable(error.message));
+    auto warmUp =
+        driver ? driver->connect(server.url(), OracleStandIn::kUser, OracleStandIn::kPassword) : nullptr;
+    JavaLoop java;
+    if (!warmUp || !java.load(error)) {
+        std::printf("no driver or no Java loop: %s\n", qPrintable(error.message));
         return 1;
     }
-
-    // The plain loop reads the five catalogue queries on an open connection, twice (before and after
-    // the program's fill, so that neither gains from the server warming up); the faster run counts.
-    qint64 plainNames = 0;
-    auto catalogueConnection = plainConnect(*driver, server);
-    auto plainCatalogueRun = [&] {
-        plainNames = 0;
-        return timed([&] {
-            for (const QString& sql : kCatalogue)
-                plainNames += plainRead(*catalogueConnection, sql);
-        });
-    };
-    Timing plainCatalogue = plainCatalogueRun();
+    int warmRows = 0;
+    java.readLists(*warmUp, kCatalogue, warmRows);
+    java.readAll(*warmUp, kQuery, warmRows);
+    // Left open: the server closes a database whose last connection goes, and opening it again
+    // would be timed with the program's connect.
 
     wMain* w = wMain::instance();
     w->edtIPAddress->setText(server.host());
@@ -156,41 +175,59 @@ int main(int argc, char** argv) {
     w->edtDBName->setText(OracleStandIn::kDatabase);
     w->edtUserName->setText(OracleStandIn::kUser);
     w->edtPassword->setText(OracleStandIn::kPassword);
-    const Timing connect = timed([] { mCodeBaseStd_Oracle::sConnect(); });
-    // The lists alone, refilled on the open session as the fetch choice does.
-    const Timing lists = timed([w] { w->rbFetch_Action(0); });
-    plainCatalogue.seconds = std::min(plainCatalogue.seconds, plainCatalogueRun().seconds);
+    const bench::Timing connect = bench::timed([] { mCodeBaseStd_Oracle::sConnect(); });
+    const auto connection = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
+    if (!connection) {
+        std::printf("no session: %s\n", qPrintable(w->sttInfo->text()));
+        return 1;
+    }
+    std::printf("helper jar loaded: %s\n", platform::JdbcRowBlocks::current() ? "yes" : "no");
 
     std::printf("\ncatalogue of %d tables\n", tables);
-    std::printf("  connect and fill the lists:  %.2f s  (%d tables listed; %s)\n", connect.seconds,
-                w->lstTables->ListCount(), qPrintable(w->sttInfo->text()));
-    std::printf("  longest event-loop gap:      %lld ms\n", static_cast<long long>(connect.longestGapMs));
-    std::printf("  the five lists alone:        %.2f s\n", lists.seconds);
-    std::printf("  plain loop, same driver:     %.2f s  (%lld names)\n", plainCatalogue.seconds,
-                static_cast<long long>(plainNames));
-    std::printf("  ratio (lists / plain):       %.2f\n", lists.seconds / plainCatalogue.seconds);
-    std::printf("  longest event-loop gap:      %lld ms\n", static_cast<long long>(lists.longestGapMs));
+    std::printf("  %-34s %.3f s, longest gap %lld ms (%d tables listed)\n", "connect and fill the lists",
+                connect.seconds, static_cast<long long>(connect.longestGapMs), w->lstTables->ListCount());
+    int names = 0;
+    const auto javaLists = [&] { return java.readLists(*connection, kCatalogue, names); };
+    const auto programLists = [w] { return bench::timed([w] { w->rbFetch_Action(0); }); };
+    javaLists();
+    programLists();
+    const bench::Pairs lists = bench::alternate(pairs, javaLists, programLists);
+    bench::printPairs("the five lists refilled", "Java loop, same five queries", lists);
+    std::printf("  (%d names read by the Java loop)\n", names);
 
-    qint64 plainRows = 0;
-    auto connection = plainConnect(*driver, server);
-    Timing plainQuery = timed([&] { plainRows = plainRead(*connection, kQuery); });
+    std::printf("\nquery of %d rows by 5 columns into the results grid\n", rows);
     w->edtQuery->setPlainText(kQuery);
-    const Timing fill = timed([] { mCodeBaseStd_Oracle::sExecute0Controller(false); });
-    plainQuery.seconds = std::min(plainQuery.seconds, timed([&] { plainRead(*connection, kQuery); }).seconds);
-
-    std::printf("\nquery of %d rows by 5 columns\n", rows);
-    std::printf("  fill of the results grid:    %.2f s  (%d rows; %s)\n", fill.seconds,
-                w->lstResults->ListCount(), qPrintable(w->sttInfo->text()));
-    std::printf("  plain loop, same driver:     %.2f s  (%lld rows)\n", plainQuery.seconds,
-                static_cast<long long>(plainRows));
-    std::printf("  ratio (program / plain):     %.2f\n", fill.seconds / plainQuery.seconds);
-    std::printf("  longest event-loop gap:      %lld ms\n", static_cast<long long>(fill.longestGapMs));
+    int javaRows = 0;
+    const auto javaQuery = [&] { return java.readAll(*connection, kQuery, javaRows); };
+    const auto programQuery = [] {
+        return bench::timed([] { mCodeBaseStd_Oracle::sExecute0Controller(false); });
+    };
+    javaQuery();
+    programQuery();
+    const bench::Pairs blocks = bench::alternate(pairs, javaQuery, programQuery);
+    std::printf("  rows in the grid: %d (%s); the Java loop read %d\n", w->lstResults->ListCount(),
+                qPrintable(w->sttInfo->text()), javaRows);
+    bench::printPairs("fill, rows in blocks", "Java loop, same query", blocks);
 
     platform::RowStore store;
-    SessionWork::RowStoreSink sink(store);
-    const Timing work = timed([&] { OracleWork::runQuery(connection, kQuery, sink); });
-    std::printf("  the work alone, no window:   %.2f s  (%d rows into a row store)\n", work.seconds,
-                store.rowCount());
+    const bench::Pairs work = bench::alternate(pairs, javaQuery, [&] {
+        store.clear();
+        SessionWork::RowStoreSink sink(store);
+        return bench::timed([&] { OracleWork::runQuery(connection, kQuery, sink); });
+    });
+    std::printf("  %-34s %.3f s, ratio %.2f to the Java loop (%d rows into a row store)\n",
+                "the work alone, no window", work.programSeconds(), work.ratio(), store.rowCount());
+
+    // The same fill without the helper jar: the driver loaded again finds none.
+    QFile::remove(helperJar);
+    platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"), mCodeBaseRdb_Oracle::kDriverClass,
+                               error);
+    if (platform::JdbcRowBlocks::current()) {
+        std::printf("the helper jar did not go away\n");
+        return 1;
+    }
+    const bench::Pairs cells = bench::alternate(pairs, javaQuery, programQuery);
+    bench::printPairs("fill, cell by cell (no helper jar)", "Java loop, same query", cells);
     mCodeBaseRdb_Oracle::sReset();
     return 0;
 }

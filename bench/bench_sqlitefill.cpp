@@ -1,10 +1,14 @@
-// Fills the results grid from a SQLite query of N rows by 5 columns, the way Execute does, and sets
-// it beside the sqlite3 shell writing the same query as CSV to /dev/null. Prints the times, their
-// ratio, the peak memory against the CSV's size, and the longest gap between two turns of the
-// event loop during the fill; then the session's work alone, the same rows read into a row store
-// with no window.
+// Fills the results grid from a SQLite query of N rows by 5 columns, the way Execute does, beside
+// the sqlite3 shell writing the same rows as CSV to /dev/null. The table holds commas, quotes,
+// non-ASCII text and NULLs. Runs alternate with the shell's; prints the median times and ratio,
+// the longest gap between two turns of the event loop during a fill, and the memory the first fill
+// adds against the CSV's size; then the session's work alone, the rows read into a row store with
+// no window, beside the shell as well.
 //
-//   bench_sqlitefill [rows]          (default 1000000; the database is made in a temporary folder)
+//   bench_sqlitefill [rows] [pairs]      (defaults 1000000 and 9; the database is made in a
+//                                         temporary folder)
+#include "BenchSupport.h"
+
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
@@ -18,37 +22,47 @@
 #include "sessions/mCodeBaseStd_SQLite.h"
 
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-long peakKiB() {
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
+const QString kQuery = QStringLiteral("SELECT id, name, amount, code, note FROM big");
 
+// Every other name is non-ASCII; codes hold a comma, which CSV must quote; notes hold a comma, or
+// quotes, which CSV must double, or nothing at all (NULL).
 void makeDatabase(const QString& path, int rows) {
     platform::SqliteDatabase db(path);
     db.createDatabaseFile();
     db.execute("CREATE TABLE big (id INTEGER, name TEXT, amount REAL, code TEXT, note TEXT)");
     db.setAutoCommit(false);
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
+        const QString name =
+            (i % 2) ? QString::fromUtf8("Zoë Ångström %1").arg(i) : QString("name %1").arg(i);
+        const QVariant note = (i % 7 == 0)   ? QVariant()
+                              : (i % 2 == 0) ? QVariant(QString("note, number %1").arg(i))
+                                             : QVariant(QString("say \"%1\" twice").arg(i));
         db.execute("INSERT INTO big VALUES (?, ?, ?, ?, ?)",
-                   {i, QString("name %1").arg(i), i * 1.25, QString("C%1").arg(i % 9973, 6, 10, QChar('0')),
-                    (i % 7) ? QVariant(QString("note number %1").arg(i)) : QVariant()});
+                   {i, name, i * 1.25, QString("C%1,%2").arg(i % 9973).arg(i % 7), note});
+    }
     db.commit();
+}
+
+// The shell writing the query's rows as CSV to `target`; returns its seconds.
+double shellRun(const QString& file, const QString& target) {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess shell;
+    shell.setStandardOutputFile(target);
+    shell.start("sqlite3", {"-csv", file, kQuery});
+    shell.waitForFinished(-1);
+    return clock.elapsed() / 1000.0;
 }
 
 } // namespace
@@ -59,6 +73,7 @@ int main(int argc, char** argv) {
     qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
     Vemo app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int pairs = argc > 2 ? atoi(argv[2]) : 9;
     QTemporaryDir dir;
     platform::setDataFolder(dir.path());
     mCodebaseStd::sSetFileNameConstants();
@@ -67,59 +82,60 @@ int main(int argc, char** argv) {
     const QString file = dir.filePath("big.db");
     std::printf("making %d rows ...\n", rows);
     makeDatabase(file, rows);
-    const QString query = "SELECT id, name, amount, code, note FROM big";
 
-    // The sqlite3 shell writing the same rows as CSV.
-    QElapsedTimer shellClock;
-    shellClock.start();
-    QProcess shell;
-    shell.setStandardOutputFile(dir.filePath("big.csv"));
-    shell.start("sqlite3", {"-csv", file, query});
-    shell.waitForFinished(-1);
-    const double shellSeconds = shellClock.elapsed() / 1000.0;
+    // The CSV's size, from a run that is not timed; it also brings the file into the page cache.
+    shellRun(file, dir.filePath("big.csv"));
     const qint64 csvBytes = QFileInfo(dir.filePath("big.csv")).size();
+    QFile::remove(dir.filePath("big.csv"));
 
     wMain* w = wMain::instance();
     w->sListSelected("SQLite", "Query the Database", 1);
     w->edtIPAddress->setText(file);
     mCodeBaseStd_SQLite::sConnect();
-    w->edtQuery->setPlainText(query);
-    const long baseKiB = peakKiB();
-
-    // A timer that notes the longest time between two of its turns while the grid fills.
-    QElapsedTimer sinceTurn;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { longestGap = std::max(longestGap, sinceTurn.restart()); });
-    QElapsedTimer fillClock;
-    fillClock.start();
-    sinceTurn.start();
-    ticker.start();
-    w->pilExecute_ButtonAction();
+    w->edtQuery->setPlainText(kQuery);
     QCoreApplication::processEvents();
-    const double fillSeconds = fillClock.elapsed() / 1000.0;
-    ticker.stop();
-    const long peak = peakKiB();
+    auto fill = [w] {
+        return bench::timed([w] {
+            w->pilExecute_ButtonAction();
+            QCoreApplication::processEvents();
+        });
+    };
 
-    std::printf("rows in the grid:           %d (%s)\n", w->lstResults->ListCount(),
-                qPrintable(w->sttInfo->text()));
-    std::printf("fill of the results grid:   %.2f s\n", fillSeconds);
-    std::printf("sqlite3 -csv to a file:     %.2f s\n", shellSeconds);
-    std::printf("ratio (grid / shell):       %.2f   (target: within 1.5)\n", fillSeconds / shellSeconds);
-    std::printf("CSV size:                   %.1f MiB\n", csvBytes / 1048576.0);
-    std::printf("memory growth for the fill: %.1f MiB = %.2f x the CSV   (target: within 2)\n",
-                (peak - baseKiB) / 1024.0, (peak - baseKiB) * 1024.0 / csvBytes);
-    std::printf("longest event-loop gap:     %lld ms   (target: under 100)\n",
-                static_cast<long long>(longestGap));
+    // The memory the first fill adds, against the CSV's size.
+    const qint64 baseKiB = bench::statusKiB("VmRSS");
+    bench::resetPeak();
+    const bench::Timing first = fill();
+    const qint64 growthBytes = (bench::statusKiB("VmHWM") - baseKiB) * 1024;
+    const int listed = w->lstResults->ListCount();
+    const QString status = w->sttInfo->text();
 
-    platform::RowStore store;
-    SessionWork::RowStoreSink sink(store);
-    QElapsedTimer workClock;
-    workClock.start();
-    SQLiteWork::runQuery(*mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase(), query, sink);
-    std::printf("the work alone, no window:  %.2f s  (%d rows into a row store)\n",
-                workClock.elapsed() / 1000.0, store.rowCount());
+    const bench::Pairs grid = bench::alternate(
+        pairs, [&] { return shellRun(file, "/dev/null"); }, fill);
+
+    std::printf("\n%d rows x 5 columns (commas, quotes, non-ASCII text, NULLs) into the results grid\n",
+                rows);
+    std::printf("  rows in the grid:                  %d (%s)\n", listed, qPrintable(status));
+    bench::printPairs("fill of the results grid", "sqlite3 -csv to /dev/null", grid);
+    std::printf("  first fill:                        %.3f s, longest gap %lld ms\n", first.seconds,
+                static_cast<long long>(first.longestGapMs));
+    std::printf("  CSV size:                          %.1f MiB\n", csvBytes / 1048576.0);
+    std::printf("  memory growth of the first fill:   %.1f MiB = %.2f x the CSV\n", growthBytes / 1048576.0,
+                double(growthBytes) / double(csvBytes));
+
+    int stored = 0;
+    const bench::Pairs work = bench::alternate(
+        pairs, [&] { return shellRun(file, "/dev/null"); },
+        [&] {
+            platform::RowStore store;
+            SessionWork::RowStoreSink sink(store);
+            const bench::Timing timing = bench::timed(
+                [&] { SQLiteWork::runQuery(*mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase(), kQuery, sink); });
+            stored = store.rowCount();
+            return timing;
+        });
+    std::printf("\nthe session's work alone, no window (%d rows into a row store)\n", stored);
+    std::printf("  %-34s %.3f s\n", "rows into a row store", work.programSeconds());
+    std::printf("  %-34s %.3f s\n", "sqlite3 -csv to /dev/null", work.baselineSeconds());
+    std::printf("  %-34s %.2f\n", "ratio", work.ratio());
     return 0;
 }

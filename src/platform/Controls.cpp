@@ -14,10 +14,11 @@ void setTypingLimit(QLineEdit* field, int maxChars) {
 }
 
 void yieldToFramework() {
-    static QElapsedTimer sinceLast;
-    if (!sinceLast.isValid() || sinceLast.elapsed() >= 50) {
+    constexpr qint64 kIntervalMs = 40;
+    static QElapsedTimer sinceLastStart;
+    if (!sinceLastStart.isValid() || sinceLastStart.elapsed() >= kIntervalMs) {
+        sinceLastStart.restart();
         QCoreApplication::processEvents();
-        sinceLast.restart();
     }
 }
 

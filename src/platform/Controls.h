@@ -9,7 +9,10 @@ namespace platform {
 // the program sets (a long file path, a long password).
 void setTypingLimit(QLineEdit* field, int maxChars);
 
-// Keeps the window responsive inside a long loop: lets the event loop run at most every 50 ms.
+// Keeps the window responsive inside a long loop: lets the event loop run once when 40 ms have
+// passed since the start of its last run here. Counted from start to start, the time a run itself
+// takes (new rows shown, the window painted) is part of the 40 ms, so the window answers within
+// about 50 ms however long the loop goes on.
 void yieldToFramework();
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/JdbcConnection.h"
 
+#include "platform/BackgroundCall.h"
 #include "platform/JdbcJni.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/JdbcStatement.h"
@@ -89,14 +90,23 @@ std::shared_ptr<JdbcStatement> JdbcConnection::prepareStatement(const QString& s
     return statement;
 }
 
-std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const QStringList& binds) {
+std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const QStringList& binds,
+                                                     const std::function<void()>& waiting) {
     const auto type = ResultSetType::ScrollInsensitive;
     const auto concurrency = Concurrency::Updatable;
+    const auto execute = [&waiting](const std::function<std::unique_ptr<JdbcResultSet>()>& run) {
+        std::unique_ptr<JdbcResultSet> rows;
+        if (waiting)
+            runInBackground([&] { rows = run(); }, waiting);
+        else
+            rows = run();
+        return rows;
+    };
     if (binds.isEmpty()) {
         auto statement = createStatement(type, concurrency);
         if (!statement)
             return nullptr;
-        auto rows = statement->executeQuery(sql);
+        auto rows = execute([&] { return statement->executeQuery(sql); });
         if (!rows)
             mError = statement->error();
         return rows;
@@ -110,7 +120,7 @@ std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const Q
             return nullptr;
         }
     }
-    auto rows = statement->executeQuery();
+    auto rows = execute([&] { return statement->executeQuery(); });
     if (!rows)
         mError = statement->error();
     return rows;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // One JDBC connection (java.sql.Connection), made by JdbcDriver::connect.
@@ -54,13 +55,19 @@ class JdbcConnection : public std::enable_shared_from_this<JdbcConnection> {
     // A query in one call: with no binds a plain statement runs the text as it is; with binds a
     // prepared statement binds them as strings to its ? parameters in order. The result set is
     // scroll-insensitive and updatable and keeps its statement alive. nullptr on failure.
-    std::unique_ptr<JdbcResultSet> query(const QString& sql, const QStringList& binds = {});
+    // With `waiting`, the query's execution (the server's work) runs on a thread of its own while
+    // `waiting` is called on this one about every 10 ms; only the new statement is touched there.
+    std::unique_ptr<JdbcResultSet> query(const QString& sql, const QStringList& binds = {},
+                                         const std::function<void()>& waiting = {});
     // A statement that returns no rows, in one call, on a statement of the driver's default kind
     // (prepared when there are binds). Returns the update count, or -1 on failure.
     int update(const QString& sql, const QStringList& binds = {});
 
     const JavaError& error() const { return mError; }
     const QString& url() const { return mUrl; }
+    // The java.sql.Connection itself, for Java code of our own that reads over it (the benchmarks'
+    // baseline loop).
+    jobject javaObject() const { return mConnection.get(); }
 
   private:
     JniGlobalRef mConnection;

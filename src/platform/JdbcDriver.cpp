@@ -1,29 +1,15 @@
 #include "platform/JdbcDriver.h"
 
 #include "platform/AppFolders.h"
+#include "platform/JavaJars.h"
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcJni.h"
+#include "platform/JdbcRowBlocks.h"
 
-#include <QDateTime>
 #include <QFileInfo>
-
-#include <map>
 
 namespace platform {
 namespace {
-
-// A class loader per jar, kept while the file's size and time stay the same: loading a driver
-// again at every connect would otherwise leave one loader (and its jar) behind per connect.
-struct LoaderEntry {
-    qint64 size = -1;
-    QDateTime modified;
-    JniGlobalRef loader;
-};
-
-std::map<QString, LoaderEntry>& loaderCache() {
-    static auto* cache = new std::map<QString, LoaderEntry>; // never destroyed: refs outlive statics
-    return *cache;
-}
 
 JavaError failure(JavaError::Kind kind, const QString& message) {
     JavaError error;
@@ -33,8 +19,7 @@ JavaError failure(JavaError::Kind kind, const QString& message) {
 }
 
 jstring javaText(JNIEnv* env, const QString& text) {
-    jstring j = JavaVm::toJString(env, text);
-    return j ? j : env->NewStringUTF("");
+    return javajars::text(env, text);
 }
 
 // Opens the jar once as a zip, so that a damaged file is named as such rather than as a class
@@ -47,49 +32,6 @@ bool checkJar(JNIEnv* env, const QString& path) {
         return false;
     env->CallVoidMethod(jar, env->GetMethodID(jarClass, "close", "()V"));
     return !env->ExceptionCheck();
-}
-
-// new URLClassLoader(new URL[] {jar}, parent of the system loader): the jar's classes come from
-// the jar itself, never from the class path the VM was started with.
-jobject newJarLoader(JNIEnv* env, const QString& path) {
-    jclass fileClass = env->FindClass("java/io/File");
-    jobject file = env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
-                                  javaText(env, path));
-    jobject uri = env->CallObjectMethod(file, env->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
-    if (env->ExceptionCheck())
-        return nullptr;
-    jobject url = env->CallObjectMethod(
-        uri, env->GetMethodID(env->FindClass("java/net/URI"), "toURL", "()Ljava/net/URL;"));
-    if (env->ExceptionCheck())
-        return nullptr;
-    jobjectArray urls = env->NewObjectArray(1, env->FindClass("java/net/URL"), url);
-    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jobject system =
-        env->CallStaticObjectMethod(loaderClass, env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
-                                                                        "()Ljava/lang/ClassLoader;"));
-    if (env->ExceptionCheck())
-        return nullptr;
-    jobject parent = env->CallObjectMethod(
-        system, env->GetMethodID(loaderClass, "getParent", "()Ljava/lang/ClassLoader;"));
-    if (env->ExceptionCheck())
-        return nullptr;
-    jclass urlLoaderClass = env->FindClass("java/net/URLClassLoader");
-    return env->NewObject(
-        urlLoaderClass,
-        env->GetMethodID(urlLoaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V"), urls,
-        parent);
-}
-
-jobject jarLoader(JNIEnv* env, const QString& path) {
-    const QFileInfo info(path);
-    LoaderEntry& entry = loaderCache()[info.absoluteFilePath()];
-    if (entry.loader && entry.size == info.size() && entry.modified == info.lastModified())
-        return entry.loader.get();
-    jobject loader = newJarLoader(env, path);
-    if (!loader)
-        return nullptr;
-    entry = LoaderEntry{info.size(), info.lastModified(), JniGlobalRef(env, loader)};
-    return loader;
 }
 
 // Class.forName(name, true, loader), then its no-argument constructor. Returns the driver object,
@@ -172,7 +114,7 @@ std::unique_ptr<JdbcDriver> JdbcDriver::load(const QString& jarPath, const QStri
         error.message = QString("The driver jar %1 is not a readable jar file: %2").arg(jar, error.message);
         return nullptr;
     }
-    jobject loader = jarLoader(env, jar);
+    jobject loader = javajars::loader(env, jar);
     jobject driver = loader ? newDriver(env, loader, className, jar, error) : nullptr;
     if (!driver) {
         if (JavaVm::takeException(env, error))
@@ -180,6 +122,7 @@ std::unique_ptr<JdbcDriver> JdbcDriver::load(const QString& jarPath, const QStri
                 QString("The driver class %1 could not be made: %2").arg(className, error.message);
         return nullptr;
     }
+    JdbcRowBlocks::load(env);
     return std::unique_ptr<JdbcDriver>(new JdbcDriver(JniGlobalRef(env, driver), jar, className));
 }
 

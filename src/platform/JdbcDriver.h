@@ -29,11 +29,14 @@
 //             // connection->query(sql) does both steps; connection->query(sql, {name}) binds names
 //   rows      rows->beforeFirst(); while (rows->next()) rows->getString("table_name");
 //             rows->columnCount(); rows->columnName(i); rows->getString(i); rows->clobText(1);
+//             rows->readRows({1, 2}, 1024, each);  // a block of rows in one call (see JdbcRowBlocks)
 //   errors    JavaError::code is SQLException.getErrorCode(), JavaError::message its getMessage().
 //
 // The first load starts the VM with the jar on its class path. Each jar is read through a class
 // loader of its own (reused while the file stays unchanged), so a replaced or moved jar is read
-// afresh and the driver's classes always come from the jar given.
+// afresh and the driver's classes always come from the jar given. Each load also loads the
+// program's own helper that reads rows in blocks, when its jar is in the program folder
+// (JdbcRowBlocks).
 namespace platform {
 
 class JdbcConnection;

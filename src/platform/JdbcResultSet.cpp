@@ -1,6 +1,7 @@
 #include "platform/JdbcResultSet.h"
 
 #include "platform/JdbcJni.h"
+#include "platform/JdbcRowBlocks.h"
 #include "platform/JdbcStatement.h"
 
 #include <limits>
@@ -123,6 +124,117 @@ QString JdbcResultSet::getString(const QString& label) {
         value = JavaVm::toQString(env, text);
     });
     return value;
+}
+
+int JdbcResultSet::readRows(const QList<int>& columns, int maxRows, const RowReceiver& each) {
+    if (maxRows <= 0)
+        return 0;
+    if (!mHelper)
+        mHelper = JdbcRowBlocks::current();
+    return mHelper ? readRowsInBlocks(*mHelper, columns, maxRows, each)
+                   : readRowsCellByCell(columns, maxRows, each);
+}
+
+int JdbcResultSet::readRowsCellByCell(const QList<int>& columns, int maxRows, const RowReceiver& each) {
+    std::vector<QString> values(std::size_t(columns.size()));
+    std::vector<QStringView> cells(values.size());
+    int count = 0;
+    while (count < maxRows && next()) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = getString(columns[qsizetype(i)]);
+            if (mError)
+                return count;
+            cells[i] = values[i];
+        }
+        each(cells.data(), int(cells.size()));
+        ++count;
+    }
+    return count;
+}
+
+// The helper fills a block in Java; its lengths and text then cross in one copy each. A block
+// whose text is large ends early, and the next one follows within the same call.
+int JdbcResultSet::readRowsInBlocks(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows,
+                                    const RowReceiver& each) {
+    int total = 0;
+    bool more = true;
+    while (more && total < maxRows && !mError) {
+        const int count = fetchBlock(helper, columns, maxRows, maxRows - total, more);
+        if (count < 0)
+            break;
+        handOnBlock(count, int(columns.size()), each);
+        total += count;
+    }
+    return total;
+}
+
+// One block into mLengths and mText: its number of rows, or -1 (error() set) when it could not be
+// read. When the rows ended or failed, `more` turns false and error() tells which.
+int JdbcResultSet::fetchBlock(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows, int wanted,
+                              bool& more) {
+    int count = -1;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids&) {
+        if (!startBlocks(env, helper, columns, maxRows))
+            return;
+        const jint filled = env->CallIntMethod(mBlocks.get(), helper.fill, jint(wanted));
+        if (env->ExceptionCheck())
+            return;
+        mLengths.resize(std::size_t(filled) * std::size_t(columns.size()));
+        if (!mLengths.empty()) {
+            auto lengths = static_cast<jintArray>(env->GetObjectField(mBlocks.get(), helper.lengths));
+            env->GetIntArrayRegion(lengths, 0, jsize(mLengths.size()), mLengths.data());
+        }
+        std::size_t characters = 0;
+        for (jint length : mLengths)
+            characters += std::size_t(std::max(length, 0));
+        mText.resize(characters);
+        if (characters > 0) {
+            auto text = static_cast<jcharArray>(env->GetObjectField(mBlocks.get(), helper.text));
+            env->GetCharArrayRegion(text, 0, jsize(characters), reinterpret_cast<jchar*>(mText.data()));
+        }
+        if (env->ExceptionCheck())
+            return;
+        count = filled;
+        more = env->GetBooleanField(mBlocks.get(), helper.more) == JNI_TRUE;
+        if (!more)
+            env->CallVoidMethod(mBlocks.get(), helper.rethrow); // throws what ended the rows, if anything
+    });
+    return count;
+}
+
+void JdbcResultSet::handOnBlock(int count, int width, const RowReceiver& each) {
+    // An empty text is a value, not NULL: its view must not be null.
+    static const char16_t kNoText = 0;
+    const char16_t* text = mText.empty() ? &kNoText : mText.data();
+    std::vector<QStringView> cells(static_cast<std::size_t>(width));
+    for (int row = 0; row < count; ++row) {
+        for (int i = 0; i < width; ++i) {
+            const jint length = mLengths[std::size_t(row) * std::size_t(width) + std::size_t(i)];
+            cells[std::size_t(i)] = length < 0 ? QStringView() : QStringView(text, length);
+            text += std::max(length, 0);
+        }
+        each(cells.data(), width);
+    }
+}
+
+// The helper object for these columns and block size, made at the first block.
+bool JdbcResultSet::startBlocks(JNIEnv* env, const JdbcRowBlocks& helper, const QList<int>& columns,
+                                int maxRows) {
+    if (mBlocks && mBlockColumns == columns && mBlockRows == maxRows)
+        return true;
+    const std::vector<jint> indexes(columns.begin(), columns.end());
+    jintArray javaIndexes = env->NewIntArray(jsize(indexes.size()));
+    if (!javaIndexes)
+        return false;
+    env->SetIntArrayRegion(javaIndexes, 0, jsize(indexes.size()), indexes.data());
+    jobject blocks =
+        env->NewObject(helper.javaClass(), helper.construct, mResultSet.get(), javaIndexes, jint(maxRows));
+    if (env->ExceptionCheck() || !blocks)
+        return false;
+    mBlocks = JniGlobalRef(env, blocks);
+    mBlockColumns = columns;
+    mBlockRows = maxRows;
+    return true;
 }
 
 QString JdbcResultSet::clobText(int column) {

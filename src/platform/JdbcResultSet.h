@@ -2,11 +2,15 @@
 
 #include "platform/JavaVm.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // One JDBC result set, made by a JdbcStatement, which it keeps alive.
 //
@@ -22,6 +26,7 @@
 namespace platform {
 
 class JdbcStatement;
+class JdbcRowBlocks;
 
 class JdbcResultSet {
   public:
@@ -49,6 +54,15 @@ class JdbcResultSet {
     QString getString(const QString& label);
     bool wasNull() const { return mWasNull; }
 
+    // Reads up to `maxRows` rows on from the current one: the cells of `columns` (1-based) as text,
+    // read with getString, each row handed to `each` (the cells are valid only during the call; SQL
+    // NULL is a null view). Returns the number of rows handed on: fewer than maxRows when the rows
+    // ended or reading failed, then with error() set; a row that failed part way is not handed on.
+    // With the program's helper loaded (see JdbcRowBlocks) the rows cross from Java a block at a
+    // time, else cell by cell.
+    using RowReceiver = std::function<void(const QStringView* cells, int count)>;
+    int readRows(const QList<int>& columns, int maxRows, const RowReceiver& each);
+
     // The whole text of a CLOB column of the current row (Clob.length, then Clob.getSubString from
     // position 1); a null QString for SQL NULL and on failure (a column that is no CLOB included).
     QString clobText(int column);
@@ -65,6 +79,13 @@ class JdbcResultSet {
     };
     bool loadMetadata();
     const Column* column(int index);
+    int readRowsInBlocks(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows,
+                         const RowReceiver& each);
+    int readRowsCellByCell(const QList<int>& columns, int maxRows, const RowReceiver& each);
+    int fetchBlock(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows, int wanted,
+                   bool& more);
+    void handOnBlock(int count, int width, const RowReceiver& each);
+    bool startBlocks(JNIEnv* env, const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows);
 
     std::shared_ptr<JdbcStatement> mStatement;
     JniGlobalRef mResultSet;
@@ -73,6 +94,15 @@ class JdbcResultSet {
     bool mWasNull = false;
     bool mClosed = false;
     JavaError mError;
+
+    // The helper object reading this result set, and what it was made for.
+    std::shared_ptr<const JdbcRowBlocks> mHelper;
+    JniGlobalRef mBlocks;
+    QList<int> mBlockColumns;
+    int mBlockRows = 0;
+    // A block's cell lengths and text, as they came from Java.
+    std::vector<jint> mLengths;
+    std::vector<char16_t> mText;
 };
 
 } // namespace platform

@@ -38,6 +38,8 @@ class ListBox : public QTableView {
     void AddRows(const QList<QStringList>& rows);
     // Adds a row of UTF-8 cells from column 0: the fast path for filling from a database.
     void AddRowUtf8(const QByteArrayView* cells, int count);
+    // The same for UTF-16 cells, as a Java driver hands them out.
+    void AddRowUtf16(const QStringView* cells, int count);
     // Inserts a row with `text` in column 0 before `row`; a row past the end appends, a negative one
     // inserts at the top.
     void InsertRow(int row, const QString& text);

@@ -136,6 +136,11 @@ void ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count) {
     postAnnouncement();
 }
 
+void ListBoxModel::appendRowUtf16(const QStringView* cells, int count) {
+    mStore.appendRowUtf16(cells, std::min(count, mColumns));
+    postAnnouncement();
+}
+
 void ListBoxModel::appendRows(const QList<QStringList>& rows) {
     for (const QStringList& cells : rows)
         mStore.appendRow(fitted(cells));

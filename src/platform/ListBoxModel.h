@@ -47,6 +47,7 @@ class ListBoxModel : public QAbstractTableModel {
     void appendRow(const QStringList& cells);
     void appendRows(const QList<QStringList>& rows);
     void appendRowUtf8(const QByteArrayView* cells, int count);
+    void appendRowUtf16(const QStringView* cells, int count);
     void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
     // Moves a row so that it stands before the row that was at `before` (the end when past it).

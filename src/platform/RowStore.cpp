@@ -6,12 +6,25 @@
 
 namespace platform {
 
-// A row's bytes: varint (cell count << 1 | wide), one varint length (in characters) per cell, one
-// padding byte when needed to put UTF-16 text on an even offset, then the cells' text back to back.
-// Rows start on even offsets, so a row's bytes can be copied to any other even offset unchanged.
+// A row's bytes: varint (cell count << 2 | form), one varint per cell (its length in code units of the
+// form << 1 | number), one padding byte when needed to put UTF-16 text on an even offset, then the
+// cells' text back to back. The form is Latin-1 (one byte a character), UTF-16, or UTF-8 as a
+// database handed it out, kept as it came and decoded only when a cell is read. In the one-byte forms
+// a cell that is a plain whole number (such as a row number or an id) is kept as a varint of its
+// value, its length then counting the varint's bytes; it reads back as the same digits. Rows start on
+// even offsets, so a row's bytes can be copied to any other even offset unchanged.
 namespace {
 
+enum Form : unsigned { Latin1 = 0, Utf16 = 1, Utf8 = 2 };
+constexpr int FormBits = 2;
+constexpr std::uint64_t NumberFlag = 1;
+// Marks a cell that is no plain number, among the numbers of a row being written.
+constexpr std::uint64_t NoNumber = ~std::uint64_t(0);
+
+// Rows go to chunks of this size while a store is small; a row larger than that gets a chunk of its
+// own. A store past LargeAfterChunks chunks, a big list, takes its new chunks from LargeBlocks.
 constexpr std::size_t ChunkSize = std::size_t(1) << 20;
+constexpr std::size_t LargeAfterChunks = 4;
 
 std::size_t varintSize(std::uint64_t value) {
     std::size_t size = 1;
@@ -42,13 +55,48 @@ std::uint64_t readVarint(const char*& in) {
     }
 }
 
-bool fitsLatin1(const QString& text) {
-    const ushort* chars = text.utf16();
+bool fitsLatin1(QStringView text) {
+    const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    ushort all = 0;
+    char16_t all = 0;
     for (qsizetype i = 0; i < size; ++i)
         all |= chars[i];
     return all < 0x100;
+}
+
+// The value of a cell written as a plain whole number: 1 to 18 digits, no sign, no leading zero (so
+// that the digits of the value are the cell's text again); NoNumber for any other cell.
+template <class Char> std::uint64_t plainNumber(const Char* text, qsizetype size) {
+    if (size < 1 || size > 18 || (text[0] == Char('0') && size > 1))
+        return NoNumber;
+    std::uint64_t value = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] < Char('0') || text[i] > Char('9'))
+            return NoNumber;
+        value = value * 10 + std::uint64_t(text[i] - Char('0'));
+    }
+    return value;
+}
+
+std::uint64_t plainNumber(QByteArrayView text) {
+    return plainNumber(text.data(), text.size());
+}
+
+std::uint64_t plainNumber(QStringView text) {
+    return plainNumber(text.utf16(), text.size());
+}
+
+void copyText(char*& out, QByteArrayView text) {
+    if (!text.isEmpty())
+        std::memcpy(out, text.data(), std::size_t(text.size()));
+    out += text.size();
+}
+
+// Latin-1 text, one byte a character.
+void copyText(char*& out, QStringView text) {
+    const char16_t* chars = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        *out++ = static_cast<char>(chars[i]);
 }
 
 // The parts of an encoded row.
@@ -56,16 +104,16 @@ struct RowView {
     explicit RowView(const char* bytes) {
         const char* p = bytes;
         const std::uint64_t head = readVarint(p);
-        cells = static_cast<int>(head >> 1);
-        wide = (head & 1) != 0;
+        cells = static_cast<int>(head >> FormBits);
+        form = static_cast<Form>(head & ((1u << FormBits) - 1));
+        const bool wide = form == Utf16;
         lengths = p;
         std::uint64_t total = 0;
         for (int i = 0; i < cells; ++i)
-            total += readVarint(p);
+            total += readVarint(p) >> 1;
         if (wide && ((p - bytes) & 1))
             ++p;
         text = p;
-        characters = total;
         extent = std::size_t(p - bytes) + total * (wide ? 2 : 1);
         extent += extent & 1;
     }
@@ -74,7 +122,7 @@ struct RowView {
         const char* p = lengths;
         std::uint64_t start = 0;
         for (int i = 0; i < column; ++i)
-            start += readVarint(p);
+            start += readVarint(p) >> 1;
         return decode(start, readVarint(p));
     }
 
@@ -86,31 +134,49 @@ struct RowView {
         for (int i = 0; i < cells; ++i) {
             const std::uint64_t length = readVarint(p);
             result.append(decode(start, length));
-            start += length;
+            start += length >> 1;
         }
         return result;
     }
 
     QString decode(std::uint64_t start, std::uint64_t length) const {
-        if (!wide)
-            return QString::fromLatin1(text + start, qsizetype(length));
-        QString result(qsizetype(length), Qt::Uninitialized);
-        std::memcpy(result.data(), text + start * 2, length * 2);
+        const auto units = qsizetype(length >> 1);
+        if (length & NumberFlag) {
+            const char* number = text + start;
+            return QString::number(qulonglong(readVarint(number)));
+        }
+        switch (form) {
+        case Latin1:
+            return QString::fromLatin1(text + start, units);
+        case Utf8:
+            return QString::fromUtf8(text + start, units);
+        case Utf16:
+            break;
+        }
+        QString result(units, Qt::Uninitialized);
+        std::memcpy(result.data(), text + start * 2, std::size_t(units) * 2);
         return result;
     }
 
     int cells = 0;
-    bool wide = false;
+    Form form = Latin1;
     const char* lengths = nullptr;
     const char* text = nullptr;
-    std::uint64_t characters = 0;
     std::size_t extent = 0;
 };
 
 } // namespace
 
-RowStore::Chunk::Chunk(std::size_t size)
-    : data(std::make_unique_for_overwrite<char[]>(size)), capacity(size) {}
+RowStore::Chunk::Chunk(std::size_t size, bool large)
+    : data(large ? static_cast<char*>(largeblocks::allocate(size)) : new char[size]), capacity(size),
+      large(large) {}
+
+RowStore::Chunk::~Chunk() {
+    if (large)
+        largeblocks::release(data, capacity);
+    else
+        delete[] data;
+}
 
 RowStore::RowStore(const RowStore& other)
     : mRows(other.mRows), mChunks(other.mChunks), mLiveBytes(other.mLiveBytes),
@@ -156,41 +222,18 @@ void RowStore::appendRow(const QStringList& cells) {
 
 void RowStore::appendRowUtf8(const QByteArrayView* cells, int count) {
     seal();
-    std::size_t header = varintSize(std::uint64_t(count) << 1);
-    std::size_t characters = 0;
-    for (int i = 0; i < count; ++i) {
-        for (char byte : cells[i])
-            if (static_cast<unsigned char>(byte) >= 0x80) {
-                QStringList texts;
-                texts.reserve(count);
-                for (int j = 0; j < count; ++j)
-                    texts << QString::fromUtf8(cells[j]);
-                ownRefs().push_back(encode(texts));
-                return;
-            }
-        header += varintSize(std::uint64_t(cells[i].size()));
-        characters += std::size_t(cells[i].size());
-    }
-    // ASCII is Latin-1: one byte a character, laid out as encode() lays out a narrow row.
-    std::size_t extent = header + characters;
-    extent += extent & 1;
-    Ref ref{};
-    char* out = allocate(extent, ref);
-    writeVarint(out, std::uint64_t(count) << 1);
-    for (int i = 0; i < count; ++i)
-        writeVarint(out, std::uint64_t(cells[i].size()));
-    for (int i = 0; i < count; ++i) {
-        std::memcpy(out, cells[i].data(), std::size_t(cells[i].size()));
-        out += cells[i].size();
-    }
-    mLiveBytes += qint64(extent);
-    ownRefs().push_back(ref);
+    ownRefs().push_back(encodeNarrow(cells, count, Utf8));
+}
+
+void RowStore::appendRowUtf16(const QStringView* cells, int count) {
+    seal();
+    ownRefs().push_back(encode(cells, count));
 }
 
 void RowStore::insertRow(int at, const QStringList& cells) {
     seal();
     at = std::clamp(at, 0, rowCount());
-    std::vector<Ref>& rows = ownRefs();
+    Refs& rows = ownRefs();
     rows.insert(rows.begin() + at, Ref{NotEncoded, 0});
     mOpenRow = at;
     mOpenCells = cells;
@@ -207,7 +250,7 @@ void RowStore::removeRow(int row) {
         if (mOpenRow > row)
             --mOpenRow;
     }
-    std::vector<Ref>& rows = ownRefs();
+    Refs& rows = ownRefs();
     rows.erase(rows.begin() + row);
     compactIfWasteful();
 }
@@ -249,11 +292,11 @@ qint64 RowStore::chunkBytes() const {
     return total;
 }
 
-std::vector<RowStore::Ref>& RowStore::ownRefs() {
+RowStore::Refs& RowStore::ownRefs() {
     if (!mRows) {
-        mRows = std::make_shared<std::vector<Ref>>();
+        mRows = std::make_shared<Refs>();
     } else if (mRows.use_count() > 1) {
-        mRows = std::make_shared<std::vector<Ref>>(*mRows);
+        mRows = std::make_shared<Refs>(*mRows);
     } else {
         // Sole owner: whatever a copy read before letting go happened before the writes that follow.
         std::atomic_thread_fence(std::memory_order_acquire);
@@ -262,7 +305,7 @@ std::vector<RowStore::Ref>& RowStore::ownRefs() {
 }
 
 const char* RowStore::rowBytes(const Ref& ref) const {
-    return mChunks[ref.chunk]->data.get() + ref.offset;
+    return mChunks[ref.chunk]->data + ref.offset;
 }
 
 void RowStore::seal() {
@@ -283,53 +326,96 @@ void RowStore::open(int row) {
 }
 
 RowStore::Ref RowStore::encode(const QStringList& cells) {
-    bool wide = false;
-    std::uint64_t characters = 0;
-    std::size_t header = varintSize(std::uint64_t(cells.size()) << 1);
-    for (const QString& text : cells) {
-        wide = wide || !fitsLatin1(text);
-        characters += std::uint64_t(text.size());
-        header += varintSize(std::uint64_t(text.size()));
+    std::vector<QStringView> views(cells.begin(), cells.end());
+    return encode(views.data(), int(views.size()));
+}
+
+RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!fitsLatin1(cells[i]))
+            return encodeWide(cells, count);
     }
-    const std::size_t padding = (wide && (header & 1)) ? 1 : 0;
-    std::size_t extent = header + padding + characters * (wide ? 2 : 1);
+    return encodeNarrow(cells, count, Latin1);
+}
+
+template <class View> RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form) {
+    mNumbers.resize(std::size_t(count));
+    std::size_t header = varintSize(std::uint64_t(count) << FormBits);
+    std::size_t text = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t number = plainNumber(cells[i]);
+        mNumbers[std::size_t(i)] = number;
+        const std::size_t units = number != NoNumber ? varintSize(number) : std::size_t(cells[i].size());
+        header += varintSize(std::uint64_t(units) << 1);
+        text += units;
+    }
+    std::size_t extent = header + text;
     extent += extent & 1;
 
     Ref ref{};
-    char* out = allocate(extent, ref);
-    writeVarint(out, (std::uint64_t(cells.size()) << 1) | (wide ? 1 : 0));
-    for (const QString& text : cells)
-        writeVarint(out, std::uint64_t(text.size()));
-    out += padding;
-    for (const QString& text : cells) {
-        if (wide) {
-            std::memcpy(out, text.utf16(), std::size_t(text.size()) * 2);
-            out += text.size() * 2;
-        } else {
-            const ushort* chars = text.utf16();
-            for (qsizetype i = 0; i < text.size(); ++i)
-                *out++ = static_cast<char>(chars[i]);
-        }
+    char* out = place(extent, ref);
+    writeVarint(out, (std::uint64_t(count) << FormBits) | form);
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t number = mNumbers[std::size_t(i)];
+        writeVarint(out, number != NoNumber ? (std::uint64_t(varintSize(number)) << 1) | NumberFlag
+                                            : std::uint64_t(cells[i].size()) << 1);
     }
-    mLiveBytes += qint64(extent);
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t number = mNumbers[std::size_t(i)];
+        if (number != NoNumber)
+            writeVarint(out, number);
+        else
+            copyText(out, cells[i]);
+    }
     return ref;
+}
+
+RowStore::Ref RowStore::encodeWide(const QStringView* cells, int count) {
+    std::size_t header = varintSize(std::uint64_t(count) << FormBits);
+    std::size_t characters = 0;
+    for (int i = 0; i < count; ++i) {
+        header += varintSize(std::uint64_t(cells[i].size()) << 1);
+        characters += std::size_t(cells[i].size());
+    }
+    const std::size_t padding = header & 1;
+    std::size_t extent = header + padding + characters * 2;
+    extent += extent & 1;
+
+    Ref ref{};
+    char* out = place(extent, ref);
+    writeVarint(out, (std::uint64_t(count) << FormBits) | Utf16);
+    for (int i = 0; i < count; ++i)
+        writeVarint(out, std::uint64_t(cells[i].size()) << 1);
+    out += padding;
+    for (int i = 0; i < count; ++i) {
+        if (!cells[i].isEmpty())
+            std::memcpy(out, cells[i].utf16(), std::size_t(cells[i].size()) * 2);
+        out += cells[i].size() * 2;
+    }
+    return ref;
+}
+
+char* RowStore::place(std::size_t extent, Ref& ref) {
+    mLiveBytes += qint64(extent);
+    return allocate(extent, ref);
 }
 
 char* RowStore::allocate(std::size_t bytes, Ref& ref) {
     if (bytes > ChunkSize) {
         // An outsized row gets a chunk of its own; the tail stays where it was.
-        mChunks.push_back(std::make_shared<Chunk>(bytes));
+        mChunks.push_back(std::make_shared<Chunk>(bytes, false));
         ref = Ref{std::uint32_t(mChunks.size() - 1), 0};
-        return mChunks.back()->data.get();
+        return mChunks.back()->data;
     }
     if (mTail < 0 || mTailUsed + bytes > mChunks[std::size_t(mTail)]->capacity) {
-        mChunks.push_back(std::make_shared<Chunk>(ChunkSize));
+        const bool large = mChunks.size() >= LargeAfterChunks;
+        mChunks.push_back(std::make_shared<Chunk>(large ? largeblocks::kLargeBlock : ChunkSize, large));
         mTail = int(mChunks.size() - 1);
         mTailUsed = 0;
     }
     ref = Ref{std::uint32_t(mTail), std::uint32_t(mTailUsed)};
     mTailUsed += bytes;
-    return mChunks[std::size_t(mTail)]->data.get() + ref.offset;
+    return mChunks[std::size_t(mTail)]->data + ref.offset;
 }
 
 void RowStore::discard(const Ref& ref) {
@@ -352,7 +438,7 @@ void RowStore::compactIfWasteful() {
     for (Ref& ref : ownRefs()) {
         if (ref.chunk == NotEncoded)
             continue;
-        const char* bytes = old[ref.chunk]->data.get() + ref.offset;
+        const char* bytes = old[ref.chunk]->data + ref.offset;
         const std::size_t extent = RowView(bytes).extent;
         std::memcpy(allocate(extent, ref), bytes, extent);
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/LargeBlocks.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +15,9 @@
 namespace platform {
 
 // Rows of text cells, kept close to the size of their text: every row is one run of bytes in a large
-// chunk (one byte a character when the row's text is Latin-1, else UTF-16), found through an 8-byte
-// reference. A list of a million rows therefore costs a million references and its text, not a million
-// objects.
+// chunk (one byte a character when the row's text is Latin-1, else UTF-16; rows handed in as UTF-8
+// stay UTF-8 until a cell is read), found through an 8-byte reference. A list of a million rows therefore
+// costs a million references and its text, not a million objects.
 //
 // The row written last stays open (as plain strings) until another row is touched, so the usual fill,
 // "add a row, then set its other cells", encodes each row once.
@@ -40,9 +43,11 @@ class RowStore {
     QStringList row(int row) const;
 
     void appendRow(const QStringList& cells);
-    // Appends a row given as UTF-8 texts, the form a database hands them out in. An all-ASCII row
-    // is stored straight from the bytes, without making strings first.
+    // Appends a row given as UTF-8 texts, the form a database hands them out in. The bytes are kept
+    // as they are, without making strings first; a cell reads as QString::fromUtf8 of its bytes.
     void appendRowUtf8(const QByteArrayView* cells, int count);
+    // Appends a row given as UTF-16 texts; null and empty cells both read as empty.
+    void appendRowUtf16(const QStringView* cells, int count);
     // Inserts before the row at `at` (0 <= at <= rowCount()).
     void insertRow(int at, const QStringList& cells);
     void removeRow(int row);
@@ -60,10 +65,15 @@ class RowStore {
         std::uint32_t chunk;
         std::uint32_t offset;
     };
+    // A run of rows' bytes; large chunks come from LargeBlocks.
     struct Chunk {
-        explicit Chunk(std::size_t size);
-        std::unique_ptr<char[]> data;
+        Chunk(std::size_t size, bool large);
+        ~Chunk();
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        char* data;
         std::size_t capacity;
+        bool large;
     };
     static constexpr std::uint32_t NotEncoded = 0xFFFFFFFFu;
 
@@ -71,16 +81,24 @@ class RowStore {
     void seal();
     void open(int row);
     Ref encode(const QStringList& cells);
+    Ref encode(const QStringView* cells, int count);
+    // A row of one byte a code unit (Latin-1 from UTF-16 views, or UTF-8 bytes), and one of UTF-16.
+    template <class View> Ref encodeNarrow(const View* cells, int count, unsigned form);
+    Ref encodeWide(const QStringView* cells, int count);
+    // Room for a new row's bytes, counted as live.
+    char* place(std::size_t extent, Ref& ref);
     char* allocate(std::size_t bytes, Ref& ref);
     void discard(const Ref& ref);
     void compactIfWasteful();
 
     // The references, shared with copies; ownRefs() gives this store its own before it changes them.
-    const std::vector<Ref>& refs() const { return mRows ? *mRows : kNoRefs; }
-    std::vector<Ref>& ownRefs();
-    static inline const std::vector<Ref> kNoRefs;
+    // A big list's references grow in large blocks too.
+    using Refs = std::vector<Ref, largeblocks::Allocator<Ref>>;
+    const Refs& refs() const { return mRows ? *mRows : kNoRefs; }
+    Refs& ownRefs();
+    static inline const Refs kNoRefs;
 
-    std::shared_ptr<std::vector<Ref>> mRows;
+    std::shared_ptr<Refs> mRows;
     std::vector<std::shared_ptr<const Chunk>> mChunks;
     // The chunk new rows go to, and how much of it is used; -1 when none may be written (a fresh copy
     // never writes into chunks it shares).
@@ -90,6 +108,8 @@ class RowStore {
     qint64 mWastedBytes = 0;
     int mOpenRow = -1;
     QStringList mOpenCells;
+    // The numbers of the cells of the row being written.
+    std::vector<std::uint64_t> mNumbers;
 };
 
 } // namespace platform

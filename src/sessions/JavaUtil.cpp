@@ -35,8 +35,9 @@ bool ExecuteSQL(const Connection& connection, const QString& sql) {
     return result.ok();
 }
 
-ResultSet SelectSQL(const Connection& connection, const QString& sql, const QStringList& binds) {
-    OracleWork::Selected selected = OracleWork::select(connection, sql, binds);
+ResultSet SelectSQL(const Connection& connection, const QString& sql, const QStringList& binds,
+                    const SessionWork::Yield& yield) {
+    OracleWork::Selected selected = OracleWork::select(connection, sql, binds, yield);
     warnIfJava(kSelectErrorPrefix, connection, selected.result);
     return std::move(selected.rows);
 }

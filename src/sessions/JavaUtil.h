@@ -26,8 +26,9 @@ inline const QString kSelectErrorPrefix = QStringLiteral("Error Code (SELM): ");
 bool ExecuteSQL(const Connection& connection, const QString& sql);
 // Runs a query; the result set is scrollable and keeps its statement alive. Names in `binds` go to
 // the query's ? parameters in order. nullptr when there is no connection or no result set, and after
-// the warning when Java reported an error.
-ResultSet SelectSQL(const Connection& connection, const QString& sql, const QStringList& binds = {});
+// the warning when Java reported an error. A yield keeps the window responsive while the server works.
+ResultSet SelectSQL(const Connection& connection, const QString& sql, const QStringList& binds = {},
+                    const SessionWork::Yield& yield = {});
 
 // The warning of a Java error: prefix + error number + line end + message upper-cased.
 void sWarnJavaError(const QString& prefix, const platform::JavaError& error);

@@ -32,6 +32,20 @@ void ListBoxSink::row(const QByteArrayView* cells, int count) {
     mList->AddRowUtf8(mCells.data(), count + 1);
 }
 
+void ListBoxSink::row(const QStringView* cells, int count) {
+    if (!mList)
+        return;
+    if (mShape == Shape::List) {
+        mList->AddRowUtf16(cells, count);
+        return;
+    }
+    const QString number = QString::number(++mRows);
+    mTexts.resize(std::size_t(count) + 1);
+    mTexts[0] = number;
+    std::copy(cells, cells + count, mTexts.begin() + 1);
+    mList->AddRowUtf16(mTexts.data(), count + 1);
+}
+
 void ListBoxSink::row(const QStringList& cells) {
     if (!mList)
         return;

@@ -22,6 +22,7 @@ class ListBoxSink : public SessionWork::RowSink {
 
     void columns(const QStringList& names) override;
     void row(const QByteArrayView* cells, int count) override;
+    void row(const QStringView* cells, int count) override;
     void row(const QStringList& cells) override;
 
     bool alive() const { return !mList.isNull(); }
@@ -33,4 +34,5 @@ class ListBoxSink : public SessionWork::RowSink {
     Shape mShape;
     int mRows = 0;
     std::vector<QByteArrayView> mCells;
+    std::vector<QStringView> mTexts;
 };

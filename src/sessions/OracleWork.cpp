@@ -32,10 +32,12 @@ Result runCommand(const Connection& connection, const QString& sql) {
     return Result{};
 }
 
-Selected select(const Connection& connection, const QString& sql, const QStringList& binds) {
+Selected select(const Connection& connection, const QString& sql, const QStringList& binds,
+                const SessionWork::Yield& yield) {
     if (!connection)
         return Selected{nullptr, Result{End::Failed, 0, QString(), 0}};
-    ResultSet rows = connection->query(sql, binds);
+    const std::function<void()> waiting = yield ? [&yield] { yield(); } : std::function<void()>();
+    ResultSet rows = connection->query(sql, binds, waiting);
     if (!rows)
         return Selected{nullptr, fromError(End::Failed, connection->error())};
     return Selected{std::move(rows), Result{}};
@@ -61,16 +63,15 @@ Result readRows(platform::JdbcResultSet& rows, SessionWork::RowSink& sink, const
     sink.columns(names);
     if (!rows.beforeFirst())
         return fromError(End::Stopped, rows.error());
+    // A block of rows at a time, the yield between blocks.
+    const auto toSink = [&sink](const QStringView* cells, int count) { sink.row(cells, count); };
     int count = 0;
-    QStringList cells;
-    while (rows.next()) {
-        cells.clear();
-        for (int column : columns)
-            cells << rows.getString(column);
-        if (rows.error())
+    for (;;) {
+        const int read = rows.readRows(columns, SessionWork::kRowsPerYield, toSink);
+        count += read;
+        if (read < SessionWork::kRowsPerYield)
             break;
-        sink.row(cells);
-        if ((++count % SessionWork::kRowsPerYield) == 0 && !SessionWork::fGoOn(yield))
+        if (!SessionWork::fGoOn(yield))
             return Result{End::Abandoned, 0, QString(), count};
     }
     return endOfRows(rows, count);

@@ -33,8 +33,10 @@ struct Selected {
     ResultSet rows; // scrollable, keeping its statement alive; nullptr when the query failed
     SessionWork::Result result;
 };
-// Runs a query; names in `binds` go to its ? parameters in order.
-Selected select(const Connection& connection, const QString& sql, const QStringList& binds = {});
+// Runs a query; names in `binds` go to its ? parameters in order. With a yield, the server's work
+// on the query runs on a thread of its own while the yield keeps the caller's window responsive.
+Selected select(const Connection& connection, const QString& sql, const QStringList& binds = {},
+                const SessionWork::Yield& yield = {});
 
 // Reads a result set from its first row into the sink: the columns of the given labels (matched
 // as JDBC matches them, without regard to case), or every column when none are given. The sink gets

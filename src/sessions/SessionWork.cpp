@@ -4,8 +4,20 @@
 
 namespace SessionWork {
 
+void RowSink::row(const QStringView* cells, int count) {
+    QStringList texts;
+    texts.reserve(count);
+    for (int i = 0; i < count; ++i)
+        texts << cells[i].toString();
+    row(texts);
+}
+
 void RowStoreSink::row(const QByteArrayView* cells, int count) {
     mStore.appendRowUtf8(cells, count);
+}
+
+void RowStoreSink::row(const QStringView* cells, int count) {
+    mStore.appendRowUtf16(cells, count);
 }
 
 void RowStoreSink::row(const QStringList& cells) {
@@ -14,6 +26,10 @@ void RowStoreSink::row(const QStringList& cells) {
 
 void FirstColumnSink::row(const QByteArrayView* cells, int count) {
     names << (count > 0 ? QString::fromUtf8(cells[0]) : QString());
+}
+
+void FirstColumnSink::row(const QStringView* cells, int count) {
+    names << (count > 0 ? cells[0].toString() : QString());
 }
 
 void FirstColumnSink::row(const QStringList& cells) {

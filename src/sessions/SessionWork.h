@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 
@@ -46,6 +47,9 @@ class RowSink {
     virtual void columns(const QStringList& names) = 0;
     // A row as SQLite hands out its texts (UTF-8); the cells are valid only during the call.
     virtual void row(const QByteArrayView* cells, int count) = 0;
+    // A row as Java hands out its texts (UTF-16; SQL NULL a null view), valid only during the call.
+    // By default the row goes on as a list of strings.
+    virtual void row(const QStringView* cells, int count);
     virtual void row(const QStringList& cells) = 0;
 };
 
@@ -55,6 +59,7 @@ class RowStoreSink : public RowSink {
     explicit RowStoreSink(platform::RowStore& store) : mStore(store) {}
     void columns(const QStringList& names) override { mColumns = names; }
     void row(const QByteArrayView* cells, int count) override;
+    void row(const QStringView* cells, int count) override;
     void row(const QStringList& cells) override;
     const QStringList& columnNames() const { return mColumns; }
 
@@ -68,6 +73,7 @@ class FirstColumnSink : public RowSink {
   public:
     void columns(const QStringList&) override {}
     void row(const QByteArrayView* cells, int count) override;
+    void row(const QStringView* cells, int count) override;
     void row(const QStringList& cells) override;
     QStringList names;
 };

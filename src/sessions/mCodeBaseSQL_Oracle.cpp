@@ -196,12 +196,12 @@ ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QStrin
                       .owner(owner));
 }
 
-ResultSet SQL_f_Oracle_Query(const QString& sql) {
+ResultSet SQL_f_Oracle_Query(const QString& sql, const SessionWork::Yield& yield) {
     mCodebaseStd::sUpdateSQLHistory(sql);
     // Only a session lost on the way gets here closed; its warning has been shown.
     if (!sessionOpen())
         return nullptr;
-    return JavaUtil::SelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql);
+    return JavaUtil::SelectSQL(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), sql, {}, yield);
 }
 
 int SQL_f_Oracle_Command(const QString& sql) {

@@ -331,7 +331,11 @@ void sExecute2Query(const QString& statementText) {
     const StatementText::Query query = StatementText::fQuery(statementText);
     QPointer<wMain> w = wMain::instance();
     const double start = mCodebaseStd::fStartTimerValue();
-    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(query.statement);
+    // The window stays responsive while the server works on the query, as while its rows come in.
+    ResultSet rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query(query.statement, [] {
+        platform::yieldToFramework();
+        return true;
+    });
     const bool shown = showRows(w, rows, [start](int count) {
         return ExecuteFlow::kQueryComplete + QString::number(count) + ExecuteFlow::kExecutionTime +
                ExecuteFlow::fElapsedText(start);

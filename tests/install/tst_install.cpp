@@ -77,7 +77,7 @@ void TestInstall::programAndItsFolder_data() {
     QTest::addColumn<QString>("path");
     for (const QString path : {"bin/vemo", "share/vemo/Vemo_Keywords.r10", "share/vemo/Resources/help.png",
                                "share/vemo/Resources/speaker.png", "share/vemo/Resources/printerMask.png",
-                               "share/vemo/Resources/pop-norm-left.jpg"})
+                               "share/vemo/Resources/pop-norm-left.jpg", "share/vemo/Vemo_RowBlocks.jar"})
         QTest::newRow(qPrintable(path)) << path;
 }
 

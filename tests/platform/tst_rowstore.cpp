@@ -19,6 +19,13 @@ QList<QStringList> contentsOf(const RowStore& store) {
 
 QString randomText(QRandomGenerator& random) {
     static const QString wide = QString::fromUtf8("é€日本\xF0\x9F\x98\x80");
+    if (random.bounded(4) == 0) {
+        // Digits, some of them a plain number, some with leading zeros or too long to be one.
+        QString digits;
+        for (int i = int(random.bounded(1, 21)); i > 0; --i)
+            digits.append(QChar(char16_t(u'0' + random.bounded(10))));
+        return digits;
+    }
     QString text;
     const int length = int(random.bounded(0, 14));
     const bool latin1 = random.bounded(4) != 0;
@@ -36,9 +43,12 @@ class TestRowStore : public QObject {
   private Q_SLOTS:
     void matchesAPlainListUnderRandomChanges_data();
     void matchesAPlainListUnderRandomChanges();
+    void utf8RowsReadAsTheirText_data();
+    void utf8RowsReadAsTheirText();
     void rewrittenRowsDoNotPileUp();
     void copiesAreIndependent();
     void longCells();
+    void bigStoresKeepEveryRow();
 };
 
 void TestRowStore::matchesAPlainListUnderRandomChanges_data() {
@@ -63,7 +73,18 @@ void TestRowStore::matchesAPlainListUnderRandomChanges() {
             QStringList cells;
             for (int i = int(random.bounded(0, 5)); i > 0; --i)
                 cells.append(randomText(random));
-            store.appendRow(cells);
+            if (random.bounded(2)) {
+                store.appendRow(cells);
+            } else {
+                // As a database hands rows out (a lone surrogate does not survive UTF-8).
+                QList<QByteArray> bytes;
+                for (QString& text : cells) {
+                    bytes.append(text.toUtf8());
+                    text = QString::fromUtf8(bytes.last());
+                }
+                const QList<QByteArrayView> views(bytes.begin(), bytes.end());
+                store.appendRowUtf8(views.data(), int(views.size()));
+            }
             expected.append(cells);
         } else if (choice < 50) {
             const int at = int(random.bounded(rows + 1));
@@ -98,6 +119,51 @@ void TestRowStore::matchesAPlainListUnderRandomChanges() {
         QCOMPARE(store.cellCount(row), expected[row].size());
         QCOMPARE(store.cell(row, int(expected[row].size())), QString());
     }
+}
+
+void TestRowStore::utf8RowsReadAsTheirText_data() {
+    QTest::addColumn<QByteArrayList>("cells");
+    QTest::newRow("ASCII") << QByteArrayList{"1", "name, \"quoted\"", ""};
+    QTest::newRow("other letters") << QByteArrayList{"Zo\xC3\xAB", "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                                     "\xF0\x9F\x98\x80"};
+    QTest::newRow("odd lengths before wide text") << QByteArrayList{"abc", "\xE2\x82\xAC", "de"};
+    // What a database may hold in a text column: bytes that are no UTF-8 read as QString reads them.
+    QTest::newRow("not UTF-8") << QByteArrayList{"a\xFF", "\xC3", "\xED\xA0\x80"};
+    QTest::newRow("no cells") << QByteArrayList{};
+    QTest::newRow("numbers") << QByteArrayList{"0", "7", "1000000", "123456789012345678",
+                                               "18446744073709551615"};
+    QTest::newRow("almost numbers") << QByteArrayList{"007", "-5", "1.5", "+1", " 1", "1 ", "00", "1e3"};
+}
+
+// Each cell reads back as QString::fromUtf8 of its bytes, beside rows of other forms, and the row
+// survives being changed.
+void TestRowStore::utf8RowsReadAsTheirText() {
+    QFETCH(QByteArrayList, cells);
+    QStringList expected;
+    for (const QByteArray& bytes : cells)
+        expected.append(QString::fromUtf8(bytes));
+    const QList<QByteArrayView> views(cells.begin(), cells.end());
+
+    RowStore store;
+    store.appendRow({QString::fromUtf8("\xE2\x98\xBA wide")});
+    store.appendRowUtf8(views.data(), int(views.size()));
+    store.appendRow({QStringLiteral("narrow")});
+    QCOMPARE(store.cellCount(1), expected.size());
+    QCOMPARE(store.row(1), expected);
+    for (int column = 0; column < expected.size(); ++column)
+        QCOMPARE(store.cell(1, column), expected[column]);
+    QCOMPARE(store.cell(0, 0), QString::fromUtf8("\xE2\x98\xBA wide"));
+    QCOMPARE(store.cell(2, 0), QStringLiteral("narrow"));
+
+    store.setCell(1, int(expected.size()), QStringLiteral("more"));
+    expected.append(QStringLiteral("more"));
+    store.appendRow({});
+    QCOMPARE(store.row(1), expected);
+
+    // The same texts as UTF-16, as a Java driver hands them out.
+    const QList<QStringView> texts(expected.begin(), expected.end());
+    store.appendRowUtf16(texts.data(), int(texts.size()));
+    QCOMPARE(store.row(store.rowCount() - 1), expected);
 }
 
 void TestRowStore::rewrittenRowsDoNotPileUp() {
@@ -160,6 +226,32 @@ void TestRowStore::longCells() {
     QCOMPARE(store.cell(1, 1), big);
     QCOMPARE(store.cell(0, 0), QStringLiteral("before"));
     QCOMPARE(store.cell(2, 0), QStringLiteral("after"));
+}
+
+// Past its first chunks a store takes large blocks; rows there read, change and move as anywhere.
+void TestRowStore::bigStoresKeepEveryRow() {
+    const auto text = [](int row) { return QStringLiteral("row %1 of a big list, with some text").arg(row); };
+    RowStore store;
+    const int rows = 300000;
+    for (int row = 0; row < rows; ++row) {
+        if (row % 2) {
+            store.appendRow({text(row), QString::number(row)});
+        } else {
+            const QByteArray first = text(row).toUtf8();
+            const QByteArray second = QByteArray::number(row);
+            const QByteArrayView cells[] = {first, second};
+            store.appendRowUtf8(cells, 2);
+        }
+    }
+    QVERIFY(store.chunkBytes() > 8 * (1 << 20));
+    const RowStore copy = store;
+    for (int row = rows - 1; row >= 0; row -= 2)
+        store.removeRow(row);
+    QCOMPARE(store.rowCount(), rows / 2);
+    for (int row : {0, 1, 77777, rows / 2 - 1})
+        QCOMPARE(store.row(row), (QStringList{text(2 * row), QString::number(2 * row)}));
+    for (int row : {0, 1, 123456, rows - 1})
+        QCOMPARE(copy.row(row), (QStringList{text(row), QString::number(row)}));
 }
 
 VEMO_QT_TEST_MAIN(TestRowStore)

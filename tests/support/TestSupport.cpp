@@ -27,6 +27,9 @@ Sandbox::Sandbox(bool withKeywords) {
         const QString shipped = QCoreApplication::applicationDirPath() + "/Vemo_Keywords.r10";
         QFile::copy(shipped, programFolder() + "/Vemo_Keywords.r10");
     }
+    // What else ships in the program folder: the Java helper that reads Oracle rows in blocks.
+    QFile::copy(QCoreApplication::applicationDirPath() + "/Vemo_RowBlocks.jar",
+                programFolder() + "/Vemo_RowBlocks.jar");
 }
 
 } // namespace testsupport

@@ -24,8 +24,8 @@
 namespace testsupport {
 
 // Fresh program and data folders with the program's file names set, every module value back at
-// its start, a dialog recorder and an in-memory keyring installed. With keywords, the shipped
-// keywords file is copied into the program folder.
+// its start, a dialog recorder and an in-memory keyring installed. The program folder holds what
+// ships with the program: the keywords file (unless told otherwise) and the Java helper jar.
 class Sandbox : public ProgramFolders {
   public:
     explicit Sandbox(bool withKeywords = true);

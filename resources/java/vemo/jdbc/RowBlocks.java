@@ -1,0 +1,86 @@
+package vemo.jdbc;
+
+import java.sql.ResultSet;
+import java.sql.SQLException;
+import java.util.Arrays;
+
+/**
+ * Reads the rows of a result set in blocks, so that a block of rows crosses into the program in a
+ * few calls rather than in one call per cell. Each cell is read with getString, as the program
+ * reads it otherwise.
+ */
+public final class RowBlocks {
+    /** A block ends after the row that brings its text to this many characters. */
+    private static final int BLOCK_CHARACTERS = 1 << 20;
+
+    private final ResultSet rows;
+    private final int[] columns;
+    private final int blockRows;
+
+    /** The text of the block's cells, back to back. */
+    public char[] text = new char[1 << 16];
+    /** The length in text of each cell of the block, row by row; -1 for SQL NULL. */
+    public final int[] lengths;
+    /** Whether the last block ended only because it was full: more rows may follow. */
+    public boolean more;
+
+    private Exception failure;
+
+    /**
+     * @param rows      the result set, positioned before the first row to read
+     * @param columns   the 1-based indexes of the columns to read, in order
+     * @param blockRows the most rows a block holds
+     */
+    public RowBlocks(ResultSet rows, int[] columns, int blockRows) {
+        this.rows = rows;
+        this.columns = columns.clone();
+        this.blockRows = blockRows;
+        this.lengths = new int[Math.max(1, blockRows * columns.length)];
+    }
+
+    /**
+     * Reads the next block of at most {@code wanted} rows (no more than the block holds). Returns
+     * the number of whole rows read. A block ends early when its text is large; when the rows
+     * ended or reading failed, {@link #more} is false and {@link #rethrow()} tells which. A row
+     * whose reading failed part way is not counted.
+     */
+    public int fill(int wanted) {
+        int limit = Math.min(wanted, blockRows);
+        int count = 0;
+        int used = 0;
+        int cell = 0;
+        more = false;
+        try {
+            while (count < limit && used < BLOCK_CHARACTERS) {
+                if (!rows.next())
+                    return count;
+                for (int column : columns) {
+                    String value = rows.getString(column);
+                    if (value == null) {
+                        lengths[cell++] = -1;
+                        continue;
+                    }
+                    int length = value.length();
+                    if (used + length > text.length)
+                        text = Arrays.copyOf(text, Math.max(2 * text.length, used + length));
+                    value.getChars(0, length, text, used);
+                    used += length;
+                    lengths[cell++] = length;
+                }
+                ++count;
+            }
+            more = true;
+        } catch (SQLException | RuntimeException e) {
+            failure = e;
+        }
+        return count;
+    }
+
+    /** Throws what ended the last block early, if anything did. */
+    public void rethrow() throws Exception {
+        Exception pending = failure;
+        failure = null;
+        if (pending != null)
+            throw pending;
+    }
+}

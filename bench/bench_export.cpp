@@ -4,12 +4,11 @@
 // the longest gap between two turns of the window's event loop while the export wrote.
 //
 //   bench_export [rows]          (default 1000000; everything is made in a temporary folder)
+#include "BenchStart.h"
+#include "BenchSupport.h"
 #include "core/Vemo.h"
-#include "core/mCodeBaseRdb_Cache.h"
-#include "core/mCodebaseStd.h"
 #include "mainwindow/mExport.h"
 #include "mainwindow/wMain.h"
-#include "platform/AppFolders.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/SqliteDatabase.h"
@@ -21,9 +20,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,15 +30,6 @@
 #include <utility>
 
 namespace {
-
-long residentKiB() {
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void makeDatabase(const QString& path, int rows) {
     platform::SqliteDatabase db(path);
@@ -84,16 +74,11 @@ qint64 linesIn(const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The main window's start-up update check stays on this machine.
-    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
+    bench::setEnvironment();
     Vemo app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
-    platform::setDataFolder(dir.path());
-    mCodebaseStd::sSetFileNameConstants();
-    mCodebaseStd::sSetPlatformVariable();
-    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    bench::useFolders(dir.path());
     const QString database = dir.filePath("big.db");
     std::printf("making %d rows ...\n", rows);
     makeDatabase(database, rows);
@@ -120,20 +105,20 @@ int main(int argc, char** argv) {
     const QString exportFile = dir.filePath("export.csv");
     ChosenFile dialogs(exportFile);
     platform::setDialogHandler(&dialogs);
-    const long baseKiB = residentKiB();
+    const qint64 baseKiB = bench::statusKiB("VmRSS");
 
     // A timer that notes the longest time between two of its turns, and the memory, while the
     // export writes.
     QElapsedTimer exportClock;
     QElapsedTimer sinceTurn;
     qint64 longestGap = 0;
-    long peakKiB = baseKiB;
+    qint64 peakKiB = baseKiB;
     QEventLoop loop;
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, sinceTurn.restart());
-        peakKiB = std::max(peakKiB, residentKiB());
+        peakKiB = std::max(peakKiB, bench::statusKiB("VmRSS"));
         if (!mExport::fIsBusy())
             loop.quit();
     });

@@ -10,15 +10,13 @@
 // the longest gap between two turns of the event loop during the program's runs.
 //
 //   bench_oraclefill [tables] [rows] [pairs]     (defaults 10000, 100000 and 9)
+#include "BenchStart.h"
 #include "BenchSupport.h"
 #include "OracleStandIn.h"
 
 #include "SpeechRecorder.h"
 #include "core/Vemo.h"
-#include "core/mCodeBaseRdb_Cache.h"
-#include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
-#include "platform/AppFolders.h"
 #include "platform/JavaJars.h"
 #include "platform/JavaVm.h"
 #include "platform/JdbcConnection.h"
@@ -123,9 +121,7 @@ class JavaLoop {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The main window's start-up update check stays on this machine.
-    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
+    bench::setEnvironment();
     Vemo app(argc, argv);
     const int tables = argc > 1 ? atoi(argv[1]) : 10000;
     const int rows = argc > 2 ? atoi(argv[2]) : 100000;
@@ -133,11 +129,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString programFolder = dir.filePath("program");
     QDir(dir.path()).mkpath("program");
-    platform::setDataFolder(dir.path());
-    platform::setProgramFolder(programFolder);
-    mCodebaseStd::sSetFileNameConstants();
-    mCodebaseStd::sSetPlatformVariable();
-    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    bench::useFolders(dir.path(), programFolder);
     testsupport::SpeechRecorder quiet;
 
     // The program folder holds what ships with the program: here the helper jar, and the driver.

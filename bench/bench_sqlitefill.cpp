@@ -7,13 +7,11 @@
 //
 //   bench_sqlitefill [rows] [pairs]      (defaults 1000000 and 9; the database is made in a
 //                                         temporary folder)
+#include "BenchStart.h"
 #include "BenchSupport.h"
 
 #include "core/Vemo.h"
-#include "core/mCodeBaseRdb_Cache.h"
-#include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
-#include "platform/AppFolders.h"
 #include "platform/ListBox.h"
 #include "platform/RowStore.h"
 #include "platform/SqliteDatabase.h"
@@ -68,17 +66,12 @@ double shellRun(const QString& file, const QString& target) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The main window's start-up update check stays on this machine.
-    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
+    bench::setEnvironment();
     Vemo app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
     const int pairs = argc > 2 ? atoi(argv[2]) : 9;
     QTemporaryDir dir;
-    platform::setDataFolder(dir.path());
-    mCodebaseStd::sSetFileNameConstants();
-    mCodebaseStd::sSetPlatformVariable();
-    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    bench::useFolders(dir.path());
     const QString file = dir.filePath("big.db");
     std::printf("making %d rows ...\n", rows);
     makeDatabase(file, rows);

@@ -1,0 +1,32 @@
+#pragma once
+
+// Start-up as the benchmarks that drive the main window need it: no screen, the start-up update
+// check kept on this machine, and the program's files in a temporary folder with its local store.
+
+#include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodebaseStd.h"
+#include "platform/AppFolders.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace bench {
+
+// Before the application object is made.
+inline void setEnvironment() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
+}
+
+// The data folder (and, when given, the program folder) set, the file names that follow from them,
+// and the local store made.
+inline void useFolders(const QString& dataFolder, const QString& programFolder = {}) {
+    platform::setDataFolder(dataFolder);
+    if (!programFolder.isEmpty())
+        platform::setProgramFolder(programFolder);
+    mCodebaseStd::sSetFileNameConstants();
+    mCodebaseStd::sSetPlatformVariable();
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+}
+
+} // namespace bench

@@ -14,6 +14,8 @@
 
 namespace {
 constexpr int kMaxSize = 32000;
+constexpr int kPillWidth = 100;
+constexpr int kPillStep = 112;
 } // namespace
 
 SecondaryWindow::SecondaryWindow(Qt::WindowType type, const QString& name, const QString& windowName)
@@ -75,12 +77,22 @@ QPushButton* SecondaryWindow::fButton(const QString& name, const QString& captio
     return b;
 }
 
-PillButton* SecondaryWindow::fPill(const QString& name, const QString& caption, const QRect& place) {
-    auto* p = new PillButton(this);
-    p->setObjectName(name);
-    p->setCaption(caption);
-    p->setGeometry(place);
-    return p;
+std::tuple<PillButton*, PillButton*, PillButton*, QPushButton*>
+SecondaryWindow::fEditButtons(int top, int left, int closeLeft) {
+    auto pill = [&](const QString& name, const QString& caption, int index) {
+        auto* p = new PillButton(this);
+        p->setObjectName(name);
+        p->setCaption(caption);
+        p->setGeometry(left + index * kPillStep, top, kPillWidth, PillButton::kHeight);
+        return p;
+    };
+    PillButton* clear = pill(QStringLiteral("pilClear"), QStringLiteral("Clear"), 0);
+    PillButton* write = pill(QStringLiteral("pilWrite"), QStringLiteral("Write"), 1);
+    PillButton* remove = pill(QStringLiteral("pilDelete"), QStringLiteral("Delete"), 2);
+    QPushButton* close =
+        fButton(QStringLiteral("btnClose"), QStringLiteral("Close"), QRect(closeLeft, top, 80, 20));
+    close->setFocusPolicy(Qt::ClickFocus);
+    return {clear, write, remove, close};
 }
 
 bool SecondaryWindow::fEachRecord(platform::RecordSet& records, const std::function<void()>& row) {

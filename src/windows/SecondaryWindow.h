@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <tuple>
 
 class QPushButton;
 class PillButton;
@@ -41,8 +42,10 @@ class SecondaryWindow : public QWidget {
 
     // A push button that is never the default, in the system font.
     QPushButton* fButton(const QString& name, const QString& caption, const QRect& place);
-    // A pill button with the given caption.
-    PillButton* fPill(const QString& name, const QString& caption, const QRect& place);
+    // The button row of a list window: the Clear, Write and Delete pills side by side from `left`, and
+    // the Close button at `closeLeft`, which takes the focus only when clicked.
+    std::tuple<PillButton*, PillButton*, PillButton*, QPushButton*> fEditButtons(int top, int left,
+                                                                                 int closeLeft);
 
     // Runs `row` for each record, letting the framework run after each; false when the window went
     // away meanwhile (the caller must then stop).

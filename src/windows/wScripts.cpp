@@ -19,7 +19,6 @@
 namespace {
 platform::SingleWindow<wScripts> gWindow;
 
-constexpr int kButtonTop = 428;
 const QString kFieldStyle = QStringLiteral("color: black; background: white;");
 
 // A control inside a group box, placed by the window's coordinates.
@@ -110,15 +109,7 @@ void wScripts::CreateControls() {
     edtScript->setTypingLimit(kScriptLimit);
     setTabOrder(edtName, edtScript);
 
-    const auto pill = [this](const QString& name, const QString& caption, int left) {
-        return fPill(name, caption, QRect(left, kButtonTop, 100, PillButton::kHeight));
-    };
-    pilClear = pill(QStringLiteral("pilClear"), QStringLiteral("Clear"), 101);
-    pilWrite = pill(QStringLiteral("pilWrite"), QStringLiteral("Write"), 213);
-    pilDelete = pill(QStringLiteral("pilDelete"), QStringLiteral("Delete"), 325);
-
-    btnClose = fButton(QStringLiteral("btnClose"), QStringLiteral("Close"), QRect(690, kButtonTop, 80, 20));
-    btnClose->setFocusPolicy(Qt::ClickFocus);
+    std::tie(pilClear, pilWrite, pilDelete, btnClose) = fEditButtons(428, 101, 690);
 }
 
 void wScripts::connectHandlers() {

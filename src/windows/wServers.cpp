@@ -23,7 +23,6 @@
 namespace {
 platform::SingleWindow<wServers> gWindow;
 
-constexpr int kButtonTop = 283;
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
 const QString kSQLite = QStringLiteral("SQLite");
 const QString kHostCaption = QStringLiteral("Host");
@@ -180,15 +179,7 @@ void wServers::createStoredList() {
 }
 
 void wServers::createButtons() {
-    const auto pill = [this](const QString& name, const QString& caption, int left) {
-        return fPill(name, caption, QRect(left, kButtonTop, 100, PillButton::kHeight));
-    };
-    pilClear = pill(QStringLiteral("pilClear"), QStringLiteral("Clear"), 340);
-    pilWrite = pill(QStringLiteral("pilWrite"), QStringLiteral("Write"), 452);
-    pilDelete = pill(QStringLiteral("pilDelete"), QStringLiteral("Delete"), 564);
-
-    btnClose = fButton(QStringLiteral("btnClose"), QStringLiteral("Close"), QRect(694, kButtonTop, 80, 20));
-    btnClose->setFocusPolicy(Qt::ClickFocus);
+    std::tie(pilClear, pilWrite, pilDelete, btnClose) = fEditButtons(283, 340, 694);
 }
 
 void wServers::connectHandlers() {

@@ -4,17 +4,14 @@
 #include "core/mProgramInfo.h"
 #include "core/mWindowPlacement.h"
 #include "platform/Fonts.h"
-#include "windows/MainWindowHooks.h"
+#include "platform/SingleWindow.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
-QPointer<wAbout> gInstance;
+platform::SingleWindow<wAbout> gWindow;
 
-constexpr int kMaxSize = 32000;
 const QString kTitle = QStringLiteral("About ...");
 const QString kSeparator = QStringLiteral(" - ");
 
@@ -31,21 +28,15 @@ QLabel* centredText(QWidget* parent, const char* name, const QFont& font, const 
 } // namespace
 
 wAbout* wAbout::instance() {
-    if (!gInstance) {
-        gInstance = new wAbout();
-        gInstance->Event_Open();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wAbout(); }, [](wAbout* window) { window->Event_Open(); });
 }
 
 wAbout* wAbout::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
-// A small dialog window over the main window, which it goes with.
-wAbout::wAbout() : QWidget(MainWindowHooks::fMainWindow(), Qt::Dialog) {
-    setObjectName(QStringLiteral("wAbout"));
-    setAttribute(Qt::WA_DeleteOnClose);
+// A small dialog window.
+wAbout::wAbout() : SecondaryWindow(Qt::Dialog, QStringLiteral("wAbout"), QStringLiteral("wAbout")) {
     Layout();
     CreateControls();
     connect(btnClose, &QPushButton::clicked, this, &wAbout::btnClose_Action);
@@ -54,11 +45,7 @@ wAbout::wAbout() : QWidget(MainWindowHooks::fMainWindow(), Qt::Dialog) {
 wAbout::~wAbout() = default;
 
 void wAbout::Layout() {
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    setMaximumSize(kMaxSize, kMaxSize);
+    sFrame(kTitle, Qt::WindowCloseButtonHint, {kDesignWidth, kDesignHeight}, {kDesignWidth, kDesignHeight});
 }
 
 void wAbout::CreateControls() {
@@ -68,13 +55,8 @@ void wAbout::CreateControls() {
     sttProgramSubName = centredText(this, "sttProgramSubName", bold, QRect(20, 40, 260, 20));
     sttVersion = centredText(this, "sttVersion", platform::smallSystemFont(), QRect(20, 104, 260, 20));
 
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFont(platform::systemFont());
-    btnClose->setAutoDefault(false);
-    btnClose->setDefault(false);
+    btnClose = fButton(QStringLiteral("btnClose"), QStringLiteral("Close"), QRect(110, 136, 80, 20));
     btnClose->setFocusPolicy(Qt::NoFocus);
-    btnClose->setGeometry(110, 136, 80, 20);
 }
 
 QString wAbout::fVersionLine() {
@@ -97,15 +79,6 @@ void wAbout::Event_Open() {
     sttVersion->setText(fVersionLine());
 }
 
-void wAbout::Event_Close() {
-    sSetWindowPosition();
-}
-
-void wAbout::closeEvent(QCloseEvent* event) {
-    Event_Close();
-    event->accept();
-}
-
 // The full form: the stored size too, never below the design size.
 void wAbout::sGetWindowPosition() {
     if (!mWindowPlacement::fKept())
@@ -113,8 +86,4 @@ void wAbout::sGetWindowPosition() {
     mWindowPlacement::sRestore(this, pWindowName);
     resize(std::max(mCodeBaseGlv::GETpWinWidth(), kDesignWidth),
            std::max(mCodeBaseGlv::GETpWinHeight(), kDesignHeight));
-}
-
-void wAbout::sSetWindowPosition() {
-    mWindowPlacement::sStore(this, pWindowName);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "windows/SecondaryWindow.h"
+
 #include <QString>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
 
 // The About window: the program's name, its sub-title and a version line of the version, the
 // platform code and the build stamp. It keeps its placement only off the platform code "M".
-class wAbout : public QWidget {
+class wAbout : public SecondaryWindow {
     Q_OBJECT
   public:
     // The single window, created (and opened) on the first call; callers then show it.
@@ -32,17 +33,10 @@ class wAbout : public QWidget {
 
     void btnClose_Action();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     wAbout();
     void Layout();
     void CreateControls();
     void Event_Open();
-    void Event_Close();
-    void sGetWindowPosition();
-    void sSetWindowPosition();
-
-    QString pWindowName = QStringLiteral("wAbout");
+    void sGetWindowPosition() override;
 };

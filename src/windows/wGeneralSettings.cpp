@@ -8,22 +8,19 @@
 #include "core/mWindowPlacement.h"
 #include "platform/AppFolders.h"
 #include "platform/Fonts.h"
-#include "windows/MainWindowHooks.h"
+#include "platform/SingleWindow.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include <stdexcept>
 
 namespace {
-QPointer<wGeneralSettings> gInstance;
+platform::SingleWindow<wGeneralSettings> gWindow;
 
-constexpr int kMaxSize = 32000;
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 
@@ -46,35 +43,18 @@ QString deleteFile(const QString& path) {
         return QString();
     return path + mCodebaseStd::EndOfLine + "Message: " + file.errorString();
 }
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(platform::systemFont());
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setGeometry(place);
-    return b;
-}
 } // namespace
 
 wGeneralSettings* wGeneralSettings::instance() {
-    if (!gInstance) {
-        gInstance = new wGeneralSettings();
-        gInstance->Event_Open();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wGeneralSettings(); },
+                            [](wGeneralSettings* window) {
+                                window->Event_Open();
+                                window->show();
+                            });
 }
 
 wGeneralSettings* wGeneralSettings::existing() {
-    return gInstance;
-}
-
-void wGeneralSettings::Show() {
-    show();
-    raise();
-    activateWindow();
+    return gWindow.existing();
 }
 
 QString wGeneralSettings::fDeletedMessage() {
@@ -97,11 +77,9 @@ QStringList wGeneralSettings::fDeletePreferenceFiles() {
     return failures;
 }
 
-// A window of its own in front of the main window, which it goes with. It has no close box: Save,
-// Cancel and Delete Preferences close it.
-wGeneralSettings::wGeneralSettings() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
-    setObjectName(QStringLiteral("wGeneralSettings"));
-    setAttribute(Qt::WA_DeleteOnClose);
+// It has no close box: Save, Cancel and Delete Preferences close it.
+wGeneralSettings::wGeneralSettings()
+    : SecondaryWindow(Qt::Window, QStringLiteral("wGeneralSettings"), QStringLiteral("wGeneralSettings")) {
     Layout();
     CreateControls();
     connect(btnSave, &QPushButton::clicked, this, &wGeneralSettings::btnSave_Action);
@@ -112,11 +90,7 @@ wGeneralSettings::wGeneralSettings() : QWidget(MainWindowHooks::fMainWindow(), Q
 wGeneralSettings::~wGeneralSettings() = default;
 
 void wGeneralSettings::Layout() {
-    setWindowTitle(QStringLiteral("Preferences"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    setMaximumSize(kMaxSize, kMaxSize);
+    sFrame(QStringLiteral("Preferences"), {}, {kDesignWidth, kDesignHeight}, {kDesignWidth, kDesignHeight});
 }
 
 void wGeneralSettings::CreateControls() {
@@ -139,10 +113,10 @@ void wGeneralSettings::CreateControls() {
         box(QStringLiteral("chkUseScreenEffects"), QStringLiteral("Use ScreenEffects"), 221);
     chk2ColourGrid = box(QStringLiteral("chk2ColourGrid"), QStringLiteral("2 Colour Results Grid"), 253);
 
-    btnDelPrefs = button(this, QStringLiteral("btnDelPrefs"), QStringLiteral("Delete Preferences"),
-                         QRect(20, 307, 160, 20));
-    btnCancel = button(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QRect(330, 307, 80, 20));
-    btnSave = button(this, QStringLiteral("btnSave"), QStringLiteral("Save"), QRect(422, 307, 80, 20));
+    btnDelPrefs =
+        fButton(QStringLiteral("btnDelPrefs"), QStringLiteral("Delete Preferences"), QRect(20, 307, 160, 20));
+    btnCancel = fButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QRect(330, 307, 80, 20));
+    btnSave = fButton(QStringLiteral("btnSave"), QStringLiteral("Save"), QRect(422, 307, 80, 20));
 }
 
 void wGeneralSettings::btnSave_Action() {
@@ -188,22 +162,4 @@ void wGeneralSettings::Event_Open() {
     chkUseSpeech->setChecked(isTrue(mGeneralSettings::GETpUseSpeech()));
     chkUseScreenEffects->setChecked(isTrue(mGeneralSettings::GETpUseScreenEffects()));
     chk2ColourGrid->setChecked(isTrue(mGeneralSettings::GETp2ColourGrid()));
-}
-
-void wGeneralSettings::Event_Close() {
-    sSetWindowPosition();
-}
-
-void wGeneralSettings::closeEvent(QCloseEvent* event) {
-    Event_Close();
-    event->accept();
-}
-
-void wGeneralSettings::sGetWindowPosition() {
-    mWindowPlacement::sRestore(this, pWindowName, mWindowPlacement::Form::Full,
-                               mWindowPlacement::Guard::OtherThanM);
-}
-
-void wGeneralSettings::sSetWindowPosition() {
-    mWindowPlacement::sStore(this, pWindowName, 100, mWindowPlacement::Guard::OtherThanM);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "windows/SecondaryWindow.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 class QCheckBox;
 class QGroupBox;
@@ -10,7 +11,7 @@ class QPushButton;
 
 // "Preferences": the four general preferences as check boxes, saved as "TRUE" or "FALSE"; Cancel
 // leaves them; Delete Preferences deletes the two preference files from the data folder.
-class wGeneralSettings : public QWidget {
+class wGeneralSettings : public SecondaryWindow {
     Q_OBJECT
   public:
     // The open window, or a new one (opened and shown) when there is none.
@@ -18,9 +19,6 @@ class wGeneralSettings : public QWidget {
     // The window if it exists, without creating it.
     static wGeneralSettings* existing();
     ~wGeneralSettings() override;
-
-    // Shows the window and brings it to the front.
-    void Show();
 
     static constexpr int kDesignWidth = 522;
     static constexpr int kDesignHeight = 347;
@@ -51,17 +49,9 @@ class wGeneralSettings : public QWidget {
     void btnCancel_Action();
     void btnDelPrefs_Action();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     wGeneralSettings();
     void Layout();
     void CreateControls();
     void Event_Open();
-    void Event_Close();
-    void sGetWindowPosition();
-    void sSetWindowPosition();
-
-    QString pWindowName = QStringLiteral("wGeneralSettings");
 };

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/Fonts.h"
+#include "platform/SingleWindow.h"
 #include "platform/StyledTextPrinter.h"
 #include "windows/MainWindowHooks.h"
 #include "windows/tbHelp.h"
@@ -26,7 +27,7 @@
 #include <QSlider>
 
 namespace {
-QPointer<wHelp> gInstance;
+platform::SingleWindow<wHelp> gWindow;
 
 constexpr int kMaxSize = 32000;
 // The group box's design origin in the window; the controls inside take the window's coordinates
@@ -85,16 +86,15 @@ QRect inGroup(int left, int top, int width, int height) {
 } // namespace
 
 wHelp* wHelp::instance() {
-    if (!gInstance) {
-        gInstance = new wHelp();
-        gInstance->show();
-        gInstance->Event_Open();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wHelp(); },
+                            [](wHelp* window) {
+                                window->show();
+                                window->Event_Open();
+                            });
 }
 
 wHelp* wHelp::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
 wHelp::wHelp() {

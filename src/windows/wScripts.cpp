@@ -3,25 +3,22 @@
 #include "controls/PillButton.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
-#include "core/mWindowPlacement.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/LimitedTextEdit.h"
 #include "platform/ListBox.h"
+#include "platform/SingleWindow.h"
 #include "windows/MainWindowHooks.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 
 namespace {
-QPointer<wScripts> gInstance;
+platform::SingleWindow<wScripts> gWindow;
 
-constexpr int kMaxSize = 32000;
 const QString kFieldStyle = QStringLiteral("color: black; background: white;");
 
 // A control inside a group box, placed by the window's coordinates.
@@ -30,14 +27,6 @@ template <typename Control> Control* inGroup(Control* control, QGroupBox* group,
     control->setGeometry(inWindow.translated(-group->pos()));
     control->setFont(platform::smallSystemFont());
     return control;
-}
-
-PillButton* pill(QWidget* parent, const QString& name, const QString& caption, int left) {
-    auto* p = new PillButton(parent);
-    p->setObjectName(name);
-    p->setCaption(caption);
-    p->setGeometry(left, 428, 100, PillButton::kHeight);
-    return p;
 }
 
 // The script as typed: line ends as "\n", and no-break spaces kept (a plain-text read would turn them
@@ -55,28 +44,18 @@ void refillMainPopup() {
 } // namespace
 
 wScripts* wScripts::instance() {
-    if (!gInstance) {
-        gInstance = new wScripts();
-        gInstance->Event_Open();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wScripts(); },
+                            [](wScripts* window) {
+                                window->Event_Open();
+                                window->show();
+                            });
 }
 
 wScripts* wScripts::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
-void wScripts::Show() {
-    show();
-    raise();
-    activateWindow();
-}
-
-// A window of its own in front of the main window, which it goes with.
-wScripts::wScripts() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
-    setObjectName(QStringLiteral("wScripts"));
-    setAttribute(Qt::WA_DeleteOnClose);
+wScripts::wScripts() : SecondaryWindow(Qt::Window, QStringLiteral("wScripts"), QStringLiteral("wScripts")) {
     Layout();
     CreateControls();
     connectHandlers();
@@ -85,11 +64,8 @@ wScripts::wScripts() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
 wScripts::~wScripts() = default;
 
 void wScripts::Layout() {
-    setWindowTitle(QStringLiteral("Scripts"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(kMinWidth, kDesignHeight);
-    setMaximumSize(kMaxSize, kMaxSize);
+    sFrame(QStringLiteral("Scripts"), Qt::WindowCloseButtonHint, {kDesignWidth, kDesignHeight},
+           {kMinWidth, kDesignHeight});
 }
 
 void wScripts::CreateControls() {
@@ -133,17 +109,7 @@ void wScripts::CreateControls() {
     edtScript->setTypingLimit(kScriptLimit);
     setTabOrder(edtName, edtScript);
 
-    pilClear = pill(this, QStringLiteral("pilClear"), QStringLiteral("Clear"), 101);
-    pilWrite = pill(this, QStringLiteral("pilWrite"), QStringLiteral("Write"), 213);
-    pilDelete = pill(this, QStringLiteral("pilDelete"), QStringLiteral("Delete"), 325);
-
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFont(platform::systemFont());
-    btnClose->setAutoDefault(false);
-    btnClose->setDefault(false);
-    btnClose->setFocusPolicy(Qt::ClickFocus);
-    btnClose->setGeometry(690, 428, 80, 20);
+    std::tie(pilClear, pilWrite, pilDelete, btnClose) = fEditButtons(428, 101, 690);
 }
 
 void wScripts::connectHandlers() {
@@ -178,26 +144,17 @@ void wScripts::lstScripts_Change() {
     auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(lstScripts->Text());
     if (!record)
         return;
-    QPointer<wScripts> self(this);
-    for (record->moveFirst(); !record->eof(); record->moveNext()) {
+    fEachRecord(*record, [&] {
         edtName->setText(record->idxText(1));
         edtScript->setPlainText(record->idxText(2));
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+    });
 }
 
 void wScripts::pilDelete_ButtonAction() {
-    QPointer<wScripts> self(this);
-    for (int row = 0; row < lstScripts->ListCount(); ++row) {
-        if (!lstScripts->Selected(row))
-            continue;
-        mCodeBaseSQL_Cache::SQL_s_Cache_DeleteScriptsRecord(lstScripts->Text());
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+    if (!fEachSelectedRow(lstScripts, [this](int) {
+            mCodeBaseSQL_Cache::SQL_s_Cache_DeleteScriptsRecord(lstScripts->Text());
+        }))
+        return;
     sBuildScriptsList();
     refillMainPopup();
 }
@@ -209,13 +166,7 @@ void wScripts::sBuildScriptsList() {
     auto records = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords();
     if (!records)
         return;
-    QPointer<wScripts> self(this);
-    for (records->moveFirst(); !records->eof(); records->moveNext()) {
-        lstScripts->AddRow(records->idxText(1));
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+    fEachRecord(*records, [&] { lstScripts->AddRow(records->idxText(1)); });
 }
 
 void wScripts::Event_Open() {
@@ -223,28 +174,6 @@ void wScripts::Event_Open() {
 }
 
 void wScripts::sSetupWindow() {
-    if (mWindowPlacement::fKept()) {
-        btnClose->hide();
-        sGetWindowPosition();
-        btnClose->resize(btnClose->width(), btnClose->height() + 10);
-    }
+    sPlaceWithoutClose(btnClose);
     sBuildScriptsList();
-}
-
-void wScripts::Event_Close() {
-    sSetWindowPosition();
-}
-
-void wScripts::closeEvent(QCloseEvent* event) {
-    Event_Close();
-    event->accept();
-}
-
-void wScripts::sGetWindowPosition() {
-    mWindowPlacement::sRestore(this, pWindowName, mWindowPlacement::Form::Full,
-                               mWindowPlacement::Guard::OtherThanM);
-}
-
-void wScripts::sSetWindowPosition() {
-    mWindowPlacement::sStore(this, pWindowName, 100, mWindowPlacement::Guard::OtherThanM);
 }

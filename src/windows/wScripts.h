@@ -1,7 +1,8 @@
 #pragma once
 
+#include "windows/SecondaryWindow.h"
+
 #include <QString>
-#include <QWidget>
 
 class QGroupBox;
 class QLabel;
@@ -16,7 +17,7 @@ class ListBox;
 // "Scripts": the stored scripts that the main window's script popup offers. The list shows every
 // stored script by name; selecting one loads it; Write stores the name and script, Delete removes
 // the selected script, Clear empties the fields.
-class wScripts : public QWidget {
+class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:
     // The open window, or a new one (opened and shown) when there is none.
@@ -24,9 +25,6 @@ class wScripts : public QWidget {
     // The window if it exists, without creating it.
     static wScripts* existing();
     ~wScripts() override;
-
-    // Shows the window and brings it to the front.
-    void Show();
 
     static constexpr int kDesignWidth = 800;
     static constexpr int kDesignHeight = 468;
@@ -54,20 +52,12 @@ class wScripts : public QWidget {
     void lstScripts_Change();
     void pilDelete_ButtonAction();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     wScripts();
     void Layout();
     void CreateControls();
     void connectHandlers();
     void Event_Open();
-    void Event_Close();
     void sSetupWindow();
-    void sGetWindowPosition();
-    void sSetWindowPosition();
     void sBuildScriptsList();
-
-    QString pWindowName = QStringLiteral("wScripts");
 };

@@ -3,16 +3,16 @@
 #include "controls/PillButton.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
-#include "core/mWindowPlacement.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
+#include "platform/SingleWindow.h"
 #include "windows/MainWindowHooks.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +21,8 @@
 #include <QToolButton>
 
 namespace {
-QPointer<wServers> gInstance;
+platform::SingleWindow<wServers> gWindow;
 
-constexpr int kMaxSize = 32000;
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
 const QString kSQLite = QStringLiteral("SQLite");
 const QString kHostCaption = QStringLiteral("Host");
@@ -53,14 +52,6 @@ QLineEdit* field(const QString& name, int typingLimit) {
     return f;
 }
 
-PillButton* pill(QWidget* parent, const QString& name, const QString& caption, int left) {
-    auto* p = new PillButton(parent);
-    p->setObjectName(name);
-    p->setCaption(caption);
-    p->setGeometry(left, 283, 100, PillButton::kHeight);
-    return p;
-}
-
 // Replaces the field's text by its upper- or lower-case form once the user has edited it; text set
 // by the window stays as it is.
 void applyCaseRule(QLineEdit* field, bool upper) {
@@ -75,22 +66,15 @@ void refillMainPopup() {
 } // namespace
 
 wServers* wServers::instance() {
-    if (!gInstance) {
-        gInstance = new wServers();
-        gInstance->Event_Open();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wServers(); },
+                            [](wServers* window) {
+                                window->Event_Open();
+                                window->show();
+                            });
 }
 
 wServers* wServers::existing() {
-    return gInstance;
-}
-
-void wServers::Show() {
-    show();
-    raise();
-    activateWindow();
+    return gWindow.existing();
 }
 
 const QStringList& wServers::fTypes() {
@@ -112,10 +96,7 @@ wServers::FieldLayout wServers::fLayoutFor(const QString& type) {
     return FieldLayout::None;
 }
 
-// A window of its own in front of the main window, which it goes with.
-wServers::wServers() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
-    setObjectName(QStringLiteral("wServers"));
-    setAttribute(Qt::WA_DeleteOnClose);
+wServers::wServers() : SecondaryWindow(Qt::Window, QStringLiteral("wServers"), QStringLiteral("wServers")) {
     Layout();
     CreateControls();
     connectHandlers();
@@ -124,11 +105,8 @@ wServers::wServers() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
 wServers::~wServers() = default;
 
 void wServers::Layout() {
-    setWindowTitle(QStringLiteral("Servers"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    setMaximumSize(kMaxSize, kMaxSize);
+    sFrame(QStringLiteral("Servers"), Qt::WindowCloseButtonHint, {kDesignWidth, kDesignHeight},
+           {kDesignWidth, kDesignHeight});
 }
 
 void wServers::CreateControls() {
@@ -201,17 +179,7 @@ void wServers::createStoredList() {
 }
 
 void wServers::createButtons() {
-    pilClear = pill(this, QStringLiteral("pilClear"), QStringLiteral("Clear"), 340);
-    pilWrite = pill(this, QStringLiteral("pilWrite"), QStringLiteral("Write"), 452);
-    pilDelete = pill(this, QStringLiteral("pilDelete"), QStringLiteral("Delete"), 564);
-
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFont(platform::systemFont());
-    btnClose->setAutoDefault(false);
-    btnClose->setDefault(false);
-    btnClose->setFocusPolicy(Qt::ClickFocus);
-    btnClose->setGeometry(694, 283, 80, 20);
+    std::tie(pilClear, pilWrite, pilDelete, btnClose) = fEditButtons(283, 340, 694);
 }
 
 void wServers::connectHandlers() {
@@ -342,8 +310,7 @@ void wServers::lstServers_Change() {
     auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord(name);
     if (!record)
         return;
-    QPointer<wServers> self(this);
-    for (record->moveFirst(); !record->eof(); record->moveNext()) {
+    const bool open = fEachRecord(*record, [&] {
         edtDescription->setText(record->idxText(1));
         edtType->setText(record->idxText(2));
         edtIPAddress->setText(record->idxText(3));
@@ -351,10 +318,10 @@ void wServers::lstServers_Change() {
         edtDBName->setText(record->idxText(5));
         edtUserName->setText(record->idxText(6));
         edtPassword->setText(record->idxText(7));
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+    });
+    if (!open)
+        return;
+    QPointer<wServers> self(this);
     // A stored type that is no row of the popup leaves the popup and the layout as they are.
     for (int row = 0; row < popupTYPE->count(); ++row) {
         if (popupTYPE->itemData(row).toString().compare(edtType->text(), Qt::CaseInsensitive) == 0)
@@ -371,15 +338,10 @@ void wServers::selectTypeRow(int row) {
 }
 
 void wServers::pilDelete_ButtonAction() {
-    QPointer<wServers> self(this);
-    for (int row = 0; row < lstServers->ListCount(); ++row) {
-        if (!lstServers->Selected(row))
-            continue;
-        mCodeBaseSQL_Cache::SQL_s_Cache_DeleteSettingsRecord(lstServers->Cell(row, 0));
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+    if (!fEachSelectedRow(lstServers, [this](int row) {
+            mCodeBaseSQL_Cache::SQL_s_Cache_DeleteSettingsRecord(lstServers->Cell(row, 0));
+        }))
+        return;
     sBuildServersList();
     refillMainPopup();
 }
@@ -398,14 +360,10 @@ void wServers::sBuildServersList() {
     auto records = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllSettingsRecords();
     if (!records)
         return;
-    QPointer<wServers> self(this);
-    for (records->moveFirst(); !records->eof(); records->moveNext()) {
+    fEachRecord(*records, [&] {
         lstServers->AddRow(
             {records->idxText(1), records->idxText(2), records->idxText(3), records->idxText(4)});
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+    });
 }
 
 void wServers::Event_Open() {
@@ -413,29 +371,7 @@ void wServers::Event_Open() {
 }
 
 void wServers::sSetupWindow() {
-    if (mWindowPlacement::fKept()) {
-        btnClose->hide();
-        sGetWindowPosition();
-        btnClose->resize(btnClose->width(), btnClose->height() + 10);
-    }
+    sPlaceWithoutClose(btnClose);
     sBuildTypesPopup();
     sBuildServersList();
-}
-
-void wServers::Event_Close() {
-    sSetWindowPosition();
-}
-
-void wServers::closeEvent(QCloseEvent* event) {
-    Event_Close();
-    event->accept();
-}
-
-void wServers::sGetWindowPosition() {
-    mWindowPlacement::sRestore(this, pWindowName, mWindowPlacement::Form::Full,
-                               mWindowPlacement::Guard::OtherThanM);
-}
-
-void wServers::sSetWindowPosition() {
-    mWindowPlacement::sStore(this, pWindowName, 100, mWindowPlacement::Guard::OtherThanM);
 }

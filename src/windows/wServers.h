@@ -1,7 +1,8 @@
 #pragma once
 
+#include "windows/SecondaryWindow.h"
+
 #include <QString>
-#include <QWidget>
 
 class QComboBox;
 class QGroupBox;
@@ -18,7 +19,7 @@ class ListBox;
 // stored server; selecting one loads it into the fields; Write stores the fields under their
 // description, Delete removes the selected server, Clear empties the fields. Passwords go to the
 // desktop keyring, never into the list.
-class wServers : public QWidget {
+class wServers : public SecondaryWindow {
     Q_OBJECT
   public:
     // The open window, or a new one (opened and shown) when there is none.
@@ -26,9 +27,6 @@ class wServers : public QWidget {
     // The window if it exists, without creating it.
     static wServers* existing();
     ~wServers() override;
-
-    // Shows the window and brings it to the front.
-    void Show();
 
     static constexpr int kDesignWidth = 800;
     static constexpr int kDesignHeight = 323;
@@ -80,7 +78,6 @@ class wServers : public QWidget {
     void pilDelete_ButtonAction();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void sMakeAllInvisible();
 
@@ -93,14 +90,9 @@ class wServers : public QWidget {
     void createButtons();
     void connectHandlers();
     void Event_Open();
-    void Event_Close();
     void sSetupWindow();
-    void sGetWindowPosition();
-    void sSetWindowPosition();
     void sBuildServersList();
     void sBuildTypesPopup();
     void selectTypeRow(int row);
     void clearFields();
-
-    QString pWindowName = QStringLiteral("wServers");
 };

@@ -6,47 +6,35 @@
 #include "platform/EdgeLocks.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
-#include "windows/MainWindowHooks.h"
+#include "platform/SingleWindow.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 
 namespace {
-QPointer<wViewWinSettings> gInstance;
+platform::SingleWindow<wViewWinSettings> gWindow;
 
-constexpr int kMaxSize = 32000;
 constexpr platform::Locks kAllSides =
     platform::LockLeft | platform::LockTop | platform::LockRight | platform::LockBottom;
 constexpr platform::Locks kRightBottom = platform::LockRight | platform::LockBottom;
 } // namespace
 
 wViewWinSettings* wViewWinSettings::instance() {
-    if (!gInstance) {
-        gInstance = new wViewWinSettings();
-        gInstance->Event_Open();
-        gInstance->show();
-    }
-    return gInstance;
+    return gWindow.instance([] { return new wViewWinSettings(); },
+                            [](wViewWinSettings* window) {
+                                window->Event_Open();
+                                window->show();
+                            });
 }
 
 wViewWinSettings* wViewWinSettings::existing() {
-    return gInstance;
+    return gWindow.existing();
 }
 
-void wViewWinSettings::Show() {
-    show();
-    raise();
-    activateWindow();
-}
-
-// A window of its own in front of the main window, which it goes with.
-wViewWinSettings::wViewWinSettings() : QWidget(MainWindowHooks::fMainWindow(), Qt::Window) {
-    setObjectName(QStringLiteral("wViewWinSettings"));
-    setAttribute(Qt::WA_DeleteOnClose);
+wViewWinSettings::wViewWinSettings()
+    : SecondaryWindow(Qt::Window, QStringLiteral("wViewWinSettings"), QStringLiteral("wIViewWinSettings")) {
     Layout();
     CreateControls();
     connect(lstWindows, &platform::ListBox::Change, this, &wViewWinSettings::lstWindows_Change);
@@ -58,12 +46,8 @@ wViewWinSettings::wViewWinSettings() : QWidget(MainWindowHooks::fMainWindow(), Q
 wViewWinSettings::~wViewWinSettings() = default;
 
 void wViewWinSettings::Layout() {
-    setWindowTitle(QStringLiteral("Window Settings"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMaximizeButtonHint);
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    setMaximumSize(kMaxSize, kMaxSize);
+    sFrame(QStringLiteral("Window Settings"), Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint,
+           {kDesignWidth, kDesignHeight}, {kDesignWidth, kDesignHeight});
 }
 
 void wViewWinSettings::CreateControls() {
@@ -127,31 +111,18 @@ void wViewWinSettings::sShowWindows() {
     auto records = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllWindowSettings();
     if (!records)
         return;
-    QPointer<wViewWinSettings> self(this);
-    for (records->moveFirst(); !records->eof(); records->moveNext()) {
+    fEachRecord(*records, [&] {
         lstWindows->AddRow(records->idxText(1));
         const int row = lstWindows->LastIndex();
         for (int column = 1; column <= 5; ++column)
             lstWindows->setCell(row, column, records->idxText(column + 1));
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+    });
 }
 
 void wViewWinSettings::Event_Open() {
     sGetWindowPosition();
     lstWindows->setHeading(-1, kHeadings);
     sShowWindows();
-}
-
-void wViewWinSettings::Event_Close() {
-    sSetWindowPosition();
-}
-
-void wViewWinSettings::closeEvent(QCloseEvent* event) {
-    Event_Close();
-    event->accept();
 }
 
 void wViewWinSettings::sGetWindowPosition() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "windows/SecondaryWindow.h"
+
 #include <QString>
-#include <QWidget>
 
 class QGroupBox;
 class QPushButton;
@@ -12,7 +13,7 @@ class ListBox;
 
 // "Window Settings": every window placement in the local store, one row each, with Delete for the
 // selected one; its slider sets this window's own transparency, stored when it closes.
-class wViewWinSettings : public QWidget {
+class wViewWinSettings : public SecondaryWindow {
     Q_OBJECT
   public:
     // The open window, or a new one (opened and shown) when there is none.
@@ -20,9 +21,6 @@ class wViewWinSettings : public QWidget {
     // The window if it exists, without creating it.
     static wViewWinSettings* existing();
     ~wViewWinSettings() override;
-
-    // Shows the window and brings it to the front.
-    void Show();
 
     static constexpr int kDesignWidth = 568;
     static constexpr int kDesignHeight = 272;
@@ -37,18 +35,13 @@ class wViewWinSettings : public QWidget {
     void slideTransparency_ValueChanged();
     void btnDelete_Action();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     wViewWinSettings();
     void Layout();
     void CreateControls();
     void Event_Open();
-    void Event_Close();
-    void sGetWindowPosition();
-    void sSetWindowPosition();
+    // Always kept, with the slider's transparency.
+    void sGetWindowPosition() override;
+    void sSetWindowPosition() override;
     void sShowWindows();
-
-    QString pWindowName = QStringLiteral("wIViewWinSettings");
 };

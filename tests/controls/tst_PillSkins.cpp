@@ -1,9 +1,9 @@
+#include "PictureFiles.h"
 #include "ProgramFolders.h"
 #include "TestMain.h"
 
 #include "controls/PillSkins.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -35,19 +35,11 @@ const Skin kSkins[] = {
 
 // A picture file whose width tells which file it is.
 void writeSkin(const QString& folder, const QString& name, int width) {
-    QImage image(width, 18, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    QVERIFY(image.save(QDir(folder).filePath(name), "JPG"));
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    QVERIFY(testsupport::writePicture(QDir(folder).filePath(name), QSize(width, 18), Qt::gray));
 }
 
 QString shipped(const QString& name) {
-    return QCoreApplication::applicationDirPath() + "/Resources/" + name;
+    return testsupport::shippedPicture(name);
 }
 
 } // namespace
@@ -126,12 +118,8 @@ void tst_PillSkins::missingFileTriedAgain() {
 }
 
 void tst_PillSkins::unreadableFilesTriedAgain_data() {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("asFolder");
-    QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("text") << QByteArray("pop-norm-left\n") << false;
-    QTest::newRow("cut-off picture") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) << false;
-    QTest::newRow("a folder of that name") << QByteArray() << true;
+    testsupport::addUnreadablePictureRows(QByteArray("pop-norm-left\n"),
+                                          QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
 }
 
 void tst_PillSkins::unreadableFilesTriedAgain() {
@@ -139,10 +127,7 @@ void tst_PillSkins::unreadableFilesTriedAgain() {
     QFETCH(bool, asFolder);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg=false"));
     const QString path = mResources + "/pop-norm-left.jpg";
-    if (asFolder)
-        QVERIFY(QDir().mkpath(path));
-    else
-        writeBytes(path, content);
+    QVERIFY(testsupport::writeUnreadablePicture(path, content, asFolder));
     QVERIFY(PillSkins::popnormleft().isNull());
     QVERIFY(PillSkins::popnormleft().isNull());
     QLoggingCategory::setFilterRules(QString());

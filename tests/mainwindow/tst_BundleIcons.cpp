@@ -1,9 +1,9 @@
+#include "PictureFiles.h"
 #include "TestSupport.h"
 
 #include "controls/BundleIcons.h"
 #include "core/Vemo.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -44,9 +44,8 @@ const Icon kIcons[] = {
 
 // An opaque picture whose width tells which file it is.
 void writeIcon(const QString& folder, const QString& name, int width, int height = 4) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(200, 40, 40));
-    QVERIFY(image.save(QDir(folder).filePath(name), "PNG"));
+    QVERIFY(
+        testsupport::writePicture(QDir(folder).filePath(name), QSize(width, height), QColor(200, 40, 40)));
 }
 
 // A grey mask from rows of grey levels.
@@ -67,7 +66,7 @@ QList<int> alphaRow(const QPixmap& picture, int y) {
 }
 
 QString shipped(const QString& name) {
-    return QCoreApplication::applicationDirPath() + "/Resources/" + name;
+    return testsupport::shippedPicture(name);
 }
 
 } // namespace
@@ -153,12 +152,8 @@ void tst_BundleIcons::missingFileTriedAgain() {
 }
 
 void tst_BundleIcons::unreadableFilesTriedAgain_data() {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("asFolder");
-    QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("text") << QByteArray("speaker\n") << false;
-    QTest::newRow("cut-off picture") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10) << false;
-    QTest::newRow("a folder of that name") << QByteArray() << true;
+    testsupport::addUnreadablePictureRows(QByteArray("speaker\n"),
+                                          QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10));
 }
 
 void tst_BundleIcons::unreadableFilesTriedAgain() {
@@ -166,13 +161,7 @@ void tst_BundleIcons::unreadableFilesTriedAgain() {
     QFETCH(bool, asFolder);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     const QString path = mResources + "/speaker.png";
-    if (asFolder) {
-        QVERIFY(QDir().mkpath(path));
-    } else {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    QVERIFY(testsupport::writeUnreadablePicture(path, content, asFolder));
     writeMask(mResources, "speakerMask.png", {{0, 0}});
     QVERIFY(BundleIcons::speaker().isNull());
     QVERIFY(BundleIcons::speaker().isNull());

@@ -1,7 +1,6 @@
 // The Java bridge against the test Oracle server: a real JVM, the test driver jar and an H2 server
 // over TCP on loopback.
-#include "OracleStandIn.h"
-#include "TestSupport.h"
+#include "JdbcFixture.h"
 
 #include "core/Vemo.h"
 #include "platform/JavaVm.h"
@@ -20,8 +19,6 @@ using platform::JdbcDriver;
 using Kind = platform::JavaError::Kind;
 
 namespace {
-
-const char* const kDriverClass = "oracle.jdbc.driver.OracleDriver";
 
 const char* const kSeed = R"(
 CREATE TABLE APPUSER.EMP(ID INT PRIMARY KEY, NAME VARCHAR2(40) NOT NULL, SAL NUMBER(10,2), NOTE CLOB);
@@ -42,20 +39,8 @@ QString bodyOf(const QString& ddl) {
 
 } // namespace
 
-class TestJavaBridge : public QObject {
+class TestJavaBridge : public QObject, oracletest::JdbcFixture {
     Q_OBJECT
-
-    testsupport::Sandbox mSandbox;
-    testsupport::OracleStandIn mServer;
-    std::unique_ptr<JdbcDriver> mDriver;
-
-    std::shared_ptr<JdbcConnection> connectAsUser() {
-        auto connection = mDriver->connect(mServer.url(), testsupport::OracleStandIn::kUser,
-                                           testsupport::OracleStandIn::kPassword);
-        if (connection)
-            connection->setAutoCommit(false);
-        return connection;
-    }
 
     // Every value of a one-column query, in order.
     static QStringList column(JdbcConnection& connection, const QString& sql, const QStringList& binds = {}) {
@@ -68,11 +53,8 @@ class TestJavaBridge : public QObject {
 
   private Q_SLOTS:
     void initTestCase() {
-        QVERIFY2(mServer.start(kSeed), qPrintable(mServer.errorText()));
-        QVERIFY(testsupport::OracleStandIn::installDriverJar(mSandbox.programFolder()));
-        JavaError error;
-        mDriver = JdbcDriver::load(JdbcDriver::findJar("ojdbc5.jar"), kDriverClass, error);
-        QVERIFY2(mDriver, qPrintable(error.message));
+        const QString failure = startJdbc(kSeed);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(platform::JavaVm::running());
     }
 

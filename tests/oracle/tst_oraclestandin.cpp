@@ -1,8 +1,7 @@
 // The stand-in answers as an Oracle server and its thin driver do, where the program depends on it:
 // open work committed when a connection closes, numbers in plain digits, the indexes of key
 // constraints named after them, and every error with an Oracle-style code.
-#include "OracleStandIn.h"
-#include "TestSupport.h"
+#include "JdbcFixture.h"
 
 #include "core/Vemo.h"
 #include "platform/JdbcConnection.h"
@@ -11,7 +10,6 @@
 #include "platform/JdbcStatement.h"
 
 using platform::JdbcConnection;
-using platform::JdbcDriver;
 
 namespace {
 
@@ -46,29 +44,13 @@ QStringList rowsOf(JdbcConnection& connection, const QString& sql, const QString
 
 } // namespace
 
-class TestOracleStandIn : public QObject {
+class TestOracleStandIn : public QObject, oracletest::JdbcFixture {
     Q_OBJECT
-
-    testsupport::Sandbox mSandbox;
-    testsupport::OracleStandIn mServer;
-    std::unique_ptr<JdbcDriver> mDriver;
-
-    std::shared_ptr<JdbcConnection> connectAsUser() {
-        auto connection = mDriver->connect(mServer.url(), testsupport::OracleStandIn::kUser,
-                                           testsupport::OracleStandIn::kPassword);
-        if (connection)
-            connection->setAutoCommit(false);
-        return connection;
-    }
 
   private Q_SLOTS:
     void initTestCase() {
-        QVERIFY2(mServer.start(kSeed), qPrintable(mServer.errorText()));
-        QVERIFY(testsupport::OracleStandIn::installDriverJar(mSandbox.programFolder()));
-        platform::JavaError error;
-        mDriver =
-            JdbcDriver::load(JdbcDriver::findJar("ojdbc5.jar"), "oracle.jdbc.driver.OracleDriver", error);
-        QVERIFY2(mDriver, qPrintable(error.message));
+        const QString failure = startJdbc(kSeed);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Closing a connection commits what it left open; a rollback before the close still drops it.

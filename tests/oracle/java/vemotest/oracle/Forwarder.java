@@ -12,6 +12,7 @@ import java.sql.ResultSetMetaData;
 import java.sql.SQLException;
 import java.sql.Statement;
 import java.sql.Types;
+import java.util.Set;
 
 /**
  * Wraps every JDBC object that H2 hands out, so that its errors carry Oracle's codes and the
@@ -166,23 +167,24 @@ public final class Forwarder implements InvocationHandler {
         return index > 0 && index < columnTypes.length ? columnTypes[index] : Types.OTHER;
     }
 
+    // The calls that run (or prepare) the statement whose SQL text is their first argument.
+    private static final Set<String> STATEMENT_CALLS = Set.of("execute", "executeQuery", "executeUpdate",
+            "executeLargeUpdate", "addBatch", "prepareStatement", "prepareCall");
+
+    private static String sqlArgument(Object[] args) {
+        return args != null && args.length > 0 && args[0] instanceof String ? (String) args[0] : null;
+    }
+
+    /** The SQL text of a statement-running call, or null for any other call. */
+    static String statementSql(Method method, Object[] args) {
+        return STATEMENT_CALLS.contains(method.getName()) ? sqlArgument(args) : null;
+    }
+
+    // nativeSQL runs nothing, but answers the text as the server would take it.
     private static void rewriteSqlArgument(Method method, Object[] args) {
-        if (args == null || args.length == 0 || !(args[0] instanceof String))
-            return;
-        switch (method.getName()) {
-        case "execute":
-        case "executeQuery":
-        case "executeUpdate":
-        case "executeLargeUpdate":
-        case "addBatch":
-        case "prepareStatement":
-        case "prepareCall":
-        case "nativeSQL":
-            args[0] = SqlRewriter.rewrite((String) args[0]);
-            break;
-        default:
-            break;
-        }
+        String sql = sqlArgument(args);
+        if (sql != null && (STATEMENT_CALLS.contains(method.getName()) || method.getName().equals("nativeSQL")))
+            args[0] = SqlRewriter.rewrite(sql);
     }
 
     private Object wrapResult(Class<?> declared, Object result) {

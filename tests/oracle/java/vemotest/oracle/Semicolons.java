@@ -16,22 +16,8 @@ final class Semicolons {
 
     /** Refuses the SQL text of a statement-running call, as the server would. */
     static void refuseInStatement(Method method, Object[] args) throws SQLException {
-        if (args == null || args.length == 0 || !(args[0] instanceof String))
-            return;
-        switch (method.getName()) {
-        case "execute":
-        case "executeQuery":
-        case "executeUpdate":
-        case "executeLargeUpdate":
-        case "addBatch":
-        case "prepareStatement":
-        case "prepareCall":
-            break;
-        default:
-            return;
-        }
-        String sql = (String) args[0];
-        if (!PLSQL.matcher(sql).find() && hasSeparator(sql))
+        String sql = Forwarder.statementSql(method, args);
+        if (sql != null && !PLSQL.matcher(sql).find() && hasSeparator(sql))
             throw OracleErrors.ora(911, "invalid character", null);
     }
 

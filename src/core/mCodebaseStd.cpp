@@ -86,12 +86,12 @@ void sSetPlatformVariable() {
 }
 
 QString fParseXMLTypeFile(const QString& source, const QString& tag) {
-    const int open = source.indexOf("<" + tag + ">", 0, Qt::CaseInsensitive);
-    const int close = source.indexOf("</" + tag + ">", 0, Qt::CaseInsensitive);
+    const qsizetype open = source.indexOf("<" + tag + ">", 0, Qt::CaseInsensitive);
+    const qsizetype close = source.indexOf("</" + tag + ">", 0, Qt::CaseInsensitive);
     // A line without both tags, or with them the wrong way round, holds no value.
     if (open < 0 || close < 0)
         return QString();
-    const int start = open + tag.size() + 2;
+    const qsizetype start = open + tag.size() + 2;
     if (close < start)
         return QString();
     return source.mid(start, close - start);

@@ -749,10 +749,10 @@ bool wMain::fAcceptsDrop(const QMimeData* data) {
     return data->hasText();
 }
 
-void wMain::edtQuery_DropObject(const QMimeData* data) {
-    if (data->hasUrls()) {
+void wMain::edtQuery_DropObject(const QMimeData* mime) {
+    if (mime->hasUrls()) {
         QList<QUrl> files;
-        for (const QUrl& url : data->urls())
+        for (const QUrl& url : mime->urls())
             if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
                 files << url;
         QPointer<wMain> alive(this);
@@ -764,8 +764,8 @@ void wMain::edtQuery_DropObject(const QMimeData* data) {
                 edtQuery->setPlainText(text);
             platform::yieldToFramework();
         }
-    } else if (data->hasText()) {
-        edtQuery->setPlainText(data->text());
+    } else if (mime->hasText()) {
+        edtQuery->setPlainText(mime->text());
     }
 }
 

@@ -179,7 +179,7 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     void rbResults_Action();
     void edtQuery_MouseDown(const QPoint& position);
     // Dropped text replaces the editor's text; dropped text files load one after the other.
-    void edtQuery_DropObject(const QMimeData* data);
+    void edtQuery_DropObject(const QMimeData* mime);
     static bool fAcceptsDrop(const QMimeData* data);
     // A dropped file's text, or a null text after telling the user why it cannot be loaded.
     static QString fReadDroppedFile(const QString& path);

@@ -79,7 +79,8 @@ class RealDialogs : public DialogHandler {
         if (const qsizetype cancel = buttons.indexOf(kCancelCaption); cancel >= 0)
             box.setEscapeButton(made.at(cancel));
         box.exec();
-        return made.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+        // The answer counts among the few buttons the caller named, so it always fits an int.
+        return static_cast<int>(made.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
     }
 
     QString openFile(QWidget* owner, const QString& caption, const QString& filter) override {

@@ -16,7 +16,7 @@ class LimitedTextEdit : public QTextEdit {
     int typingLimit() const { return mLimit; }
     void setTypingLimit(int maxChars) { mLimit = maxChars; }
     // True when inserting this many characters in place of the selection keeps within the limit.
-    bool fRoomFor(int insertedChars) const;
+    bool fRoomFor(qsizetype insertedChars) const;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -363,8 +363,8 @@ void ListBox::applyDragModes() {
 // The model moves the rows when they are dropped on this list, so nothing is removed here after the
 // drag, whatever the target answered.
 void ListBox::startDrag(Qt::DropActions) {
-    QMimeData* data = mModel->mimeData(selectionModel()->selectedIndexes());
-    if (!data)
+    QMimeData* mime = mModel->mimeData(selectionModel()->selectedIndexes());
+    if (!mime)
         return;
     Qt::DropActions actions;
     if (mEnableDrag)
@@ -372,7 +372,7 @@ void ListBox::startDrag(Qt::DropActions) {
     if (mEnableDragReorder)
         actions |= Qt::MoveAction;
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(actions, mEnableDragReorder ? Qt::MoveAction : Qt::CopyAction);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/SqliteDatabase.h"
 
+#include "platform/IntRange.h"
+
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -22,7 +24,8 @@ bool bindAll(sqlite3_stmt* stmt, const QVariantList& binds) {
             rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
         } else {
             const QByteArray utf8 = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text64(stmt, i + 1, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         if (rc != SQLITE_OK)
             return false;
@@ -204,7 +207,13 @@ bool SqliteDatabase::prepareRaw(const QString& sql, const QVariantList& binds, s
         return false;
     }
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(mDb, utf8.constData(), utf8.size(), stmt, nullptr) != SQLITE_OK) {
+    // SQLite takes a statement's length as an int.
+    const std::optional<int> length = fIntIfFits(utf8.size());
+    if (!length) {
+        setError(SQLITE_TOOBIG, QString::fromUtf8(sqlite3_errstr(SQLITE_TOOBIG)));
+        return false;
+    }
+    if (sqlite3_prepare_v2(mDb, utf8.constData(), *length, stmt, nullptr) != SQLITE_OK) {
         setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
         sqlite3_finalize(*stmt);
         *stmt = nullptr;

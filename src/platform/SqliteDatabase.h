@@ -112,8 +112,8 @@ class RecordSet {
   public:
     RecordSet(QStringList columns, QVector<QVariantList> rows);
 
-    int recordCount() const { return mRows.size(); }
-    int fieldCount() const { return mColumns.size(); }
+    qsizetype recordCount() const { return mRows.size(); }
+    qsizetype fieldCount() const { return mColumns.size(); }
     QString columnName(int column) const { return mColumns.value(column); }
     bool eof() const { return mPos >= mRows.size(); }
     void moveFirst() { mPos = 0; }
@@ -129,7 +129,7 @@ class RecordSet {
   private:
     QStringList mColumns;
     QVector<QVariantList> mRows;
-    int mPos = 0;
+    qsizetype mPos = 0;
 };
 
 } // namespace platform

@@ -14,24 +14,24 @@ bool isBlank(QChar c) {
 }
 
 QString withoutLeadingBlanks(const QString& text) {
-    int i = 0;
+    qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
     return text.mid(i);
 }
 
 // Where the first character after the blanks and comments from `from` on stands.
-int skipBlanksAndComments(const QString& text, int from) {
-    int i = from;
+qsizetype skipBlanksAndComments(const QString& text, qsizetype from) {
+    qsizetype i = from;
     while (i < text.size()) {
         if (isBlank(text[i])) {
             ++i;
         } else if (text.mid(i, 2) == QLatin1String("--")) {
-            const int end = text.indexOf('\n', i);
-            i = end < 0 ? int(text.size()) : end + 1;
+            const qsizetype end = text.indexOf('\n', i);
+            i = end < 0 ? text.size() : end + 1;
         } else if (text.mid(i, 2) == QLatin1String("/*")) {
-            const int end = text.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? int(text.size()) : end + 2;
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? text.size() : end + 2;
         } else {
             break;
         }
@@ -48,7 +48,7 @@ const QStringList kEndingWords{"COMMIT",   "ROLLBACK", "CREATE",  "ALTER",  "DRO
 QString fClean(const QString& text) {
     QString clean;
     clean.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == '\r') {
             clean += '\n';
@@ -85,7 +85,7 @@ QStringList fSplitScript(const QString& script) {
     QStringList parts;
     QString current;
     enum class In { Code, Literal, Name, LineComment, BlockComment } in = In::Code;
-    for (int i = 0; i < script.size(); ++i) {
+    for (qsizetype i = 0; i < script.size(); ++i) {
         const QChar c = script[i];
         const QChar next = i + 1 < script.size() ? script[i + 1] : QChar();
         switch (in) {
@@ -133,8 +133,8 @@ QStringList fSplitScript(const QString& script) {
 }
 
 QString fTrimmed(const QString& text) {
-    int first = 0;
-    int end = int(text.size());
+    qsizetype first = 0;
+    qsizetype end = text.size();
     while (first < end && isBlank(text[first]))
         ++first;
     while (end > first && isBlank(text[end - 1]))
@@ -147,7 +147,7 @@ bool fHoldsStatement(const QString& text) {
 }
 
 QString fFirstWord(const QString& statement) {
-    int i = skipBlanksAndComments(statement, 0);
+    qsizetype i = skipBlanksAndComments(statement, 0);
     QString word;
     while (i < statement.size() && (statement[i].isLetter() || statement[i] == '_'))
         word += statement[i++].toUpper();
@@ -155,7 +155,7 @@ QString fFirstWord(const QString& statement) {
 }
 
 QString fWithoutTrailingSemicolon(const QString& statement) {
-    int end = int(statement.size());
+    qsizetype end = statement.size();
     while (end > 0 && isBlank(statement[end - 1]))
         --end;
     return end > 0 && statement[end - 1] == ';' ? statement.left(end - 1) : statement;
@@ -164,7 +164,7 @@ QString fWithoutTrailingSemicolon(const QString& statement) {
 Query fQuery(const QString& text) {
     const QString statement = fWithoutTrailingSemicolon(text);
     const QStringList parts = fSplitScript(statement);
-    for (int i = 1; i < parts.size(); ++i)
+    for (qsizetype i = 1; i < parts.size(); ++i)
         if (fHoldsStatement(parts[i]))
             return Query{parts.first(), true};
     return Query{statement, false};
@@ -173,7 +173,7 @@ Query fQuery(const QString& text) {
 Effect fTransactionEffect(const QString& statement) {
     const QString word = fFirstWord(statement);
     // ROLLBACK TO a savepoint keeps what came before the savepoint.
-    const int afterWord = skipBlanksAndComments(statement, 0) + int(word.size());
+    const qsizetype afterWord = skipBlanksAndComments(statement, 0) + word.size();
     if (word == QLatin1String("ROLLBACK") && fFirstWord(statement.mid(afterWord)) == QLatin1String("TO"))
         return Effect::Keeps;
     if (kEndingWords.contains(word))

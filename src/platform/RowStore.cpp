@@ -167,9 +167,9 @@ struct RowView {
 
 } // namespace
 
-RowStore::Chunk::Chunk(std::size_t size, bool large)
-    : data(large ? static_cast<char*>(largeblocks::allocate(size)) : new char[size]), capacity(size),
-      large(large) {}
+RowStore::Chunk::Chunk(std::size_t size, bool inLargeBlocks)
+    : data(inLargeBlocks ? static_cast<char*>(largeblocks::allocate(size)) : new char[size]), capacity(size),
+      large(inLargeBlocks) {}
 
 RowStore::Chunk::~Chunk() {
     if (large)

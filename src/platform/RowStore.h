@@ -67,7 +67,7 @@ class RowStore {
     };
     // A run of rows' bytes; large chunks come from LargeBlocks.
     struct Chunk {
-        Chunk(std::size_t size, bool large);
+        Chunk(std::size_t size, bool inLargeBlocks);
         ~Chunk();
         Chunk(const Chunk&) = delete;
         Chunk& operator=(const Chunk&) = delete;

@@ -15,4 +15,5 @@ vemo_warnings(keyring_slow)
 add_test(NAME keyring_slow
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with-keyring.sh $<TARGET_FILE:keyring_slow>
   WORKING_DIRECTORY ${VEMO_BIN_DIR})
-set_tests_properties(keyring_slow PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+# Half a minute of waiting on the keyring: started first, it runs beside the rest of the suite.
+set_tests_properties(keyring_slow PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 COST 1000)

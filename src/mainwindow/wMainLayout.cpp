@@ -245,12 +245,8 @@ void wMain::_CreateControls0() {
     tbMain1->setObjectName("tbMain1");
     addToolBar(Qt::TopToolBarArea, tbMain1);
 
-    slideTransparency = make(new QSlider(Qt::Horizontal), "slideTransparency", window, 891, 586, 113, 16, RB);
-    slideTransparency->setRange(10, 100);
-    slideTransparency->setValue(100);
-    slideTransparency->setSingleStep(1);
-    slideTransparency->setPageStep(20);
-    slideTransparency->setTracking(true);
+    slideTransparency =
+        make(platform::transparencySlider(nullptr), "slideTransparency", window, 891, 586, 113, 16, RB);
     slideTransparency->setFocusPolicy(Qt::NoFocus);
 
     qlistMain = make(new SourceList, "qlistMain", window, 20, 14, 224, 454, LTB);

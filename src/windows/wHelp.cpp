@@ -171,13 +171,7 @@ void wHelp::CreateControls() {
     setTabOrder(edtHelpText, popupHELP);
     edtHelpText->setFocus();
 
-    slideTransparency = new QSlider(Qt::Horizontal, mContent);
-    slideTransparency->setObjectName(QStringLiteral("slideTransparency"));
-    slideTransparency->setRange(10, 100);
-    slideTransparency->setValue(100);
-    slideTransparency->setSingleStep(1);
-    slideTransparency->setPageStep(20);
-    slideTransparency->setTracking(true);
+    slideTransparency = platform::transparencySlider(mContent);
     slideTransparency->setFocusPolicy(Qt::NoFocus);
     platform::placeLocked(slideTransparency, QRect(20, 286, 100, 16),
                           platform::LockLeft | platform::LockBottom);

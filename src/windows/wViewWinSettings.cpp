@@ -71,13 +71,7 @@ void wViewWinSettings::CreateControls() {
     lstWindows->setFont(platform::smallSystemFont());
     platform::placeLocked(lstWindows, QRect(QPoint(25, 34) - grpBox1->pos(), QSize(518, 187)), kAllSides);
 
-    slideTransparency = new QSlider(Qt::Horizontal, this);
-    slideTransparency->setObjectName(QStringLiteral("slideTransparency"));
-    slideTransparency->setRange(10, 100);
-    slideTransparency->setValue(100);
-    slideTransparency->setSingleStep(1);
-    slideTransparency->setPageStep(20);
-    slideTransparency->setTracking(true);
+    slideTransparency = platform::transparencySlider(this);
     platform::placeLocked(slideTransparency, QRect(320, 240, 100, 16), kRightBottom);
 
     btnDelete = new QPushButton(QStringLiteral("Delete"), this);

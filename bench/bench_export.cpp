@@ -7,12 +7,12 @@
 #include "BenchStart.h"
 #include "BenchSupport.h"
 #include "core/Vemo.h"
+#include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/mExport.h"
 #include "mainwindow/wMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/SqliteDatabase.h"
-#include "sessions/mCodeBaseStd_SQLite.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

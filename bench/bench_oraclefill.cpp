@@ -16,6 +16,7 @@
 
 #include "SpeechRecorder.h"
 #include "core/Vemo.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "mainwindow/wMain.h"
 #include "platform/JavaJars.h"
 #include "platform/JavaVm.h"
@@ -27,7 +28,6 @@
 #include "platform/Speech.h"
 #include "sessions/OracleWork.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
-#include "sessions/mCodeBaseStd_Oracle.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -11,13 +11,13 @@
 #include "BenchSupport.h"
 
 #include "core/Vemo.h"
+#include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
 #include "platform/RowStore.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/SQLiteWork.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
-#include "sessions/mCodeBaseStd_SQLite.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

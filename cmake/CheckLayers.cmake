@@ -5,9 +5,7 @@ set(allowed_platform platform)
 set(allowed_controls platform controls)
 set(allowed_core platform core)
 set(allowed_windows platform controls core windows)
-# The sessions still fill the main window's controls themselves; mainwindow goes from this list
-# once their database work is apart from it.
-set(allowed_sessions platform core sessions mainwindow)
+set(allowed_sessions platform core sessions)
 set(allowed_mainwindow platform controls core sessions windows mainwindow)
 
 set(failures "")

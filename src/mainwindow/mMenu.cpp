@@ -2,10 +2,10 @@
 #include "windows/MainWindowHooks.h"
 #include "windows/MenuItemAccessors.h"
 
+#include "mainwindow/TransactionFlow.h"
 #include "mainwindow/wMain.h"
 #include "platform/SingleWindow.h"
 #include "platform/WindowClosing.h"
-#include "sessions/TransactionFlow.h"
 
 #include <QApplication>
 #include <QLineEdit>

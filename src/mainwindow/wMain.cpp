@@ -13,6 +13,10 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
+#include "mainwindow/SessionTask.h"
+#include "mainwindow/TransactionFlow.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
+#include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/mExport.h"
 #include "mainwindow/mMainChoices.h"
 #include "mainwindow/mMenu.h"
@@ -20,7 +24,6 @@
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wHover.h"
 #include "mainwindow/wResultsDetail.h"
-#include "platform/ActivityGuard.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
@@ -31,11 +34,10 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowClosing.h"
-#include "sessions/TransactionFlow.h"
+#include "sessions/OracleSession.h"
+#include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
-#include "sessions/mCodeBaseStd_Oracle.h"
-#include "sessions/mCodeBaseStd_SQLite.h"
 #include "windows/MainWindowHooks.h"
 #include "windows/wHelp.h"
 #include "windows/wSQLHistory.h"
@@ -55,6 +57,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -263,6 +266,13 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
+    // Work under way stops first (the engine interrupted, what it would still show dropped), so that
+    // the question below is about the session as it stands.
+    if (SessionTask::fBusy()) {
+        SqliteSession::current().stopWork();
+        OracleSession::current().stopWork();
+        proBar1->hide();
+    }
     // Either session may hold changes; the window stays open when the user keeps them. This comes
     // first, so that Cancel leaves every window as it was.
     if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite()) {
@@ -357,6 +367,9 @@ void wMain::sRestoreChosenRow() {
 }
 
 bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how) {
+    // The page of a session at work stays until the work has ended.
+    if (SessionTask::fBusy())
+        return false;
     const QString chosen = kind.toString();
     if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0 && !sDisconnectCurrentDB(pCurrentDBType))
         return false;
@@ -461,7 +474,7 @@ void wMain::popupSCRIPTS_Change() {
 // ---- Connection panel and toolbar --------------------------------------------------------------
 
 void wMain::pilConnect_ButtonAction() {
-    if (platform::ActivityGuard::busy())
+    if (SessionTask::fBusy())
         return;
     // The user may keep the open session rather than settle its changes; then nothing connects.
     if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
@@ -478,7 +491,8 @@ void wMain::pilConnect_ButtonAction() {
 }
 
 void wMain::pilDisconnect_ButtonAction() {
-    if (!sDisconnectCurrentDB(pCurrentDBType))
+    // A session at work is never closed from under it.
+    if (SessionTask::fBusy() || !sDisconnectCurrentDB(pCurrentDBType))
         return;
     setLamp(Lamp::NotConnected);
 }
@@ -489,10 +503,11 @@ void wMain::lstTables2_Change() {
     const QString table = lstTables2->Text();
     if (table.isEmpty())
         return;
+    if (SessionTask::fBusy())
+        return;
     pTableName = table;
     pTableOwner.clear();
-    mCodeBaseStd_SQLite::sDisplayColumns(table);
-    mCodeBaseStd_SQLite::sDisplayIndexes(table);
+    mCodeBaseStd_SQLite::sDisplayColumnsAndIndexes(table);
 }
 
 void wMain::connectObjectBrowser() {
@@ -512,10 +527,11 @@ void wMain::lstTables_Change() {
     const QString table = lstTables->Text();
     if (table.isEmpty())
         return;
+    if (SessionTask::fBusy())
+        return;
     pTableName = table;
     pTableOwner = mCodeBaseStd_Oracle::fListedOwner(lstTables);
-    mCodeBaseStd_Oracle::sDisplayColumns(table, pTableOwner);
-    mCodeBaseStd_Oracle::sDisplayIndexes(table, pTableOwner);
+    mCodeBaseStd_Oracle::sDisplayColumnsAndIndexes(table, pTableOwner);
 }
 
 namespace {
@@ -563,12 +579,7 @@ void wMain::rbFetch_Action(int index) {
     Q_UNUSED(index); // the choice is read from the buttons
     if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
         return;
-    const int choice = mCodeBaseStd_Oracle::fFetchChoice();
-    mCodeBaseStd_Oracle::sDisplayVersion();
-    mCodeBaseStd_Oracle::sDisplayTables(choice);
-    mCodeBaseStd_Oracle::sDisplayViews(choice);
-    mCodeBaseStd_Oracle::sDisplaySequences(choice);
-    mCodeBaseStd_Oracle::sDisplayTriggers(choice);
+    mCodeBaseStd_Oracle::sDisplayCatalogue(mCodeBaseStd_Oracle::fFetchChoice());
 }
 
 void wMain::pilExecute_ButtonAction() {
@@ -583,11 +594,14 @@ void wMain::pilExecute_ButtonAction() {
 void wMain::endTransaction(bool commit) {
     if (!pagPanel1->isVisible() || pagPanel1->currentIndex() != 1)
         return;
-    // A refusal is shown with the engine's code and message; the transaction stays for another try.
+    // A refusal is shown with the engine's code and message; the transaction stays for another try,
+    // unless the engine ended it itself, which the user is told.
     if (pCurrentDBType == kOracle)
-        commit ? mCodeBaseRdb_Oracle::sCommit() : mCodeBaseRdb_Oracle::sRollback();
+        TransactionFlow::sEndTransaction(OracleSession::current(), commit,
+                                         mCodeBaseRdb_Oracle::sReportTransactionEnd);
     else if (pCurrentDBType == kSQLite)
-        commit ? mCodeBaseRdb_SQLite::sCommit() : mCodeBaseRdb_SQLite::sRollback();
+        TransactionFlow::sEndTransaction(SqliteSession::current(), commit,
+                                         mCodeBaseRdb_SQLite::sReportTransactionEnd);
 }
 
 void wMain::pilCommit_ButtonAction() {

@@ -1,9 +1,11 @@
 #include "platform/JavaVm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <dlfcn.h>
 
@@ -58,6 +60,13 @@ struct ThreadAttachment {
 };
 thread_local ThreadAttachment tAttachment;
 
+// The main thread stays attached to the end: what static objects let go of after main() returns
+// still reaches the VM through it.
+bool onMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 JavaError bridgeError(JavaError::Kind kind, const QString& message) {
     JavaError error;
     error.kind = kind;
@@ -108,6 +117,11 @@ JavaVM* startFrom(const QString& libJvm, const QString& classPath, JavaError& er
             QString("The Java virtual machine of %1 did not start (JNI error %2)").arg(libJvm).arg(rc));
         return nullptr;
     }
+    // The start attaches the thread that starts the VM. Another thread than the program's main one
+    // (a session's) lets go of the VM when it ends, as the threads attached later do; the main thread
+    // stays attached to the end, for what is let go after main() returns.
+    if (!onMainThread())
+        tAttachment.vm = vm;
     return vm;
 }
 
@@ -191,7 +205,8 @@ JNIEnv* JavaVm::attachedEnv() {
         return env;
     if (rc == JNI_EDETACHED &&
         mVm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
-        tAttachment.vm = mVm;
+        if (!onMainThread())
+            tAttachment.vm = mVm;
         return env;
     }
     return nullptr;

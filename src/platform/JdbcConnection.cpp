@@ -90,6 +90,27 @@ std::shared_ptr<JdbcStatement> JdbcConnection::prepareStatement(const QString& s
     return statement;
 }
 
+template <class Run> auto JdbcConnection::running(const std::shared_ptr<JdbcStatement>& statement, Run run) {
+    {
+        std::lock_guard<std::mutex> lock(mRunningLock);
+        mRunning = statement;
+    }
+    auto result = run();
+    std::lock_guard<std::mutex> lock(mRunningLock);
+    mRunning.reset();
+    return result;
+}
+
+void JdbcConnection::cancelRunning() {
+    std::shared_ptr<JdbcStatement> statement;
+    {
+        std::lock_guard<std::mutex> lock(mRunningLock);
+        statement = mRunning;
+    }
+    if (statement)
+        statement->cancel();
+}
+
 std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const QStringList& binds,
                                                      const std::function<void()>& waiting) {
     const auto type = ResultSetType::ScrollInsensitive;
@@ -106,7 +127,7 @@ std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const Q
         auto statement = createStatement(type, concurrency);
         if (!statement)
             return nullptr;
-        auto rows = execute([&] { return statement->executeQuery(sql); });
+        auto rows = running(statement, [&] { return execute([&] { return statement->executeQuery(sql); }); });
         if (!rows)
             mError = statement->error();
         return rows;
@@ -120,7 +141,7 @@ std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const Q
             return nullptr;
         }
     }
-    auto rows = execute([&] { return statement->executeQuery(); });
+    auto rows = running(statement, [&] { return execute([&] { return statement->executeQuery(); }); });
     if (!rows)
         mError = statement->error();
     return rows;
@@ -131,7 +152,7 @@ int JdbcConnection::update(const QString& sql, const QStringList& binds) {
         auto statement = createStatement();
         if (!statement)
             return -1;
-        const int count = statement->executeUpdate(sql);
+        const int count = running(statement, [&] { return statement->executeUpdate(sql); });
         mError = statement->error();
         return count;
     }
@@ -144,7 +165,7 @@ int JdbcConnection::update(const QString& sql, const QStringList& binds) {
             return -1;
         }
     }
-    const int count = statement->executeUpdate();
+    const int count = running(statement, [&] { return statement->executeUpdate(); });
     mError = statement->error();
     return count;
 }

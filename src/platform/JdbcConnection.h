@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // One JDBC connection (java.sql.Connection), made by JdbcDriver::connect.
 //
@@ -63,6 +64,10 @@ class JdbcConnection : public std::enable_shared_from_this<JdbcConnection> {
     // (prepared when there are binds). Returns the update count, or -1 on failure.
     int update(const QString& sql, const QStringList& binds = {});
 
+    // From any thread: asks the driver to cancel the statement that query() or update() is running
+    // now (Statement.cancel()); nothing when none runs.
+    void cancelRunning();
+
     const JavaError& error() const { return mError; }
     const QString& url() const { return mUrl; }
     // The java.sql.Connection itself, for Java code of our own that reads over it (the benchmarks'
@@ -70,7 +75,12 @@ class JdbcConnection : public std::enable_shared_from_this<JdbcConnection> {
     jobject javaObject() const { return mConnection.get(); }
 
   private:
+    // Runs a statement's execution with the statement known to cancelRunning().
+    template <class Run> auto running(const std::shared_ptr<JdbcStatement>& statement, Run run);
+
     JniGlobalRef mConnection;
+    std::mutex mRunningLock;
+    std::shared_ptr<JdbcStatement> mRunning; // guarded by mRunningLock
     QString mUrl;
     JavaError mError;
     bool mClosed = false;

@@ -59,6 +59,7 @@ bool resolve(JNIEnv* env, Ids& ids) {
     ids.stmtGetResultSet = method(stmt, "getResultSet", "()Ljava/sql/ResultSet;");
     ids.stmtGetUpdateCount = method(stmt, "getUpdateCount", "()I");
     ids.stmtClose = method(stmt, "close", "()V");
+    ids.stmtCancel = method(stmt, "cancel", "()V");
 
     jclass prep = cls("java/sql/PreparedStatement");
     ids.prepSetString = method(prep, "setString", "(ILjava/lang/String;)V");

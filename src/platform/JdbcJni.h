@@ -14,7 +14,7 @@ struct Ids {
     jmethodID connSetAutoCommit, connGetAutoCommit, connCommit, connRollback, connClose, connIsClosed;
     jmethodID connCreateStatement, connCreateStatementTyped, connPrepareStatement;
     jmethodID stmtExecuteQuery, stmtExecuteUpdate, stmtExecute, stmtGetResultSet, stmtGetUpdateCount,
-        stmtClose;
+        stmtClose, stmtCancel;
     jmethodID prepSetString, prepSetNull, prepExecuteQuery, prepExecuteUpdate, prepExecute;
     jmethodID rsNext, rsBeforeFirst, rsGetStringIndex, rsGetStringLabel, rsWasNull, rsGetMetaData, rsGetClob,
         rsFindColumn, rsClose;

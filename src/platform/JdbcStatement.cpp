@@ -129,6 +129,13 @@ int JdbcStatement::updateCount() {
     return mError ? -1 : count;
 }
 
+void JdbcStatement::cancel() {
+    JavaError ignored;
+    jdbcjni::call(ignored, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        env->CallVoidMethod(mStatement.get(), ids.stmtCancel);
+    });
+}
+
 bool JdbcStatement::close() {
     mClosed = true;
     return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {

@@ -44,6 +44,9 @@ class JdbcStatement : public std::enable_shared_from_this<JdbcStatement> {
     int updateCount();
 
     bool close();
+    // From any thread while the statement runs on another: Statement.cancel(). Its own failure is
+    // of no interest (the statement may just have ended), so error() is left alone.
+    void cancel();
 
     const JavaError& error() const { return mError; }
     const std::shared_ptr<JdbcConnection>& connection() const { return mConnection; }

@@ -85,6 +85,11 @@ void ListBox::AddRowUtf8(const QByteArrayView* cells, int count) {
     mLastIndex = ListCount() - 1;
 }
 
+void ListBox::AddRows(RowStore&& block) {
+    mModel->appendBlock(std::move(block));
+    mLastIndex = ListCount() - 1;
+}
+
 void ListBox::AddRowUtf16(const QStringView* cells, int count) {
     mModel->appendRowUtf16(cells, count);
     mLastIndex = ListCount() - 1;

@@ -12,6 +12,7 @@ class QPainter;
 namespace platform {
 
 class ListBoxModel;
+class RowStore;
 
 // The list box every list of the program uses: rows of plain-text cells under optional column
 // headings, with the operations and events the windows and routines are written against.
@@ -40,6 +41,8 @@ class ListBox : public QTableView {
     void AddRowUtf8(const QByteArrayView* cells, int count);
     // The same for UTF-16 cells, as a Java driver hands them out.
     void AddRowUtf16(const QStringView* cells, int count);
+    // Appends a block of rows filled elsewhere (on a session's thread), without copying their text.
+    void AddRows(RowStore&& block);
     // Inserts a row with `text` in column 0 before `row`; a row past the end appends, a negative one
     // inserts at the top.
     void InsertRow(int row, const QString& text);

@@ -141,6 +141,11 @@ void ListBoxModel::appendRowUtf16(const QStringView* cells, int count) {
     postAnnouncement();
 }
 
+void ListBoxModel::appendBlock(RowStore&& block) {
+    mStore.appendRows(std::move(block));
+    postAnnouncement();
+}
+
 void ListBoxModel::appendRows(const QList<QStringList>& rows) {
     for (const QStringList& cells : rows)
         mStore.appendRow(fitted(cells));

@@ -48,6 +48,8 @@ class ListBoxModel : public QAbstractTableModel {
     void appendRows(const QList<QStringList>& rows);
     void appendRowUtf8(const QByteArrayView* cells, int count);
     void appendRowUtf16(const QStringView* cells, int count);
+    // Appends a block of rows that a producer filled (see RowStore::takeRows), sharing its bytes.
+    void appendBlock(RowStore&& block);
     void insertRowAt(int row, const QStringList& cells);
     void removeRowAt(int row);
     // Moves a row so that it stands before the row that was at `before` (the end when past it).

@@ -285,6 +285,50 @@ void RowStore::clear() {
     *this = RowStore();
 }
 
+RowStore RowStore::takeRows() {
+    seal();
+    RowStore block;
+    block.mRows = std::move(mRows);
+    block.mChunks = mChunks;
+    block.mLiveBytes = mLiveBytes;
+    // Only the chunk still being written stays; the block owns the others with this one.
+    if (mTail >= 0) {
+        mChunks = {mChunks[std::size_t(mTail)]};
+        mTail = 0;
+    } else {
+        mChunks.clear();
+    }
+    mRows.reset();
+    mLiveBytes = 0;
+    mWastedBytes = 0;
+    return block;
+}
+
+void RowStore::appendRows(RowStore&& block) {
+    seal();
+    block.seal();
+    if (block.rowCount() == 0)
+        return;
+    // Consecutive blocks share the chunk their producer was writing when it handed them over.
+    std::vector<std::uint32_t> index(block.mChunks.size());
+    for (std::size_t i = 0; i < block.mChunks.size(); ++i) {
+        const auto& chunk = block.mChunks[i];
+        if (!mChunks.empty() && mChunks.back() == chunk) {
+            index[i] = std::uint32_t(mChunks.size() - 1);
+        } else {
+            mChunks.push_back(chunk);
+            index[i] = std::uint32_t(mChunks.size() - 1);
+        }
+    }
+    Refs& rows = ownRefs();
+    const Refs& added = block.refs();
+    rows.reserve(rows.size() + added.size());
+    for (const Ref& ref : added)
+        rows.push_back(Ref{index[ref.chunk], ref.offset});
+    mLiveBytes += block.mLiveBytes;
+    block.clear();
+}
+
 qint64 RowStore::chunkBytes() const {
     qint64 total = 0;
     for (const auto& chunk : mChunks)
@@ -408,8 +452,9 @@ char* RowStore::allocate(std::size_t bytes, Ref& ref) {
         return mChunks.back()->data;
     }
     if (mTail < 0 || mTailUsed + bytes > mChunks[std::size_t(mTail)]->capacity) {
-        const bool large = mChunks.size() >= LargeAfterChunks;
+        const bool large = mChunksMade >= LargeAfterChunks;
         mChunks.push_back(std::make_shared<Chunk>(large ? largeblocks::kLargeBlock : ChunkSize, large));
+        ++mChunksMade;
         mTail = int(mChunks.size() - 1);
         mTailUsed = 0;
     }

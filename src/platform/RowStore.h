@@ -57,6 +57,14 @@ class RowStore {
     void truncateColumns(int columns);
     void clear();
 
+    // Hands every row over as a store of its own and leaves this one empty, without copying a byte:
+    // the rows' chunks are shared, and this store goes on writing new rows into the free part of its
+    // last chunk, which the rows handed over never reach. A producer on one thread fills a store and
+    // hands blocks of it to a consumer on another (after the hand-over, the block is the consumer's).
+    RowStore takeRows();
+    // Appends the rows of a block that takeRows() made, sharing its chunks.
+    void appendRows(RowStore&& block);
+
     // Bytes of the chunks this store holds, and of the row references.
     qint64 chunkBytes() const;
 
@@ -108,6 +116,9 @@ class RowStore {
     qint64 mWastedBytes = 0;
     int mOpenRow = -1;
     QStringList mOpenCells;
+    // Chunks this store ever made: a store that hands its rows over keeps few chunks at a time,
+    // yet is a big list all the same.
+    std::size_t mChunksMade = 0;
     // The numbers of the cells of the row being written.
     std::vector<std::uint64_t> mNumbers;
 };

@@ -182,6 +182,15 @@ bool SqliteDatabase::hasUncommittedChanges() const {
     return mDb && sqlite3_txn_state(mDb, nullptr) == SQLITE_TXN_WRITE;
 }
 
+bool SqliteDatabase::transactionOpen() const {
+    return mDb && !sqlite3_get_autocommit(mDb);
+}
+
+void SqliteDatabase::interrupt() {
+    if (mDb)
+        sqlite3_interrupt(mDb);
+}
+
 // With automatic commit off, a statement that writes opens the transaction that Commit or Rollback
 // ends; a read never does, so it takes no lock that outlives it.
 bool SqliteDatabase::beginBeforeWrite(sqlite3_stmt* stmt, bool* began) {

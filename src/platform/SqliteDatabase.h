@@ -74,6 +74,10 @@ class SqliteDatabase {
     void setBusyTimeout(int milliseconds);
     // A transaction is open and has written: there is something to commit or roll back.
     bool hasUncommittedChanges() const;
+    // A transaction is open, whether or not it has written yet.
+    bool transactionOpen() const;
+    // From any thread: makes the statement running on this connection stop at once, as refused.
+    void interrupt();
 
     // Runs one statement with its values bound to the ? placeholders in order.
     bool execute(const QString& sql, const QVariantList& binds = {});

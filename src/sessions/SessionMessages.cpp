@@ -20,7 +20,7 @@ void sWarnInvalidSqlNotConnected(const char* routine) {
 
 void sWarnInvalidStatement(const SessionWork::Result& refusal) {
     QString text = kInvalidStatementMessage;
-    if (!refusal.ok())
+    if (refusal.engineReported())
         text += mCodebaseStd::EndOfLine + ErrorReport::fCodeAndMessage(refusal.code, refusal.message);
     mCodebaseStd::sDisplayWarningMessage(text);
 }

@@ -26,8 +26,12 @@ struct Result {
     int code = 0;    // the engine's error code, when it failed or stopped
     QString message; // and its message
     int rows = 0;    // rows handed to the sink
+    // The failure meant that the connection is gone, and the session has closed.
+    bool connectionLost = false;
 
     bool ok() const { return end == End::Done; }
+    // The engine (or Java) said why the work failed: not merely that no session was open.
+    bool engineReported() const { return !ok() && (code != 0 || !message.isEmpty()); }
 };
 
 // A query's first column, row by row: a catalogue list.

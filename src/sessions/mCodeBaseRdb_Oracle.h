@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sessions/OracleSession.h"
 #include "sessions/SessionWork.h"
 
 #include <QString>
@@ -9,23 +10,25 @@
 
 namespace platform {
 class JdbcConnection;
-struct JavaError;
 } // namespace platform
 
-// The program's one Oracle session: a JDBC connection through the driver jar, held with its
-// connected flag until the next open replaces it.
+// The routines of the program's one Oracle session (OracleSession::current()), on the window's
+// thread: each shows what went wrong itself.
 namespace mCodeBaseRdb_Oracle {
 
 // The driver class the session loads from its jar.
-inline const QString kDriverClass = QStringLiteral("oracle.jdbc.driver.OracleDriver");
+inline const QString kDriverClass = OracleSession::kDriverClass;
 
-// Opens the session: 0 when it is open, -1 otherwise. The five texts go into the URL and the
-// logon unchanged.
+// The server's address as the driver takes it: "jdbc:oracle:thin:@//host:port/name".
+QString fUrl(const QString& host, const QString& port, const QString& dbName);
+// Opens the session here, waiting for it: 0 when it is open, -1 otherwise (after the warnings that
+// sReportOpenFailure shows).
 int sJAVA_Oracle_Open_Database_1(const QString& host, const QString& port, const QString& dbName,
                                  const QString& userName, const QString& password);
-// Why the last open returned -1: the driver's code and message when the driver refused the logon;
-// an empty failure when the open has shown its own warning.
-SessionWork::Result fLastOpenFailure();
+// Shows why an open failed, where the failure has a warning of its own (a missing jar, a driver
+// that did not load); returns what the connect flow still has to say: the driver's code and message
+// when it refused the logon, an empty failure otherwise.
+SessionWork::Result sReportOpenFailure(const OracleSession::Opened& opened);
 
 // The connection of the last successful open (nullptr before the first); after a close it stays
 // held, closed, and only the flag tells that no session is open.
@@ -34,27 +37,27 @@ bool GETpDBOracleConnectStatus_1();
 void SETpDBOracleConnectStatus_1(bool value);
 // A command, not a store: "Close" closes the held connection; any other text does nothing.
 void SETpDBOracleConnection_1(const QString& command);
-// End the open transaction on the held connection: true when it ended, or without an open session
-// (nothing to end). A refusal by the driver is shown in its "Error Code (EXE): " warning.
+
+// End the open transaction here, waiting for it: true when it ended, or without an open session
+// (nothing to end). A refusal is shown (sReportTransactionEnd).
 bool sCommit();
 bool sRollback();
-// Notes a statement that ran on the session: the driver cannot tell whether the transaction holds
-// changes, so the session keeps count of what changed data since the last commit or rollback.
+// Shows how an end of the transaction went: a refusal in its "Error Code (EXE): " warning; a lost
+// connection in its warning, which for a commit adds that the changes were not committed. True
+// when there is nothing left to settle.
+bool sReportTransactionEnd(bool commit, const SessionWork::Result& result);
+
+// Notes a statement that ran on the session.
 void sNoteStatementRun(const QString& sql);
 // The session is open and a statement has changed data since the last commit or rollback.
 bool fHoldsUncommittedChanges();
-
-// True for the errors that mean the session's connection is gone: the network, a closed
-// connection, a server shut down or a session ended by the server.
+// True for the errors that mean the session's connection is gone.
 bool fMeansConnectionLost(int code);
-// When the error means the connection is gone and it came from the open session's connection:
-// closes the session, tells the lost-session handler, shows one warning with the reason and
-// returns true. False otherwise, with nothing done.
-bool sConnectionLostIf(const std::shared_ptr<platform::JdbcConnection>& connection, int code,
-                       const QString& message);
+// A result that found the connection gone (the session has closed): tells the lost-session
+// handler and shows one warning with the reason, and `more` as its last line when given.
+void sReportConnectionLost(const SessionWork::Result& result, const QString& more = {});
 // Called after a session is found lost, to show it (the window's lamp and status).
 void sOnConnectionLost(std::function<void()> handler);
-
 // Back to the state at program start (tests).
 void sReset();
 

@@ -2,83 +2,79 @@
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
-#include "platform/SqliteDatabase.h"
-#include "sessions/SQLiteWork.h"
+#include "sessions/SqliteSession.h"
 
 namespace mCodeBaseRdb_SQLite {
 namespace {
-std::shared_ptr<platform::SqliteDatabase> pDBSQLiteDataBase;
-bool pDBSQLiteConnectStatus = false;
 
+const QString kCouldNotConnect = QStringLiteral("Warning:  Could Not Connect to SQLite (3) ...");
 const QString kCommitRefused = QStringLiteral("Warning:  Could Not Commit ...");
 const QString kRollbackRefused = QStringLiteral("Warning:  Could Not Roll Back ...");
+const QString kChangesLost = QStringLiteral(
+    "The Database Rolled the Changes Back Itself: They Are Lost and Nothing is Left to Commit ...");
 
-bool endTransaction(bool commit) {
-    if (!pDBSQLiteDataBase)
-        return true;
-    const SessionWork::Result result =
-        commit ? SQLiteWork::commit(*pDBSQLiteDataBase) : SQLiteWork::rollback(*pDBSQLiteDataBase);
-    if (result.ok())
-        return true;
-    mCodebaseStd::sDisplayWarningMessage((commit ? kCommitRefused : kRollbackRefused) +
-                                         mCodebaseStd::EndOfLine +
-                                         ErrorReport::fCodeAndMessage(result.code, result.message));
-    return false;
+SqliteSession& session() {
+    return SqliteSession::current();
 }
-SessionWork::Result pLastOpenResult;
+
 } // namespace
 
 int sRB_SQLite_Open_Database(const QString& path) {
-    SQLiteWork::Opened opened = SQLiteWork::open(path);
-    pDBSQLiteDataBase = std::move(opened.db);
-    pDBSQLiteConnectStatus = opened.result.ok();
-    pLastOpenResult = opened.result;
-    if (pDBSQLiteConnectStatus)
+    const SessionWork::Result opened = session().open(path);
+    if (opened.ok())
         return 0;
-    mCodebaseStd::sDisplayWarningMessage(
-        "Warning:  Could Not Connect to SQLite (3) ..." + mCodebaseStd::EndOfLine +
-        ErrorReport::fCodeAndMessage(opened.result.code, opened.result.message));
+    sReportOpenFailure(opened);
     return 1;
 }
 
-SessionWork::Result fLastOpenFailure() {
-    return pLastOpenResult;
+void sReportOpenFailure(const SessionWork::Result& failure) {
+    mCodebaseStd::sDisplayWarningMessage(kCouldNotConnect + mCodebaseStd::EndOfLine +
+                                         ErrorReport::fCodeAndMessage(failure.code, failure.message));
 }
 
 bool GETpDBSQLiteConnectStatus() {
-    return pDBSQLiteConnectStatus;
+    return session().isOpen();
 }
 
 void SETpDBSQLiteConnectStatus(bool value) {
-    pDBSQLiteConnectStatus = value;
+    session().setOpen(value);
 }
 
 std::shared_ptr<platform::SqliteDatabase> GETpDBSQLiteDatabase() {
-    return pDBSQLiteDataBase;
+    return session().database();
 }
 
 bool fHoldsUncommittedChanges() {
-    return pDBSQLiteConnectStatus && pDBSQLiteDataBase && pDBSQLiteDataBase->hasUncommittedChanges();
+    return session().holdsUncommittedChanges();
+}
+
+bool sReportTransactionEnd(bool commit, const SessionWork::Result& result) {
+    if (result.ok())
+        return true;
+    QString text = (commit ? kCommitRefused : kRollbackRefused) + mCodebaseStd::EndOfLine +
+                   ErrorReport::fCodeAndMessage(result.code, result.message);
+    // Some failures (a disk that fails mid-commit) make the engine roll back on its own.
+    const bool endedByEngine = !session().transactionOpen();
+    if (endedByEngine && commit)
+        text += mCodebaseStd::EndOfLine + kChangesLost;
+    mCodebaseStd::sDisplayWarningMessage(text);
+    return endedByEngine;
 }
 
 bool sCommit() {
-    return endTransaction(true);
+    return sReportTransactionEnd(true, session().commit());
 }
 
 bool sRollback() {
-    return endTransaction(false);
+    return sReportTransactionEnd(false, session().rollback());
 }
 
 void sRB_SQLite_Close_Database() {
-    if (pDBSQLiteDataBase)
-        pDBSQLiteDataBase->close();
-    pDBSQLiteConnectStatus = false;
+    session().close();
 }
 
 void sReset() {
-    pDBSQLiteDataBase.reset();
-    pDBSQLiteConnectStatus = false;
-    pLastOpenResult = SessionWork::Result{};
+    session().reset();
 }
 
 } // namespace mCodeBaseRdb_SQLite

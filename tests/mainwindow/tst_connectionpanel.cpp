@@ -47,6 +47,7 @@ struct Panel {
     }
     void pressConnect() {
         QTest::mouseClick(w->pilConnect, Qt::LeftButton, {}, QPoint(50, 9));
+        testsupport::waitForWork();
         QCoreApplication::processEvents();
     }
     // Which flow ran, told by its visible outcome.
@@ -96,6 +97,7 @@ void TestConnectionPanel::connectRouting() {
     p.showPage(page, kind);
     p.w->pagPanel1->setVisible(pageShown);
     p.pressConnect();
+    testsupport::waitForWork();
     QCOMPARE(p.flowSeen(), flow);
 }
 
@@ -103,11 +105,13 @@ void TestConnectionPanel::connectWhileConnectedClosesFirst() {
     Panel p;
     p.showPage(3, kSQLite);
     p.pressConnect();
+    testsupport::waitForWork();
     QVERIFY(!p.w->lampIsRed());
     // Connecting again to a file that is gone: the open session is closed first, then the connect
     // fails, so the lamp ends red.
     QFile::remove(p.w->edtIPAddress->text());
     p.pressConnect();
+    testsupport::waitForWork();
     QVERIFY(p.w->lampIsRed());
     QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
 }
@@ -116,13 +120,16 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     Panel p;
     p.showPage(3, kSQLite);
     p.pressConnect();
+    testsupport::waitForWork();
     QVERIFY(!p.w->lampIsRed());
     QTest::mouseClick(p.w->pilDisconnect, Qt::LeftButton, {}, QPoint(50, 9));
+    testsupport::waitForWork();
     QVERIFY(p.w->lampIsRed());
     QCOMPARE(p.w->sttInfo->text(), QString("Database Disconnected ..."));
     // With no session open, Disconnect only keeps the lamp red.
     p.box.dialogs.clear();
     QTest::mouseClick(p.w->pilDisconnect, Qt::LeftButton, {}, QPoint(50, 9));
+    testsupport::waitForWork();
     QVERIFY(p.w->lampIsRed());
     QVERIFY(p.box.dialogs.entries.isEmpty());
 }

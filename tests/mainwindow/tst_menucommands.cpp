@@ -10,12 +10,12 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
+#include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/mMenu.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
-#include "sessions/mCodeBaseStd_SQLite.h"
 #include "windows/cAutoUpdate.h"
 #include "windows/wAbout.h"
 #include "windows/wGeneralSettings.h"
@@ -430,6 +430,7 @@ void TestMenuCommands::quitWhileAQueryFillsTheGrid() {
     f.w->sListSelected("SQLite", "Query the Database", 1);
     f.w->edtIPAddress->setText(file);
     mCodeBaseStd_SQLite::sConnect();
+    testsupport::waitForWork();
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
     QPointer<wHelp> help = wHelp::instance();
     f.w->edtQuery->setPlainText("select * from big");
@@ -440,6 +441,7 @@ void TestMenuCommands::quitWhileAQueryFillsTheGrid() {
         f.w->FileQuit()->trigger();
     });
     f.w->pilExecute_ButtonAction();
+    testsupport::waitForWork();
     QVERIFY(quitChosen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!f.w);

@@ -3,6 +3,7 @@
 #include "DialogRecorder.h"
 #include "MemoryCredentialStore.h"
 #include "ProgramFolders.h"
+#include "WorkWait.h"
 
 #include "core/Vemo.h"
 

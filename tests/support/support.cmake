@@ -8,7 +8,8 @@ add_library(vemo_testsupport_base STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.h ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFiles.h ${CMAKE_CURRENT_LIST_DIR}/PictureFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeechRecorder.h ${CMAKE_CURRENT_LIST_DIR}/SpeechRecorder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.h ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.h ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WorkWait.h ${CMAKE_CURRENT_LIST_DIR}/WorkWait.cpp)
 target_include_directories(vemo_testsupport_base PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vemo_testsupport_base PUBLIC vemo_platform Qt6::Test)
 vemo_warnings(vemo_testsupport_base)

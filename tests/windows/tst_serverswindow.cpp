@@ -621,6 +621,7 @@ void TestServersWindow::deletingServerOfOpenSessionKeepsSession() {
     f.main->sListSelected("SQLite", "Database Overview", 1);
     f.main->popupSERVER->setCurrentIndex(f.main->popupSERVER->findText("SHOP"));
     f.main->pilConnect_ButtonAction();
+    testsupport::waitForWork();
     QVERIFY(!f.main->lampIsRed());
     QCOMPARE(f.main->edtIPAddress->text(), file);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/SessionTask.h"
 #include "sessions/SessionWork.h"
 
 #include <QString>
@@ -26,8 +27,17 @@ void sEndStopped(wMain* w, const SessionWork::Result& stopped);
 // after it did.
 void sReportOnlyFirstRan(wMain* w);
 
-// Runs a script part by part through the runner (0 run, -1 failed) and lists each in the grid.
-void sRunScript(const QString& statement, const std::function<int(const QString&)>& runner);
+// How a script's commands run: begin on the window's thread (it records the command; false when
+// the command may not run, which counts as failed), run on the session's thread, end back on the
+// window's thread (it shows a refusal; 0 run, -1 failed).
+struct Commands {
+    std::function<bool(const QString&)> begin;
+    std::function<SessionWork::Result(const QString&)> run;
+    std::function<int(const SessionWork::Result&)> end;
+};
+// Runs a script part by part, each on the session's thread, and lists each in the grid.
+void sRunScript(Session& session, const SessionTask::Guard& guard, const QString& statement,
+                Commands commands);
 
 // "[" + whole seconds since start + "s]"
 QString fElapsedText(double start);

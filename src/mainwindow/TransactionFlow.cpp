@@ -1,6 +1,7 @@
-#include "sessions/TransactionFlow.h"
+#include "mainwindow/TransactionFlow.h"
 
 #include "core/mCodebaseStd.h"
+#include "mainwindow/SessionTask.h"
 #include "platform/Dialogs.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
@@ -48,6 +49,17 @@ bool fSettleOracle() {
 bool fSettleSQLite() {
     return settle(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges, mCodeBaseRdb_SQLite::sCommit,
                   mCodeBaseRdb_SQLite::sRollback);
+}
+
+void sEndTransaction(Session& session, bool commit, Report report) {
+    const SessionTask::Guard guard = SessionTask::fBegin();
+    if (!guard)
+        return;
+    auto result = std::make_shared<SessionWork::Result>();
+    SessionTask::sRun(
+        session, guard,
+        [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
+        [result, commit, report = std::move(report)] { report(commit, *result); });
 }
 
 } // namespace TransactionFlow

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "sessions/Session.h"
+
 #include <QString>
+
+#include <functional>
 
 // Uncommitted changes are never dropped in silence: before a session closes (Connect while
 // connected, a change of database kind, Disconnect, closing the window) the user is asked once
@@ -19,5 +23,10 @@ extern const QString kCancelButton;
 // refused the commit (after its warning): the session and its changes stay as they were.
 bool fSettleOracle();
 bool fSettleSQLite();
+
+// Commit or Roll Back pressed: the session ends its transaction on its own thread, and `report`
+// shows how it went (see mCodeBaseRdb_*::sReportTransactionEnd). Nothing while other work runs.
+using Report = std::function<bool(bool commit, const SessionWork::Result& result)>;
+void sEndTransaction(Session& session, bool commit, Report report);
 
 } // namespace TransactionFlow

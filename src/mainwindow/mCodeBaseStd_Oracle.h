@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/SessionTask.h"
+
 #include <QString>
 
 namespace platform {
@@ -22,6 +24,11 @@ void sDisplayTriggers(int fetchChoice);
 // A table's columns and indexes. Without an open session the list is emptied and the user told.
 void sDisplayColumns(const QString& tableName, const QString& owner);
 void sDisplayIndexes(const QString& tableName, const QString& owner);
+// A table chosen in the list: its columns, then its indexes (not after the columns found the
+// connection lost).
+void sDisplayColumnsAndIndexes(const QString& tableName, const QString& owner);
+// The version banner and every object list, one after the other (the "User" and "All" choice).
+void sDisplayCatalogue(int fetchChoice);
 
 // The fetch choice the main window shows: 1 when "All" is set, else 0.
 int fFetchChoice();
@@ -39,10 +46,10 @@ void sFetchTriggerDataAndMetaData(const QString& name, const QString& owner);
 void sFetchColumnData(const QString& columnName, const QString& tableName, const QString& owner);
 
 void sExecute0Controller(bool explain);
-void sExecute1Script(const QString& statement);
-void sExecute2Query(const QString& statement);
-void sExecute3Lob(const QString& statement);
-void sExecute4Explain(const QString& statement);
+void sExecute1Script(const SessionTask::Guard& guard, const QString& statement);
+void sExecute2Query(const SessionTask::Guard& guard, const QString& statement);
+void sExecute3Lob(const SessionTask::Guard& guard, const QString& statement);
+void sExecute4Explain(const SessionTask::Guard& guard, const QString& statement);
 
 extern const QString kLobNull; // the grid's row for a LOB that is NULL
 

@@ -5,12 +5,12 @@
 #include "core/Vemo.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "platform/JavaVm.h"
 #include "platform/JdbcConnection.h"
 #include "platform/Shapes.h"
 #include "platform/Speech.h"
 #include "sessions/mCodeBaseSQL_Oracle.h"
-#include "sessions/mCodeBaseStd_Oracle.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +123,7 @@ class TestOracleConnect : public QObject {
         QTemporaryDir emptyHome;
         platform::JavaVm::setJavaHomeCandidates({emptyHome.path()});
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         const QStringList shown = dialogs(recorder());
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown[0].startsWith("W: " + kOpenFailed + "\n"), qPrintable(shown[0]));
@@ -151,6 +152,7 @@ class TestOracleConnect : public QObject {
         w->lstIndexes->AddRow("kept");
 
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
 
         QCOMPARE(dialogs(recorder()), QStringList());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
@@ -267,6 +269,7 @@ class TestOracleConnect : public QObject {
         w->dbStat1->SetFillColor(Qt::blue);
 
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
 
         const QStringList got = dialogs(recorder());
         QCOMPARE(got.size(), shown.size());
@@ -288,13 +291,16 @@ class TestOracleConnect : public QObject {
     // A second open closes the first connection; a close keeps the closed connection object.
     void reconnectAndClose() {
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         const auto first = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
         QVERIFY(first && !first->isClosed());
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         const auto second = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
         QVERIFY(first->isClosed());
         QVERIFY(second != first && !second->isClosed());
         wMain::instance()->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QCOMPARE(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), second);
         QVERIFY(second->isClosed());
@@ -336,11 +342,13 @@ class TestOracleConnect : public QObject {
         QFETCH(QString, owner);
         choose(fetchChoice);
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         clearHistory();
         wMain* w = wMain::instance();
         const int index = rows(w->lstTables).indexOf(row);
         QVERIFY(index >= 0);
         w->lstTables->setListIndex(index); // raises Change
+        testsupport::waitForWork();
 
         QCOMPARE(w->GETpTableName(), row.section('|', 0, 0));
         QCOMPARE(rows(w->lstColumns), columns);
@@ -360,13 +368,17 @@ class TestOracleConnect : public QObject {
     // and tells the user, without asking the closed connection.
     void tableSelectionAfterDisconnect() {
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         wMain* w = wMain::instance();
         w->lstTables->setListIndex(0);
+        testsupport::waitForWork();
         QVERIFY(w->lstColumns->ListCount() > 0 && w->lstIndexes->ListCount() > 0);
         w->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
         clearHistory();
         recorder().clear();
         w->lstTables->setListIndex(1);
+        testsupport::waitForWork();
         QCOMPARE(w->GETpTableName(), QString("O'NEIL TAB"));
         QCOMPARE(w->lstColumns->ListCount(), 0);
         QCOMPARE(w->lstIndexes->ListCount(), 0);
@@ -387,15 +399,18 @@ class TestOracleConnect : public QObject {
     void fetchChoice() {
         QFETCH(bool, connected);
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         wMain* w = wMain::instance();
         w->lstColumns->AddRow("kept");
         if (!connected)
             w->pilDisconnect_ButtonAction();
         clearHistory();
         w->radio("rbFetch", 1)->click();
+        testsupport::waitForWork();
         QCOMPARE(objectLists(), connected ? allLists() : userLists());
         QCOMPARE(history(), connected ? catalogueHistory("all") : QStringList());
         w->radio("rbFetch", 0)->click();
+        testsupport::waitForWork();
         QCOMPARE(objectLists(), userLists());
         QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
         QCOMPARE(dialogs(recorder()), QStringList());
@@ -408,6 +423,7 @@ class TestOracleConnect : public QObject {
         mCodeBaseRdb_Oracle::sCommit();
         mCodeBaseRdb_Oracle::sRollback();
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         auto count = [] {
             auto rows = mCodeBaseSQL_Oracle::SQL_f_Oracle_Query("SELECT COUNT(*) FROM emp WHERE id = 77");
             return rows && rows->next() ? rows->getString(1) : QString("none");
@@ -419,9 +435,11 @@ class TestOracleConnect : public QObject {
         QCOMPARE(mCodeBaseSQL_Oracle::SQL_f_Oracle_Command("INSERT INTO emp (id, name) VALUES (77, 'x')"), 0);
         mCodeBaseRdb_Oracle::sCommit();
         w->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
         mCodeBaseRdb_Oracle::sCommit();
         mCodeBaseRdb_Oracle::sRollback();
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         QCOMPARE(count(), QString("1"));
         QCOMPARE(mCodeBaseSQL_Oracle::SQL_f_Oracle_Command("DELETE FROM emp WHERE id = 77"), 0);
         mCodeBaseRdb_Oracle::sCommit();
@@ -429,17 +447,20 @@ class TestOracleConnect : public QObject {
     }
 
     // The server goes away under an open session: the first list query that fails closes the
-    // session with one warning and its reason, the lamp turns red, the lists that were not asked
-    // keep their rows; a connect fails with the reason while the server is down, and once it is
+    // session with one warning and its reason, the lamp turns red, every list keeps its rows (the
+    // one whose query failed too); a connect fails with the reason while the server is down, and once it is
     // back a connect starts clean. Runs last.
     void serverGoneWhileConnected() {
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         wMain* w = wMain::instance();
         QCOMPARE(w->dbStat1->FillColor(), kGreen);
+        const QStringList version = rows(w->lstVersion);
         mFixture.server.stop();
         clearHistory();
 
         w->radio("rbFetch", 1)->click();
+        testsupport::waitForWork();
 
         const QString noServer =
             "Error 17002: IO Error: The Network Adapter could not establish the connection";
@@ -449,23 +470,28 @@ class TestOracleConnect : public QObject {
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->isClosed());
         QCOMPARE(w->dbStat1->FillColor(), kRed);
         QCOMPARE(w->sttInfo->text(), QString("You are Not Connected to the Database ..."));
-        QCOMPARE(w->lstVersion->ListCount(), 0);
+        // Every list keeps the closed session's rows, the version among them.
+        QCOMPARE(rows(w->lstVersion), version);
         QCOMPARE(objectLists(), userLists());
         QCOMPARE(history(), QStringList{"SELECT banner FROM v$version"});
 
         recorder().clear();
         w->radio("rbFetch", 0)->click();
+        testsupport::waitForWork();
         w->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
         QCOMPARE(dialogs(recorder()), QStringList());
 
         choose(1);
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         QCOMPARE(dialogs(recorder()), QStringList{"I: " + kCouldNotConnect + "\n" + noServer});
 
         QVERIFY2(mFixture.server.start(), qPrintable(mFixture.server.errorText()));
         mFixture.setGoodLogon();
         recorder().clear();
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         QCOMPARE(dialogs(recorder()), QStringList());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QCOMPARE(w->dbStat1->FillColor(), kGreen);

@@ -4,10 +4,10 @@
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "platform/AppFolders.h"
 #include "platform/JdbcRowBlocks.h"
 #include "sessions/JavaUtil.h"
-#include "sessions/mCodeBaseStd_Oracle.h"
 
 #include <QFile>
 #include <QLabel>
@@ -60,6 +60,7 @@ class TestOracleGridFill : public QObject {
         mFixture.reset();
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         clearHistory();
     }
 
@@ -85,6 +86,7 @@ class TestOracleGridFill : public QObject {
         wMain* w = wMain::instance();
         w->edtQuery->setPlainText(sql);
         mCodeBaseStd_Oracle::sExecute0Controller(false);
+        testsupport::waitForWork();
 
         QCOMPARE(w->lstResults->Heading(-1), QString("Row\tID\tNAME\tNOTE"));
         const QStringList grid = rows(w->lstResults);
@@ -110,6 +112,7 @@ class TestOracleGridFill : public QObject {
         connect(&ticker, &QTimer::timeout, [&] { ++turns; });
         ticker.start();
         mCodeBaseStd_Oracle::sExecute0Controller(false);
+        testsupport::waitForWork();
         ticker.stop();
         QVERIFY(turns > 0);
         QCOMPARE(rows(w->lstResults), QStringList{"1|3"});
@@ -123,6 +126,7 @@ class TestOracleGridFill : public QObject {
         wMain* w = wMain::instance();
         w->edtQuery->setPlainText("SELECT 1 / (id - 3) FROM t WHERE id = 3 AND PAUSE(200) IS NULL");
         mCodeBaseStd_Oracle::sExecute0Controller(false);
+        testsupport::waitForWork();
         const QStringList shown = mFixture.sandbox.dialogs.messages();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith(JavaUtil::kSelectErrorPrefix), qPrintable(shown[0]));

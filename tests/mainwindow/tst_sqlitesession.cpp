@@ -4,6 +4,7 @@
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
 #include "platform/ListBox.h"
@@ -11,7 +12,6 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
-#include "sessions/mCodeBaseStd_SQLite.h"
 #include "windows/wSQLHistory.h"
 
 #include <QDir>
@@ -69,7 +69,7 @@ class TestSqliteSession : public QObject {
 };
 
 void TestSqliteSession::connectFillsTheCatalogue() {
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     QVERIFY(s.box.dialogs.entries.isEmpty());
     QCOMPARE(s.w->dbStat1->FillColor().name(), QString("#66ff66"));
@@ -95,19 +95,19 @@ void TestSqliteSession::connectFailures_data() {
         << "missing.db" << QByteArray()
         << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: "
                        "14\nMessage: unable to open database file",
-                       failed + "\nError 14: unable to open database file"};
+                       failed};
     QTest::newRow("not a database")
         << "junk.db" << QByteArray(4096, 'j')
         << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: 26\nMessage: "
                        "file is not a database",
-                       failed + "\nError 26: file is not a database"};
+                       failed};
 }
 
 void TestSqliteSession::connectFailures() {
     QFETCH(QString, path);
     QFETCH(QByteArray, content);
     QFETCH(QStringList, messages);
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.w->sDisconnectCurrentDB("SQLite");
     s.box.dialogs.clear();
@@ -145,9 +145,10 @@ void TestSqliteSession::tableSelectionShowsColumnsAndIndexes() {
     QFETCH(QStringList, columns);
     QFETCH(QStringList, indexes);
     QFETCH(QString, columnsSql);
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.w->lstTables2->setListIndex(row);
+    testsupport::waitForWork();
     QCOMPARE(rowsOf(s.w->lstColumns2), columns);
     QCOMPARE(rowsOf(s.w->lstIndexes2), indexes);
     QVERIFY(s.box.dialogs.entries.isEmpty());
@@ -159,13 +160,16 @@ void TestSqliteSession::tableSelectionShowsColumnsAndIndexes() {
 }
 
 void TestSqliteSession::listsKeepTheirRowsAfterDisconnect() {
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.w->lstTables2->setListIndex(0);
+    testsupport::waitForWork();
     s.w->pilDisconnect_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(s.w->sttInfo->text(), QString("Database Disconnected ..."));
     QCOMPARE(s.w->dbStat1->FillColor().name(), QString("#ff0000"));
     s.w->lstTables2->setListIndex(1);
+    testsupport::waitForWork();
     QCOMPARE(rowsOf(s.w->lstColumns2), QStringList({"ID", "NAME", "NOTE"}));
     QVERIFY(s.box.dialogs.entries.isEmpty());
 }
@@ -207,7 +211,7 @@ void TestSqliteSession::query() {
     QFETCH(QStringList, rows);
     QFETCH(QString, ran);
     QFETCH(bool, more);
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery(text);
     QCOMPARE(s.w->lstResults->Heading(-1), headings);
@@ -233,7 +237,7 @@ void TestSqliteSession::query() {
 
 // The engine's reason is shown, and no heading of the last result stays above the empty grid.
 void TestSqliteSession::failingQueryShowsItsReason() {
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("select * from t");
     const QStringList before = s.history();
@@ -290,7 +294,7 @@ void TestSqliteSession::script() {
     QFETCH(QString, status);
     QFETCH(int, tab);
     QFETCH(int, messages);
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery(text);
     QCOMPARE(s.w->lstResults->Heading(-1), QString("Command\tResult"));
@@ -315,13 +319,16 @@ void TestSqliteSession::script() {
 }
 
 void TestSqliteSession::executeWithoutSessionDoesNothing() {
-    Session s;
+    SqliteFixture s;
     s.w->sListSelected("SQLite", "Query the Database", 1);
     const QString status = s.w->sttInfo->text();
     s.w->edtQuery->setPlainText("select 1");
     s.w->pilExecute_ButtonAction();
+    testsupport::waitForWork();
     s.w->pilCommit_ButtonAction();
+    testsupport::waitForWork();
     s.w->pilRollback_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(s.w->sttInfo->text(), status);
     QVERIFY(s.w->proBar1->isHidden());
     QVERIFY(s.box.dialogs.entries.isEmpty());
@@ -329,7 +336,7 @@ void TestSqliteSession::executeWithoutSessionDoesNothing() {
 
 // Thousands of rows go through the grid's fast path for engine texts, each cell as the engine holds it.
 void TestSqliteSession::manyRowsReachTheGrid() {
-    Session s;
+    SqliteFixture s;
     const QStringList expected = makeBigTable(s.file, 5000);
     s.connectTo(s.file);
     s.runQuery("select id, name, note from big order by id");
@@ -343,7 +350,7 @@ void TestSqliteSession::manyRowsReachTheGrid() {
 // The engine fails on the third row: the two rows read stay, the status counts them, the user sees
 // the engine's code and message, and the statement stands in the history.
 void TestSqliteSession::queryStoppingPartWay() {
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     const QString text = "select id, abs(-9223372036854775807 - (id = 3)) as v from t";
     s.runQuery(text);
@@ -367,7 +374,7 @@ void TestSqliteSession::closingTheWindowWhileAFillYields_data() {
 // and the next window works with the same session.
 void TestSqliteSession::closingTheWindowWhileAFillYields() {
     QFETCH(bool, connecting);
-    Session s;
+    SqliteFixture s;
     makeBigTable(s.file, 5000);
     if (!connecting) {
         s.connectTo(s.file);
@@ -385,6 +392,7 @@ void TestSqliteSession::closingTheWindowWhileAFillYields() {
         mCodeBaseStd_SQLite::sConnect();
     else
         mCodeBaseStd_SQLite::sExecute0Controller();
+    QVERIFY(testsupport::waitForWork());
     QVERIFY(closed);
     QVERIFY(!s.w);
     QVERIFY(!platform::ActivityGuard::busy());

@@ -5,11 +5,11 @@
 #include "TestSupport.h"
 
 #include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
-#include "sessions/mCodeBaseStd_SQLite.h"
 #include "windows/wSQLHistory.h"
 
 #include <QLineEdit>
@@ -25,11 +25,11 @@ inline const char* const kSchema[] = {
     "INSERT INTO t VALUES (1, 'one', NULL), (2, 'two', 'a;b'), (3, 'Größe', '<b>x</b>')",
 };
 
-struct Session {
+struct SqliteFixture {
     testsupport::Sandbox box;
     QPointer<wMain> w;
     QString file;
-    explicit Session(bool withSchema = true) {
+    explicit SqliteFixture(bool withSchema = true) {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         file = box.dataFile("user.db");
         platform::SqliteDatabase db(file);
@@ -41,7 +41,7 @@ struct Session {
         w->sListSelected("SQLite", "Database Overview", 1);
         box.dialogs.clear();
     }
-    ~Session() {
+    ~SqliteFixture() {
         mCodeBaseRdb_SQLite::sReset();
         delete w.data();
         delete wSQLHistory::existing();
@@ -49,11 +49,13 @@ struct Session {
     void connectTo(const QString& path) {
         w->edtIPAddress->setText(path);
         mCodeBaseStd_SQLite::sConnect();
+        testsupport::waitForWork();
     }
     void runQuery(const QString& text) {
         w->sListSelected("SQLite", "Query the Database", 1);
         w->edtQuery->setPlainText(text);
         w->pilExecute_ButtonAction();
+        testsupport::waitForWork();
     }
     QStringList history() const {
         wSQLHistory* drawer = wSQLHistory::existing();

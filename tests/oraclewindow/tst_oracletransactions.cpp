@@ -5,10 +5,10 @@
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcDriver.h"
 #include "platform/Shapes.h"
-#include "sessions/mCodeBaseStd_Oracle.h"
 
 #include <QPlainTextEdit>
 
@@ -25,6 +25,7 @@ void runEditor(const QString& text, bool explain = false) {
     wMain* w = wMain::instance();
     w->edtQuery->setPlainText(text);
     mCodeBaseStd_Oracle::sExecute0Controller(explain);
+    testsupport::waitForWork();
 }
 
 int questionsAsked(const testsupport::DialogRecorder& dialogs) {
@@ -73,6 +74,7 @@ class TestOracleTransactions : public QObject {
         mFixture.reset();
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         mFixture.sandbox.dialogs.clear();
     }
     // Changes a case kept or committed are not left for the next one.
@@ -107,6 +109,7 @@ class TestOracleTransactions : public QObject {
         mFixture.sandbox.dialogs.clear();
         mFixture.sandbox.dialogs.choices = {RollBack};
         wMain::instance()->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
         QCOMPARE(questionsAsked(mFixture.sandbox.dialogs), pending ? 1 : 0);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
     }
@@ -123,6 +126,7 @@ class TestOracleTransactions : public QObject {
         w->sListSelected("Oracle 9i/10g/11g", "Query the Database", 1);
         runEditor("INSERT INTO emp (id, name) VALUES (51, 'y')");
         commit ? w->pilCommit_ButtonAction() : w->pilRollback_ButtonAction();
+        testsupport::waitForWork();
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
         QCOMPARE(otherSees("SELECT COUNT(*) FROM emp WHERE id = 51"), QString(commit ? "1" : "0"));
     }
@@ -154,6 +158,7 @@ class TestOracleTransactions : public QObject {
             w->pilDisconnect_ButtonAction();
         else
             w->close();
+        testsupport::waitForWork();
 
         QCOMPARE(questionsAsked(mFixture.sandbox.dialogs), answer == NoQuestion ? 0 : 1);
         QCOMPARE(mFixture.sandbox.dialogs.messages().join("|"), QString());

@@ -3,14 +3,31 @@
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
+#include "mainwindow/ConnectFlow.h"
 #include "mainwindow/wMain.h"
 #include "platform/Shapes.h"
-#include "sessions/ConnectFlow.h"
 #include "windows/wSQLHistory.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+
+namespace {
+
+// A fill that does its part at once and goes on to the next.
+ConnectFlow::Step fill(std::function<void()> part) {
+    return [part](const SessionTask::Guard&, const ConnectFlow::Next& next) {
+        part();
+        next();
+    };
+}
+
+// An open that succeeds.
+void opens(const SessionTask::Guard&, const ConnectFlow::Opened& opened) {
+    opened(SessionWork::Result{});
+}
+
+} // namespace
 
 class TestConnectFlow : public QObject {
     Q_OBJECT
@@ -47,10 +64,10 @@ class TestConnectFlow : public QObject {
         QFETCH(QString, shown);
         bool filled = false;
         ConnectFlow::sRun({wMain::instance()->edtIPAddress},
-                          [&] {
-                              return SessionWork::Result{SessionWork::End::Failed, code, message, 0};
+                          [&](const SessionTask::Guard&, const ConnectFlow::Opened& opened) {
+                              opened(SessionWork::Result{SessionWork::End::Failed, code, message, 0});
                           },
-                          {[&] { filled = true; }});
+                          {fill([&] { filled = true; })});
         QCOMPARE(mBox.dialogs.messages(), QStringList{shown});
         QVERIFY(!filled);
         QVERIFY(wMain::instance()->lampIsRed());
@@ -61,13 +78,12 @@ class TestConnectFlow : public QObject {
     void sessionLostWhileFilling() {
         wMain* w = wMain::instance();
         QStringList ran;
-        ConnectFlow::sRun({w->edtIPAddress}, [] { return SessionWork::Result{}; },
-                          {[&] { ran << "version"; },
-                           [&] {
+        ConnectFlow::sRun({w->edtIPAddress}, opens,
+                          {fill([&] { ran << "version"; }), fill([&] {
                                ran << "tables";
                                ConnectFlow::sShowSessionLost();
-                           },
-                           [&] { ran << "views"; }});
+                           }),
+                           fill([&] { ran << "views"; })});
         QCOMPARE(ran, (QStringList{"version", "tables"}));
         QVERIFY(w->lampIsRed());
         QCOMPARE(w->dbStat1->FillColor(), QColor(0xFF0000));
@@ -79,8 +95,7 @@ class TestConnectFlow : public QObject {
     void allFilled() {
         wMain* w = wMain::instance();
         int fills = 0;
-        ConnectFlow::sRun({w->edtIPAddress}, [] { return SessionWork::Result{}; },
-                          {[&] { ++fills; }, [&] { ++fills; }});
+        ConnectFlow::sRun({w->edtIPAddress}, opens, {fill([&] { ++fills; }), fill([&] { ++fills; })});
         QCOMPARE(fills, 2);
         QVERIFY(!w->lampIsRed());
         QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));

@@ -3,9 +3,9 @@
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "platform/JdbcConnection.h"
 #include "platform/TabPanel.h"
-#include "sessions/mCodeBaseStd_Oracle.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,6 +35,7 @@ void runEditor(const QString& text, bool explain, int selStart = 0, int selLengt
     cursor.setPosition(selStart + selLength, QTextCursor::KeepAnchor);
     w->edtQuery->setTextCursor(cursor);
     mCodeBaseStd_Oracle::sExecute0Controller(explain);
+    testsupport::waitForWork();
 }
 
 } // namespace
@@ -61,6 +62,7 @@ class TestOracleExecute : public QObject {
         mFixture.reset();
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         clearHistory();
         mFixture.sandbox.dialogs.clear();
         wMain* w = wMain::instance();
@@ -273,7 +275,9 @@ class TestOracleExecute : public QObject {
     // A CLOB that is NULL empties the text box and says so in the grid.
     void lobOfNull() {
         wMain* w = wMain::instance();
-        mCodeBaseStd_Oracle::sExecute3Lob("SELECT note FROM emp WHERE id IN (1, 2) ORDER BY id");
+        mCodeBaseStd_Oracle::sExecute3Lob(SessionTask::fBegin(),
+                                          "SELECT note FROM emp WHERE id IN (1, 2) ORDER BY id");
+        QVERIFY(testsupport::waitForWork());
         QCOMPARE(rows(w->lstResults),
                  (QStringList{"See Text Tab for Results ...", mCodeBaseStd_Oracle::kLobNull}));
         QCOMPARE(w->edtResultsText->toPlainText(), QString());
@@ -295,6 +299,7 @@ class TestOracleExecute : public QObject {
     void noSession() {
         wMain* w = wMain::instance();
         w->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
         w->lstResults->AddRow("kept");
         runEditor("SELECT * FROM emp", false);
         runEditor("DELETE FROM emp", false);

@@ -3,10 +3,10 @@
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "mainwindow/wDetail.h"
 #include "platform/JdbcConnection.h"
 #include "platform/TabPanel.h"
-#include "sessions/mCodeBaseStd_Oracle.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,7 +31,9 @@ bool doubleClick(const QString& list, const QString& text) {
     if (row < 0)
         return false;
     box->setListIndex(row);
+    testsupport::waitForWork();
     Q_EMIT box->DoubleClick();
+    testsupport::waitForWork();
     return true;
 }
 
@@ -71,6 +73,7 @@ class TestOracleDetail : public QObject {
         wMain::instance()->radio("rbFetch", 0)->setChecked(true);
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
+        testsupport::waitForWork();
         clearHistory();
     }
 
@@ -194,6 +197,7 @@ class TestOracleDetail : public QObject {
         QFETCH(QStringList, sql);
         if (fetchChoice == 1)
             wMain::instance()->radio("rbFetch", 1)->click();
+        testsupport::waitForWork();
         if (list == "lstIndexes" || list == "lstColumns") {
             // The selection fills columns and indexes.
             QVERIFY(doubleClick("lstTables", fetchChoice == 1 ? "EMP|OTHER" : "EMP"));
@@ -229,6 +233,7 @@ class TestOracleDetail : public QObject {
         QVERIFY2(mFixture.server.runSql("CREATE TABLE OTHER.GONE(ID INT);"),
                  qPrintable(mFixture.server.errorText()));
         wMain::instance()->radio("rbFetch", 1)->click();
+        testsupport::waitForWork();
         QVERIFY2(mFixture.server.runSql("DROP TABLE OTHER.GONE;"), qPrintable(mFixture.server.errorText()));
         mFixture.sandbox.dialogs.clear();
         QVERIFY(doubleClick("lstTables", "GONE|OTHER"));
@@ -286,6 +291,7 @@ class TestOracleDetail : public QObject {
         QVERIFY(doubleClick("lstTables", "EMP"));
         const QString ddl = metaData();
         wMain::instance()->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
         mFixture.sandbox.dialogs.clear();
         clearHistory();
 
@@ -307,6 +313,7 @@ class TestOracleDetail : public QObject {
         for (const char* list :
              {"lstTables", "lstViews", "lstSequences", "lstTriggers", "lstIndexes", "lstColumns"}) {
             listNamed(list)->setListIndex(-1);
+            testsupport::waitForWork();
             Q_EMIT listNamed(list)->DoubleClick();
         }
         QVERIFY(!wDetail::existing());

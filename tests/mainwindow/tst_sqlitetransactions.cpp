@@ -42,7 +42,7 @@ QString rowsWithId4(const QString& file) {
 
 // One step of what the user does in Vemo: "connect", "query:" or "script:" and a text, "table"
 // (the first table of the overview chosen), "commit", "rollback", "disconnect".
-void act(Session& s, const QString& step) {
+void act(SqliteFixture& s, const QString& step) {
     if (step == "connect")
         s.connectTo(s.file);
     else if (step.startsWith("query:") || step.startsWith("script:"))
@@ -55,6 +55,7 @@ void act(Session& s, const QString& step) {
         s.w->pilRollback_ButtonAction();
     else if (step == "disconnect")
         s.w->pilDisconnect_ButtonAction();
+    testsupport::waitForWork();
 }
 
 QStringList questionsAsked(const testsupport::DialogRecorder& dialogs) {
@@ -117,7 +118,7 @@ void TestSqliteTransactions::otherProgramWritesWhileVemoReads_data() {
 void TestSqliteTransactions::otherProgramWritesWhileVemoReads() {
     QFETCH(QStringList, steps);
     QFETCH(QString, other);
-    Session s;
+    SqliteFixture s;
     s.box.dialogs.choices = {Commit};
     for (const QString& step : steps)
         act(s, step);
@@ -155,7 +156,7 @@ void TestSqliteTransactions::transactionStatementsRunAsWritten() {
     QFETCH(bool, pending);
     QFETCH(QString, otherSql);
     QFETCH(QString, otherSees);
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery(script);
     QCOMPARE(::outcomes(s.w->lstResults), outcomes);
@@ -169,24 +170,27 @@ void TestSqliteTransactions::transactionStatementsRunAsWritten() {
 }
 
 void TestSqliteTransactions::commitAndRollback() {
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("insert into t values (7,'g',null)");
     s.w->pilRollback_ButtonAction();
+    testsupport::waitForWork();
     s.runQuery("select * from t where id = 7");
     QCOMPARE(s.w->lstResults->ListCount(), 0);
     s.runQuery("insert into t values (8,'h',null)");
     s.w->pilCommit_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(otherReads(s.file, "select count(*) from t where id = 8"), QString("1"));
     QVERIFY(s.box.dialogs.entries.isEmpty());
 }
 
 // Tabs and line ends reach the file as typed: in a string literal, and as a table's indentation.
 void TestSqliteTransactions::textKeptAsTyped() {
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("create table u (\n\tx text\n);\ninsert into u values ('a\tb');\n");
     s.w->pilCommit_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(otherReads(s.file, "select sql from sqlite_master where name = 'u'"),
              QString("CREATE TABLE u (\n\tx text\n)"));
     QCOMPARE(otherReads(s.file, "select x from u"), QString("a\tb"));
@@ -206,7 +210,7 @@ void TestSqliteTransactions::uncommittedChangesQuestion_data() {
 void TestSqliteTransactions::uncommittedChangesQuestion() {
     QFETCH(QString, action);
     QFETCH(int, answer);
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery(answer == NoQuestion ? "select * from t" : "insert into t values (4,'d',null)");
     s.box.dialogs.clear();
@@ -220,6 +224,7 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
         s.w->pilDisconnect_ButtonAction();
     else
         s.w->close();
+    testsupport::waitForWork();
 
     QCOMPARE(questionsAsked(s.box.dialogs),
              answer == NoQuestion ? QStringList{} : QStringList{"Uncommitted Changes ..."});
@@ -248,7 +253,7 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
 // transaction stays, so that the user may mend it and commit again, and a Disconnect that meets
 // the same refusal keeps the session open.
 void TestSqliteTransactions::refusedCommitIsShownAndKept() {
-    Session s;
+    SqliteFixture s;
     {
         platform::SqliteDatabase setup(s.file);
         QVERIFY(setup.connect());
@@ -263,6 +268,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
         "Warning:  Could Not Commit ...\nCode: 19\nMessage: FOREIGN KEY constraint failed";
 
     s.w->pilCommit_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
 
@@ -270,6 +276,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     s.box.dialogs.choices = {Commit};
     const QString status = s.w->sttInfo->text();
     s.w->pilDisconnect_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});
     QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
@@ -279,6 +286,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     s.box.dialogs.clear();
     s.runQuery("insert into p values (7)");
     s.w->pilCommit_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
     QCOMPARE(otherReads(s.file, "select count(*) from c"), QString("1"));
@@ -287,7 +295,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
 // Another program reading the file keeps Vemo's commit waiting for the busy timeout; then it is
 // refused, shown, and can be tried again once the other program is done.
 void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
-    Session s;
+    SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("insert into t values (4,'d',null)");
     platform::SqliteDatabase reader(s.file);
@@ -296,6 +304,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     QCOMPARE(reading->step(), 1);
 
     s.w->pilCommit_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(),
              QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
@@ -303,6 +312,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     reading.reset();
     s.box.dialogs.clear();
     s.w->pilCommit_ButtonAction();
+    testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QCOMPARE(rowsWithId4(s.file), QString("1"));
 }

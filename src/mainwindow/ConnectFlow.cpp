@@ -1,9 +1,8 @@
-#include "sessions/ConnectFlow.h"
+#include "mainwindow/ConnectFlow.h"
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
-#include "platform/ActivityGuard.h"
 #include "sessions/SessionMessages.h"
 
 #include <QApplication>
@@ -32,12 +31,10 @@ bool logonGiven(std::initializer_list<QLineEdit*> required) {
     return true;
 }
 
-// The busy bar shows, and the window is drawn before the open holds the main thread.
 void showConnecting(wMain* w) {
     w->sttInfo->setText(kConnecting);
     w->proBar1->setRange(0, 0);
     w->proBar1->show();
-    w->repaint();
 }
 
 void showConnected(wMain* w) {
@@ -56,7 +53,6 @@ void showNotConnected(wMain* w, const SessionWork::Result& failure) {
     w->setLamp(wMain::Lamp::NotConnected);
     w->sttInfo->setText(SessionMessages::kNotConnected);
     w->proBar1->hide();
-    w->repaint();
     const QString reason = ErrorReport::fReasonLine(failure.code, failure.message);
     mCodebaseStd::sDisplayInformationMessage(
         reason.isEmpty() ? kCouldNotConnect : kCouldNotConnect + mCodebaseStd::EndOfLine + reason);
@@ -64,34 +60,46 @@ void showNotConnected(wMain* w, const SessionWork::Result& failure) {
 
 } // namespace
 
-void sRun(std::initializer_list<QLineEdit*> required, const std::function<SessionWork::Result()>& open,
-          std::initializer_list<std::function<void()>> fills) {
-    platform::ActivityGuard guard;
-    if (!guard.acquired())
-        return;
-    if (!logonGiven(required))
-        return;
-    // The lists keep the window responsive while they fill; the user may close it meanwhile.
-    QPointer<wMain> w = wMain::instance();
-    showConnecting(w);
-    const SessionWork::Result opened = open();
-    if (!opened.ok()) {
-        showNotConnected(w, opened);
-        return;
-    }
-    showConnected(w);
-    for (const auto& fill : fills) {
-        // A session lost while the lists filled has turned the lamp red and said so.
-        if (!w || w->lampIsRed())
-            break;
-        fill();
-    }
+namespace {
+
+// Runs the fills from `index` on, then shows how the connect ended.
+void fillFrom(const QPointer<wMain>& w, const SessionTask::Guard& guard,
+              std::shared_ptr<std::vector<Step>> fills, std::size_t index) {
+    // A session lost while the lists filled has turned the lamp red and said so.
     if (!w)
         return;
+    if (index < fills->size() && !w->lampIsRed()) {
+        (*fills)[index](guard, [w, guard, fills, index] { fillFrom(w, guard, fills, index + 1); });
+        return;
+    }
     if (w->lampIsRed())
         w->proBar1->hide();
     else
         showListsFilled(w);
+}
+
+} // namespace
+
+void sRun(std::initializer_list<QLineEdit*> required, Open open, std::vector<Step> fills) {
+    const SessionTask::Guard guard = SessionTask::fBegin();
+    if (!guard)
+        return;
+    if (!logonGiven(required))
+        return;
+    // The user may close the window while the session works.
+    QPointer<wMain> w = wMain::instance();
+    showConnecting(w);
+    auto steps = std::make_shared<std::vector<Step>>(std::move(fills));
+    open(guard, [w, guard, steps](const SessionWork::Result& opened) {
+        if (!w)
+            return;
+        if (!opened.ok()) {
+            showNotConnected(w, opened);
+            return;
+        }
+        showConnected(w);
+        fillFrom(w, guard, steps, 0);
+    });
 }
 
 void sShowSessionLost() {

@@ -1,9 +1,8 @@
-#include "sessions/ExecuteFlow.h"
+#include "mainwindow/ExecuteFlow.h"
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/wMain.h"
-#include "platform/Controls.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
 #include "sessions/StatementText.h"
@@ -38,7 +37,6 @@ const QString kOnlyFirstRanMessage = "Warning:  Only the First Statement Ran ...
 QString sBegin(wMain* w) {
     w->proBar1->setRange(0, 0);
     w->proBar1->show();
-    w->repaint();
     w->lstResults->DeleteAllRows();
     w->lstResults->setColumnCount(1);
     // A query that fails leaves no heading of the last result behind.
@@ -69,38 +67,78 @@ QString fElapsedText(double start) {
     return "[" + QString::number(qint64(mCodebaseStd::fElaspsedTimerValue(start))) + "s]";
 }
 
-void sRunScript(const QString& statement, const std::function<int(const QString&)>& runner) {
+namespace {
+
+// What a script run holds from part to part.
+struct Script {
+    QPointer<wMain> w;
+    Session& session;
+    SessionTask::Guard guard;
+    Commands commands;
+    QStringList parts;
+    int next = 0;
+    int run = 0;
+    int succeeded = 0;
+};
+
+void showOutcome(Script& script, const QString& part, bool ok, double start) {
+    wMain* w = script.w;
+    if (ok) {
+        ++script.succeeded;
+        w->lstResults->AddRow(QStringList{part, kCommandOk + fElapsedText(start)});
+        w->tabQR->setValue(1);
+    } else {
+        QApplication::beep();
+        w->lstResults->AddRow(QStringList{part, kCommandFailed});
+        w->sttInfo->setText(kErrorOccurred);
+        w->tabQR->setValue(0);
+    }
+}
+
+void runNext(const std::shared_ptr<Script>& script) {
+    if (!script->w)
+        return;
+    while (script->next < script->parts.size()) {
+        // A part runs, shows and is recorded without the blanks and line ends around it; a part of
+        // nothing else is no command.
+        const QString part = StatementText::fTrimmed(script->parts[script->next++]);
+        if (part.isEmpty())
+            continue;
+        const double start = mCodebaseStd::fStartTimerValue();
+        ++script->run;
+        const QString command = StatementText::fClean(part);
+        if (!script->commands.begin(command)) {
+            showOutcome(*script, part, false, start);
+            continue;
+        }
+        auto result = std::make_shared<SessionWork::Result>();
+        SessionTask::sRun(
+            script->session, script->guard,
+            [script, result, command] { *result = script->commands.run(command); },
+            [script, result, part, start] {
+                const bool ok = script->commands.end(*result) == 0;
+                if (!script->w)
+                    return;
+                showOutcome(*script, part, ok, start);
+                runNext(script);
+            });
+        return;
+    }
+    sEnd(script->w, script->succeeded == script->run ? kAllOk
+                                                     : QString::number(script->succeeded) + " / " +
+                                                           QString::number(script->run) + kSomeOk);
+}
+
+} // namespace
+
+void sRunScript(Session& session, const SessionTask::Guard& guard, const QString& statement,
+                Commands commands) {
     QPointer<wMain> w = wMain::instance();
     w->lstResults->setColumnCount(2);
     w->lstResults->setHeading(-1, QStringLiteral("Command\tResult"));
-    int run = 0;
-    int succeeded = 0;
-    for (const QString& text : StatementText::fSplitScript(statement)) {
-        // A part runs, shows and is recorded without the blanks and line ends around it; a part of
-        // nothing else is no command.
-        const QString part = StatementText::fTrimmed(text);
-        if (!part.isEmpty()) {
-            const double start = mCodebaseStd::fStartTimerValue();
-            ++run;
-            const bool ok = runner(StatementText::fClean(part)) == 0;
-            if (!w)
-                return;
-            if (ok) {
-                ++succeeded;
-                w->lstResults->AddRow(QStringList{part, kCommandOk + fElapsedText(start)});
-                w->tabQR->setValue(1);
-            } else {
-                QApplication::beep();
-                w->lstResults->AddRow(QStringList{part, kCommandFailed});
-                w->sttInfo->setText(kErrorOccurred);
-                w->tabQR->setValue(0);
-            }
-        }
-        platform::yieldToFramework();
-        if (!w)
-            return;
-    }
-    sEnd(w, succeeded == run ? kAllOk : QString::number(succeeded) + " / " + QString::number(run) + kSomeOk);
+    auto script = std::make_shared<Script>(
+        Script{w, session, guard, std::move(commands), StatementText::fSplitScript(statement), 0, 0, 0});
+    runNext(script);
 }
 
 } // namespace ExecuteFlow

@@ -1,0 +1,61 @@
+#include "mainwindow/SessionTask.h"
+
+#include "platform/ActivityGuard.h"
+#include "platform/ListBox.h"
+#include "sessions/SessionRunner.h"
+
+namespace SessionTask {
+
+Guard fBegin() {
+    auto guard = std::make_shared<platform::ActivityGuard>();
+    return guard->acquired() ? guard : nullptr;
+}
+
+bool fBusy() {
+    return platform::ActivityGuard::busy();
+}
+
+void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then) {
+    session.runner().start(std::move(work), [guard, then = std::move(then)] {
+        if (then)
+            then();
+    });
+}
+
+namespace {
+
+void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringList& names) {
+    if (shape == ListFeed::Shape::List)
+        return;
+    list->setColumnCount(int(names.size()) + 1);
+    list->setHeading(0, QStringLiteral("Row"));
+    for (int i = 0; i < names.size(); ++i)
+        list->setHeading(i + 1,
+                         shape == ListFeed::Shape::GridUpperCaseHeadings ? names[i].toUpper() : names[i]);
+}
+
+} // namespace
+
+ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
+    : mSession(session),
+      mSink(
+          shape != Shape::List,
+          [&session, target = QPointer<platform::ListBox>(list), shape](const QStringList& names) {
+              session.runner().post([target, shape, names] {
+                  if (target)
+                      showColumns(target, shape, names);
+              });
+          },
+          [&session, target = QPointer<platform::ListBox>(list)](platform::RowStore&& block) {
+              session.runner().post([target, block = std::move(block)]() mutable {
+                  if (target)
+                      target->AddRows(std::move(block));
+              });
+          }) {}
+
+bool ListFeed::yield() {
+    mSink.handOverIfDue();
+    return !mSession.runner().stopping();
+}
+
+} // namespace SessionTask

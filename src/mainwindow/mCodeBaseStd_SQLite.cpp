@@ -1,0 +1,201 @@
+#include "mainwindow/mCodeBaseStd_SQLite.h"
+
+#include "core/mCodebaseStd.h"
+#include "mainwindow/ConnectFlow.h"
+#include "mainwindow/ExecuteFlow.h"
+#include "mainwindow/SessionTask.h"
+#include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
+#include "platform/TabPanel.h"
+#include "sessions/SessionMessages.h"
+#include "sessions/SqliteSession.h"
+#include "sessions/StatementText.h"
+#include "sessions/mCodeBaseRdb_SQLite.h"
+#include "sessions/mCodeBaseSQL_SQLite.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+
+namespace mCodeBaseStd_SQLite {
+namespace {
+
+using mCodeBaseSQL_SQLite::Fetch;
+using SessionTask::Guard;
+
+SqliteSession& session() {
+    return SqliteSession::current();
+}
+
+// Empties a list and fills it with the names a catalogue fetch gives, one row each, the fetch on
+// the session's thread; then `next`. The list may go away meanwhile (the window was closed).
+void refill(const Guard& guard, platform::ListBox* list, const Fetch& fetch, std::function<void()> next = {},
+            std::function<QString(const QString&)> shown = {}) {
+    if (!session().isOpen()) {
+        if (next)
+            next();
+        return;
+    }
+    mCodeBaseSQL_SQLite::sBegin(fetch);
+    auto result = std::make_shared<SessionWork::ListResult>();
+    QPointer<platform::ListBox> alive(list);
+    SessionTask::sRun(
+        session(), guard, [result, work = fetch.work] { *result = work(session()); },
+        [result, fetch, alive, next, shown] {
+            const auto names = mCodeBaseSQL_SQLite::fEnd(fetch, std::move(*result));
+            if (alive) {
+                alive->DeleteAllRows();
+                if (names) {
+                    QStringList rows;
+                    for (const QString& name : *names)
+                        rows << (shown ? shown(name) : name);
+                    for (const QString& row : rows)
+                        alive->AddRow(row);
+                }
+            }
+            if (next)
+                next();
+        });
+}
+
+// Runs a fill now, or not at all while other work runs.
+void whenIdle(const std::function<void(const Guard&)>& fill) {
+    if (const Guard guard = SessionTask::fBegin())
+        fill(guard);
+}
+
+ConnectFlow::Step listStep(platform::ListBox* list, Fetch (*fetch)()) {
+    return [list, fetch](const Guard& guard, ConnectFlow::Next next) { refill(guard, list, fetch(), next); };
+}
+
+QString upper(const QString& name) {
+    return name.toUpper();
+}
+
+} // namespace
+
+void sConnect() {
+    wMain* w = wMain::instance();
+    const QString path = w->edtIPAddress->text();
+    ConnectFlow::sRun({w->edtIPAddress},
+                      [path](const Guard& guard, ConnectFlow::Opened opened) {
+                          auto result = std::make_shared<SessionWork::Result>();
+                          SessionTask::sRun(
+                              session(), guard, [result, path] { *result = session().open(path); },
+                              [result, opened] {
+                                  if (result->ok()) {
+                                      opened(*result);
+                                      return;
+                                  }
+                                  // The warning gives the engine's reason; the connect flow's message then
+                                  // needs none.
+                                  mCodeBaseRdb_SQLite::sReportOpenFailure(*result);
+                                  opened(SessionWork::Result{SessionWork::End::Failed, 0, QString(), 0});
+                              });
+                      },
+                      {listStep(w->lstTables2, mCodeBaseSQL_SQLite::fFetchTables),
+                       listStep(w->lstIndexes2, mCodeBaseSQL_SQLite::fFetchAllIndexes)});
+}
+
+void sDisplayTables() {
+    whenIdle([](const Guard& guard) {
+        refill(guard, wMain::instance()->lstTables2, mCodeBaseSQL_SQLite::fFetchTables());
+    });
+}
+
+void sDisplayAllIndexes() {
+    whenIdle([](const Guard& guard) {
+        refill(guard, wMain::instance()->lstIndexes2, mCodeBaseSQL_SQLite::fFetchAllIndexes());
+    });
+}
+
+void sDisplayIndexes(const QString& tableName) {
+    whenIdle([tableName](const Guard& guard) {
+        refill(guard, wMain::instance()->lstIndexes2, mCodeBaseSQL_SQLite::fFetchIndexes(tableName));
+    });
+}
+
+void sDisplayColumns(const QString& tableName) {
+    whenIdle([tableName](const Guard& guard) {
+        refill(guard, wMain::instance()->lstColumns2, mCodeBaseSQL_SQLite::fFetchColumns(tableName), {},
+               upper);
+    });
+}
+
+void sDisplayColumnsAndIndexes(const QString& tableName) {
+    whenIdle([tableName](const Guard& guard) {
+        wMain* w = wMain::instance();
+        QPointer<platform::ListBox> indexes = w->lstIndexes2;
+        refill(
+            guard, w->lstColumns2, mCodeBaseSQL_SQLite::fFetchColumns(tableName),
+            [guard, indexes, tableName] {
+                if (indexes)
+                    refill(guard, indexes, mCodeBaseSQL_SQLite::fFetchIndexes(tableName));
+            },
+            upper);
+    });
+}
+
+void sExecute0Controller() {
+    if (!session().isOpen())
+        return;
+    const Guard guard = SessionTask::fBegin();
+    if (!guard)
+        return;
+    const QString statement = ExecuteFlow::sBegin(wMain::instance());
+    if (StatementText::fRoute(statement, false, false) == StatementText::Route::Query)
+        sExecute2Query(guard, statement);
+    else
+        sExecute1Script(guard, statement);
+}
+
+void sExecute1Script(const Guard& guard, const QString& statement) {
+    ExecuteFlow::sRunScript(session(), guard, statement,
+                            ExecuteFlow::Commands{[](const QString& sql) {
+                                                      mCodebaseStd::sUpdateSQLHistory(sql);
+                                                      return true;
+                                                  },
+                                                  [](const QString& sql) { return session().command(sql); },
+                                                  mCodeBaseSQL_SQLite::sCommandEnd});
+}
+
+void sExecute2Query(const Guard& guard, const QString& statementText) {
+    const StatementText::Query query = StatementText::fQuery(statementText);
+    const QString statement = query.statement;
+    QPointer<wMain> w = wMain::instance();
+    const double start = mCodebaseStd::fStartTimerValue();
+    auto feed = std::make_shared<SessionTask::ListFeed>(session(), w->lstResults,
+                                                        SessionTask::ListFeed::Shape::GridUpperCaseHeadings);
+    auto result = std::make_shared<SessionWork::Result>();
+    SessionTask::sRun(
+        session(), guard,
+        [feed, result, statement] {
+            *result = session().query(statement, feed->sink(), [&feed] { return feed->yield(); });
+            feed->flush();
+        },
+        [w, result, statement, start, more = query.more] {
+            if (!w || result->end == SessionWork::End::Abandoned)
+                return;
+            if (result->end == SessionWork::End::Failed) {
+                // No history entry; the user is told the engine's reason, as for a failed command.
+                ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
+                SessionMessages::sWarnInvalidStatement(*result);
+                return;
+            }
+            if (result->end == SessionWork::End::Stopped) {
+                // The rows read so far stay, and the user is told why the rest is missing.
+                ExecuteFlow::sEndStopped(w, *result);
+                mCodebaseStd::sUpdateSQLHistory(statement);
+                return;
+            }
+            mCodebaseStd::sUpdateSQLHistory(statement);
+            ExecuteFlow::sEnd(w, ExecuteFlow::kQueryComplete + QString::number(result->rows) +
+                                     ExecuteFlow::kExecutionTime + ExecuteFlow::fElapsedText(start));
+            w->tabQR->setValue(1);
+            if (more)
+                ExecuteFlow::sReportOnlyFirstRan(w);
+        });
+}
+
+} // namespace mCodeBaseStd_SQLite

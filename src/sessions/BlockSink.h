@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/RowStore.h"
+#include "sessions/SessionWork.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <vector>
+
+// Rows of a query, kept on the session's thread in a store of their own and handed over in blocks
+// (see platform::RowStore::takeRows): the window appends a block without copying its text. A grid
+// numbers its rows in a first cell; a catalogue list keeps the cells as they come.
+class BlockSink : public SessionWork::RowSink {
+  public:
+    using HandOver = std::function<void(platform::RowStore&& block)>;
+    using Columns = std::function<void(const QStringList& names)>;
+
+    BlockSink(bool numbered, Columns columns, HandOver handOver);
+
+    void columns(const QStringList& names) override;
+    void row(const QByteArrayView* cells, int count) override;
+    void row(const QStringView* cells, int count) override;
+    void row(const QStringList& cells) override;
+
+    // Between rows: hands the rows read so far over once enough have gathered, or enough time
+    // went by that the user should see them.
+    void handOverIfDue();
+    // Hands over whatever is left.
+    void flush();
+    int rows() const { return mRows; }
+
+  private:
+    bool mNumbered;
+    Columns mColumns;
+    HandOver mHandOver;
+    platform::RowStore mStore;
+    int mRows = 0;
+    int mPending = 0;
+    QElapsedTimer mSinceHandOver;
+    std::vector<QByteArrayView> mCells;
+    std::vector<QStringView> mTexts;
+};

@@ -1,0 +1,21 @@
+#include "sessions/Session.h"
+
+#include "sessions/SessionRunner.h"
+
+#include <QCoreApplication>
+
+Session::~Session() = default;
+
+SessionRunner& Session::runner() {
+    // Owned by the application, so that the thread ends before the application does.
+    if (!mRunner)
+        mRunner = new SessionRunner(QStringLiteral("Vemo session"), QCoreApplication::instance());
+    return *mRunner;
+}
+
+void Session::stopWork() {
+    if (!mRunner || !mRunner->busy())
+        return;
+    interrupt();
+    mRunner->stop();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sessions/SessionWork.h"
+
+#include <QPointer>
+#include <QString>
+
+class SessionRunner;
+
+// What a session of either engine offers the window: its own thread, its state, the end of its
+// transaction and a way to stop running work. A session owns its connection and state; everything
+// that asks the database runs on the session's thread (runner()), and the window reads the state
+// only while no work runs.
+class Session {
+  public:
+    virtual ~Session();
+
+    virtual bool isOpen() const = 0;
+    // The session is open and holds changes that were neither committed nor rolled back.
+    virtual bool holdsUncommittedChanges() const = 0;
+    [[nodiscard]] virtual SessionWork::Result commit() = 0;
+    [[nodiscard]] virtual SessionWork::Result rollback() = 0;
+    // Runs one statement that returns no rows.
+    [[nodiscard]] virtual SessionWork::Result command(const QString& sql) = 0;
+    // Lets the connection go; uncommitted work is the caller's to settle first.
+    virtual void close() = 0;
+    // From any thread: makes the statement running on the session end at once.
+    virtual void interrupt() = 0;
+
+    // The session's thread, made on first use by the thread that asks (the window's).
+    SessionRunner& runner();
+    // Asks running work to end and waits until it has; what it would have shown is dropped.
+    void stopWork();
+
+  private:
+    QPointer<SessionRunner> mRunner;
+};

@@ -1,0 +1,117 @@
+#include "sessions/SessionRunner.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(parent) {
+    mThread = new QThread(this);
+    mThread->setObjectName(name);
+    mWorker = new QObject;
+    mWorker->moveToThread(mThread);
+    connect(mThread, &QThread::finished, mWorker, &QObject::deleteLater);
+    mThread->start();
+}
+
+SessionRunner::~SessionRunner() {
+    stop();
+    mThread->quit();
+    mThread->wait();
+}
+
+bool SessionRunner::start(std::function<void()> work, std::function<void()> done) {
+    if (mBusy)
+        return false;
+    mBusy = true;
+    mStopping.store(false);
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mWorkRunning = true;
+    }
+    // Both stay here, so that what they hold is let go on this thread, after `done` has run.
+    mWork = std::move(work);
+    mDone = std::move(done);
+    QMetaObject::invokeMethod(
+        mWorker, [this] { runWork(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void SessionRunner::runWork() {
+    try {
+        mWork();
+    } catch (...) {
+        // The work's own results say what went wrong; an exception must not end the thread.
+    }
+    post([this] {
+        const std::function<void()> work = std::move(mWork);
+        const std::function<void()> done = std::move(mDone);
+        mWork = nullptr;
+        mDone = nullptr;
+        mBusy = false;
+        if (done)
+            done();
+    });
+    std::lock_guard<std::mutex> lock(mLock);
+    mWorkRunning = false;
+    mWorkEnded.notify_all();
+}
+
+void SessionRunner::post(std::function<void()> step) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mOutbox.push_back(std::move(step));
+    if (mDrainPosted)
+        return;
+    mDrainPosted = true;
+    QMetaObject::invokeMethod(this, &SessionRunner::drain, Qt::QueuedConnection);
+}
+
+void SessionRunner::drain() {
+    // A step may show a dialog and so run the event loop again: the steps still run one after the
+    // other, in order, from the outermost drain.
+    if (mDraining)
+        return;
+    mDraining = true;
+    for (;;) {
+        std::function<void()> step;
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            if (mOutbox.empty()) {
+                mDrainPosted = false;
+                break;
+            }
+            step = std::move(mOutbox.front());
+            mOutbox.pop_front();
+        }
+        step();
+    }
+    mDraining = false;
+}
+
+void SessionRunner::waitForWork() {
+    std::unique_lock<std::mutex> lock(mLock);
+    mWorkEnded.wait(lock, [this] { return !mWorkRunning; });
+}
+
+void SessionRunner::stop() {
+    if (!mBusy)
+        return;
+    mStopping.store(true);
+    waitForWork();
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        dropped.swap(mOutbox);
+    }
+    mBusy = false;
+    // What the dropped steps held (a window's guard, say) goes here, on the runner's thread.
+    dropped.clear();
+    mWork = nullptr;
+    mDone = nullptr;
+}
+
+void SessionRunner::finish() {
+    while (mBusy) {
+        waitForWork();
+        drain();
+        QCoreApplication::sendPostedEvents(this);
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Database work runs on the sessions' own threads while the window's event loop goes on; a test
+// that pressed a button waits here until the work and what it shows have ended.
+namespace testsupport {
+
+// Runs the event loop until no session work is under way. False when it still runs after the time
+// given (the test then fails on what it finds).
+bool waitForWork(int timeoutMs = 60000);
+
+} // namespace testsupport

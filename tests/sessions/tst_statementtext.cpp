@@ -1,9 +1,12 @@
 // What happens to the editor's text before it reaches an engine: picking the selection, cleaning,
 // routing by the first word, splitting a script, the trailing semicolon, the one statement a query
-// runs, and what a statement does to an open transaction.
+// runs, and what a statement does to an open transaction; a script and a query of bracketed names on
+// the engine.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
+#include "platform/SqliteDatabase.h"
+#include "sessions/SQLiteWork.h"
 #include "sessions/StatementText.h"
 
 using StatementText::Route;
@@ -26,6 +29,7 @@ class TestStatementText : public QObject {
     void transactionEffect_data();
     void transactionEffect();
     void quoted();
+    void bracketedNamesOnTheEngine();
 };
 
 void TestStatementText::pick_data() {
@@ -264,6 +268,31 @@ void TestStatementText::trailingSemicolon() {
 void TestStatementText::quoted() {
     QCOMPARE(StatementText::fQuoted("O'Brien"), QString("'O''Brien'"));
     QCOMPARE(StatementText::fQuoted(""), QString("''"));
+}
+
+// A script of bracketed names runs statement by statement, and a query on them returns its rows.
+void TestStatementText::bracketedNamesOnTheEngine() {
+    QTemporaryDir dir;
+    platform::SqliteDatabase db(dir.filePath("names.db"));
+    QVERIFY(db.createDatabaseFile());
+    const QString script = "CREATE TABLE [o'k](a); INSERT INTO [o'k] VALUES(1); INSERT INTO [o'k] VALUES(2); "
+                           "CREATE TABLE [r;s](a); CREATE TABLE [it's](name); "
+                           "INSERT INTO [it's] VALUES ('it''s'), ('p;q'), ('other')";
+    const QStringList parts = StatementText::fSplitScript(script);
+    QCOMPARE(parts.size(), 6);
+    for (const QString& part : parts) {
+        const SessionWork::Result result = SQLiteWork::runCommand(db, StatementText::fClean(part));
+        QVERIFY2(result.ok(), qPrintable(part + ": " + result.message));
+    }
+    QCOMPARE(SQLiteWork::fetchList(db, "SELECT group_concat(a) FROM [o'k]").names, QStringList{"1,2"});
+    QCOMPARE(SQLiteWork::fetchList(db, "SELECT count(*) FROM [r;s]").names, QStringList{"0"});
+
+    const StatementText::Query query =
+        StatementText::fQuery("SELECT name FROM [it's] WHERE name IN ('it''s','p;q') ORDER BY name;");
+    QVERIFY(!query.more);
+    const SessionWork::ListResult rows = SQLiteWork::fetchList(db, query.statement);
+    QVERIFY2(rows.ok(), qPrintable(rows.message));
+    QCOMPARE(rows.names, (QStringList{"it's", "p;q"}));
 }
 
 VEMO_TEST_MAIN(TestStatementText)

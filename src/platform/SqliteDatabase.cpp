@@ -33,11 +33,12 @@ bool bindAll(sqlite3_stmt* stmt, const QVariantList& binds) {
     return true;
 }
 
-// The first word of a statement's text, upper-cased, after blanks and comments.
+// The first word of a statement's text, upper-cased, after blanks, comments and the empty
+// statements (";") that the engine passes over before it when it runs a text statement by statement.
 QByteArray firstWord(const char* sql) {
     const char* p = sql ? sql : "";
     for (;;) {
-        while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        while (*p && (std::isspace(static_cast<unsigned char>(*p)) || *p == ';'))
             ++p;
         if (p[0] == '-' && p[1] == '-') {
             while (*p && *p != '\n')
@@ -206,23 +207,31 @@ bool SqliteDatabase::beginBeforeWrite(sqlite3_stmt* stmt, bool* began) {
     return true;
 }
 
-// Prepares one statement; *stmt is null for a text without a statement (blanks, comments).
 bool SqliteDatabase::prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt,
                                 bool* began) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    return prepareNext(utf8.constData(), utf8.constData() + utf8.size(), binds, stmt, &tail, began);
+}
+
+// Prepares the first statement of the UTF-8 text from `from` to `end`; *stmt is null for a text
+// without a statement (blanks, comments), *tail is where the text after the statement begins.
+bool SqliteDatabase::prepareNext(const char* from, const char* end, const QVariantList& binds,
+                                 sqlite3_stmt** stmt, const char** tail, bool* began) {
     *stmt = nullptr;
+    *tail = end;
     clearError();
     if (!mDb) {
         setError(SQLITE_MISUSE, QStringLiteral("database is not connected"));
         return false;
     }
-    const QByteArray utf8 = sql.toUtf8();
     // SQLite takes a statement's length as an int.
-    const std::optional<int> length = fIntIfFits(utf8.size());
+    const std::optional<int> length = fIntIfFits(end - from);
     if (!length) {
         setError(SQLITE_TOOBIG, QString::fromUtf8(sqlite3_errstr(SQLITE_TOOBIG)));
         return false;
     }
-    if (sqlite3_prepare_v2(mDb, utf8.constData(), *length, stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(mDb, from, *length, stmt, tail) != SQLITE_OK) {
         setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -249,13 +258,34 @@ std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql, con
     return std::make_unique<SqliteStatement>(mDb, stmt);
 }
 
+// Every statement of the text runs in turn, as the engine's own shell runs a script: a text whose
+// later statements were passed over would be reported as done when they never ran. The first that
+// fails ends the text with its reason; those before it stay done. Each statement follows the
+// transaction rules on its own, so a transaction begins before the first that writes.
 bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
-    sqlite3_stmt* raw = nullptr;
-    bool began = false;
-    if (!prepareRaw(sql, binds, &raw, &began))
-        return false;
-    if (!raw)
-        return true; // nothing to run
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* const end = next + utf8.size();
+    // The values belong to the placeholders of the first statement.
+    QVariantList values = binds;
+    while (next < end) {
+        sqlite3_stmt* raw = nullptr;
+        bool began = false;
+        const char* tail = end;
+        if (!prepareNext(next, end, values, &raw, &tail, &began))
+            return false;
+        if (!raw)
+            return true; // only blanks and comments are left
+        if (!runToEnd(raw, began))
+            return false;
+        values.clear();
+        next = tail;
+    }
+    return true;
+}
+
+// Steps a prepared statement to its end and finalises it.
+bool SqliteDatabase::runToEnd(sqlite3_stmt* raw, bool began) {
     SqliteStatement stmt(mDb, raw);
     int rc;
     while ((rc = stmt.step()) == 1) {

@@ -79,7 +79,8 @@ class SqliteDatabase {
     // From any thread: makes the statement running on this connection stop at once, as refused.
     void interrupt();
 
-    // Runs one statement with its values bound to the ? placeholders in order.
+    // Runs the statements of the text in turn, the values bound to the first one's ? placeholders in
+    // order; stops at the first that fails.
     bool execute(const QString& sql, const QVariantList& binds = {});
     // Runs a query and reads all its rows; nullptr when it fails.
     std::unique_ptr<RecordSet> select(const QString& sql, const QVariantList& binds = {});
@@ -98,6 +99,9 @@ class SqliteDatabase {
     // Prepares the first statement of sql; began tells whether a transaction was begun for it.
     bool prepareRaw(const QString& sql, const QVariantList& binds, sqlite3_stmt** stmt,
                     bool* began = nullptr);
+    bool prepareNext(const char* from, const char* end, const QVariantList& binds, sqlite3_stmt** stmt,
+                     const char** tail, bool* began);
+    bool runToEnd(sqlite3_stmt* stmt, bool began);
     bool beginBeforeWrite(sqlite3_stmt* stmt, bool* began);
     bool endTransaction(const char* sql);
     void setError(int code, const QString& message);

@@ -20,23 +20,79 @@ QString withoutLeadingBlanks(const QString& text) {
     return text.mid(i);
 }
 
+// What the scanner finds at a position: plain code, or a stretch in which ";", quotes and comment
+// marks are text: a string literal or quoted name ('...', "...", [...], `...`), or a comment. Every
+// function here that looks for a ";", a word or a comment scans with it, so that all agree.
+enum class Stretch { Code, Quoted, Comment };
+struct Span {
+    Stretch kind;
+    qsizetype end; // one past the last character: the closing mark, or the text's end without one
+};
+
+qsizetype endOfLine(const QString& text, qsizetype from) {
+    qsizetype i = from;
+    while (i < text.size() && text[i] != '\n' && text[i] != '\r')
+        ++i;
+    return i;
+}
+
+qsizetype pastClosing(const QString& text, qsizetype from, QStringView close) {
+    const qsizetype at = text.indexOf(close, from);
+    return at < 0 ? text.size() : at + close.size();
+}
+
+// A doubled quote inside a literal or name closes one stretch and opens the next at once, which
+// keeps everything between them text. A line comment ends before its line end.
+Span spanAt(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+    if (c == '\'' || c == '"' || c == '`')
+        return {Stretch::Quoted, pastClosing(text, i + 1, QStringView(&c, 1))};
+    if (c == '[')
+        return {Stretch::Quoted, pastClosing(text, i + 1, u"]")};
+    if (c == '-' && next == '-')
+        return {Stretch::Comment, endOfLine(text, i + 2)};
+    if (c == '/' && next == '*')
+        return {Stretch::Comment, pastClosing(text, i + 2, u"*/")};
+    return {Stretch::Code, i + 1};
+}
+
+// The position is plain code, not inside a literal, quoted name or comment.
+bool isCodeAt(const QString& text, qsizetype at) {
+    qsizetype i = 0;
+    while (i < at)
+        i = spanAt(text, i).end;
+    return i == at;
+}
+
 // Where the first character after the blanks and comments from `from` on stands.
 qsizetype skipBlanksAndComments(const QString& text, qsizetype from) {
     qsizetype i = from;
     while (i < text.size()) {
         if (isBlank(text[i])) {
             ++i;
-        } else if (text.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = text.indexOf('\n', i);
-            i = end < 0 ? text.size() : end + 1;
-        } else if (text.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? text.size() : end + 2;
-        } else {
-            break;
+            continue;
         }
+        const Span span = spanAt(text, i);
+        if (span.kind != Stretch::Comment)
+            break;
+        i = span.end;
     }
     return i;
+}
+
+// Appends the character at i as fClean has it and moves past it (past both of a "\r\n").
+void appendCleaned(QString& clean, const QString& text, qsizetype& i) {
+    const QChar c = text[i++];
+    if (c == '\r') {
+        clean += '\n';
+        if (i < text.size() && text[i] == '\n')
+            ++i;
+    } else if (c == '\n' || c == '\t' || c.unicode() >= 32) {
+        clean += c;
+    } else {
+        clean += ' ';
+    }
 }
 
 const QStringList kKeepingWords{"SELECT", "WITH", "SAVEPOINT", "SET", "LOCK"};
@@ -48,16 +104,15 @@ const QStringList kEndingWords{"COMMIT",   "ROLLBACK", "CREATE",  "ALTER",  "DRO
 QString fClean(const QString& text) {
     QString clean;
     clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == '\r') {
-            clean += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n' || c == '\t' || c.unicode() >= 32) {
-            clean += c;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const Span span = spanAt(text, i);
+        if (span.kind == Stretch::Quoted) {
+            clean += QStringView(text).sliced(i, span.end - i);
+            i = span.end;
         } else {
-            clean += ' ';
+            while (i < span.end)
+                appendCleaned(clean, text, i);
         }
     }
     return clean;
@@ -83,52 +138,16 @@ Route fRoute(const QString& statement, bool oracle, bool explain) {
 
 QStringList fSplitScript(const QString& script) {
     QStringList parts;
-    QString current;
-    enum class In { Code, Literal, Name, LineComment, BlockComment } in = In::Code;
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        const QChar c = script[i];
-        const QChar next = i + 1 < script.size() ? script[i + 1] : QChar();
-        switch (in) {
-        case In::Code:
-            if (c == ';') {
-                parts << current;
-                current.clear();
-                continue;
-            }
-            if (c == '\'')
-                in = In::Literal;
-            else if (c == '"')
-                in = In::Name;
-            else if (c == '-' && next == '-')
-                in = In::LineComment;
-            else if (c == '/' && next == '*')
-                in = In::BlockComment;
-            break;
-        case In::Literal:
-            if (c == '\'')
-                in = In::Code; // a doubled quote leaves and re-enters at once
-            break;
-        case In::Name:
-            if (c == '"')
-                in = In::Code;
-            break;
-        case In::LineComment:
-            if (c == '\n' || c == '\r')
-                in = In::Code;
-            break;
-        case In::BlockComment:
-            if (c == '*' && next == '/') {
-                current += c;
-                current += next;
-                ++i;
-                in = In::Code;
-                continue;
-            }
-            break;
+    qsizetype partStart = 0;
+    for (qsizetype i = 0; i < script.size();) {
+        const Span span = spanAt(script, i);
+        if (span.kind == Stretch::Code && script[i] == ';') {
+            parts << script.mid(partStart, i - partStart);
+            partStart = i + 1;
         }
-        current += c;
+        i = span.end;
     }
-    parts << current;
+    parts << script.mid(partStart);
     return parts;
 }
 
@@ -158,7 +177,8 @@ QString fWithoutTrailingSemicolon(const QString& statement) {
     qsizetype end = statement.size();
     while (end > 0 && isBlank(statement[end - 1]))
         --end;
-    return end > 0 && statement[end - 1] == ';' ? statement.left(end - 1) : statement;
+    const bool endsWithSemicolon = end > 0 && statement[end - 1] == ';' && isCodeAt(statement, end - 1);
+    return endsWithSemicolon ? statement.left(end - 1) : statement;
 }
 
 Query fQuery(const QString& text) {

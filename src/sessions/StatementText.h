@@ -14,8 +14,8 @@ enum class Route { Query, Lob, Explain, Script };
 QString fPick(const QString& editorText, int selStart, int selLength);
 
 // Control characters become blanks; tabs and line ends are kept as typed (a line end as "\n"), so
-// two lines are never joined, a "--" comment ends where its line does, and a string literal keeps
-// its bytes.
+// two lines are never joined and a "--" comment ends where its line does. String literals and
+// quoted names ('...', "...", [...], `...`) keep their characters exactly.
 QString fClean(const QString& text);
 
 // The text without the blanks, tabs and line ends around it.
@@ -29,12 +29,14 @@ QString fFirstWord(const QString& statement);
 // LOB reads ("SELECT DBMS_") and explain plans.
 Route fRoute(const QString& statement, bool oracle, bool explain);
 
-// The parts of a script: the text cut at every ";" outside string literals, quoted names and
-// comments, the ";" dropped; empty parts included, so n separators give n + 1 parts.
+// The parts of a script: the text cut at every ";" outside string literals, quoted names ("...",
+// [...], `...`) and comments, the ";" dropped; empty parts included, so n separators give n + 1
+// parts.
 QStringList fSplitScript(const QString& script);
 
-// The statement without a last ";" that only blanks and line ends follow (one ";" only: engines
-// that run one statement at a time refuse it).
+// The statement without a last ";" that only blanks and line ends follow and that stands outside
+// literals, quoted names and comments (one ";" only: engines that run one statement at a time
+// refuse it).
 QString fWithoutTrailingSemicolon(const QString& statement);
 
 // What a query, LOB read or explain plan sends to the engine: the statement without its trailing

@@ -32,6 +32,8 @@ class TestSqliteDatabase : public QObject {
     void transactionBegins_data();
     void transactionBegins();
     void busyTimeoutWaitsForTheOtherWriter();
+    void executeRunsEveryStatement_data();
+    void executeRunsEveryStatement();
 };
 
 void TestSqliteDatabase::transactionBegins_data() {
@@ -51,6 +53,20 @@ void TestSqliteDatabase::transactionBegins_data() {
         << QStringList{"SAVEPOINT s", "INSERT INTO t VALUES (1)", "RELEASE s"} << false;
     QTest::newRow("VACUUM") << QStringList{"VACUUM"} << false;
     QTest::newRow("a pragma after a comment") << QStringList{"/* wal */ PRAGMA journal_mode = WAL"} << false;
+    QTest::newRow("a read, then a write in the same text")
+        << QStringList{"SELECT * FROM t; INSERT INTO t VALUES (1)"} << true;
+    QTest::newRow("reads only, in one text") << QStringList{"SELECT 1; SELECT * FROM t"} << false;
+    QTest::newRow("a write and its commit in one text")
+        << QStringList{"INSERT INTO t VALUES (1); COMMIT"} << false;
+    QTest::newRow("a write after a commit in one text")
+        << QStringList{"INSERT INTO t VALUES (1); COMMIT; INSERT INTO t VALUES (2)"} << true;
+    QTest::newRow("VACUUM after a commit and an empty statement")
+        << QStringList{"INSERT INTO t VALUES (1); COMMIT;; VACUUM"} << false;
+    QTest::newRow("a refused write after a read in one text")
+        << QStringList{"SELECT 1; INSERT INTO t VALUES (abs(-9223372036854775807 - 1))"} << false;
+    QTest::newRow("a refused write after a change in one text")
+        << QStringList{"INSERT INTO t VALUES (1); INSERT INTO t VALUES (abs(-9223372036854775807 - 1))"}
+        << true;
 }
 
 void TestSqliteDatabase::transactionBegins() {
@@ -93,6 +109,48 @@ void TestSqliteDatabase::busyTimeoutWaitsForTheOtherWriter() {
     committer.join();
     QVERIFY(committed);
     QVERIFY2(written, qPrintable(waiting.errorMessage()));
+}
+
+void TestSqliteDatabase::executeRunsEveryStatement_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rows");  // the values in t afterwards, in order
+    QTest::addColumn<QString>("error"); // the engine's message, empty when all ran
+    QTest::newRow("two inserts") << "INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)"
+                                 << "1,2"
+                                 << "";
+    QTest::newRow("empty statements, a comment and line ends")
+        << "INSERT INTO t VALUES (1);;\n ; INSERT INTO t VALUES (2); -- done\n"
+        << "1,2"
+        << "";
+    QTest::newRow("quotes and semicolons in bracketed names")
+        << "CREATE TABLE [o'k](a); INSERT INTO [o'k] VALUES(1); INSERT INTO [o'k] VALUES(2); "
+           "CREATE TABLE [r;s](a); INSERT INTO t SELECT a FROM [o'k]; INSERT INTO t SELECT count(*) FROM "
+           "[r;s]"
+        << "0,1,2"
+        << "";
+    QTest::newRow("a failing second statement stops the text")
+        << "INSERT INTO t VALUES (1); INSERT INTO nowhere VALUES (2); INSERT INTO t VALUES (3)"
+        << "1"
+        << "no such table: nowhere";
+    QTest::newRow("an unfinished second statement") << "INSERT INTO t VALUES (1); INSERT INTO t"
+                                                    << "1"
+                                                    << "incomplete input";
+}
+
+// Every statement of a text runs in turn; the first that fails ends the text with its reason.
+void TestSqliteDatabase::executeRunsEveryStatement() {
+    QFETCH(QString, text);
+    QFETCH(QString, rows);
+    QFETCH(QString, error);
+    Files files;
+    platform::SqliteDatabase db(files.path);
+    QVERIFY(db.connect());
+    QCOMPARE(db.execute(text), error.isEmpty());
+    QCOMPARE(db.errorMessage(), error);
+    QCOMPARE(db.errorCode(), error.isEmpty() ? 0 : 1); // SQLITE_ERROR
+    const auto values = db.select("SELECT group_concat(a) FROM (SELECT a FROM t ORDER BY a)");
+    QVERIFY(values);
+    QCOMPARE(values->idxText(1), rows);
 }
 
 VEMO_QT_TEST_MAIN(TestSqliteDatabase)

@@ -1,9 +1,12 @@
 // What happens to the editor's text before it reaches an engine: picking the selection, cleaning,
 // routing by the first word, splitting a script, the trailing semicolon, the one statement a query
-// runs, and what a statement does to an open transaction.
+// runs, and what a statement does to an open transaction; a script and a query of bracketed names on
+// the engine.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
+#include "platform/SqliteDatabase.h"
+#include "sessions/SQLiteWork.h"
 #include "sessions/StatementText.h"
 
 using StatementText::Route;
@@ -26,6 +29,7 @@ class TestStatementText : public QObject {
     void transactionEffect_data();
     void transactionEffect();
     void quoted();
+    void bracketedNamesOnTheEngine();
 };
 
 void TestStatementText::pick_data() {
@@ -46,6 +50,14 @@ void TestStatementText::pick_data() {
     QTest::newRow("selection past the end") << "select 1" << 20 << 3 << "select 1";
     QTest::newRow("unicode") << QString::fromUtf8("select 'Größe'") << 0 << 0
                              << QString::fromUtf8("select 'Größe'");
+    // Octal escapes: a hexadecimal one would take the letter after it in.
+    QTest::newRow("names and literals keep their bytes")
+        << QString("select [a\001b], `c\002d`, \"e\003f\", 'g\004h\r\ni'\005 from t\r\n") << 0 << 0
+        << QString("select [a\001b], `c\002d`, \"e\003f\", 'g\004h\r\ni'  from t\n");
+    QTest::newRow("a quote in a name starts no literal")
+        << QString("select [o'k]\x01, `it's`\x02 from t") << 0 << 0 << "select [o'k] , `it's`  from t";
+    QTest::newRow("a quote in a comment starts no literal")
+        << QString("-- don't\x01\nselect 1\x02") << 0 << 0 << "-- don't \nselect 1 ";
 }
 
 void TestStatementText::pick() {
@@ -102,7 +114,28 @@ void TestStatementText::split_data() {
     QTest::newRow("line comment") << "select 1 -- one; two\n; x"
                                   << QStringList{"select 1 -- one; two\n", " x"};
     QTest::newRow("block comment") << "a /* b; c */; d" << QStringList{"a /* b; c */", " d"};
+    QTest::newRow("semicolon in a bracketed name")
+        << "create table [r;s](a); y" << QStringList{"create table [r;s](a)", " y"};
+    QTest::newRow("quotes in bracketed names")
+        << "CREATE TABLE [o'k](a); INSERT INTO [o'k] VALUES(1); INSERT INTO [o'k] VALUES(2); "
+           "CREATE TABLE [r;s](a)"
+        << QStringList{"CREATE TABLE [o'k](a)", " INSERT INTO [o'k] VALUES(1)",
+                       " INSERT INTO [o'k] VALUES(2)", " CREATE TABLE [r;s](a)"};
+    QTest::newRow("quote and semicolon in a backquoted name")
+        << "insert into `it's;x` values (1); y" << QStringList{"insert into `it's;x` values (1)", " y"};
+    QTest::newRow("doubled backquote in a name")
+        << "select `a``;b`; c" << QStringList{"select `a``;b`", " c"};
+    QTest::newRow("comment marks in names")
+        << "select [a--b], `/*`; c" << QStringList{"select [a--b], `/*`", " c"};
+    QTest::newRow("brackets in literals are text")
+        << "select '[a'; select 'b]'; c" << QStringList{"select '[a'", " select 'b]'", " c"};
+    QTest::newRow("each quote kind inside the others")
+        << "select \"a'[b`;\", [c\"d';], `e[f'\";`, 'g`h\"[;'; x"
+        << QStringList{"select \"a'[b`;\", [c\"d';], `e[f'\";`, 'g`h\"[;'", " x"};
+    QTest::newRow("bracket and backquote in comments")
+        << "select 1 -- [x `y\n; z /* [ */; w" << QStringList{"select 1 -- [x `y\n", " z /* [ */", " w"};
     QTest::newRow("unterminated literal") << "select 'abc; def" << QStringList{"select 'abc; def"};
+    QTest::newRow("unterminated bracketed name") << "select [abc; def" << QStringList{"select [abc; def"};
     QTest::newRow("empty") << "" << QStringList{""};
 }
 
@@ -129,6 +162,12 @@ void TestStatementText::trailingSemicolon_data() {
                                            << "SELECT 1; x";
     QTest::newRow("in a literal it is the end too") << "SELECT ';'"
                                                     << "SELECT ';'";
+    QTest::newRow("after a bracketed name") << "SELECT * FROM [a;b];\n"
+                                            << "SELECT * FROM [a;b]";
+    QTest::newRow("in a line comment it stays") << "SELECT 1 -- done;"
+                                                << "SELECT 1 -- done;";
+    QTest::newRow("in an open bracketed name it stays") << "SELECT [a;"
+                                                        << "SELECT [a;";
 }
 
 void TestStatementText::query_data() {
@@ -149,6 +188,13 @@ void TestStatementText::query_data() {
                                             << "SELECT 'a;b' FROM t" << false;
     QTest::newRow("only a comment follows") << "SELECT 1; -- done"
                                             << "SELECT 1; -- done" << false;
+    QTest::newRow("quotes and semicolons in names and literals")
+        << "SELECT * FROM [it's] WHERE name IN ('it''s','p;q');"
+        << "SELECT * FROM [it's] WHERE name IN ('it''s','p;q')" << false;
+    QTest::newRow("backquoted name") << "SELECT `a;b` FROM t;"
+                                     << "SELECT `a;b` FROM t" << false;
+    QTest::newRow("a second statement after a bracketed name") << "SELECT [a';b] FROM t; DELETE FROM t"
+                                                               << "SELECT [a';b] FROM t" << true;
 }
 
 void TestStatementText::query() {
@@ -222,6 +268,31 @@ void TestStatementText::trailingSemicolon() {
 void TestStatementText::quoted() {
     QCOMPARE(StatementText::fQuoted("O'Brien"), QString("'O''Brien'"));
     QCOMPARE(StatementText::fQuoted(""), QString("''"));
+}
+
+// A script of bracketed names runs statement by statement, and a query on them returns its rows.
+void TestStatementText::bracketedNamesOnTheEngine() {
+    QTemporaryDir dir;
+    platform::SqliteDatabase db(dir.filePath("names.db"));
+    QVERIFY(db.createDatabaseFile());
+    const QString script = "CREATE TABLE [o'k](a); INSERT INTO [o'k] VALUES(1); INSERT INTO [o'k] VALUES(2); "
+                           "CREATE TABLE [r;s](a); CREATE TABLE [it's](name); "
+                           "INSERT INTO [it's] VALUES ('it''s'), ('p;q'), ('other')";
+    const QStringList parts = StatementText::fSplitScript(script);
+    QCOMPARE(parts.size(), 6);
+    for (const QString& part : parts) {
+        const SessionWork::Result result = SQLiteWork::runCommand(db, StatementText::fClean(part));
+        QVERIFY2(result.ok(), qPrintable(part + ": " + result.message));
+    }
+    QCOMPARE(SQLiteWork::fetchList(db, "SELECT group_concat(a) FROM [o'k]").names, QStringList{"1,2"});
+    QCOMPARE(SQLiteWork::fetchList(db, "SELECT count(*) FROM [r;s]").names, QStringList{"0"});
+
+    const StatementText::Query query =
+        StatementText::fQuery("SELECT name FROM [it's] WHERE name IN ('it''s','p;q') ORDER BY name;");
+    QVERIFY(!query.more);
+    const SessionWork::ListResult rows = SQLiteWork::fetchList(db, query.statement);
+    QVERIFY2(rows.ok(), qPrintable(rows.message));
+    QCOMPARE(rows.names, (QStringList{"it's", "p;q"}));
 }
 
 VEMO_TEST_MAIN(TestStatementText)

@@ -39,7 +39,7 @@ SessionWork::Result rollback(platform::SqliteDatabase& db);
 SessionWork::Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::RowSink& sink,
                              const SessionWork::Yield& yield = {}, const QVariantList& binds = {});
 
-// Runs one statement that returns no rows (or whose rows are not wanted).
+// Runs the statements of a text that return no rows (or whose rows are not wanted), in turn.
 SessionWork::Result runCommand(platform::SqliteDatabase& db, const QString& sql);
 
 // The first column of every row of a query, in the engine's order.

@@ -1,0 +1,151 @@
+// Work in progress is never cut from under the user: while the SQLite session fills the grid, runs
+// a script or waits for another program's lock, every action that would start more work on it or
+// end it is refused, and the work ends as it would have alone. Closing the window stops the work.
+#include "SqliteSessionFixture.h"
+
+#include "core/Vemo.h"
+#include "mainwindow/mCodeBaseStd_SQLite.h"
+#include "platform/ActivityGuard.h"
+#include "platform/ListBox.h"
+#include "platform/Shapes.h"
+#include "platform/SqliteDatabase.h"
+#include "sessions/SessionRunner.h"
+#include "sessions/SqliteSession.h"
+#include "sessions/mCodeBaseRdb_SQLite.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+using namespace sqlitetest;
+
+namespace {
+
+constexpr int kBigRows = 100000;
+
+void makeBigTable(const QString& file) {
+    platform::SqliteDatabase db(file);
+    db.connect();
+    db.execute("CREATE TABLE big (id INTEGER, name TEXT)");
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               QString::number(kBigRows) + ") INSERT INTO big SELECT i, 'name ' || i FROM n");
+}
+
+// Presses what the user presses while the work runs.
+void act(SqliteFixture& s, const QString& action) {
+    wMain* w = s.w;
+    if (action == "Execute")
+        w->pilExecute_ButtonAction();
+    else if (action == "Connect")
+        w->pilConnect_ButtonAction();
+    else if (action == "Disconnect")
+        w->pilDisconnect_ButtonAction();
+    else if (action == "Commit")
+        w->pilCommit_ButtonAction();
+    else if (action == "Roll Back")
+        w->pilRollback_ButtonAction();
+    else if (action == "change of kind")
+        QVERIFY(!w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1));
+    else if (action == "change of task")
+        QVERIFY(!w->sListSelected("SQLite", "Database Overview", 1));
+    else if (action == "table click")
+        w->lstTables2->setListIndex(0);
+}
+
+} // namespace
+
+class TestActionsDuringWork : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void actionsAreRefused_data();
+    void actionsAreRefused();
+    void closingTheWindowStopsAFill();
+};
+
+void TestActionsDuringWork::actionsAreRefused_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("action");
+    for (const char* work : {"fill", "script", "lock wait"})
+        for (const char* action : {"Execute", "Connect", "Disconnect", "Commit", "Roll Back",
+                                   "change of kind", "change of task", "table click"})
+            QTest::addRow("%s: %s", work, action) << work << action;
+}
+
+void TestActionsDuringWork::actionsAreRefused() {
+    QFETCH(QString, work);
+    QFETCH(QString, action);
+    SqliteFixture s;
+    makeBigTable(s.file);
+    s.connectTo(s.file);
+    QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    s.w->lstTables2->setListIndex(-1);
+    s.w->lstColumns2->DeleteAllRows();
+    // A change that stays uncommitted, to see that nothing commits or rolls it back (but for the
+    // lock wait, where another program must take the file first).
+    const bool pending = work != "lock wait";
+    if (pending)
+        s.runQuery("insert into t values (4, 'd', null)");
+    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
+    QCOMPARE(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges(), pending);
+    s.box.dialogs.clear();
+
+    // Another program holds the file: the session's next write waits for the lock.
+    platform::SqliteDatabase other(s.file);
+    QVERIFY(other.connect());
+    if (work == "lock wait")
+        QVERIFY(other.execute("BEGIN EXCLUSIVE"));
+
+    const QString text = work == "fill"     ? "select * from big"
+                         : work == "script" ? "insert into t values (5, 'e', null); select count(*) from big"
+                                            : "select * from big";
+    s.w->edtQuery->setPlainText(text);
+    s.w->pilExecute_ButtonAction();
+    // The work is under way (its end cannot show before the event loop runs again).
+    QVERIFY(!s.w->proBar1->isHidden());
+    if (work == "lock wait")
+        s.w->edtQuery->setPlainText("select count(*) from t");
+    act(s, action);
+    if (work == "lock wait")
+        QTimer::singleShot(300, [&other] { other.execute("ROLLBACK"); });
+    QVERIFY(testsupport::waitForWork());
+
+    // Nothing was asked, closed, committed or rolled back; the work ended as it would have alone.
+    QCOMPARE(s.box.dialogs.entries.size(), 0);
+    QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    QCOMPARE(s.w->dbStat1->FillColor(), QColor(0x66FF66));
+    QCOMPARE(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges(), pending);
+    QCOMPARE(s.w->GETpCurrentDBType(), QString("SQLite"));
+    QCOMPARE(s.w->lstColumns2->ListCount(), 0);
+    if (work == "script")
+        QCOMPARE(s.w->sttInfo->text(), QString("All Commands Executed Successfully ..."));
+    else
+        QVERIFY2(s.w->sttInfo->text().startsWith("Query Complete ...  Rows:  " + QString::number(kBigRows)),
+                 qPrintable(s.w->sttInfo->text()));
+    if (work != "script")
+        QCOMPARE(s.w->lstResults->ListCount(), kBigRows);
+}
+
+// Closing the window while the grid fills stops the fill at once; the question about the uncommitted
+// change comes after, and the session's thread is free for the next window.
+void TestActionsDuringWork::closingTheWindowStopsAFill() {
+    SqliteFixture s;
+    makeBigTable(s.file);
+    s.connectTo(s.file);
+    s.runQuery("insert into t values (4, 'd', null)");
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {1}; // Roll Back
+    s.w->edtQuery->setPlainText("select a.id from big a, big b");
+    s.w->pilExecute_ButtonAction();
+    QVERIFY(SqliteSession::current().runner().busy());
+    QVERIFY(s.w->close());
+
+    QVERIFY(!SqliteSession::current().runner().busy());
+    QCOMPARE(s.box.dialogs.entries.size(), 1);
+    QCOMPARE(s.box.dialogs.entries[0].heading, QString("Uncommitted Changes ..."));
+    QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    QVERIFY(!platform::ActivityGuard::busy());
+}
+
+VEMO_TEST_MAIN(TestActionsDuringWork)
+#include "tst_actionsduringwork.moc"

@@ -9,9 +9,14 @@
 #include <QFile>
 #include <QTimer>
 
+#include "platform/ActivityGuard.h"
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -35,31 +40,6 @@ inline void resetPeak() {
         refs.write("5");
 }
 
-struct Timing {
-    double seconds = 0;
-    // The longest time between two turns of the event loop: how long the window could take to answer.
-    qint64 longestGapMs = 0;
-};
-
-// Times one run; a timer due at every turn of the event loop notes the longest time between two
-// of its calls, the first measured from the start of the run and the last to its end.
-inline Timing timed(const std::function<void()>& work) {
-    Timing timing;
-    QElapsedTimer sinceTurn;
-    const auto turn = [&] { timing.longestGapMs = std::max(timing.longestGapMs, sinceTurn.restart()); };
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout, turn);
-    QElapsedTimer clock;
-    clock.start();
-    sinceTurn.start();
-    ticker.start();
-    work();
-    timing.seconds = clock.elapsed() / 1000.0;
-    turn();
-    return timing;
-}
-
 inline double median(std::vector<double> values) {
     if (values.empty())
         return 0;
@@ -68,10 +48,91 @@ inline double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The value below which the given share of the values lie (0.99: the 99th percentile).
+inline double percentile(std::vector<double> values, double share) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = std::size_t(share * double(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+struct Timing {
+    double seconds = 0;
+    // How long the window took to answer the requests made while the work ran, in milliseconds:
+    // the longest, and the 99th percentile.
+    qint64 longestGapMs = 0;
+    double replyP99Ms = 0;
+    std::size_t requests = 0;
+};
+
+// Another program asking the window something every 2 ms, as a user's clicks and the window
+// system's paint requests do: each request is an event queued to the window's thread, and its
+// reply time is how long it waited there.
+class Requests {
+  public:
+    Requests() {
+        mThread = std::thread([this] {
+            while (!mStop.load()) {
+                const auto sent = std::chrono::steady_clock::now();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [this, sent] {
+                        const auto waited = std::chrono::steady_clock::now() - sent;
+                        mReplies.push_back(std::chrono::duration<double, std::milli>(waited).count());
+                    },
+                    Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~Requests() { stop(); }
+    // Stops asking; the replies still on their way are taken in.
+    void stop() {
+        if (!mThread.joinable())
+            return;
+        mStop.store(true);
+        mThread.join();
+        QCoreApplication::processEvents();
+    }
+    const std::vector<double>& replies() const { return mReplies; }
+
+  private:
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+    std::vector<double> mReplies; // the window's thread only
+};
+
+// Runs the event loop until no database work is under way.
+inline void waitForWork() {
+    while (platform::ActivityGuard::busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+// Times a click and the work it starts, from the click to the work's end as the window shows it
+// (its status line), while another program asks the window something every 2 ms.
+inline Timing timed(const std::function<void()>& click) {
+    Timing timing;
+    Requests requests;
+    QElapsedTimer clock;
+    clock.start();
+    click();
+    waitForWork();
+    timing.seconds = clock.elapsed() / 1000.0;
+    requests.stop();
+    const std::vector<double>& replies = requests.replies();
+    timing.requests = replies.size();
+    timing.replyP99Ms = percentile(replies, 0.99);
+    timing.longestGapMs = replies.empty() ? 0 : qint64(*std::max_element(replies.begin(), replies.end()));
+    return timing;
+}
+
 // A program's runs beside their baseline's, pair by pair.
 struct Pairs {
     std::vector<double> baseline, program, ratios;
-    std::vector<qint64> gaps; // the program's longest event-loop gap in each run
+    std::vector<qint64> gaps; // the window's longest reply in each run
+    std::vector<double> p99s; // and its 99th percentile
 
     double baselineSeconds() const { return median(baseline); }
     double programSeconds() const { return median(program); }
@@ -100,6 +161,7 @@ inline Pairs alternate(int count, const std::function<double()>& baseline,
         pairs.program.push_back(run.seconds);
         pairs.ratios.push_back(run.seconds / base);
         pairs.gaps.push_back(run.longestGapMs);
+        pairs.p99s.push_back(run.replyP99Ms);
     }
     return pairs;
 }
@@ -113,8 +175,9 @@ inline void printPairs(const char* what, const char* baselineName, const Pairs& 
     std::printf("  %-34s %.2f   (median of the pairs' ratios; lowest %.2f, highest %.2f)\n", "ratio",
                 pairs.ratio(), *std::min_element(pairs.ratios.begin(), pairs.ratios.end()),
                 *std::max_element(pairs.ratios.begin(), pairs.ratios.end()));
-    std::printf("  %-34s %lld ms at worst, %.0f ms median of the runs' longest\n", "longest event-loop gap",
-                static_cast<long long>(pairs.worstGapMs()), pairs.medianGapMs());
+    std::printf("  %-34s %lld ms at worst, %.1f ms the worst run's 99th percentile\n", "window's replies",
+                static_cast<long long>(pairs.worstGapMs()),
+                pairs.p99s.empty() ? 0.0 : *std::max_element(pairs.p99s.begin(), pairs.p99s.end()));
 }
 
 } // namespace bench

@@ -88,9 +88,10 @@ int main(int argc, char** argv) {
     w->sListSelected("SQLite", "Query the Database", 1);
     w->edtIPAddress->setText(database);
     mCodeBaseStd_SQLite::sConnect();
+    bench::waitForWork();
     w->edtQuery->setPlainText(query);
     w->pilExecute_ButtonAction();
-    QCoreApplication::processEvents();
+    bench::waitForWork();
 
     // The sqlite3 shell writing the same rows as CSV to a file.
     const QString shellFile = dir.filePath("shell.csv");

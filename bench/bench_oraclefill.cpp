@@ -176,8 +176,10 @@ int main(int argc, char** argv) {
     std::printf("helper jar loaded: %s\n", platform::JdbcRowBlocks::current() ? "yes" : "no");
 
     std::printf("\ncatalogue of %d tables\n", tables);
-    std::printf("  %-34s %.3f s, longest gap %lld ms (%d tables listed)\n", "connect and fill the lists",
-                connect.seconds, static_cast<long long>(connect.longestGapMs), w->lstTables->ListCount());
+    std::printf(
+        "  %-34s %.3f s; replies %.1f ms at the 99th percentile, %lld ms at worst (%d tables listed)\n",
+        "connect and fill the lists", connect.seconds, connect.replyP99Ms,
+        static_cast<long long>(connect.longestGapMs), w->lstTables->ListCount());
     int names = 0;
     const auto javaLists = [&] { return java.readLists(*connection, kCatalogue, names); };
     const auto programLists = [w] { return bench::timed([w] { w->rbFetch_Action(0); }); };

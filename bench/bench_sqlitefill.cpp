@@ -85,14 +85,10 @@ int main(int argc, char** argv) {
     w->sListSelected("SQLite", "Query the Database", 1);
     w->edtIPAddress->setText(file);
     mCodeBaseStd_SQLite::sConnect();
+    bench::waitForWork();
     w->edtQuery->setPlainText(kQuery);
     QCoreApplication::processEvents();
-    auto fill = [w] {
-        return bench::timed([w] {
-            w->pilExecute_ButtonAction();
-            QCoreApplication::processEvents();
-        });
-    };
+    auto fill = [w] { return bench::timed([w] { w->pilExecute_ButtonAction(); }); };
 
     // The memory the first fill adds, against the CSV's size.
     const qint64 baseKiB = bench::statusKiB("VmRSS");
@@ -109,8 +105,9 @@ int main(int argc, char** argv) {
                 rows);
     std::printf("  rows in the grid:                  %d (%s)\n", listed, qPrintable(status));
     bench::printPairs("fill of the results grid", "sqlite3 -csv to /dev/null", grid);
-    std::printf("  first fill:                        %.3f s, longest gap %lld ms\n", first.seconds,
-                static_cast<long long>(first.longestGapMs));
+    std::printf("  first fill:                        %.3f s; the window's replies %.1f ms at the 99th "
+                "percentile, %lld ms at worst (%zu requests)\n",
+                first.seconds, first.replyP99Ms, static_cast<long long>(first.longestGapMs), first.requests);
     std::printf("  CSV size:                          %.1f MiB\n", csvBytes / 1048576.0);
     std::printf("  memory growth of the first fill:   %.1f MiB = %.2f x the CSV\n", growthBytes / 1048576.0,
                 double(growthBytes) / double(csvBytes));

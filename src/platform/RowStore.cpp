@@ -320,9 +320,10 @@ void RowStore::appendRows(RowStore&& block) {
             index[i] = std::uint32_t(mChunks.size() - 1);
         }
     }
+    // Grown as push_back grows it: a reserve of the exact size at every block would copy all the
+    // references each time.
     Refs& rows = ownRefs();
     const Refs& added = block.refs();
-    rows.reserve(rows.size() + added.size());
     for (const Ref& ref : added)
         rows.push_back(Ref{index[ref.chunk], ref.offset});
     mLiveBytes += block.mLiveBytes;

@@ -26,8 +26,9 @@ extern const QString kKeywordsErrorText;
 // is left alone. Bold and colour are display marks, kept out of the text, its formats and the undo
 // history; upper-casing is text and joins the undo step of the edit that caused it, and it never
 // changes the formats of the text (a font or size given to a word stays). While a redo step is
-// kept, upper-casing waits for the next edit, so that the redo step is not lost. Afterwards nothing
-// is selected and the insertion point stands where the selection started. A call made while a pass
+// kept, upper-casing waits for the next edit, so that the redo step is not lost. Undo and redo of a
+// step put the insertion point where they would for the user's edit alone. Afterwards nothing is
+// selected and the insertion point stands where the selection started. A call made while a pass
 // runs (the pass's own edits change the text) does nothing.
 // The pass looks at what changed since the last one; lines out of sight are finished on the next
 // turns of the event loop, a little at a time.

@@ -206,6 +206,17 @@ void replace(QTextCursor& cursor, const Replacement& replacement) {
     cursor.removeSelectedText();
 }
 
+// Redo puts the insertion point at the end of the step's last edit, which would be the last
+// upper-casing. A character put in at the user's insertion point and taken out again ends the step
+// there instead, as the user's edit alone would.
+void endRedoAt(QTextCursor& cursor, int position) {
+    cursor.setPosition(position);
+    cursor.insertText(QStringLiteral(" "));
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
 void placeInsertionPoint(QPlainTextEdit* field, int position) {
     QTextCursor cursor = field->textCursor();
     if (!cursor.hasSelection() && cursor.position() == position)
@@ -240,7 +251,7 @@ class Highlighting : public QObject {
     void treatInSight(const Sight& sight, Work& work);
     void treatUntreated(const Deadline& deadline, Work& work);
 
-    void apply(const Work& work, History history);
+    void apply(const Work& work, History history, int insertionPoint);
     void beginEdit(QTextCursor& cursor, History history);
     void retypeUserEdit(QTextCursor& cursor);
     void scheduleSlices();
@@ -261,6 +272,9 @@ class Highlighting : public QObject {
     // The user's edits since the last pass.
     int mChangeCount = 0;
     Change mLastChange{};
+    // Where the user's last edit left the insertion point, for redo; -1 after an undo or redo, until
+    // the insertion point it leaves is known.
+    int mRedoPoint = -1;
     // Set while the highlighting edits the text itself; its changes are recorded apart.
     bool mOwnEdit = false;
     std::optional<Change> mOwnChange;
@@ -497,8 +511,10 @@ void Highlighting::retypeUserEdit(QTextCursor& cursor) {
         start = undone.from;
     }
     const QString text = typed.mid(start, undone.removed);
-    cursor.beginEditBlock();
+    // An edit block records where its cursor stood as the place undo returns to; begun where the
+    // typing was, it returns there, as an undo of the typing alone would.
     cursor.setPosition(undone.from);
+    cursor.beginEditBlock();
     cursor.setPosition(undone.from + undone.added, QTextCursor::KeepAnchor);
     cursor.insertText(text, format);
     // Lines made anew by the retyping have lost their last look.
@@ -527,17 +543,24 @@ void Highlighting::beginEdit(QTextCursor& cursor, History history) {
 // Marks are display formats of the lines' layouts, as a syntax highlighter sets them: they neither
 // enter the undo history nor count as a change of the text. With upper-casing, they are set in its
 // edit block, so that the changed lines are laid out once; the editor lays out only lines in view.
-void Highlighting::apply(const Work& work, History history) {
+// Undo and redo of a step that holds upper-casing put the insertion point where they would put it
+// for the user's edit alone: `insertionPoint` is where that edit left it.
+void Highlighting::apply(const Work& work, History history, int insertionPoint) {
     const QScopedValueRollback<bool> own(mOwnEdit, true);
     const bool edits =
         std::any_of(work.begin(), work.end(), [](const LineWork& w) { return !w.upper.empty(); });
     QTextCursor cursor(mDocument);
-    if (edits)
+    insertionPoint = std::clamp(insertionPoint, 0, mDocument->characterCount() - 1);
+    if (edits) {
+        cursor.setPosition(insertionPoint);
         beginEdit(cursor, history);
+    }
     for (const LineWork& line : work) {
         for (const Replacement& replacement : line.upper)
             replace(cursor, replacement);
     }
+    if (edits && mDocument->isUndoRedoEnabled())
+        endRedoAt(cursor, insertionPoint);
     int from = std::numeric_limits<int>::max();
     int to = -1;
     for (const LineWork& line : work) {
@@ -569,10 +592,12 @@ void Highlighting::pass(QPlainTextEdit* field, const Treatment& treatment) {
     const History history = historyOfPass();
     allowUpperCasing(history);
     const Sight sight = sightOf(field);
+    // While a redo step is kept the change was an undo or a redo, whose insertion point is set after it.
+    mRedoPoint = history == History::Postpone ? -1 : field->textCursor().selectionEnd();
     Work work;
     restate(&sight, nullptr, work);
     treatInSight(sight, work);
-    apply(work, history);
+    apply(work, history, mRedoPoint);
     mChangeCount = 0;
     scheduleSlices();
 }
@@ -584,6 +609,8 @@ void Highlighting::slice() {
         return;
     }
     const QScopedValueRollback<bool> guard(passRunning, true);
+    if (mRedoPoint < 0 && mField)
+        mRedoPoint = mField->textCursor().selectionEnd();
     const History history = historyOfSlice();
     allowUpperCasing(history);
     const Deadline deadline;
@@ -595,7 +622,7 @@ void Highlighting::slice() {
     const QTextCursor before = mField ? mField->textCursor() : QTextCursor();
     const int anchor = before.anchor();
     const int position = before.position();
-    apply(work, history);
+    apply(work, history, mRedoPoint);
     if (mField && (mField->textCursor().anchor() != anchor || mField->textCursor().position() != position)) {
         QTextCursor selection = mField->textCursor();
         selection.setPosition(anchor);

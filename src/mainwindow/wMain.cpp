@@ -115,6 +115,8 @@ wMain::wMain() {
     connect(lstResults, &platform::ListBox::MouseExit, this, &wMain::lstResults_MouseExit);
     for (int i = 0; i < 2; ++i)
         connect(radio("rbResults", i), &QRadioButton::clicked, this, &wMain::rbResults_Action);
+    // The chosen widths hold for every later result, whatever its number of columns.
+    connect(lstResults, &platform::ListBox::ColumnCountChanged, this, &wMain::rbResults_Action);
     connect(edtQuery, &QPlainTextEdit::textChanged, this, &wMain::edtQuery_TextChange);
     edtQuery->installEventFilter(this);
     edtQuery->viewport()->installEventFilter(this);

@@ -12,6 +12,9 @@
 #include <QAction>
 
 namespace {
+const QString kNoBrowser = QStringLiteral("No Web Browser Could Be Opened ...");
+const QString kVisit = QStringLiteral("Please Visit:  ");
+
 void showInFront(QWidget* window) {
     window->show();
     window->raise();
@@ -65,8 +68,12 @@ QUrl wMain::fWebsiteAddress() {
 
 bool wMain::_HelpVisitOurWebsite_Action() {
     const QUrl site = fWebsiteAddress();
-    if (site.isValid() && !site.host().isEmpty())
-        platform::dialogs().openUrl(site);
+    if (!site.isValid() || site.host().isEmpty())
+        return true;
+    // As with the mail links: when no browser takes the address, the user learns where to go.
+    if (!platform::dialogs().openUrl(site))
+        mCodebaseStd::sDisplayWarningMessage(kNoBrowser + mCodebaseStd::EndOfLine + kVisit +
+                                             site.toString(QUrl::FullyEncoded));
     return true;
 }
 

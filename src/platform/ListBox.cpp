@@ -162,6 +162,7 @@ int ListBox::ColumnCount() const {
 }
 
 void ListBox::setColumnCount(int count) {
+    const int before = ColumnCount();
     {
         // New and removed sections are Qt's doing, not widths the user chose; the selected row stays.
         QScopedValueRollback<bool> guard(mApplyingWidths, true);
@@ -170,6 +171,8 @@ void ListBox::setColumnCount(int count) {
     }
     mUserWidths.resize(ColumnCount(), ColumnWidths::Share);
     applyColumnWidths();
+    if (ColumnCount() != before)
+        Q_EMIT ColumnCountChanged();
 }
 
 void ListBox::setColumnWidths(const QString& widths) {

@@ -137,6 +137,8 @@ class ListBox : public QTableView {
     void MouseMove(int x, int y);
     // The pointer left the list.
     void MouseExit();
+    // setColumnCount changed the number of columns (a new result, say).
+    void ColumnCountChanged();
 
   protected:
     bool viewportEvent(QEvent* event) override;

@@ -48,7 +48,7 @@ const QString kWindows = QStringLiteral("Windows");
 const QString kMenus = QStringLiteral("Menus");
 const QString kRemoving = QStringLiteral("Removing Vemo");
 
-const QString kIntroductionText = QStringLiteral("Vemo is a Database Management Tool for Mac OSX ...");
+const QString kIntroductionText = QStringLiteral("Vemo is a Database Management Tool for Linux ...");
 const QString kMainWindowText = QStringLiteral(
     "The Main Window:  This is where the majority of interaction with Vemo is carried out. Each toolbar "
     "button has a tooltip which is visible when you hover your mouse cursor over the button for a "
@@ -62,9 +62,13 @@ const QString kAboutWindowText = QStringLiteral(
     "The About Window:  The About Window is accessed from the Menu and displays information relating to "
     "Vemo, Copyright, Version and other information.");
 const QString kRemoveText = QStringLiteral(
-    "As Vemo does not require any installation, it is very easy to remove it completely, without leaving "
-    "*anything* to clutter up your system.");
-const QString kRemoveStepText = QStringLiteral("1. Drag the Application folder to the Trash / Recycle Bin.");
+    "As cmake --install lists every file it puts in place, it is very easy to remove Vemo completely, "
+    "without leaving *anything* to clutter up your system.");
+const QString kRemoveStepText =
+    QStringLiteral("1. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
+                   "xargs rm < build/default/install_manifest.txt");
+const QString kRemoveDataStepText = QStringLiteral(
+    "2. Delete Vemo's own files in ~/.local/share/Vemo (or in the folder given with --data-dir).");
 const QString kRemovedText = QStringLiteral("Vemo is now completely removed from your computer.");
 
 // Each paragraph is followed by an empty line.
@@ -282,7 +286,7 @@ void wHelp::hMenus() {
 }
 
 void wHelp::hRemove() {
-    edtHelpText->setPlainText(paragraphs({kRemoveText, kRemoveStepText, kRemovedText}));
+    edtHelpText->setPlainText(paragraphs({kRemoveText, kRemoveStepText, kRemoveDataStepText, kRemovedText}));
 }
 
 // ---- Speech and printing -------------------------------------------------------------------

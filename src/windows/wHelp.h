@@ -8,6 +8,7 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QSlider;
@@ -49,6 +50,9 @@ class wHelp : public QMainWindow, public MenuItemAccessors<wHelp> {
     bool edtHelpText_MouseDown(const QPoint& position);
     void popupHELP_Change();
     void tbHelp1_Action(const QString& itemName);
+
+    // No context menu over the toolbar or the menu bar: the toolbar stays for as long as the window.
+    QMenu* createPopupMenu() override { return nullptr; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -76,17 +76,6 @@ void TestTextFilters::mailLinks() {
     QCOMPARE(box.dialogs.entries[0].text, expected.toLower());
 }
 
-namespace {
-// A desktop with no mail program: every link is refused.
-class NoMailProgram : public testsupport::DialogRecorder {
-  public:
-    bool openUrl(const QUrl& url) override {
-        DialogRecorder::openUrl(url);
-        return false;
-    }
-};
-} // namespace
-
 void TestTextFilters::mailProgramMissing_data() {
     QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("address");
@@ -103,8 +92,8 @@ void TestTextFilters::mailProgramMissing() {
     QFETCH(QString, which);
     QFETCH(QString, address);
     testsupport::Sandbox box;
-    NoMailProgram desktop;
-    platform::setDialogHandler(&desktop);
+    testsupport::DialogRecorder& desktop = box.dialogs;
+    desktop.urlsOpen = false; // no mail program
     mCodebaseStd::SETpMailDomain("example.org");
     if (which == "feedback")
         mCodebaseStd::sSendFeedback();
@@ -113,7 +102,6 @@ void TestTextFilters::mailProgramMissing() {
     else
         mCodebaseStd::sEmailBugReport("Detail failed");
     mCodebaseStd::SETpMailDomain(QString());
-    platform::setDialogHandler(&box.dialogs);
     QCOMPARE(desktop.entries.size(), 2);
     QCOMPARE(desktop.entries[0].kind, QString("openUrl"));
     QCOMPARE(desktop.entries[1].heading, QString("WARNING:"));

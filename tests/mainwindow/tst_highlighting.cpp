@@ -112,6 +112,8 @@ class TestHighlighting : public QObject {
     void insertionPoint();
     void typingUndoesOneEditAtATime();
     void undoThenRedo();
+    void undoAndRedoPlaceTheCaret_data();
+    void undoAndRedoPlaceTheCaret();
     void undoAfterCapsSwitchedOnKeepsRedo_data();
     void undoAfterCapsSwitchedOnKeepsRedo();
     void formatChangeIsKept_data();
@@ -425,6 +427,59 @@ void TestHighlighting::undoThenRedo() {
     editor.redo();
     editor.redo();
     QCOMPARE(editor.toPlainText(), "x = 1;\nSELECT ");
+}
+
+// Undo and redo leave the insertion point where they would without the highlighting: at the start of
+// the text taken back, at the end of the text made again, whatever the upper-casing joined to the step.
+void TestHighlighting::undoAndRedoPlaceTheCaret_data() {
+    QTest::addColumn<QStringList>("parts"); // typed one after the other; "\n" is Return
+    QTest::addColumn<int>("capsFrom");      // Caps is switched on before this part
+    QTest::addColumn<QString>("undone");
+    QTest::addColumn<int>("undoneAt");
+    QTest::addColumn<QString>("redone");
+    QTest::addColumn<int>("redoneAt");
+    QTest::newRow("typed line") << QStringList{"abc def", "\n", "ghi select "} << 0 << "abc def\n"
+                                << 8 << "abc def\nghi SELECT " << 19;
+    QTest::newRow("Return after a keyword")
+        << QStringList{"select a from", "\n"} << 0 << "SELECT a from" << 13 << "SELECT a FROM\n"
+        << 14;
+    QTest::newRow("Caps switched on, then a character typed")
+        << QStringList{"select a", "\n", "from b", " "} << 3 << "select a\n"
+        << 9 << "SELECT a\nFROM b " << 16;
+}
+
+void TestHighlighting::undoAndRedoPlaceTheCaret() {
+    QFETCH(QStringList, parts);
+    QFETCH(int, capsFrom);
+    QFETCH(QString, undone);
+    QFETCH(int, undoneAt);
+    QFETCH(QString, redone);
+    QFETCH(int, redoneAt);
+    QPlainTextEdit editor;
+    bool caps = false;
+    QObject::connect(&editor, &QPlainTextEdit::textChanged, &editor,
+                     [&] { mSyntaxControl::ChangeText(&editor, caps, false, true, kBlue); });
+    for (int i = 0; i < parts.size(); ++i) {
+        caps = i >= capsFrom;
+        if (parts[i] == "\n")
+            QTest::keyClick(&editor, Qt::Key_Return);
+        else
+            QTest::keyClicks(&editor, parts[i]);
+    }
+    QCOMPARE(editor.toPlainText(), redone);
+
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.toPlainText(), undone);
+        QCOMPARE(editor.textCursor().position(), undoneAt);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(editor.toPlainText(), redone);
+        QCOMPARE(editor.textCursor().position(), redoneAt);
+    }
+    // The next key types where the caret stands, and the marks are those of a fresh pass.
+    QTest::keyClicks(&editor, "x");
+    QCOMPARE(editor.toPlainText(), redone + "x");
+    QCOMPARE(editor.toPlainText() + "\n" + marksOf(editor), freshPassOf(redone + "x"));
 }
 
 // Caps switched on after the typing, then Ctrl+Z: undo goes back to the text as it was typed and keeps

@@ -259,27 +259,32 @@ void TestMenuCommands::commandChosenInTheHelpWindow() {
     QCOMPARE(f.box.dialogs.entries.at(0).text, mailTo("feedback"));
 }
 
+// The address follows the mail domain; when no browser takes it, a warning gives the address instead.
 void TestMenuCommands::websiteFollowsTheMailDomain_data() {
     QTest::addColumn<QString>("domain");
-    QTest::addColumn<QStringList>("opened");
-    QTest::newRow("default") << QString() << QStringList{"https://vemo-db.org/"};
-    QTest::newRow("set") << "example.org" << QStringList{"https://example.org/"};
-    QTest::newRow("not a host name") << "evil.example/x?y=1" << QStringList();
+    QTest::addColumn<bool>("browser");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("default") << QString() << true << QStringList{"openUrl: https://vemo-db.org/"};
+    QTest::newRow("set") << "example.org" << true << QStringList{"openUrl: https://example.org/"};
+    QTest::newRow("not a host name") << "evil.example/x?y=1" << true << QStringList();
+    QTest::newRow("no browser") << "example.org" << false
+                                << QStringList{"openUrl: https://example.org/",
+                                               "message: WARNING: No Web Browser Could Be Opened ...\n"
+                                               "Please Visit:  https://example.org/"};
 }
 
 void TestMenuCommands::websiteFollowsTheMailDomain() {
     QFETCH(QString, domain);
-    QFETCH(QStringList, opened);
+    QFETCH(bool, browser);
+    QFETCH(QStringList, asked);
     Fixture f;
+    f.box.dialogs.urlsOpen = browser;
     mCodebaseStd::SETpMailDomain(domain);
     f.w->HelpVisitOurWebsite()->trigger();
-    QStringList urls;
+    QStringList got;
     for (const auto& entry : f.box.dialogs.entries)
-        urls << entry.kind + " " + entry.text;
-    QStringList expected;
-    for (const QString& url : opened)
-        expected << "openUrl " + url;
-    QCOMPARE(urls, expected);
+        got << entry.kind + ": " + (entry.kind == "openUrl" ? entry.text : entry.heading + " " + entry.text);
+    QCOMPARE(got, asked);
 }
 
 void TestMenuCommands::updateCheckAtStartIsSilent() {

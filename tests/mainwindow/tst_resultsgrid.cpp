@@ -11,12 +11,16 @@
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
+#include "sessions/ListBoxSink.h"
 
 #include <QCheckBox>
 #include <QCursor>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace {
 struct Grid {
@@ -72,6 +76,7 @@ class TestResultsGrid : public QObject {
     void hoverBoxNotResizable();
     void hoverFollowsRowsScrolledUnderThePointer();
     void singleRowWindowDesign();
+    void columnWidthChoice_data();
     void columnWidthChoice();
 };
 
@@ -262,15 +267,49 @@ void TestResultsGrid::singleRowWindowDesign() {
     QCOMPARE(list->rowHeight(0), 18);
 }
 
+// The choice holds for every later result: a query of more columns gets them in the chosen mode.
+void TestResultsGrid::columnWidthChoice_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("Fit Columns to Width") << 0 << "*";
+    QTest::newRow("Use Horizontal Scrollbar") << 1 << "100";
+}
+
 void TestResultsGrid::columnWidthChoice() {
-    Grid g({"Row", "A", "B", "C", "D"}, {{"1", "a", "b", "c", "d"}});
-    g.w->radio("rbResults", 1)->setChecked(true);
-    g.w->rbResults_Action();
-    QCOMPARE(g.w->lstResults->ColumnWidths(), QString("100,100,100,100,100"));
-    QCOMPARE(g.w->lstResults->columnWidth(4), 100);
-    g.w->radio("rbResults", 0)->setChecked(true);
-    g.w->rbResults_Action();
-    QCOMPARE(g.w->lstResults->ColumnWidths(), QString("*,*,*,*,*"));
+    QFETCH(int, choice);
+    QFETCH(QString, entry);
+    Grid g({"Row", "A", "B", "C"}, {{"1", "a", "b", "c"}});
+    platform::ListBox* grid = g.w->lstResults;
+    QVERIFY(QTest::qWaitForWindowExposed(g.w));
+    g.w->radio("rbResults", 1 - choice)->click();
+    g.w->radio("rbResults", choice)->click();
+    QCOMPARE(grid->ColumnWidths(), QStringList(4, entry).join(','));
+
+    // The next query's 14 columns, after the "Row" column, as a query run by Execute heads them.
+    QStringList names;
+    for (int i = 1; i <= 14; ++i)
+        names << QString("C%1").arg(i);
+    ListBoxSink(grid, ListBoxSink::Shape::Grid).columns(names);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->ColumnWidths(), QStringList(15, entry).join(','));
+    QList<int> widths;
+    int total = 0;
+    for (int column = 0; column < grid->ColumnCount(); ++column) {
+        widths << grid->columnWidth(column);
+        total += widths.last();
+    }
+    if (entry == "100") {
+        QCOMPARE(widths, QList<int>(15, 100));
+        QTRY_VERIFY(grid->horizontalScrollBar()->isVisible());
+    } else {
+        QCOMPARE(total, grid->viewport()->width());
+        QVERIFY2(*std::max_element(widths.begin(), widths.end()) -
+                         *std::min_element(widths.begin(), widths.end()) <=
+                     1,
+                 qPrintable(QString::number(widths.first())));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    }
+    QCOMPARE(g.w->radio("rbResults", choice)->isChecked(), true);
 }
 
 VEMO_TEST_MAIN(TestResultsGrid)

@@ -35,7 +35,7 @@ QString DialogRecorder::saveFile(QWidget*, const QString& caption, const QString
 
 bool DialogRecorder::openUrl(const QUrl& url) {
     entries.append({"openUrl", MessageIcon::Plain, QString(), url.toString(QUrl::FullyEncoded), {}});
-    return true;
+    return urlsOpen;
 }
 
 bool DialogRecorder::print(QWidget*, QPrinter* printer) {

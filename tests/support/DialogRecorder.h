@@ -39,6 +39,8 @@ class DialogRecorder : public platform::DialogHandler {
     QStringList saveAnswers; // answers to saveFile(); empty text when exhausted
     // Answers to print(): the PDF file to print to; an empty text (or none left) cancels.
     QStringList printAnswers;
+    // The answer to openUrl(): false is a desktop where no program (browser, mail) takes a link.
+    bool urlsOpen = true;
 
     // The explanation texts of the message boxes shown, in order.
     QStringList messages() const;

@@ -19,6 +19,7 @@
 #include "windows/wSQLHistory.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QMenu>
@@ -38,6 +39,8 @@ class TestHelpWindow : public QObject {
     void controlsWhereDesigned_data();
     void controlsWhereDesigned();
     void toolbarItems();
+    void toolbarCannotBeHidden_data();
+    void toolbarCannotBeHidden();
     void speak_data();
     void speak();
     void speakWithoutSpeechEngine();
@@ -163,7 +166,7 @@ void TestHelpWindow::topicTexts_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
     QTest::newRow("Introduction") << "Introduction"
-                                  << "Vemo is a Database Management Tool for Mac OSX ...\n\n\n\n";
+                                  << "Vemo is a Database Management Tool for Linux ...\n\n\n\n";
     QTest::newRow("Quick Start") << "Quick Start"
                                  << "\n\n";
     QTest::newRow("Windows")
@@ -185,9 +188,11 @@ void TestHelpWindow::topicTexts_data() {
                            << "\n\n";
     QTest::newRow("Removing Vemo")
         << "Removing Vemo"
-        << "As Vemo does not require any installation, it is very easy to remove it "
+        << "As cmake --install lists every file it puts in place, it is very easy to remove Vemo "
            "completely, without leaving *anything* to clutter up your system.\n\n"
-           "1. Drag the Application folder to the Trash / Recycle Bin.\n\n"
+           "1. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
+           "xargs rm < build/default/install_manifest.txt\n\n"
+           "2. Delete Vemo's own files in ~/.local/share/Vemo (or in the folder given with --data-dir).\n\n"
            "Vemo is now completely removed from your computer.\n\n";
 }
 
@@ -252,6 +257,30 @@ void TestHelpWindow::toolbarItems() {
         QVERIFY(item->isEnabled());
 }
 
+// A right-click on the toolbar or the menu bar offers no menu that could hide the toolbar.
+void TestHelpWindow::toolbarCannotBeHidden_data() {
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("toolbar") << "tbHelp1";
+    QTest::newRow("menu bar") << "menuBar";
+}
+
+void TestHelpWindow::toolbarCannotBeHidden() {
+    QFETCH(QString, clicked);
+    StoreSandbox box;
+    wHelp* help = wHelp::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QCOMPARE(help->createPopupMenu(), nullptr);
+    auto* target = help->findChild<QWidget*>(clicked);
+    QVERIFY(target);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(target, &rightClick);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QVERIFY(help->tbHelp1->isVisible());
+    QVERIFY(!help->tbHelp1->isMovable());
+    QVERIFY(!help->tbHelp1->isFloatable());
+}
+
 void TestHelpWindow::speak_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("row"); // empty: the prompt
@@ -263,7 +292,7 @@ void TestHelpWindow::speak_data() {
                                     << "Quick Start" << QStringList{"\n\n"} << QStringList{};
     QTest::newRow("a topic under W")
         << "W"
-        << "Introduction" << QStringList{"Vemo is a Database Management Tool for Mac OSX ...\n\n\n\n"}
+        << "Introduction" << QStringList{"Vemo is a Database Management Tool for Linux ...\n\n\n\n"}
         << QStringList{};
     QTest::newRow("L speaks nothing")
         << "L"

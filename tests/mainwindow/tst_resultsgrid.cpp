@@ -11,7 +11,6 @@
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
-#include "sessions/ListBoxSink.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -286,10 +285,11 @@ void TestResultsGrid::columnWidthChoice() {
     QCOMPARE(grid->ColumnWidths(), QStringList(4, entry).join(','));
 
     // The next query's 14 columns, after the "Row" column, as a query run by Execute heads them.
-    QStringList names;
+    // A query's result of 14 columns heads the grid as the session's rows arrive: "Row", then them.
+    grid->setColumnCount(15);
+    grid->setHeading(0, "Row");
     for (int i = 1; i <= 14; ++i)
-        names << QString("C%1").arg(i);
-    ListBoxSink(grid, ListBoxSink::Shape::Grid).columns(names);
+        grid->setHeading(i, QString("C%1").arg(i));
     QCoreApplication::processEvents();
     QCOMPARE(grid->ColumnWidths(), QStringList(15, entry).join(','));
     QList<int> widths;

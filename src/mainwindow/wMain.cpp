@@ -185,16 +185,15 @@ void wMain::setLamp(Lamp state) {
 }
 
 void wMain::Event_Open() {
+    // The drawer is attached below the content first, so that the placement fits the window with
+    // it to the screen.
+    wSQLHistory* drawer = wSQLHistory::instance();
+    drawer->attachTo(this);
+    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QPlainTextEdit::setPlainText);
     sGetWindowPosition();
     sPopulateServersPopup();
     if (mCodeBaseGlv::GETpPlatform() == "L")
         slideTransparency->hide();
-    // The drawer is attached below the content, which keeps its size.
-    const QSize contentSize = mContent->size();
-    wSQLHistory* drawer = wSQLHistory::instance();
-    drawer->attachTo(this);
-    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QPlainTextEdit::setPlainText);
-    setContentSize(contentSize.width(), contentSize.height());
     sOpenFontMenus();
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }
@@ -207,26 +206,29 @@ QRect wMain::fFittedPlacement(const QRect& stored, const QSize& chrome, const QL
     if (top >= 0 && top <= 119)
         top = 120;
     const QSize design(kDesignWidth, kDesignHeight);
-    QSize content = stored.size().expandedTo(design);
-    if (!areas.isEmpty())
-        content = content.boundedTo((areas.first().size() - chrome).expandedTo(design));
+    const QSize content = stored.size().expandedTo(design);
+    if (areas.isEmpty())
+        return QRect(QPoint(left, top), content);
     QRect frame(QPoint(left, top), content + chrome);
-    if (!areas.isEmpty() && !platform::fReachable(frame, areas)) {
+    if (!platform::fReachable(frame, areas)) {
         frame.moveTopLeft(QPoint(45, 120));
         if (!platform::fReachable(frame, areas))
             frame.moveTopLeft(areas.first().topLeft());
     }
-    return QRect(frame.topLeft(), content);
+    frame = platform::fFittedFrame(frame, design + chrome, platform::fAreaOf(frame, areas));
+    return QRect(frame.topLeft(), frame.size() - chrome);
 }
 
 void wMain::sGetWindowPosition() {
-    // Sizes are the content area's; the position is the frame's.
+    // Sizes are the content area's; the position is the frame's. What surrounds the content (menu
+    // bar, toolbar, drawer, the window system's frame) is measured at the design size.
     setContentSize(kDesignWidth, kDesignHeight);
-    const QSize chrome = (size() - mContent->size()).expandedTo(QSize(0, 0));
-    const QRect placement =
-        fFittedPlacement(QRect(mScreenSettings::GETpWinLeft(), mScreenSettings::GETpWinTop(),
+    const QSize chrome =
+        (size() - mContent->size()).expandedTo(QSize(0, 0)).grownBy(platform::fFrameMargins(this));
+    const QRect placement = fFittedPlacement(
+        platform::fBoundedRect(mScreenSettings::GETpWinLeft(), mScreenSettings::GETpWinTop(),
                                mScreenSettings::GETpWinWidth(), mScreenSettings::GETpWinHeight()),
-                         chrome, platform::availableScreenAreas());
+        chrome, platform::availableScreenAreas());
     const int width = placement.width();
     const int height = placement.height();
     const int left = placement.left();

@@ -32,9 +32,9 @@ class TestDetailWindow : public QObject {
             << QList<int>{500, 700, 20, 60, 100};
         QTest::newRow("L: transparency 11 kept") << "L" << QList<int>{500, 700, 20, 60, 11} << QPoint(20, 60)
                                                  << 11 << false << QList<int>{500, 700, 20, 60, 100};
-        QTest::newRow("L: negative positions applied")
-            << "L" << QList<int>{500, 700, -40, -10, 80} << QPoint(-40, -10) << 80 << false
-            << QList<int>{500, 700, -40, -10, 100};
+        QTest::newRow("L: negative positions brought onto the screen")
+            << "L" << QList<int>{500, 700, -40, -10, 80} << QPoint(0, 0) << 80 << false
+            << QList<int>{500, 700, 0, 0, 100};
     }
     void placement() {
         QFETCH(QString, platform);

@@ -616,16 +616,23 @@ void wMain::edtQuery_LostFocus() {
 namespace {
 const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to View Cell Contents ...");
 constexpr int kHoverCharsPerLine = 38;
+// More lines than any screen shows.
+constexpr qsizetype kHoverMostLines = 20000;
 } // namespace
 
 int wMain::fHoverHeight(const QString& text) {
-    // Every line of the value starts a new line of the box, so that each shows.
-    int lines = 0;
+    // Every line of the value starts a new line of the box, so that each shows. Counting stops
+    // where no screen could show more: a value of many megabytes is not read to its end at every
+    // move of the pointer, and the height stays well within an int.
+    qsizetype lines = 0;
     if (!text.isEmpty()) {
-        for (QStringView line : QStringView(text).split(u'\n'))
-            lines += std::max(1, int(line.size() + kHoverCharsPerLine - 1) / kHoverCharsPerLine);
+        for (QStringView line : QStringView(text).tokenize(u'\n')) {
+            lines += std::max<qsizetype>(1, (line.size() + kHoverCharsPerLine - 1) / kHoverCharsPerLine);
+            if (lines >= kHoverMostLines)
+                break;
+        }
     }
-    return (lines - 1) * 18 + 32;
+    return int(std::min(lines, kHoverMostLines) - 1) * 18 + 32;
 }
 
 bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column) {
@@ -659,9 +666,10 @@ void wMain::lstResults_MouseMove(int x, int y) {
     wHover* hover = wHover::instance();
     if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
         const QString text = lstResults->Cell(row, column);
-        hover->move(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY());
         hover->sttHover->setText(text);
-        hover->setBoxHeight(fHoverHeight(text));
+        hover->sPlace(
+            QPoint(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY()),
+            fHoverHeight(text));
         hover->setWindowTitle("Column Heading: " + lstResults->Heading(column));
         hover->show();
     } else {

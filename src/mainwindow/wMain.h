@@ -184,7 +184,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     // A dropped file's text, or a null text after telling the user why it cannot be loaded.
     static QString fReadDroppedFile(const QString& path);
     // The hover window's height for a cell's text: 32 pixels for one line of 38 characters, 18 more
-    // for each further line; each of the text's own lines starts a new line.
+    // for each further line; each of the text's own lines starts a new line. Lines past 20000 are
+    // not counted: no screen shows them.
     static int fHoverHeight(const QString& text);
     void slideTransparency_ValueChanged();
     void timCheckUpdates_Action();

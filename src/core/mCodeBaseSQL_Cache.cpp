@@ -154,23 +154,28 @@ void SQL_s_Cache_FetchWindowPosition(const QString& windowKey) {
         return;
     auto rs = db->select("SELECT * FROM csh_win_main WHERE win_name = ?", {windowKey});
     if (!rs) {
-        warnInvalidSql("SQL_f_Cache_FetchWindowPosition");
+        warnInvalidSql("SQL_s_Cache_FetchWindowPosition");
         return;
     }
-    const bool found = rs->recordCount() > 0;
-    if (found) {
+    if (rs->recordCount() > 0) {
         mCodeBaseGlv::SETpWinHeight(rs->field("win_Height").toInt());
         mCodeBaseGlv::SETpWinWidth(rs->field("win_Width").toInt());
         mCodeBaseGlv::SETpWinLeft(rs->field("win_Left").toInt());
         mCodeBaseGlv::SETpWinTop(rs->field("win_Top").toInt());
         mCodeBaseGlv::SETpWinTransp(rs->field("win_Transp").toInt());
+    } else {
+        // Nothing stored: the values of a window never placed, not those an earlier fetch left for
+        // another window.
+        mCodeBaseGlv::SETpWinHeight(0);
+        mCodeBaseGlv::SETpWinWidth(0);
+        mCodeBaseGlv::SETpWinLeft(0);
+        mCodeBaseGlv::SETpWinTop(0);
+        mCodeBaseGlv::SETpWinTransp(100);
     }
     if (mCodeBaseGlv::GETpWinLeft() == 0)
         mCodeBaseGlv::SETpWinLeft(100);
     if (mCodeBaseGlv::GETpWinTop() == 0)
         mCodeBaseGlv::SETpWinTop(140);
-    if (!found && mCodeBaseGlv::GETpWinTransp() == 0)
-        mCodeBaseGlv::SETpWinTransp(100);
 }
 
 void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey) {
@@ -182,7 +187,7 @@ void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey) {
 
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, int32_t height, int32_t width, int32_t left,
                                       int32_t top, int32_t transparency) {
-    upsert(6, "SQL_f_Cache_UpdateWindowPosition", kWindows, windowKey,
+    upsert(6, "SQL_s_Cache_UpdateWindowPosition", kWindows, windowKey,
            {"win_height", "win_width", "win_left", "win_top", "win_transp"},
            {height, width, left, top, transparency});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -39,15 +40,20 @@ bool fKept();
 // becomes 60; a transparency of 10 or less becomes 100. In the full form the stored size is used,
 // but a size under the window's minimum gives the design size. A position at which the window could
 // not be seen and grabbed on any of the screens gives the design position: centred on the first
-// screen.
+// screen. The window, with the window system's frame (`frameMargins`) around it, is then made to
+// fit the screen it is on: no larger than it (though never under its minimum) and wholly on it.
 Placement fPlacement(const HandOver& values, Form form, const QSize& designSize, const QSize& minimumSize,
-                     const QList<QRect>& screens);
+                     const QList<QRect>& screens, const QMargins& frameMargins = QMargins());
 
 // Fetches the key's placement and applies it to the window (its current size is its design size);
 // returns the transparency applied, or -1 when the guard kept the window as it was.
 int sRestore(QWidget* window, const QString& key, Form form, Guard guard);
 // The short, guarded form that the detail windows and the drawer use.
 void sRestore(QWidget* window, const QString& key);
+
+// Fits the window as placed to the screen it is on, as a restore does: for a window that changes its
+// size after restoring its placement.
+void sKeepOnScreen(QWidget* window);
 
 // Stores the window's height, width, left and top with the transparency.
 void sStore(QWidget* window, const QString& key, int transparency, Guard guard);

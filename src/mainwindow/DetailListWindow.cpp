@@ -1,6 +1,7 @@
 #include "mainwindow/DetailListWindow.h"
 
 #include "core/mWindowPlacement.h"
+#include "platform/AccessibleWindow.h"
 #include "platform/EdgeLocks.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
@@ -25,6 +26,7 @@ DetailListWindow::DetailListWindow(QWidget* parent, const QString& windowName, c
     : QWidget(parent, Qt::Window), pWindowName(windowName) {
     setObjectName(windowName);
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::sMakeAccessibleWindow(this);
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);

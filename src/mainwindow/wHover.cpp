@@ -1,6 +1,7 @@
 #include "mainwindow/wHover.h"
 
 #include "platform/EdgeLocks.h"
+#include "platform/ScreenFit.h"
 #include "platform/SingleWindow.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ platform::SingleWindow<wHover> gWindow;
 
 constexpr int kWidth = 300;
 constexpr int kMinHeight = 30;
-constexpr int kMaxHeight = 32000;
 // The design's text size, in pixels: 38 characters of a fixed-pitch font fill the 286-pixel line.
 constexpr int kTextPixels = 12;
 
@@ -27,7 +27,17 @@ class HoverText : public QLabel {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, shownPart());
+    }
+
+  private:
+    // The start of the text that can fill the box: laying out all of a value of megabytes at each
+    // paint would stall the window for what no one sees.
+    QString shownPart() const {
+        const QFontMetrics metrics(font());
+        const qsizetype lines = contentsRect().height() / std::max(1, metrics.lineSpacing()) + 1;
+        const qsizetype perLine = contentsRect().width() / std::max(1, metrics.horizontalAdvance(u'.')) + 1;
+        return text().left(lines * (perLine + 1));
     }
 };
 } // namespace
@@ -68,6 +78,13 @@ wHover::wHover()
                               platform::LockBottom);
 }
 
-void wHover::setBoxHeight(int pixels) {
-    setFixedSize(kWidth, std::clamp(pixels, kMinHeight, kMaxHeight));
+void wHover::sPlace(const QPoint& at, int height) {
+    const QMargins frame = platform::fFrameMargins(this);
+    QRect placed(at, QSize(kWidth, std::max(height, kMinHeight)).grownBy(frame));
+    const QList<QRect> areas = platform::availableScreenAreas();
+    if (!areas.isEmpty())
+        placed = platform::fFittedFrame(placed, QSize(kWidth, kMinHeight).grownBy(frame),
+                                        platform::fAreaOf(placed, areas));
+    setFixedSize(placed.size().shrunkBy(frame));
+    move(placed.topLeft());
 }

@@ -12,9 +12,11 @@ class wHover : public QWidget {
     static wHover* instance();
     static wHover* existing();
 
-    // The box's height, which only the grid sets: the user cannot resize the box, and it is never
-    // lower than its design height of 30.
-    void setBoxHeight(int pixels);
+    // Puts the box at `at` (its frame's top left corner, in the screen's coordinates), `height`
+    // pixels high, which only the grid sets: the user cannot resize the box, and it is never lower
+    // than its design height of 30. The box, frame included, is made to fit the free area of the
+    // screen there: lower, and moved, where it would reach past it; the text shows as far as it fits.
+    void sPlace(const QPoint& at, int height);
 
     // Wraps at any character, as the box's height is reckoned in characters to a line.
     QLabel* sttHover = nullptr;

@@ -190,16 +190,15 @@ void wMain::setLamp(Lamp state) {
 }
 
 void wMain::Event_Open() {
+    // The drawer is attached below the content first, so that the placement fits the window with
+    // it to the screen.
+    wSQLHistory* drawer = wSQLHistory::instance();
+    drawer->attachTo(this);
+    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QPlainTextEdit::setPlainText);
     sGetWindowPosition();
     sPopulateServersPopup();
     if (mCodeBaseGlv::GETpPlatform() == "L")
         slideTransparency->hide();
-    // The drawer is attached below the content, which keeps its size.
-    const QSize contentSize = mContent->size();
-    wSQLHistory* drawer = wSQLHistory::instance();
-    drawer->attachTo(this);
-    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QPlainTextEdit::setPlainText);
-    setContentSize(contentSize.width(), contentSize.height());
     sOpenFontMenus();
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Welcome"));
 }
@@ -212,26 +211,29 @@ QRect wMain::fFittedPlacement(const QRect& stored, const QSize& chrome, const QL
     if (top >= 0 && top <= 119)
         top = 120;
     const QSize design(kDesignWidth, kDesignHeight);
-    QSize content = stored.size().expandedTo(design);
-    if (!areas.isEmpty())
-        content = content.boundedTo((areas.first().size() - chrome).expandedTo(design));
+    const QSize content = stored.size().expandedTo(design);
+    if (areas.isEmpty())
+        return QRect(QPoint(left, top), content);
     QRect frame(QPoint(left, top), content + chrome);
-    if (!areas.isEmpty() && !platform::fReachable(frame, areas)) {
+    if (!platform::fReachable(frame, areas)) {
         frame.moveTopLeft(QPoint(45, 120));
         if (!platform::fReachable(frame, areas))
             frame.moveTopLeft(areas.first().topLeft());
     }
-    return QRect(frame.topLeft(), content);
+    frame = platform::fFittedFrame(frame, design + chrome, platform::fAreaOf(frame, areas));
+    return QRect(frame.topLeft(), frame.size() - chrome);
 }
 
 void wMain::sGetWindowPosition() {
-    // Sizes are the content area's; the position is the frame's.
+    // Sizes are the content area's; the position is the frame's. What surrounds the content (menu
+    // bar, toolbar, drawer, the window system's frame) is measured at the design size.
     setContentSize(kDesignWidth, kDesignHeight);
-    const QSize chrome = (size() - mContent->size()).expandedTo(QSize(0, 0));
-    const QRect placement =
-        fFittedPlacement(QRect(mScreenSettings::GETpWinLeft(), mScreenSettings::GETpWinTop(),
+    const QSize chrome =
+        (size() - mContent->size()).expandedTo(QSize(0, 0)).grownBy(platform::fFrameMargins(this));
+    const QRect placement = fFittedPlacement(
+        platform::fBoundedRect(mScreenSettings::GETpWinLeft(), mScreenSettings::GETpWinTop(),
                                mScreenSettings::GETpWinWidth(), mScreenSettings::GETpWinHeight()),
-                         chrome, platform::availableScreenAreas());
+        chrome, platform::availableScreenAreas());
     const int width = placement.width();
     const int height = placement.height();
     const int left = placement.left();
@@ -630,16 +632,23 @@ void wMain::edtQuery_LostFocus() {
 namespace {
 const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to View Cell Contents ...");
 constexpr int kHoverCharsPerLine = 38;
+// More lines than any screen shows.
+constexpr qsizetype kHoverMostLines = 20000;
 } // namespace
 
 int wMain::fHoverHeight(const QString& text) {
-    // Every line of the value starts a new line of the box, so that each shows.
-    int lines = 0;
+    // Every line of the value starts a new line of the box, so that each shows. Counting stops
+    // where no screen could show more: a value of many megabytes is not read to its end at every
+    // move of the pointer, and the height stays well within an int.
+    qsizetype lines = 0;
     if (!text.isEmpty()) {
-        for (QStringView line : QStringView(text).split(u'\n'))
-            lines += std::max(1, int(line.size() + kHoverCharsPerLine - 1) / kHoverCharsPerLine);
+        for (QStringView line : QStringView(text).tokenize(u'\n')) {
+            lines += std::max<qsizetype>(1, (line.size() + kHoverCharsPerLine - 1) / kHoverCharsPerLine);
+            if (lines >= kHoverMostLines)
+                break;
+        }
     }
-    return (lines - 1) * 18 + 32;
+    return int(std::min(lines, kHoverMostLines) - 1) * 18 + 32;
 }
 
 bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column) {
@@ -673,9 +682,10 @@ void wMain::lstResults_MouseMove(int x, int y) {
     wHover* hover = wHover::instance();
     if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
         const QString text = lstResults->Cell(row, column);
-        hover->move(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY());
         hover->sttHover->setText(text);
-        hover->setBoxHeight(fHoverHeight(text));
+        hover->sPlace(
+            QPoint(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY()),
+            fHoverHeight(text));
         hover->setWindowTitle("Column Heading: " + lstResults->Heading(column));
         hover->show();
     } else {

@@ -58,10 +58,10 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
 
     QString GETpCurrentDBType() const { return pCurrentDBType; }
     // Where a stored placement puts the window, kept on the screens' free areas (the primary one
-    // first): the content's size, at least the design size, bounded so that the window with its
-    // chrome (menu bar, toolbar, frame) fits the primary area; the frame's position kept when the
-    // window can be seen and grabbed there, else the default position. Returns the frame's
-    // position with the content's size.
+    // first): the frame's position kept when the window can be seen and grabbed there, else the
+    // default position; then the window with its chrome (menu bar, toolbar, drawer, frame) made to
+    // fit the area it is on, no larger than it and wholly on it, its content never under the design
+    // size. Returns the frame's position with the content's size.
     static QRect fFittedPlacement(const QRect& stored, const QSize& chrome, const QList<QRect>& areas);
 
     // Refill the stored-server and stored-script popups; other windows call these after they
@@ -184,7 +184,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     // A dropped file's text, or a null text after telling the user why it cannot be loaded.
     static QString fReadDroppedFile(const QString& path);
     // The hover window's height for a cell's text: 32 pixels for one line of 38 characters, 18 more
-    // for each further line; each of the text's own lines starts a new line.
+    // for each further line; each of the text's own lines starts a new line. Lines past 20000 are
+    // not counted: no screen shows them.
     static int fHoverHeight(const QString& text);
     void slideTransparency_ValueChanged();
     void timCheckUpdates_Action();

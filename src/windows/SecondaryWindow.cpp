@@ -2,6 +2,7 @@
 
 #include "controls/PillButton.h"
 #include "core/mWindowPlacement.h"
+#include "platform/AccessibleWindow.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
@@ -22,6 +23,7 @@ SecondaryWindow::SecondaryWindow(Qt::WindowType type, const QString& name, const
     : QWidget(MainWindowHooks::fMainWindow(), type), pWindowName(windowName) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::sMakeAccessibleWindow(this);
 }
 
 SecondaryWindow::~SecondaryWindow() = default;

@@ -73,17 +73,9 @@ void wAbout::Event_Open() {
     if (mWindowPlacement::fKept()) {
         btnClose->hide();
         resize(width(), kHeightWithoutButton);
+        mWindowPlacement::sKeepOnScreen(this);
     }
     sttProgramName->setText(mProgramInfo::GETpProgramName());
     sttProgramSubName->setText(mProgramInfo::GETpProgramSubName());
     sttVersion->setText(fVersionLine());
-}
-
-// The full form: the stored size too, never below the design size.
-void wAbout::sGetWindowPosition() {
-    if (!mWindowPlacement::fKept())
-        return;
-    mWindowPlacement::sRestore(this, pWindowName);
-    resize(std::max(mCodeBaseGlv::GETpWinWidth(), kDesignWidth),
-           std::max(mCodeBaseGlv::GETpWinHeight(), kDesignHeight));
 }

@@ -38,5 +38,4 @@ class wAbout : public SecondaryWindow {
     void Layout();
     void CreateControls();
     void Event_Open();
-    void sGetWindowPosition() override;
 };

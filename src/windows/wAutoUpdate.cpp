@@ -1,6 +1,7 @@
 #include "windows/wAutoUpdate.h"
 
 #include "core/mCodeBaseGlv.h"
+#include "platform/AccessibleWindow.h"
 #include "platform/SingleWindow.h"
 #include "windows/cAutoUpdate.h"
 
@@ -31,6 +32,7 @@ wAutoUpdate* wAutoUpdate::existing() {
 wAutoUpdate::wAutoUpdate() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("wAutoUpdate"));
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::sMakeAccessibleWindow(this);
     Layout();
 }
 

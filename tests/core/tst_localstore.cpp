@@ -270,8 +270,9 @@ void TestLocalStore::windowPositionHandOver_data() {
                                        << QList<int>{300, 400, 100, 140, 0};
     QTest::newRow("no row, zeros") << false << QList<int>{} << QList<int>{0, 0, 0, 0, 0}
                                    << QList<int>{0, 0, 100, 140, 100};
-    QTest::newRow("no row keeps values")
-        << false << QList<int>{} << QList<int>{250, 350, 5, 6, 70} << QList<int>{250, 350, 5, 6, 70};
+    // What an earlier fetch left for another window is not handed over.
+    QTest::newRow("no row after another window's")
+        << false << QList<int>{} << QList<int>{700, 900, 300, 200, 40} << QList<int>{0, 0, 100, 140, 100};
 }
 
 void TestLocalStore::windowPositionHandOver() {
@@ -410,8 +411,11 @@ void TestLocalStore::missingTable_data() {
                                    << "Invalid SQL ...\nSQL_f_Cache_FetchAllScriptRecords";
     QTest::newRow("update script") << "csh_sql_main" << 1
                                    << "Invalid SQL ...\nSQL_f_Cache_UpdateScriptsRecord";
+    // The placement routines name themselves.
     QTest::newRow("fetch window") << "csh_win_main" << 2
-                                  << "Invalid SQL ...\nSQL_f_Cache_FetchWindowPosition";
+                                  << "Invalid SQL ...\nSQL_s_Cache_FetchWindowPosition";
+    QTest::newRow("update window") << "csh_win_main" << 4
+                                   << "Invalid SQL ...\nSQL_s_Cache_UpdateWindowPosition";
     QTest::newRow("fetch server") << "csh_set_main" << 3
                                   << "Invalid SQL ...\nSQL_f_Cache_FetchSettingsRecord";
 }
@@ -435,6 +439,9 @@ void TestLocalStore::missingTable() {
         break;
     case 2:
         SQL_s_Cache_FetchWindowPosition("wHelp");
+        break;
+    case 4:
+        SQL_s_Cache_UpdateWindowPosition("wHelp", 1, 1, 1, 1, 1);
         break;
     default:
         QVERIFY(!SQL_f_Cache_FetchSettingsRecord("x"));

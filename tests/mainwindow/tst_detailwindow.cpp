@@ -1,5 +1,6 @@
 // The object detail window's placement: kept only under a platform code other than "M", with the
-// secondary windows' bounds, and its design size whatever was stored; its list's look.
+// secondary windows' bounds, and its design size whatever was stored; its list's look; both detail
+// windows as windows to assistive technology.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -7,9 +8,11 @@
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "mainwindow/wDetail.h"
+#include "mainwindow/wResultsDetail.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 
+#include <QAccessible>
 #include <QPushButton>
 
 class TestDetailWindow : public QObject {
@@ -32,9 +35,9 @@ class TestDetailWindow : public QObject {
             << QList<int>{500, 700, 20, 60, 100};
         QTest::newRow("L: transparency 11 kept") << "L" << QList<int>{500, 700, 20, 60, 11} << QPoint(20, 60)
                                                  << 11 << false << QList<int>{500, 700, 20, 60, 100};
-        QTest::newRow("L: negative positions applied")
-            << "L" << QList<int>{500, 700, -40, -10, 80} << QPoint(-40, -10) << 80 << false
-            << QList<int>{500, 700, -40, -10, 100};
+        QTest::newRow("L: negative positions brought onto the screen")
+            << "L" << QList<int>{500, 700, -40, -10, 80} << QPoint(0, 0) << 80 << false
+            << QList<int>{500, 700, 0, 0, 100};
     }
     void placement() {
         QFETCH(QString, platform);
@@ -80,6 +83,19 @@ class TestDetailWindow : public QObject {
         QVERIFY(list->EnableDragReorder());
         window->close();
         QTRY_VERIFY(!window);
+    }
+    // Both detail windows are windows to assistive technology, as the main window is.
+    void accessibleAsWindows() {
+        testsupport::Sandbox box;
+        QPointer<QWidget> windows[] = {wDetail::instance(), wResultsDetail::instance()};
+        for (QWidget* window : windows) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Window);
+            QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+            window->close();
+        }
+        QTRY_VERIFY(!windows[0] && !windows[1]);
     }
 };
 

@@ -1,5 +1,5 @@
-// The main window's stored placement against the screens: sizes bounded by the free area, positions
-// off every screen brought back to the default.
+// The main window's stored placement against the screens: sizes bounded by the free area and the
+// window moved wholly onto it, positions off every screen brought back to the default.
 #include "TestMain.h"
 
 #include "mainwindow/wMain.h"
@@ -29,16 +29,24 @@ void TestMainPlacement::fitted_data() {
     QTest::newRow("nothing stored") << QRect(0, 0, 0, 0) << one << QRect(45, 120, kW, kH);
     QTest::newRow("small left and top raised") << QRect(10, 60, kW, kH) << one << QRect(45, 120, kW, kH);
     QTest::newRow("under the design size") << QRect(100, 150, 200, 100) << one << QRect(100, 150, kW, kH);
+    // Bounded, then moved as little as needed for the window with its chrome to lie on the screen.
     QTest::newRow("30000 by 20000") << QRect(100, 150, 30000, 20000) << one
-                                    << QRect(100, 150, 1920, 1080 - kChrome.height());
+                                    << QRect(0, 0, 1920, 1080 - kChrome.height());
     QTest::newRow("too high") << QRect(100, 150, 1200, 5000) << one
-                              << QRect(100, 150, 1200, 1080 - kChrome.height());
+                              << QRect(100, 0, 1200, 1080 - kChrome.height());
+    QTest::newRow("across the bottom edge")
+        << QRect(100, 600, 1200, 700) << one << QRect(100, 1080 - 770, 1200, 700);
+    QTest::newRow("across the right edge")
+        << QRect(1000, 150, 1200, 700) << one << QRect(720, 150, 1200, 700);
+    QTest::newRow("negative left on the screen") << QRect(-40, 150, kW, kH) << one << QRect(0, 150, kW, kH);
     QTest::newRow("screen under the design size")
-        << QRect(100, 150, 1200, 700) << QList<QRect>{QRect(0, 0, 800, 600)} << QRect(100, 150, kW, kH);
+        << QRect(100, 150, 1200, 700) << QList<QRect>{QRect(0, 0, 800, 600)} << QRect(0, 0, kW, kH);
     QTest::newRow("far left and above") << QRect(-5000, -5000, kW, kH) << one << QRect(45, 120, kW, kH);
     QTest::newRow("far right and below") << QRect(40000, 30000, kW, kH) << one << QRect(45, 120, kW, kH);
     QTest::newRow("mostly off the right edge") << QRect(1900, 150, kW, kH) << one << QRect(45, 120, kW, kH);
     QTest::newRow("on the second screen") << QRect(2000, 150, kW, kH) << two << QRect(2000, 150, kW, kH);
+    QTest::newRow("too wide for the second screen")
+        << QRect(2000, 150, 1500, 700) << two << QRect(1920, 150, 1280, 700);
     QTest::newRow("second screen gone") << QRect(2000, 150, kW, kH) << one << QRect(45, 120, kW, kH);
     QTest::newRow("no screen known") << QRect(-5000, 150, kW, kH) << QList<QRect>()
                                      << QRect(-5000, 150, kW, kH);

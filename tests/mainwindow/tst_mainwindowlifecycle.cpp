@@ -18,6 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
+
+#include <limits>
 
 namespace {
 void storePlacement(int height, int width, int left, int top, int transparency) {
@@ -35,6 +38,8 @@ class TestMainWindowLifecycle : public QObject {
     void placementRestore_data();
     void placementRestore();
     void placedBeforeShown();
+    void restoredOnTheScreen_data();
+    void restoredOnTheScreen();
     void closeSavesPlacement();
     void closeAfterPreferencesDeletedSavesNothing();
     void closeWithUnwritablePlacementWarnsAndCloses();
@@ -46,17 +51,18 @@ class TestMainWindowLifecycle : public QObject {
 void TestMainWindowLifecycle::placementRestore_data() {
     QTest::addColumn<QList<int>>("stored"); // height, width, left, top, transparency
     QTest::addColumn<QList<int>>("shown");  // height, width, left, top, transparency
-    // The offscreen screen is 1024 pixels wide: wider stored sizes are cut to it.
+    // The test's screen is 1400 x 1000; menu bar, toolbar and drawer take about 190 pixels of height
+    // besides the content.
     QTest::newRow("nothing stored") << QList<int>{0, 0, 0, 0, 0} << QList<int>{625, 1024, 45, 120, 100};
-    QTest::newRow("left 44 top 119") << QList<int>{700, 1100, 44, 119, 50}
-                                     << QList<int>{700, 1024, 45, 120, 50};
-    QTest::newRow("left 45 top 120") << QList<int>{700, 1100, 45, 120, 11}
-                                     << QList<int>{700, 1024, 45, 120, 11};
-    QTest::newRow("negative positions")
-        << QList<int>{700, 1600, -300, -10, 80} << QList<int>{700, 1024, -300, -10, 80};
-    QTest::newRow("too small") << QList<int>{400, 500, 200, 200, 10} << QList<int>{625, 1024, 200, 200, 100};
-    QTest::newRow("negative sizes") << QList<int>{-5, -5, 200, 200, -3}
-                                    << QList<int>{625, 1024, 200, 200, 100};
+    QTest::newRow("left 44 top 119") << QList<int>{650, 1100, 44, 119, 50}
+                                     << QList<int>{650, 1100, 45, 120, 50};
+    QTest::newRow("left 45 top 120") << QList<int>{650, 1100, 45, 120, 11}
+                                     << QList<int>{650, 1100, 45, 120, 11};
+    QTest::newRow("negative positions, wider than the screen")
+        << QList<int>{700, 1600, -300, -10, 80} << QList<int>{700, 1400, 0, 0, 80};
+    QTest::newRow("too small") << QList<int>{400, 500, 200, 150, 10} << QList<int>{625, 1024, 200, 150, 100};
+    QTest::newRow("negative sizes") << QList<int>{-5, -5, 200, 150, -3}
+                                    << QList<int>{625, 1024, 200, 150, 100};
 }
 
 void TestMainWindowLifecycle::placementRestore() {
@@ -97,28 +103,73 @@ struct FirstShow : QObject {
 
 void TestMainWindowLifecycle::placedBeforeShown() {
     testsupport::Sandbox box;
-    storePlacement(700, 1000, 60, 150, 50); // narrower than the design: widened to it
+    storePlacement(640, 1000, 60, 150, 50); // narrower than the design: widened to it
     FirstShow first;
     qApp->installEventFilter(&first);
     wMain* w = wMain::instance();
     qApp->removeEventFilter(&first);
     QVERIFY(first.seen);
-    QCOMPARE(first.content, QSize(1024, 700));
+    QCOMPARE(first.content, QSize(1024, 640));
     QCOMPARE(first.position, QPoint(60, 150));
     QCOMPARE(first.opacity, 50);
     w->close();
     QTRY_VERIFY(!wMain::existing());
 }
 
+void TestMainWindowLifecycle::restoredOnTheScreen_data() {
+    QTest::addColumn<QList<int>>("stored"); // height, width, left, top
+    QTest::addColumn<QPoint>("position");   // where the window goes; (-1, -1): anywhere on the screen
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    constexpr int kSmallest = std::numeric_limits<int>::min();
+    QTest::newRow("30000 by 20000") << QList<int>{20000, 30000, 100, 150} << QPoint(0, 0);
+    QTest::newRow("too high for the screen") << QList<int>{5000, 1100, 60, 150} << QPoint(60, 0);
+    QTest::newRow("below the screen's bottom") << QList<int>{625, 1024, 60, 900} << QPoint(60, -1);
+    QTest::newRow("the largest int everywhere") << QList<int>(4, kLargest) << QPoint(0, 0);
+    QTest::newRow("the smallest int everywhere") << QList<int>(4, kSmallest) << QPoint(45, 120);
+    QTest::newRow("largest positions") << QList<int>{625, 1024, kLargest, kLargest} << QPoint(45, 120);
+    QTest::newRow("smallest positions") << QList<int>{625, 1024, kSmallest, kSmallest} << QPoint(45, 120);
+}
+
+// Whatever was stored, the whole window lies on the screen, no smaller than its design, and what
+// closing stores is what was shown, so the next start shows the same.
+void TestMainWindowLifecycle::restoredOnTheScreen() {
+    QFETCH(QList<int>, stored);
+    QFETCH(QPoint, position);
+    testsupport::Sandbox box;
+    storePlacement(stored[0], stored[1], stored[2], stored[3], 100);
+    wMain* w = wMain::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                 .arg(w->frameGeometry().x())
+                                                                 .arg(w->frameGeometry().y())
+                                                                 .arg(w->frameGeometry().width())
+                                                                 .arg(w->frameGeometry().height())));
+    if (position.x() >= 0)
+        QCOMPARE(w->x(), position.x());
+    if (position.y() >= 0)
+        QCOMPARE(w->y(), position.y());
+    const QSize content = w->content()->size();
+    QVERIFY(content.width() >= wMain::kDesignWidth && content.height() >= wMain::kDesignHeight);
+    const QPoint shownAt = w->pos();
+    w->close();
+    QTRY_VERIFY(!wMain::existing());
+    mScreenSettings::sResetAll();
+    mScreenSettings::sLoadPrefs();
+    QCOMPARE((QList<int>{mScreenSettings::GETpWinHeight(), mScreenSettings::GETpWinWidth(),
+                         mScreenSettings::GETpWinLeft(), mScreenSettings::GETpWinTop()}),
+             (QList<int>{content.height(), content.width(), shownAt.x(), shownAt.y()}));
+}
+
 void TestMainWindowLifecycle::closeSavesPlacement() {
     testsupport::Sandbox box;
-    storePlacement(700, 1100, 60, 150, 90);
+    storePlacement(640, 1100, 60, 150, 90);
     QFile::remove(box.dataFile("Vemo_ScreenSettings.r10"));
     wMain* w = wMain::instance();
     QCOMPARE(w->windowTitle(), QString("Vemo"));
     w->close();
     QCOMPARE(box.readDataFile("Vemo_ScreenSettings.r10"),
-             QByteArray("<pWinHeight>700</pWinHeight>\n<pWinWidth>1024</pWinWidth>\n<pWinLeft>60</pWinLeft>\n"
+             QByteArray("<pWinHeight>640</pWinHeight>\n<pWinWidth>1100</pWinWidth>\n<pWinLeft>60</pWinLeft>\n"
                         "<pWinTop>150</pWinTop>\n<pWinTransp>90</pWinTransp>\n"));
     QTRY_VERIFY(!wMain::existing());
 }
@@ -199,5 +250,6 @@ void TestMainWindowLifecycle::updateCheckAtStartupFlag() {
     delete w;
 }
 
-VEMO_TEST_MAIN(TestMainWindowLifecycle)
+// The screen on which the main window was seen to reach past the bottom.
+VEMO_TEST_MAIN_ON_SCREENS(TestMainWindowLifecycle, QRect(0, 0, 1400, 1000))
 #include "tst_mainwindowlifecycle.moc"

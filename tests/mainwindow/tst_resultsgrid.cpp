@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -70,6 +71,8 @@ class TestResultsGrid : public QObject {
     void hoverHeights_data();
     void hoverHeights();
     void hoverBoxFollowsThePointer();
+    void hoverBoxFitsTheScreen_data();
+    void hoverBoxFitsTheScreen();
     void hoverBoxShowsEveryLine_data();
     void hoverBoxShowsEveryLine();
     void hoverBoxNotResizable();
@@ -247,6 +250,31 @@ void TestResultsGrid::hoverBoxFollowsThePointer() {
     g.w->lstResults_MouseMove(over.x(), over.y());
     g.w->lstResults_MouseExit();
     QVERIFY(!hover->isVisible());
+}
+
+void TestResultsGrid::hoverBoxFitsTheScreen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("10 MB on one line") << QString(10'000'000, 'x');
+    QTest::newRow("a thousand lines") << QString("line\n").repeated(1000);
+}
+
+// A cell far larger than the screen: the box is as high as the screen's free area lets it be, and
+// wholly on it, with its text from the start.
+void TestResultsGrid::hoverBoxFitsTheScreen() {
+    QFETCH(QString, text);
+    Grid g({"Row", "TEXT"}, {{"1", text}});
+    const QPoint over = g.pointerOver(0, 1);
+    g.w->lstResults_MouseMove(over.x(), over.y());
+    wHover* hover = wHover::existing();
+    QVERIFY(hover && hover->isVisible());
+    const QRect screen = hover->screen()->availableGeometry();
+    QVERIFY2(
+        screen.contains(hover->frameGeometry()),
+        qPrintable(
+            QString("%1 x %2").arg(hover->frameGeometry().width()).arg(hover->frameGeometry().height())));
+    QCOMPARE(hover->frameGeometry().height(), screen.height());
+    QCOMPARE(hover->width(), 300);
+    QCOMPARE(hover->sttHover->text(), text);
 }
 
 void TestResultsGrid::singleRowWindowDesign() {

@@ -2,6 +2,7 @@
 
 #include "DialogRecorder.h"
 #include "MemoryCredentialStore.h"
+#include "OffscreenScreens.h"
 #include "ProgramFolders.h"
 #include "WorkWait.h"
 
@@ -11,9 +12,13 @@
 
 // Runs a QtTest class inside the program's own application object, headless. The main window's
 // start-up update check is pointed at a closed port here, so no test ever leaves this machine.
-#define VEMO_TEST_MAIN(TestClass)                                                                            \
+#define VEMO_TEST_MAIN(TestClass) VEMO_TEST_MAIN_ON(TestClass, QByteArray("offscreen"))
+// The same on the given screens (testsupport::fOffscreenWithScreens).
+#define VEMO_TEST_MAIN_ON_SCREENS(TestClass, ...)                                                            \
+    VEMO_TEST_MAIN_ON(TestClass, testsupport::fOffscreenWithScreens({__VA_ARGS__}))
+#define VEMO_TEST_MAIN_ON(TestClass, platformName)                                                           \
     int main(int argc, char** argv) {                                                                        \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                             \
+        qputenv("QT_QPA_PLATFORM", platformName);                                                            \
         qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");                                                   \
         Vemo app(argc, argv);                                                                                \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \

@@ -98,8 +98,11 @@ void TestAboutWindow::placementUnderOtherCodes_data() {
         << "L" << placementrows::Row{500, 420, 250, 200, 50} << QRect(250, 200, 420, 296) << 0.5;
     QTest::newRow("W: small and near the corner")
         << "W" << placementrows::Row{100, 100, 5, 30, 10} << QRect(20, 60, 300, 296) << 1.0;
-    QTest::newRow("L: off the left edge")
-        << "L" << placementrows::Row{176, 300, -40, 300, 11} << QRect(-40, 300, 300, 296) << 0.11;
+    QTest::newRow("L: off the left edge, brought onto the screen")
+        << "L" << placementrows::Row{176, 300, -40, 300, 11} << QRect(0, 300, 300, 296) << 0.11;
+    // Made taller without its button, the window is kept on the screen all the same.
+    QTest::newRow("L: at the screen's bottom")
+        << "L" << placementrows::Row{176, 300, 100, 800 - 176, 100} << QRect(100, 800 - 296, 300, 296) << 1.0;
 }
 
 void TestAboutWindow::placementUnderOtherCodes() {

@@ -430,7 +430,7 @@ void TestHelpWindow::placementKept_data() {
     for (const QString code : {"M", "L"}) {
         const QByteArray tag = code.toLatin1();
         QTest::newRow(tag + ": near the corner") << code << QPoint(5, 30) << QPoint(20, 60);
-        QTest::newRow(tag + ": left of the screen") << code << QPoint(-40, 300) << QPoint(-40, 300);
+        QTest::newRow(tag + ": left of the screen") << code << QPoint(-40, 300) << QPoint(0, 300);
         QTest::newRow(tag + ": in the open") << code << QPoint(250, 180) << QPoint(250, 180);
     }
 }

@@ -1,5 +1,6 @@
 // Where the secondary windows open: the bounds applied to a stored placement, windows kept on the
-// screens, and which windows restore and store their placement under which platform code.
+// screens and fitted to them, and which windows restore and store their placement under which
+// platform code.
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+
+#include <limits>
 
 using mWindowPlacement::Form;
 using mWindowPlacement::HandOver;
@@ -58,7 +61,7 @@ class TestWindowPlacement : public QObject {
     void reachable();
     void windowsByPlatformCode_data();
     void windowsByPlatformCode();
-    void firstOpeningTakesLastFetchedValues();
+    void windowWithoutRowOpensAtItsDesignPlace();
     void closeButtonsOffTheMacCode_data();
     void closeButtonsOffTheMacCode();
 };
@@ -70,13 +73,19 @@ void TestWindowPlacement::bounds_data() {
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<int>("transparency");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QMargins>("margins"); // the window system's frame around the window
     const QSize settings(568, 272);
     const QSize scripts(800, 468);
     const QSize scriptsMin(605, 468);
     auto row = [](const char* name, QList<int> values, int form, QSize design, QSize minimum, QRect frame,
-                  int transparency) {
-        QTest::newRow(name) << values << form << design << minimum << frame << transparency;
+                  int transparency, QList<QRect> screens = {kScreen}, QMargins margins = {}) {
+        QTest::newRow(name) << values << form << design << minimum << frame << transparency << screens
+                            << margins;
     };
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    constexpr int kSmallest = std::numeric_limits<int>::min();
+    const QMargins titleBar(4, 30, 4, 4);
     row("first opening: no size, fetch's left and top", {0, 0, 100, 140, 100}, 1, settings, settings,
         {100, 140, 568, 272}, 100);
     row("stored size and place", {400, 700, 300, 200, 80}, 1, settings, settings, {300, 200, 700, 400}, 80);
@@ -86,8 +95,10 @@ void TestWindowPlacement::bounds_data() {
     row("top 60 stays", {272, 568, 100, 60, 100}, 1, settings, settings, {100, 60, 568, 272}, 100);
     row("left 19 gives 20, left 20 stays", {272, 568, 19, 60, 100}, 1, settings, settings, {20, 60, 568, 272},
         100);
-    row("negative left on the screen kept", {272, 568, -40, 100, 100}, 1, settings, settings,
-        {-40, 100, 568, 272}, 100);
+    row("negative left brought onto the screen", {272, 568, -40, 100, 100}, 1, settings, settings,
+        {0, 100, 568, 272}, 100);
+    row("across the right edge moved onto the screen", {272, 568, 1500, 100, 100}, 1, settings, settings,
+        {1920 - 568, 100, 568, 272}, 100);
     row("transparency 10 is opaque", {272, 568, 100, 140, 10}, 1, settings, settings, {100, 140, 568, 272},
         100);
     row("transparency 0 is opaque", {272, 568, 100, 140, 0}, 1, settings, settings, {100, 140, 568, 272},
@@ -101,7 +112,22 @@ void TestWindowPlacement::bounds_data() {
         {100, 140, 800, 468}, 100);
     row("size between minimum and design kept", {468, 605, 100, 140, 100}, 1, scripts, scriptsMin,
         {100, 140, 605, 468}, 100);
-    row("large size kept", {3000, 5000, 100, 140, 100}, 1, settings, settings, {100, 140, 5000, 3000}, 100);
+    // Larger than the screen: as large as the screen, wholly on it.
+    row("30000 by 20000", {20000, 30000, 300, 200, 100}, 1, settings, settings, {0, 0, 1920, 1080}, 100);
+    row("30000 by 20000 with a frame", {20000, 30000, 300, 200, 100}, 1, settings, settings,
+        {0, 0, 1920 - 8, 1080 - 34}, 100, {kScreen}, titleBar);
+    row("the largest int everywhere", {kLargest, kLargest, kLargest, kLargest, kLargest}, 1, settings,
+        settings, {0, 0, 1920, 1080}, kLargest);
+    row("the smallest int everywhere", {kSmallest, kSmallest, kSmallest, kSmallest, kSmallest}, 1, settings,
+        settings, {(1920 - 568) / 2, (1080 - 272) / 2, 568, 272}, 100);
+    row("largest positions, stored size", {400, 700, kLargest, kLargest, 100}, 1, settings, settings,
+        {(1920 - 700) / 2, (1080 - 400) / 2, 700, 400}, 100);
+    row("frame below the screen's bottom moved up", {600, 800, 100, 600, 100}, 1, settings, settings,
+        {100, 1080 - 634, 800, 600}, 100, {kScreen}, titleBar);
+    row("too large for the second screen", {1200, 1500, 2000, 100, 100}, 1, settings, settings,
+        {1920, 0, 1280, 1024}, 100, {kScreen, kRightScreen});
+    row("screen under the minimum", {272, 568, 100, 140, 100}, 1, settings, settings, {0, 0, 568, 272}, 100,
+        {QRect(0, 0, 500, 200)});
     row("short form keeps the design size", {3000, 5000, 100, 140, 100}, 0, scripts, scriptsMin,
         {100, 140, 800, 468}, 100);
     // Off every screen: centred on the first screen, size as it would have been.
@@ -128,9 +154,11 @@ void TestWindowPlacement::bounds() {
     QFETCH(QSize, minimum);
     QFETCH(QRect, frame);
     QFETCH(int, transparency);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QMargins, margins);
     const HandOver values{handOver[0], handOver[1], handOver[2], handOver[3], handOver[4]};
-    const auto placement =
-        mWindowPlacement::fPlacement(values, form ? Form::Full : Form::Short, design, minimum, {kScreen});
+    const auto placement = mWindowPlacement::fPlacement(values, form ? Form::Full : Form::Short, design,
+                                                        minimum, screens, margins);
     QCOMPARE(placement.frame, frame);
     QCOMPARE(placement.transparency, transparency);
 }
@@ -190,6 +218,11 @@ void TestWindowPlacement::windowsByPlatformCode_data() {
             QTest::newRow(name("off every screen"))
                 << w.key << code << QList<int>{w.size.height(), w.size.width(), 20000, 20000, 100} << restores
                 << centred(w.size) << 100 << w.size;
+            QTest::newRow(name("30000 by 20000")) << w.key << code << QList<int>{20000, 30000, 300, 200, 100}
+                                                  << restores << screen << 100 << w.size;
+            QTest::newRow(name("the largest int everywhere"))
+                << w.key << code << QList<int>(5, std::numeric_limits<int>::max()) << restores << screen
+                << 100 << w.size;
         }
     }
 }
@@ -218,31 +251,34 @@ void TestWindowPlacement::windowsByPlatformCode() {
         QCOMPARE(window->windowOpacity(), 1.0);
     }
     const QList<int> before = storedRow(key);
+    const QSize shown = window->size();
     window->move(120, 150);
     window->close();
     QTRY_VERIFY(!window);
+    // What is stored is what was shown.
     if (restored)
-        QCOMPARE(storedRow(key).mid(2, 2), (QList<int>{120, 150}));
+        QCOMPARE(storedRow(key).mid(0, 4), (QList<int>{shown.height(), shown.width(), 120, 150}));
     else
         QCOMPARE(storedRow(key), before);
     QVERIFY(box.dialogs.entries.isEmpty());
 }
 
-// A window without a row takes what the last fetch of this run left: here another window's row.
-void TestWindowPlacement::firstOpeningTakesLastFetchedValues() {
+// A window without a row opens at its design place, whatever an earlier fetch handed over for
+// another window.
+void TestWindowPlacement::windowWithoutRowOpensAtItsDesignPlace() {
     testsupport::Sandbox box;
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     mCodeBaseGlv::SETpPlatform("L");
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wServers", 400, 900, 60, 80, 70);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wServers", 700, 900, 300, 200, 40);
     QPointer<QWidget> servers = wServers::instance();
-    QCOMPARE(QRect(servers->pos(), servers->size()), QRect(60, 80, 900, 400));
+    QCOMPARE(QRect(servers->pos(), servers->size()), QRect(300, 200, 900, 700));
+    QCOMPARE(qRound(servers->windowOpacity() * 100), 40);
     servers->close();
     QTRY_VERIFY(!servers);
     mCodeBaseSQL_Cache::SQL_s_Cache_DeleteWindowRecord("wServers");
     QPointer<QWidget> scripts = wScripts::instance();
-    // Height 400 is under the scripts window's minimum 468: its design size instead.
-    QCOMPARE(QRect(scripts->pos(), scripts->size()), QRect(60, 80, 800, 468));
-    QCOMPARE(qRound(scripts->windowOpacity() * 100), 70);
+    QCOMPARE(QRect(scripts->pos(), scripts->size()), QRect(100, 140, 800, 468));
+    QCOMPARE(scripts->windowOpacity(), 1.0);
     scripts->close();
     QTRY_VERIFY(!scripts);
 }
@@ -277,5 +313,5 @@ void TestWindowPlacement::closeButtonsOffTheMacCode() {
     QTRY_VERIFY(!servers && !scripts && !prefs);
 }
 
-VEMO_TEST_MAIN(TestWindowPlacement)
+VEMO_TEST_MAIN_ON_SCREENS(TestWindowPlacement, QRect(0, 0, 1920, 1080))
 #include "tst_windowplacement.moc"

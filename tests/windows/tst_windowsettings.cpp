@@ -167,12 +167,12 @@ void TestWindowSettings::ownRowWrittenAtClose() {
     wViewWinSettings* w = f.open();
     QCOMPARE(f.listRows(), QStringList());
     w->resize(700, 300);
-    w->move(150, 160);
+    w->move(90, 160);
     f.closeWindow();
-    QCOMPARE(storedRow("wIViewWinSettings"), QString("wIViewWinSettings|300|700|150|160|100"));
+    QCOMPARE(storedRow("wIViewWinSettings"), QString("wIViewWinSettings|300|700|90|160|100"));
     w = f.open();
-    QCOMPARE(QRect(w->pos(), w->size()), QRect(150, 160, 700, 300));
-    QCOMPARE(f.listRows(), QStringList{"wIViewWinSettings|300|700|150|160|100"});
+    QCOMPARE(QRect(w->pos(), w->size()), QRect(90, 160, 700, 300));
+    QCOMPARE(f.listRows(), QStringList{"wIViewWinSettings|300|700|90|160|100"});
 }
 
 void TestWindowSettings::unreachableStoreWarnsAndOpens() {

@@ -6,6 +6,7 @@
 #include "mainwindow/SessionTask.h"
 #include "mainwindow/wDetail.h"
 #include "mainwindow/wMain.h"
+#include "platform/JdbcConnection.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
@@ -20,7 +21,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -370,6 +373,67 @@ QString fListedOwner(const platform::ListBox* list) {
     return list->ColumnCount() > kOwnerColumn ? list->Cell(list->ListIndex(), kOwnerColumn) : QString();
 }
 
+namespace {
+
+int pConnectTimeoutMs = 20000;
+const QString kNoAnswer = QStringLiteral("The Server Did Not Answer in %1 Seconds ...");
+
+// A connect under way: the session's thread makes the connection while the window waits for it,
+// at most pConnectTimeoutMs; whichever ends first settles the connect.
+struct Attempt {
+    OracleSession::Opened opened;       // the session's thread's, until the connect is settled
+    std::atomic<bool> givenUp{false};   // the window stopped waiting
+    ConnectFlow::Opened report;         // the window's thread's, as the rest
+    QPointer<QTimer> timer;
+
+    void settle(const SessionWork::Result& outcome) {
+        if (timer)
+            timer->deleteLater();
+        const ConnectFlow::Opened done = std::move(report);
+        report = nullptr;
+        if (done)
+            done(outcome);
+    }
+};
+
+void open(const Guard& guard, ConnectFlow::Opened opened, const QString& url, const QString& user,
+          const QString& password) {
+    auto attempt = std::make_shared<Attempt>();
+    attempt->report = std::move(opened);
+    attempt->timer = new QTimer(wMain::instance());
+    attempt->timer->setSingleShot(true);
+    QObject::connect(attempt->timer, &QTimer::timeout, [attempt] {
+        if (!attempt->report)
+            return;
+        // A server that accepts the connection and never answers: the connect stops waiting, and
+        // the session goes on with a thread of its own anew.
+        attempt->givenUp.store(true);
+        session().stopWork(0);
+        attempt->settle(SessionWork::Result{End::Failed, 0, kNoAnswer.arg(pConnectTimeoutMs / 1000), 0});
+    });
+    attempt->timer->start(pConnectTimeoutMs);
+    SessionTask::sRun(
+        session(), guard,
+        [attempt, url, user, password] {
+            attempt->opened = OracleSession::connect(url, user, password);
+            // Made after the window stopped waiting: nobody will use it.
+            if (attempt->givenUp.load() && attempt->opened.connection)
+                attempt->opened.connection->close();
+        },
+        [attempt] {
+            if (!attempt->report)
+                return;
+            session().adopt(attempt->opened);
+            attempt->settle(mCodeBaseRdb_Oracle::sReportOpenFailure(attempt->opened));
+        });
+}
+
+} // namespace
+
+void SETpConnectTimeoutMs(int milliseconds) {
+    pConnectTimeoutMs = milliseconds;
+}
+
 void sConnect() {
     wMain* w = wMain::instance();
     // Nothing between here and the lists lets the user change the choice.
@@ -382,11 +446,7 @@ void sConnect() {
     ConnectFlow::sRun(
         {w->edtIPAddress, w->edtPort, w->edtDBName, w->edtUserName, w->edtPassword},
         [url, user, password](const Guard& guard, ConnectFlow::Opened opened) {
-            auto result = std::make_shared<OracleSession::Opened>();
-            SessionTask::sRun(
-                session(), guard,
-                [result, url, user, password] { *result = session().open(url, user, password); },
-                [result, opened] { opened(mCodeBaseRdb_Oracle::sReportOpenFailure(*result)); });
+            open(guard, std::move(opened), url, user, password);
         },
         catalogueSteps(choice));
 }

@@ -13,6 +13,8 @@ class ListBox;
 namespace mCodeBaseStd_Oracle {
 
 void sConnect();
+// How long a connect waits for the server's answer before it gives up (20 s; tests set less).
+void SETpConnectTimeoutMs(int milliseconds);
 
 // The version banner and the object lists; fetchChoice 0 the user's own objects, 1 all the user
 // may see, each name with its owner beside it. Each does nothing while no session is open.

@@ -31,26 +31,24 @@ OracleSession& OracleSession::current() {
     return *session;
 }
 
-OracleSession::Opened OracleSession::open(const QString& url, const QString& user, const QString& password) {
-    close();
-    Opened opened{Result{End::Failed, 0, QString(), 0}, OpenFailure::None, QString()};
+OracleSession::Opened OracleSession::connect(const QString& url, const QString& user, const QString& password) {
+    Opened opened{Result{End::Failed, 0, QString(), 0}, OpenFailure::None, QString(), nullptr, nullptr};
     const QString jar = platform::JdbcDriver::findJar(kConnectorName);
     if (jar.isEmpty()) {
         opened.failure = OpenFailure::ConnectorMissing;
         return opened;
     }
     platform::JavaError error;
-    auto driver = platform::JdbcDriver::load(jar, kDriverClass, error);
-    if (!driver) {
+    opened.driver = platform::JdbcDriver::load(jar, kDriverClass, error);
+    if (!opened.driver) {
         // No Java, a damaged jar or a jar without the driver: the user is told which.
         opened.failure = OpenFailure::DriverNotLoaded;
         opened.detail = error.message;
         return opened;
     }
-    mDriver = std::move(driver);
-    auto connection = mDriver->connect(url, user, password);
+    auto connection = opened.driver->connect(url, user, password);
     if (!connection) {
-        const platform::JavaError& refusal = mDriver->error();
+        const platform::JavaError& refusal = opened.driver->error();
         if (refusal.kind == platform::JavaError::Kind::JavaException) {
             // The driver refused (wrong logon, no server, malformed address): the user is told why.
             opened.failure = OpenFailure::Refused;
@@ -70,13 +68,28 @@ OracleSession::Opened OracleSession::open(const QString& url, const QString& use
         connection->close();
         return opened;
     }
+    opened.connection = std::move(connection);
+    opened.result = Result{};
+    return opened;
+}
+
+void OracleSession::adopt(const Opened& opened) {
+    if (!opened.result.ok())
+        return;
+    close();
     {
         std::lock_guard<std::mutex> lock(mRunningLock);
-        mConnection = std::move(connection);
+        mConnection = opened.connection;
     }
+    mDriver = opened.driver;
     mOpen = true;
     mUncommitted = false;
-    opened.result = Result{};
+}
+
+OracleSession::Opened OracleSession::open(const QString& url, const QString& user, const QString& password) {
+    close();
+    Opened opened = connect(url, user, password);
+    adopt(opened);
     return opened;
 }
 

@@ -37,8 +37,15 @@ class OracleSession : public Session {
         SessionWork::Result result;
         OpenFailure failure = OpenFailure::None;
         QString detail; // the driver loader's reason, or the places the jar was looked for
+        std::shared_ptr<platform::JdbcDriver> driver;
+        std::shared_ptr<platform::JdbcConnection> connection;
     };
-    // Opens the session on the server; one already open is closed first.
+    // Makes a connection to the server, with automatic commit off, and touches nothing of the
+    // session's: on the session's thread, while the window may give up waiting for it.
+    [[nodiscard]] static Opened connect(const QString& url, const QString& user, const QString& password);
+    // The session takes the connection made (closing any it held) when the connect succeeded.
+    void adopt(const Opened& opened);
+    // Both, here: opens the session on the server; one already open is closed first.
     [[nodiscard]] Opened open(const QString& url, const QString& user, const QString& password);
     bool isOpen() const override { return mOpen; }
     bool holdsUncommittedChanges() const override { return mOpen && mUncommitted; }
@@ -67,7 +74,7 @@ class OracleSession : public Session {
   private:
     SessionWork::Result endTransaction(bool commit);
 
-    std::unique_ptr<platform::JdbcDriver> mDriver;
+    std::shared_ptr<platform::JdbcDriver> mDriver;
     std::shared_ptr<platform::JdbcConnection> mConnection;
     bool mOpen = false;
     bool mUncommitted = false;

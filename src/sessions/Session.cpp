@@ -13,9 +13,12 @@ SessionRunner& Session::runner() {
     return *mRunner;
 }
 
-void Session::stopWork() {
+void Session::stopWork(int waitMs) {
     if (!mRunner || !mRunner->busy())
         return;
     interrupt();
-    mRunner->stop();
+    if (mRunner->stop(waitMs))
+        return;
+    mRunner->orphan();
+    mRunner = nullptr;
 }

@@ -29,8 +29,11 @@ class Session {
 
     // The session's thread, made on first use by the thread that asks (the window's).
     SessionRunner& runner();
-    // Asks running work to end and waits until it has; what it would have shown is dropped.
-    void stopWork();
+    // Asks running work to end and waits until it has; what it would have shown is dropped. Work
+    // that does not end within waitMs (a server that never answers) is left to itself on its
+    // thread, and the session goes on with a thread of its own anew.
+    void stopWork(int waitMs = kStopWaitMs);
+    static constexpr int kStopWaitMs = 2000;
 
   private:
     QPointer<SessionRunner> mRunner;

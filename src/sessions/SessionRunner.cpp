@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <chrono>
+
 SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(parent) {
     mThread = new QThread(this);
     mThread->setObjectName(name);
@@ -13,13 +15,15 @@ SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(par
 }
 
 SessionRunner::~SessionRunner() {
+    if (mOrphaned)
+        return;
     stop();
     mThread->quit();
     mThread->wait();
 }
 
 bool SessionRunner::start(std::function<void()> work, std::function<void()> done) {
-    if (mBusy)
+    if (mBusy || mOrphaned)
         return false;
     mBusy = true;
     mStopping.store(false);
@@ -57,6 +61,8 @@ void SessionRunner::runWork() {
 
 void SessionRunner::post(std::function<void()> step) {
     std::lock_guard<std::mutex> lock(mLock);
+    if (mOrphaned)
+        return;
     mOutbox.push_back(std::move(step));
     if (mDrainPosted)
         return;
@@ -86,16 +92,36 @@ void SessionRunner::drain() {
     mDraining = false;
 }
 
-void SessionRunner::waitForWork() {
+bool SessionRunner::waitForWork(int waitMs) {
     std::unique_lock<std::mutex> lock(mLock);
-    mWorkEnded.wait(lock, [this] { return !mWorkRunning; });
+    const auto ended = [this] { return !mWorkRunning; };
+    if (waitMs < 0) {
+        mWorkEnded.wait(lock, ended);
+        return true;
+    }
+    return mWorkEnded.wait_for(lock, std::chrono::milliseconds(waitMs), ended);
 }
 
-void SessionRunner::stop() {
-    if (!mBusy)
-        return;
+void SessionRunner::orphan() {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mOrphaned = true;
+        mOutbox.clear();
+    }
     mStopping.store(true);
-    waitForWork();
+    mBusy = false;
+    mDone = nullptr;
+    // The work still runs what mWork holds: both stay, with the thread, for as long as it needs them.
+    setParent(nullptr);
+    mThread->setParent(nullptr);
+}
+
+bool SessionRunner::stop(int waitMs) {
+    if (!mBusy)
+        return true;
+    mStopping.store(true);
+    if (!waitForWork(waitMs))
+        return false;
     std::deque<std::function<void()>> dropped;
     {
         std::lock_guard<std::mutex> lock(mLock);
@@ -106,6 +132,7 @@ void SessionRunner::stop() {
     dropped.clear();
     mWork = nullptr;
     mDone = nullptr;
+    return true;
 }
 
 void SessionRunner::finish() {

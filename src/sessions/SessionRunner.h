@@ -34,8 +34,13 @@ class SessionRunner : public QObject {
     bool stopping() const { return mStopping.load(std::memory_order_relaxed); }
 
     // Asks the running work to end (the caller also interrupts the engine), waits until it has, and
-    // drops what the work would still have handed back. Nothing happens when no work runs.
-    void stop();
+    // drops what the work would still have handed back. Nothing happens when no work runs. With a
+    // time limit, false when the work did not end within it: it then goes on alone, and whatever it
+    // hands back is dropped (see orphan()).
+    bool stop(int waitMs = -1);
+    // Leaves the thread to its work, which did not end when asked: the runner lets go of it, and
+    // neither the runner nor the application waits for it any more.
+    void orphan();
     // Waits until the running work has ended and everything it handed back has run (for a caller
     // with no event loop of its own to wait in, such as a benchmark or a test).
     void finish();
@@ -43,12 +48,14 @@ class SessionRunner : public QObject {
   private:
     void runWork();
     void drain();
-    // Waits for the work on the session's thread to return.
-    void waitForWork();
+    // Waits for the work on the session's thread to return; false when it has not within waitMs
+    // (negative: no limit).
+    bool waitForWork(int waitMs = -1);
 
     QThread* mThread = nullptr;
     QObject* mWorker = nullptr; // lives on mThread
     bool mBusy = false;
+    bool mOrphaned = false;
     std::function<void()> mWork; // set and let go on the runner's thread, run on the session's
     std::function<void()> mDone;
     bool mDraining = false;

@@ -9,25 +9,66 @@
 #include <QDir>
 #include <QIcon>
 
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The program's options; --help and --version are answered before any window system is needed.
+struct Options {
+    QCommandLineParser parser;
+    QCommandLineOption help;
+    QCommandLineOption version;
+    QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                               QStringLiteral("Keep the local store and preference files in <folder>."),
+                               QStringLiteral("folder")};
+
+    Options() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
+        parser.setApplicationDescription(QStringLiteral("Vemo: Database Query and Maintenance Tool"));
+        parser.addOption(dataDir);
+    }
+};
+
+// Prints the help or the version when either is asked for, before the application object exists:
+// it needs a display, and these need none. Qt's own options (-platform and the like) are not known
+// to the parser yet, so only these two are looked at here.
+std::optional<int> answerWithoutDisplay(Options& options, int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    options.parser.parse(arguments);
+    if (options.parser.isSet(options.help) || options.parser.isSet(QStringLiteral("help-all"))) {
+        // A core application object needs no display, and gives the usage line its program name.
+        const QCoreApplication named(argc, argv);
+        std::fputs(qPrintable(options.parser.helpText()), stdout);
+        return 0;
+    }
+    if (options.parser.isSet(options.version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    Vemo::sSetIdentity();
+    Options options;
+    if (const std::optional<int> answered = answerWithoutDisplay(options, argc, argv))
+        return *answered;
+
     Vemo app(argc, argv);
     // The desktop entry and the icon installed with it carry this name; the desktop pairs the
     // program's windows with them.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vemo_db.Vemo"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vemo_db.Vemo")));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Vemo: Database Query and Maintenance Tool"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Keep the local store and preference files in <folder>."),
-                                     QStringLiteral("folder"));
-    parser.addOption(dataDir);
-    parser.process(app);
-    if (parser.isSet(dataDir)) {
+    options.parser.process(app);
+    if (options.parser.isSet(options.dataDir)) {
         // Created, or its failure reported, at start-up.
-        platform::setDataFolder(QDir(parser.value(dataDir)).absolutePath());
+        platform::setDataFolder(QDir(options.parser.value(options.dataDir)).absolutePath());
     }
 
     // What start-up and the shared routines reach above the application core.

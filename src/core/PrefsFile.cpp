@@ -2,10 +2,10 @@
 
 #include "core/mCodebaseStd.h"
 #include "platform/AppFolders.h"
+#include "platform/ExportWriter.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <limits>
 #include <stdexcept>
@@ -16,7 +16,11 @@ std::optional<QStringList> readLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString text = QString::fromUtf8(file.readAll());
+    // One byte past the bound tells a file that is too large, whatever it says its size is.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        return QStringList(); // read as a damaged file is: every value unreadable
+    const QString text = QString::fromUtf8(bytes);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineEnd);
     // The last line end closes the last line; it does not open an empty one.
@@ -26,15 +30,19 @@ std::optional<QStringList> readLines(const QString& path) {
 }
 
 void writeLines(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            ("The file " + path + " could not be written: " + file.errorString()).toStdString());
+    QByteArray bytes;
     for (const QString& line : lines)
-        file.write((line + mCodebaseStd::EndOfLine).toUtf8());
-    if (!file.commit())
+        bytes += (line + mCodebaseStd::EndOfLine).toUtf8();
+    const platform::SaveResult saved =
+        platform::saveThroughTemporaryFile(path, [&bytes](QIODevice& out, QString& reason) {
+            if (out.write(bytes) == bytes.size())
+                return true;
+            reason = out.errorString();
+            return false;
+        });
+    if (!saved.ok)
         throw std::runtime_error(
-            ("The file " + path + " could not be written: " + file.errorString()).toStdString());
+            ("The file " + path + " could not be written: " + saved.reason).toStdString());
     platform::restrictToOwner(path);
 }
 

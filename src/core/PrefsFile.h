@@ -9,10 +9,15 @@
 // The tagged one-value-per-line files that hold the program's preferences.
 namespace PrefsFile {
 
-// The file's lines, whatever their line ends (LF, CRLF or CR); nullopt when it cannot be read.
+// A preference file holds a few hundred bytes; a file past this bound is not one.
+constexpr qint64 kMaxFileBytes = 64 * 1024;
+
+// The file's lines, whatever their line ends (LF, CRLF or CR); nullopt when it cannot be read. A file
+// larger than kMaxFileBytes is damaged: it is not read, and gives no lines.
 std::optional<QStringList> readLines(const QString& path);
-// Replaces the file with these lines, each ended by the program's line end. The old file stays
-// whole until the new one is complete. Throws std::runtime_error when it cannot be written.
+// Replaces the file with these lines, each ended by the program's line end, through a temporary
+// file beside it that takes its name only when complete: the old file stays whole when the new one
+// cannot be written (a full disk, say). Throws std::runtime_error naming the file and the reason.
 void writeLines(const QString& path, const QStringList& lines);
 // "<tag>value</tag>"
 QString tagLine(const QString& tag, const QString& value);

@@ -8,15 +8,31 @@
 #include "core/mScreenSettings.h"
 
 #include "platform/AppFolders.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <stdexcept>
 
+namespace {
+const QString kFileLine = QStringLiteral("File: ");
+const QString kMessageLine = QStringLiteral("Message: ");
+const QString kLookedForLine = QStringLiteral("Looked For: ");
+const QString kIsAFolder = QStringLiteral("It is a folder, not a file.");
+} // namespace
+
 Vemo::Vemo(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("Vemo"));
-    const VersionNumbers v = versionNumbers();
-    setApplicationVersion(QString("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.bug));
+    sSetIdentity();
     FileTypes::sRegister();
+}
+
+void Vemo::sSetIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("Vemo"));
+    const VersionNumbers v = versionNumbers();
+    QCoreApplication::setApplicationVersion(QString("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.bug));
 }
 
 Vemo* App() {
@@ -45,17 +61,23 @@ void Vemo::sStartup() {
             throw std::runtime_error(problem.toStdString());
         mScreenSettings::sLoadPrefs();
         mGeneralSettings::sLoadPrefs();
-        if (mKeywordLoader)
+        if (mKeywordLoader) {
+            if (!fKeywordsFileReadable()) {
+                requestQuit(kStartupFailedCode);
+                return;
+            }
             mKeywordLoader(mCodeBaseGlv::GETpKeywordsFileName());
+        }
         // Once the keyword loader has asked to quit, the local store is left alone.
         if (mQuitRequested)
             return;
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         if (!mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache()) {
-            mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (1) ..." +
-                                                 mCodebaseStd::EndOfLine +
+            const QString& eol = mCodebaseStd::EndOfLine;
+            mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (1) ..." + eol +
+                                                 kFileLine + mCodeBaseRdb_Cache::fCacheFilePath() + eol +
                                                  mCodebaseStd::fPleaseContactLine());
-            requestQuit(0);
+            requestQuit(kStartupFailedCode);
         }
     } catch (const std::exception& e) {
         // The reason (a folder or file and why it failed) goes on a line of its own.
@@ -63,6 +85,26 @@ void Vemo::sStartup() {
     } catch (...) {
         sShowStartupException(QString());
     }
+}
+
+// True when the keywords file can be read. Otherwise says why and where: a missing file with every
+// place it was looked for, a file that will not open with its path and the reason.
+bool Vemo::fKeywordsFileReadable() {
+    const QString name = mCodeBaseGlv::GETpKeywordsFileName();
+    const QString path = platform::programFile(name);
+    QFile file(path);
+    const QFileInfo info(path);
+    if (info.isFile() && file.open(QIODevice::ReadOnly))
+        return true;
+    QStringList lines{mCodebaseStd::kKeywordsErrorText};
+    if (info.exists()) {
+        lines << kFileLine + path << kMessageLine + (info.isDir() ? kIsAFolder : file.errorString());
+    } else {
+        for (const QString& folder : platform::programFolderCandidates())
+            lines << kLookedForLine + QDir(folder).filePath(name);
+    }
+    platform::dialogs().message(platform::MessageIcon::Plain, QString(), lines.join(mCodebaseStd::EndOfLine));
+    return false;
 }
 
 void Vemo::sShowStartupException(const QString& reason) {

@@ -32,6 +32,8 @@ class Vemo : public QApplication {
     QString GETpZoomStatus() const { return pZoomStatus; }
     void SETpZoomStatus(const QString& value) { pZoomStatus = value; }
 
+    // The exit code of a start-up that cannot go on (no keywords file, no local store).
+    static constexpr int kStartupFailedCode = 1;
     // A quit asked for before the event loop runs; main() ends the program with its code.
     void requestQuit(int code);
     bool quitRequested() const { return mQuitRequested; }
@@ -41,10 +43,14 @@ class Vemo : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
     static VersionNumbers versionNumbers();
+    // Sets the program's name and version text; needs no application object, so that --version
+    // can be answered without one.
+    static void sSetIdentity();
 
   private:
     void sStartup();
     void sShowStartupException(const QString& reason);
+    bool fKeywordsFileReadable();
 
     bool pPrefsDelete = false;
     QString pZoomStatus = QStringLiteral("Out");

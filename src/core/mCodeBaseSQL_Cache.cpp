@@ -133,14 +133,19 @@ void movePasswordToKeyring(const QString& name, const QString& password) {
         warnWriteFailed(*db, 8);
 }
 
+// A SQLite server is a file: its connect needs no password, so none is read for it.
+bool fUsesPassword(const QString& serverType) {
+    return serverType.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0;
+}
+
 // Every fetch of servers moves passwords out of the column; only `loadOthers` reads the keyring for
-// the rows whose column was empty.
+// the rows whose column was empty and whose server uses one.
 void takePasswords(platform::RecordSet& rs, bool loadOthers) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString inStore = rs.idxText(kPasswordField);
         if (!inStore.isEmpty())
             movePasswordToKeyring(rs.idxText(1), inStore);
-        else if (loadOthers)
+        else if (loadOthers && fUsesPassword(rs.idxText(2)))
             rs.setIdxField(kPasswordField, mStoredPasswords::fLoad(rs.idxText(1)));
     }
     rs.moveFirst();

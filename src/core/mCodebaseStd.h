@@ -15,6 +15,9 @@ namespace mCodebaseStd {
 
 // The line end that joins the lines of the program's messages and files.
 inline const QString EndOfLine = QStringLiteral("\n");
+// What a keywords file that cannot be read shows, at start-up and from the loader.
+inline const QString kKeywordsErrorText =
+    "WARNING: " + EndOfLine + "An Error Occurred Loading the Keywords File ...";
 
 void sSetFileNameConstants();
 void sSetPlatformVariable();

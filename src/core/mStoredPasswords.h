@@ -4,9 +4,11 @@
 
 // Stored servers' passwords, kept in the desktop keyring under the stored server's name rather
 // than in the local store. When no keyring answers, passwords are kept for this run only and the
-// user is told so once.
+// user is told so once. A keyring that answers late (one slow to start) is waited for without a
+// word: the user is told only when its answer is that a password is not kept.
 namespace mStoredPasswords {
 
+// An empty password keeps no entry: any earlier one is removed, without a word when it cannot be.
 void sStore(const QString& serverName, const QString& password);
 // The stored password, or an empty text when there is none.
 QString fLoad(const QString& serverName);

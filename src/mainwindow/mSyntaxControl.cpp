@@ -14,8 +14,7 @@ namespace {
 QStringList pKeywords;
 } // namespace
 
-const QString kKeywordsErrorText =
-    "WARNING: " + mCodebaseStd::EndOfLine + "An Error Occurred Loading the Keywords File ...";
+const QString kKeywordsErrorText = mCodebaseStd::kKeywordsErrorText;
 
 void LoadKeywordsFromFile(const QString& fileName) {
     if (fileName.isEmpty()) {
@@ -26,7 +25,7 @@ void LoadKeywordsFromFile(const QString& fileName) {
     if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         platform::dialogs().message(platform::MessageIcon::Plain, QString(), kKeywordsErrorText);
         if (Vemo* app = App())
-            app->requestQuit(0);
+            app->requestQuit(Vemo::kStartupFailedCode);
         return;
     }
     QTextStream in(&file);

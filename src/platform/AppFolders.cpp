@@ -21,13 +21,21 @@ bool isWritableFolder(const QString& folder) {
 }
 } // namespace
 
-QString programFolder() {
+QStringList programFolderCandidates() {
     if (!gProgramFolder.isEmpty())
-        return gProgramFolder;
+        return {gProgramFolder};
     const QString exe = executableFolder();
+    return {exe, QDir::cleanPath(exe + "/../share/vemo")};
+}
+
+QString programFolder() {
+    const QStringList candidates = programFolderCandidates();
+    if (candidates.size() == 1)
+        return candidates.first();
+    const QString& exe = candidates[0];
+    const QString& installed = candidates[1];
     if (QFileInfo::exists(exe + "/Vemo_Keywords.r10"))
         return exe;
-    const QString installed = QDir::cleanPath(exe + "/../share/vemo");
     if (QFileInfo(installed).isDir())
         return installed;
     return exe;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program finds what ships with it, and where it keeps what it writes.
 //
@@ -12,6 +13,9 @@
 namespace platform {
 
 QString programFolder();
+// Every folder the program folder is looked for in, in order: the executable's folder, then
+// share/vemo beside it (or only the folder a test set).
+QStringList programFolderCandidates();
 QString dataFolder();
 
 // Full path of a bare file name in either folder.

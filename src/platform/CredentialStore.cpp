@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -20,6 +21,26 @@ struct JobOutcome {
 // Jobs given up on and not yet finished. While one is outstanding the keyring is not answering, so
 // a new request does not wait for it again.
 int gAbandonedJobs = 0;
+// Whether a job given up on since none was outstanding ended in failure.
+bool gAbandonedJobFailed = false;
+// Told once the last job given up on has finished.
+std::vector<CredentialStore::LateAnswer> gLateAnswerListeners;
+
+bool carriedOut(QKeychain::Error error) {
+    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+}
+
+void abandonedJobFinished(QKeychain::Error error) {
+    --gAbandonedJobs;
+    gAbandonedJobFailed = gAbandonedJobFailed || !carriedOut(error);
+    if (gAbandonedJobs > 0)
+        return;
+    const bool allCarriedOut = !gAbandonedJobFailed;
+    gAbandonedJobFailed = false;
+    // From the event loop, not from inside the job's signal: a listener may start new jobs.
+    for (CredentialStore::LateAnswer& listener : std::exchange(gLateAnswerListeners, {}))
+        QTimer::singleShot(0, [listener = std::move(listener), allCarriedOut] { listener(allCarriedOut); });
+}
 
 // Runs a keychain job and waits for it, at most timeoutMs, keeping the window answering meanwhile.
 // The job deletes itself once the keyring library is done with it, however late that is: deleting
@@ -37,7 +58,7 @@ JobOutcome runJob(QKeychain::Job* job, int timeoutMs) {
     QEventLoop loop;
     QObject::connect(job, &QKeychain::Job::finished, job, [outcome, abandoned, &loop](QKeychain::Job* done) {
         if (*abandoned) {
-            --gAbandonedJobs;
+            abandonedJobFinished(done->error());
             return;
         }
         outcome->finished = true;
@@ -88,8 +109,16 @@ bool KeyringCredentialStore::deletePassword(const QString& key) {
     auto* job = new QKeychain::DeletePasswordJob(mService);
     job->setKey(key);
     const JobOutcome outcome = runJob(job, mTimeoutMs);
-    return outcome.finished &&
-           (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
+    return outcome.finished && carriedOut(outcome.error);
+}
+
+bool KeyringCredentialStore::fAwaitingLateAnswer() const {
+    return gAbandonedJobs > 0;
+}
+
+void KeyringCredentialStore::sWhenAnswered(LateAnswer then) {
+    if (gAbandonedJobs > 0)
+        gLateAnswerListeners.push_back(std::move(then));
 }
 
 CredentialStore& credentialStore() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Where stored servers' passwords live: the desktop keyring, keyed by the stored server's name.
@@ -15,6 +16,15 @@ class CredentialStore {
     // nullopt when the store did not answer; an empty text when it holds nothing for the key.
     virtual std::optional<QString> readPassword(const QString& key) = 0;
     virtual bool deletePassword(const QString& key) = 0;
+
+    // A store may give up waiting for a request that it goes on to carry out later (a keyring that
+    // is slow to start). While such a request is outstanding this is true, and a failure means "no
+    // answer yet", not "refused".
+    virtual bool fAwaitingLateAnswer() const { return false; }
+    // Calls `then` from the event loop once no request is outstanding any more, told whether every
+    // outstanding request was carried out in the end. Nothing is called when none is outstanding.
+    using LateAnswer = std::function<void(bool carriedOut)>;
+    virtual void sWhenAnswered(LateAnswer then) { (void)then; }
 };
 
 // The desktop keyring (Secret Service) through QtKeychain, waited for synchronously.
@@ -24,6 +34,8 @@ class KeyringCredentialStore : public CredentialStore {
     bool writePassword(const QString& key, const QString& password) override;
     std::optional<QString> readPassword(const QString& key) override;
     bool deletePassword(const QString& key) override;
+    bool fAwaitingLateAnswer() const override;
+    void sWhenAnswered(LateAnswer then) override;
 
   private:
     QString mService;

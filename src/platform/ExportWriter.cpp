@@ -20,6 +20,19 @@ bool needsQuotes(QStringView text, char separator) {
     return false;
 }
 
+// Flushes the file's buffer. A disk may take part of it before it refuses the rest: only that
+// refusal carries the reason, so a flush that made progress is tried again.
+bool flushEverything(QFileDevice& file) {
+    qint64 left = file.bytesToWrite();
+    while (!file.flush()) {
+        const qint64 now = file.bytesToWrite();
+        if (now == 0 || now >= left)
+            return false;
+        left = now;
+    }
+    return true;
+}
+
 } // namespace
 
 ExportWriter::ExportWriter(ListBoxSnapshot list, Layout layout)
@@ -111,6 +124,13 @@ SaveResult saveThroughTemporaryFile(const QString& target,
         return {false, file.errorString()};
     QString reason;
     if (!body(file, reason)) {
+        file.cancelWriting();
+        return {false, reason};
+    }
+    // The last writes may still sit in the file's buffer. A full disk refuses them only when they
+    // are flushed, and commit() would rename the short file over the target all the same.
+    if (!flushEverything(file)) {
+        reason = file.errorString();
         file.cancelWriting();
         return {false, reason};
     }

@@ -48,10 +48,14 @@ bool gChecking = false;
 QUrl gBaseOverride;
 int gPageTimeoutMs = kDefaultPageTimeoutMs;
 
+// A version is a short run of numbers and dots ("1.0.4"); anything longer is no version, so that
+// no page can make the offer lay out a text of any length.
+constexpr qsizetype kMaxVersionChars = 32;
+
 // A version's numbers as digit strings without leading zeros, or nothing when it is not a version.
 std::optional<QStringList> versionNumbers(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
-    if (!form.match(text).hasMatch())
+    if (text.size() > kMaxVersionChars || !form.match(text).hasMatch())
         return std::nullopt;
     QStringList numbers = text.split(u'.');
     for (QString& n : numbers) {
@@ -134,6 +138,10 @@ void cAutoUpdate::SETpPageTimeout(int ms) {
     gPageTimeoutMs = ms > 0 ? ms : kDefaultPageTimeoutMs;
 }
 
+bool cAutoUpdate::fIsVersion(const QString& text) {
+    return versionNumbers(text).has_value();
+}
+
 bool cAutoUpdate::fIsLaterVersion(const QString& candidate, const QString& current) {
     const auto offered = versionNumbers(candidate);
     const auto own = versionNumbers(current);
@@ -207,7 +215,7 @@ void cAutoUpdate::sCheckVersionOnce(QWidget* window, const QString& key, bool ve
     }
     const QString page = fFetchPage(key);
     UpdateVersion = fParseKey(QStringLiteral("version"), page);
-    if (UpdateVersion.isEmpty()) {
+    if (!fIsVersion(UpdateVersion)) {
         if (verbose)
             platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kCurrentlyUnavailable,
                                        kTryAgainLater, {kClose});

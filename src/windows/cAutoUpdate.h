@@ -41,6 +41,9 @@ class cAutoUpdate : public QObject {
     static void SETpUpdateBaseAddress(const QUrl& base);
     // How long the page may take, in milliseconds (5 seconds unless a test shortens it).
     static void SETpPageTimeout(int ms);
+    // True when the text is a version: a short run of numbers and dots. A page whose version is
+    // anything else offers no update.
+    static bool fIsVersion(const QString& text);
     // True when candidate names a later version than current, compared number by number; a text
     // that is not a version never counts as later.
     static bool fIsLaterVersion(const QString& candidate, const QString& current);

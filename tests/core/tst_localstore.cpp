@@ -6,12 +6,17 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodeBaseSQL_Cache.h"
+#include "core/mStoredPasswords.h"
 #include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 using namespace mCodeBaseSQL_Cache;
 
@@ -50,9 +55,63 @@ QStringList readAll(RecordSetPtr rs) {
 // A keyring that never answers.
 class DeadKeyring : public platform::CredentialStore {
   public:
+    // Installed while it lives.
+    DeadKeyring() : mPrevious(platform::setCredentialStore(this)) {}
+    ~DeadKeyring() override { platform::setCredentialStore(mPrevious); }
+    DeadKeyring(const DeadKeyring&) = delete;
+    DeadKeyring& operator=(const DeadKeyring&) = delete;
     bool writePassword(const QString&, const QString&) override { return false; }
     std::optional<QString> readPassword(const QString&) override { return std::nullopt; }
     bool deletePassword(const QString&) override { return false; }
+
+  private:
+    platform::CredentialStore* mPrevious;
+};
+
+// A keyring slow to start. While it is held, the first request goes unanswered, as one given up on
+// after the wait, and stays outstanding; requests made meanwhile fail at once, as they do with the
+// desktop keyring. answer() lands the late answer: the outstanding write carried out, or refused.
+class SlowKeyring : public testsupport::MemoryCredentialStore {
+  public:
+    bool writePassword(const QString& key, const QString& password) override {
+        return hold([=, this] { MemoryCredentialStore::writePassword(key, password); }) &&
+               MemoryCredentialStore::writePassword(key, password);
+    }
+    std::optional<QString> readPassword(const QString& key) override {
+        if (!hold([] {}))
+            return std::nullopt;
+        return MemoryCredentialStore::readPassword(key);
+    }
+    bool deletePassword(const QString& key) override {
+        return hold([=, this] { MemoryCredentialStore::deletePassword(key); }) &&
+               MemoryCredentialStore::deletePassword(key);
+    }
+    bool fAwaitingLateAnswer() const override { return bool(mOutstanding); }
+    void sWhenAnswered(LateAnswer then) override {
+        if (mOutstanding)
+            mListeners << then;
+    }
+    void answer(bool carriedOut) {
+        mHeld = false;
+        if (carriedOut && mOutstanding)
+            mOutstanding();
+        mOutstanding = nullptr;
+        for (const LateAnswer& listener : std::exchange(mListeners, {}))
+            QTimer::singleShot(0, [listener, carriedOut] { listener(carriedOut); });
+    }
+
+  private:
+    // False while held: the request is then left outstanding, or refused when one already is.
+    bool hold(std::function<void()> request) {
+        if (!mHeld)
+            return true;
+        if (!mOutstanding)
+            mOutstanding = std::move(request);
+        return false;
+    }
+    bool mHeld = true;
+    std::function<void()> mOutstanding;
+    QList<LateAnswer> mListeners;
 };
 
 // The in-memory keyring, counting the reads.
@@ -108,6 +167,10 @@ class TestLocalStore : public QObject {
     void refusedDeleteKeepsPassword();
     void passwordInStoreMovesToKeyring();
     void passwordInStoreStaysWithoutKeyring();
+    void serverWithoutPasswordNeedsNoKeyring();
+    void emptyPasswordRemovesTheEntry();
+    void slowKeyringSaysOnlyWhatIsNotKept_data();
+    void slowKeyringSaysOnlyWhatIsNotKept();
 };
 
 void TestLocalStore::creationMakesExactSchema() {
@@ -526,22 +589,20 @@ void TestLocalStore::failedWriteIsReportedAndLosesNothing() {
 void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
     Store box;
     DeadKeyring dead;
-    platform::CredentialStore* previous = platform::setCredentialStore(&dead);
-    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "secret-a");
-    SQL_s_Cache_UpdateSettingsRecord("b", "SQLite", "/y", "", "", "", "secret-b");
+    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "secret-a");
+    SQL_s_Cache_UpdateSettingsRecord("b", "Oracle", "/y", "", "", "", "secret-b");
     QCOMPARE(
         box.dialogs.messages(),
         QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nPasswords of stored servers will be "
                     "remembered until Vemo closes, not after."});
     QCOMPARE(box.dialogs.entries.first().heading, QString("INFORMATION:"));
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||secret-a|"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|/x||||secret-a|"});
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
-    platform::setCredentialStore(previous);
 }
 
 void TestLocalStore::deleteServerForgetsPassword() {
     Store box;
-    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "pw");
+    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "pw");
     SQL_s_Cache_DeleteSettingsRecord("a");
     QVERIFY(!SQL_f_Cache_FetchSettingsRecord("a"));
     QCOMPARE(box.keyring.readPassword("a").value(), QString());
@@ -551,19 +612,19 @@ void TestLocalStore::onlyAServerFetchedByNameReadsItsPassword() {
     Store box;
     CountingKeyring keyring;
     platform::setCredentialStore(&keyring);
-    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "pw-a");
-    SQL_s_Cache_UpdateSettingsRecord("b", "SQLite", "/y", "", "", "", "pw-b");
+    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "pw-a");
+    SQL_s_Cache_UpdateSettingsRecord("b", "Oracle", "/y", "", "", "", "pw-b");
     QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
-             QStringList({"a|SQLite|/x||||", "b|SQLite|/y||||"}));
+             QStringList({"a|Oracle|/x||||", "b|Oracle|/y||||"}));
     QCOMPARE(keyring.reads, 0);
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|SQLite|/y||||pw-b|"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|/y||||pw-b|"});
     QCOMPARE(keyring.reads, 1);
     platform::setCredentialStore(&box.keyring);
 }
 
 void TestLocalStore::refusedDeleteKeepsPassword() {
     Store box;
-    SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/x", "", "", "", "pw");
+    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "pw");
     {
         platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
         QVERIFY(db.connect());
@@ -573,7 +634,7 @@ void TestLocalStore::refusedDeleteKeepsPassword() {
     SQL_s_Cache_DeleteSettingsRecord("a");
     QCOMPARE(box.dialogs.messages(),
              QStringList{"Warning:  Could Not Write to Local Cache (11) ...\nCode: 19\nMessage: refused"});
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||pw|"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|/x||||pw|"});
     QCOMPARE(box.keyring.readPassword("a").value(), QString("pw"));
 }
 
@@ -583,7 +644,7 @@ void writePasswordsInColumn(const testsupport::Sandbox& box) {
     platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
     QVERIFY(db.connect());
     QVERIFY(db.execute("INSERT INTO csh_set_main (set_name, set_type, set_host, set_password) VALUES "
-                       "('a', 'SQLite', '/x', 'clear-a'), ('b', 'SQLite', '/y', 'clear-b')"));
+                       "('a', 'Oracle', '/x', 'clear-a'), ('b', 'Oracle', '/y', 'clear-b')"));
 }
 } // namespace
 
@@ -591,29 +652,90 @@ void TestLocalStore::passwordInStoreMovesToKeyring() {
     Store box;
     writePasswordsInColumn(box);
     QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
-             QStringList({"a|SQLite|/x||||clear-a", "b|SQLite|/y||||clear-b"}));
+             QStringList({"a|Oracle|/x||||clear-a", "b|Oracle|/y||||clear-b"}));
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
     QCOMPARE(box.keyring.readPassword("a").value(), QString("clear-a"));
     QCOMPARE(box.keyring.readPassword("b").value(), QString("clear-b"));
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|SQLite|/x||||clear-a|"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|/x||||clear-a|"});
     QVERIFY(box.dialogs.entries.isEmpty());
 }
 
 void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
     Store box;
     writePasswordsInColumn(box);
-    DeadKeyring dead;
-    platform::CredentialStore* previous = platform::setCredentialStore(&dead);
-    QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
-             QStringList({"a|SQLite|/x||||clear-a", "b|SQLite|/y||||clear-b"}));
-    readAll(SQL_f_Cache_FetchSettingsRecord("a"));
-    platform::setCredentialStore(previous);
+    {
+        DeadKeyring dead;
+        QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
+                 QStringList({"a|Oracle|/x||||clear-a", "b|Oracle|/y||||clear-b"}));
+        readAll(SQL_f_Cache_FetchSettingsRecord("a"));
+    }
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main ORDER BY set_name"),
              QStringList({"clear-a", "clear-b"}));
     QCOMPARE(
         box.dialogs.messages(),
         QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nA password kept in the local store "
                     "stays there until the keyring answers."});
+}
+
+// Only a password to keep needs the keyring: writing, loading and deleting servers without one say
+// nothing when there is none, and a SQLite server (a file) never asks it for one.
+void TestLocalStore::serverWithoutPasswordNeedsNoKeyring() {
+    Store box;
+    DeadKeyring dead;
+    SQL_s_Cache_UpdateSettingsRecord("file", "SQLite", "/x", "", "", "", "");
+    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "");
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("file")), QStringList{"file|SQLite|/x|||||"});
+    SQL_s_Cache_DeleteSettingsRecord("file");
+    QVERIFY(box.dialogs.entries.isEmpty());
+    // A password to keep is another matter.
+    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "tiger");
+    QCOMPARE(box.dialogs.messages(), QStringList{mStoredPasswords::kNoKeyringMessage});
+}
+
+void TestLocalStore::emptyPasswordRemovesTheEntry() {
+    Store box;
+    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "tiger");
+    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "");
+    QCOMPARE(box.keyring.readPassword("prod").value(), QString());
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
+             QStringList{"prod|Oracle|db|1521|orcl|scott||"});
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+// A keyring that starts slowly: nothing is said while it is waited for. When it answers, the write
+// it was given and the ones made meanwhile are kept; only when it refuses is the user told that the
+// passwords last until Vemo closes, and they do.
+void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept_data() {
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("answers late") << true << QStringList() << QStringList{"pw-a", "pw-b"};
+    QTest::newRow("refuses late") << false << QStringList{mStoredPasswords::kNoKeyringMessage}
+                                  << QStringList{"", ""};
+}
+
+void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
+    QFETCH(bool, carriedOut);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, kept);
+    Store box;
+    SlowKeyring slow;
+    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "h", "", "", "", "pw-a");
+    SQL_s_Cache_UpdateSettingsRecord("b", "Oracle", "h", "", "", "", "pw-b");
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
+    QVERIFY(box.dialogs.entries.isEmpty());
+    slow.answer(carriedOut);
+    auto inKeyring = [&slow] {
+        return QStringList{slow.MemoryCredentialStore::readPassword("a").value(),
+                           slow.MemoryCredentialStore::readPassword("b").value()};
+    };
+    // Each case waits for what only the late answer brings, and then looks at the rest.
+    QTRY_COMPARE(inKeyring(), kept);
+    QTRY_COMPARE(box.dialogs.messages(), messages);
+    QCOMPARE(inKeyring(), kept);
+    // Kept or not, this run has them.
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|h||||pw-a|"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
 }
 
 VEMO_TEST_MAIN(TestLocalStore)

@@ -1,4 +1,5 @@
 // The two preference files: the tag parser, reading with every kind of damage, and writing.
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 #include "core/PrefsFile.h"
@@ -8,6 +9,7 @@
 #include "core/mScreenSettings.h"
 #include "platform/AppFolders.h"
 
+#include <QDir>
 #include <QFile>
 
 class TestPreferences : public QObject {
@@ -28,6 +30,10 @@ class TestPreferences : public QObject {
     void flagsIgnoreLetterCase_data();
     void flagsIgnoreLetterCase();
     void saveIntoUnusableFolderThrows();
+    void saveOnAFullDiskKeepsTheFile_data();
+    void saveOnAFullDiskKeepsTheFile();
+    void oversizedFileReadsAsDamaged_data();
+    void oversizedFileReadsAsDamaged();
 };
 
 void TestPreferences::parser_data() {
@@ -229,6 +235,78 @@ void TestPreferences::saveIntoUnusableFolderThrows() {
     platform::setDataFolder(box.dataFile("blocker") + "/sub");
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, mGeneralSettings::sLoadPrefs());
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, mScreenSettings::sSavePrefs("wMain", 1, 2, 3, 4, 5));
+}
+
+namespace {
+const QByteArray kScreenFile =
+    "<pWinHeight>700</pWinHeight>\n<pWinWidth>900</pWinWidth>\n<pWinLeft>50</pWinLeft>\n"
+    "<pWinTop>130</pWinTop>\n<pWinTransp>80</pWinTransp>\n";
+const QByteArray kGeneralFile =
+    "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n"
+    "<pUseScreenEffects>TRUE</pUseScreenEffects>\n<p2ColourGrid>TRUE</p2ColourGrid>\n";
+} // namespace
+
+// Quitting saves the placement and Preferences > Save the general file: on a full disk each says
+// why it failed, and the earlier file stays whole.
+void TestPreferences::saveOnAFullDiskKeepsTheFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::newRow("screen settings") << "Vemo_ScreenSettings.r10" << kScreenFile;
+    QTest::newRow("general settings") << "Vemo_GeneralSettings.r10" << kGeneralFile;
+}
+
+void TestPreferences::saveOnAFullDiskKeepsTheFile() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, earlier);
+    testsupport::Sandbox box;
+    box.writeDataFile(file, earlier);
+    QString error;
+    {
+        testsupport::FullDisk full;
+        try {
+            if (file.startsWith("Vemo_Screen"))
+                mScreenSettings::sSavePrefs("wMain", 600, 1024, -20, 130, 80);
+            else
+                mGeneralSettings::sSavePrefs("TRUE", "TRUE", "", "");
+        } catch (const std::runtime_error& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    QCOMPARE(error,
+             "The file " + box.dataFile(file) + " could not be written: " + testsupport::FullDisk::kReason);
+    QCOMPARE(box.readDataFile(file), earlier);
+    QCOMPARE(QDir(box.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+}
+
+// A preference file holds a few hundred bytes. One past the bound is read as a damaged file is,
+// without reading it all; one just within it is read.
+void TestPreferences::oversizedFileReadsAsDamaged_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the bound") << PrefsFile::kMaxFileBytes << true;
+    QTest::newRow("one byte past it") << PrefsFile::kMaxFileBytes + 1 << false;
+    QTest::newRow("a hundred megabytes") << qint64(100) * 1024 * 1024 << false;
+}
+
+void TestPreferences::oversizedFileReadsAsDamaged() {
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    testsupport::Sandbox box;
+    for (const QString name : {"Vemo_ScreenSettings.r10", "Vemo_GeneralSettings.r10"}) {
+        QFile file(box.dataFile(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.startsWith("Vemo_Screen") ? kScreenFile : kGeneralFile);
+        // The rest a sparse run of zero bytes: large, yet quick to make.
+        QVERIFY(file.resize(size));
+    }
+    mScreenSettings::sLoadPrefs();
+    mGeneralSettings::sLoadPrefs();
+    QCOMPARE(mScreenSettings::GETpWinWidth(), read ? 900 : 0);
+    QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString(read ? "FALSE" : ""));
+    QCOMPARE(mGeneralSettings::GETp2ColourGrid(), QString(read ? "TRUE" : ""));
+    // Reading never rewrites an existing file, damaged or not.
+    QCOMPARE(QFileInfo(box.dataFile("Vemo_GeneralSettings.r10")).size(), size);
+    QVERIFY(box.dialogs.entries.isEmpty());
 }
 
 VEMO_TEST_MAIN(TestPreferences)

@@ -13,6 +13,7 @@
 #include "core/mProgramInfo.h"
 #include "core/mScreenSettings.h"
 #include "platform/AppFolders.h"
+#include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,8 @@ class TestStartup : public QObject {
     void existingFilesAreUsedUnchanged();
     void quitAskedByTheKeywordLoaderLeavesTheStoreAlone();
     void startsWithoutAKeywordLoader();
+    void unreadableKeywordsFileQuits_data();
+    void unreadableKeywordsFileQuits();
     void brokenLocalStoreQuits_data();
     void brokenLocalStoreQuits();
     void unusableDataFolderEndsStartupEarly_data();
@@ -150,6 +153,35 @@ void TestStartup::startsWithoutAKeywordLoader() {
     QVERIFY(QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
 }
 
+void TestStartup::unreadableKeywordsFileQuits_data() {
+    QTest::addColumn<bool>("asFolder");
+    QTest::addColumn<QString>("lines"); // after the first two; {} for the program folder
+    QTest::newRow("missing") << false << "Looked For: {}/Vemo_Keywords.r10";
+    QTest::newRow("a folder of that name")
+        << true << "File: {}/Vemo_Keywords.r10\nMessage: It is a folder, not a file.";
+}
+
+// The message names the file and where it was looked for; the program ends with a failure's code,
+// before the loader runs and before the local store is made.
+void TestStartup::unreadableKeywordsFileQuits() {
+    QFETCH(bool, asFolder);
+    QFETCH(QString, lines);
+    testsupport::Sandbox box(false);
+    if (asFolder)
+        QDir(box.programFolder()).mkdir("Vemo_Keywords.r10");
+    KeywordLoaderRecorder keywords;
+    startUp();
+    QCOMPARE(box.dialogs.entries.size(), 1);
+    QCOMPARE(box.dialogs.entries.first().icon, platform::MessageIcon::Plain);
+    QCOMPARE(box.dialogs.entries.first().text,
+             "WARNING: \nAn Error Occurred Loading the Keywords File ...\n" +
+                 QString(lines).replace("{}", box.programFolder()));
+    QVERIFY(App()->quitRequested());
+    QCOMPARE(App()->quitCode(), 1);
+    QVERIFY(keywords.requests.isEmpty());
+    QVERIFY(!QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
+}
+
 void TestStartup::brokenLocalStoreQuits_data() {
     QTest::addColumn<bool>("asFolder");
     QTest::addColumn<QString>("codeLine");
@@ -171,9 +203,10 @@ void TestStartup::brokenLocalStoreQuits() {
     QVERIFY2(shown[0].startsWith("Warning:  Could Not Connect to Local Cache (3) ...\n" + codeLine +
                                  "\nMessage: "),
              qPrintable(shown[0]));
-    QCOMPARE(shown[1], "Warning:  Could Not Connect to Local Cache (1) ...\n" + kContact);
+    QCOMPARE(shown[1], "Warning:  Could Not Connect to Local Cache (1) ...\nFile: " +
+                           box.dataFile("Vemo_LocalCache.r10") + "\n" + kContact);
     QVERIFY(App()->quitRequested());
-    QCOMPARE(App()->quitCode(), 0);
+    QCOMPARE(App()->quitCode(), 1);
 }
 
 // Tests run as root, so the writes are made to fail by a file standing where a folder must be, or

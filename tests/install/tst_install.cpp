@@ -24,6 +24,8 @@ class TestInstall : public QObject {
     void metadataNamesTheEntry();
     void desktopEntryValidates();
     void metadataValidates();
+    void answersWithoutADisplay_data();
+    void answersWithoutADisplay();
 
   private:
     QString installed(const QString& path) const { return QDir(mPrefix).filePath(path); }
@@ -39,8 +41,10 @@ struct Run {
     QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments) {
+Run run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(120000))
@@ -140,6 +144,41 @@ void TestInstall::metadataValidates() {
     // The whole tree: the metadata, the desktop entry it names and the icon that entry names.
     const Run check = run(validator, {"validate-tree", "--no-net", mPrefix});
     QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+}
+
+// Help and version need no window system: asked for on a machine without a display they print
+// and end well. So does the run script's help, which builds nothing for it.
+void TestInstall::answersWithoutADisplay_data() {
+    QTest::addColumn<QString>("program"); // "{}" the installed prefix, "<src>" the source tree
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("holds");
+    const QString version = "Vemo " + Vemo::applicationVersion() + "\n";
+    QTest::newRow("--help") << "{}/bin/vemo" << QStringList{"--help"} << "Usage: "
+                            << "--data-dir <folder>";
+    QTest::newRow("-h") << "{}/bin/vemo" << QStringList{"-h"} << "Usage: "
+                        << "--version";
+    QTest::newRow("--version") << "{}/bin/vemo" << QStringList{"--version"} << version << version;
+    QTest::newRow("after another option")
+        << "{}/bin/vemo" << QStringList{"--data-dir", "/nowhere", "--version"} << version << version;
+    QTest::newRow("scripts/run --help")
+        << "<src>/scripts/run" << QStringList{"--help"} << "Usage: scripts/run"
+        << "--data-dir";
+}
+
+void TestInstall::answersWithoutADisplay() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+    QFETCH(QString, holds);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    const Run answer =
+        run(program.replace("{}", mPrefix).replace("<src>", VEMO_SOURCE_DIR), arguments, environment);
+    QVERIFY2(answer.exitCode == 0, qPrintable(answer.output));
+    QVERIFY2(answer.output.startsWith(start), qPrintable(answer.output));
+    QVERIFY2(answer.output.contains(holds), qPrintable(answer.output));
 }
 
 VEMO_TEST_MAIN(TestInstall)

@@ -346,7 +346,7 @@ void TestHighlighting::unreadableKeywordsFileQuits() {
     QCOMPARE(box.dialogs.entries.first().text,
              QString("WARNING: \nAn Error Occurred Loading the Keywords File ..."));
     QVERIFY(App()->quitRequested());
-    QCOMPARE(App()->quitCode(), 0);
+    QCOMPARE(App()->quitCode(), 1);
     App()->clearQuitRequest();
 }
 

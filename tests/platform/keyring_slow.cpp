@@ -1,7 +1,10 @@
-// The keyring store against a Secret Service that answers late or not at all (run inside its own
-// D-Bus session by with-keyring.sh; the test holds the keyring daemon stopped to make it slow).
+// The keyring store, and the stored passwords kept in it, against a Secret Service that answers late
+// or not at all (run inside its own D-Bus session by with-keyring.sh; the test holds the keyring
+// daemon stopped to make it slow).
+#include "DialogRecorder.h"
 #include "TestMain.h"
 
+#include "core/mStoredPasswords.h"
 #include "platform/CredentialStore.h"
 
 #include <QDBusConnection>
@@ -23,6 +26,7 @@ class TestSlowKeyring : public QObject {
     void cleanup();
     void lateAnswerIsHarmless();
     void neverAnsweringKeepsWindowAnswering();
+    void passwordKeptByALateKeyringIsNotSaidLost();
 
   private:
     void hold();
@@ -81,6 +85,23 @@ void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
     // The bus gives up on the silent keyring after its own time-out: the jobs end then, still
     // alive, and nothing is written into freed memory.
     QTest::qWait(30000);
+}
+
+// A keyring slow to start takes the password after the program stopped waiting: the user is not
+// told that it will be forgotten, and it is not.
+void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
+    testsupport::DialogRecorder dialogs;
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
+    platform::CredentialStore* previous = platform::setCredentialStore(&keyring);
+    mStoredPasswords::sResetAll();
+    hold();
+    mStoredPasswords::sStore("late", "lion");
+    QVERIFY(dialogs.entries.isEmpty());
+    release();
+    QTRY_COMPARE_WITH_TIMEOUT(keyring.readPassword("late").value_or("<no answer>"), QString("lion"), 20000);
+    QVERIFY(dialogs.entries.isEmpty());
+    QCOMPARE(mStoredPasswords::fLoad("late"), QString("lion"));
+    platform::setCredentialStore(previous);
 }
 
 VEMO_QT_TEST_MAIN(TestSlowKeyring)

@@ -1,6 +1,7 @@
 // The delimited-text writer behind the exports: the exact bytes it writes, its quoting, its progress
 // reports, a device that fails, a cancel, and the file that only takes its name once complete.
 #include "FailingDevice.h"
+#include "FullDisk.h"
 
 #include "platform/ExportWriter.h"
 #include "platform/RowStore.h"
@@ -72,6 +73,8 @@ class TestExportWriter : public QObject {
     void progressReportsTheFirstRowThenThrottles();
     void temporaryFileTakesTheNameWhenComplete();
     void abandonedFileLeavesTheTargetAsItWas();
+    void fullDiskLeavesTheTargetAsItWas_data();
+    void fullDiskLeavesTheTargetAsItWas();
     void unwritableTargets_data();
     void unwritableTargets();
 };
@@ -253,6 +256,39 @@ void TestExportWriter::abandonedFileLeavesTheTargetAsItWas() {
     QVERIFY(!fresh.ok);
     QCOMPARE(overExisting.reason, QStringLiteral("disk gone"));
     QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier export"));
+    QCOMPARE(entriesOf(dir.path()), QStringList{"kept.csv"});
+}
+
+// A full disk may refuse the data only when the file's buffer is flushed at the end, after every
+// write was taken: the file must still not take the target's name.
+void TestExportWriter::fullDiskLeavesTheTargetAsItWas_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<qint64>("room"); // bytes the disk takes
+    QTest::newRow("a short file, no room") << 1 << qint64(0);
+    QTest::newRow("a short file, room for part") << 2 << qint64(20);
+    QTest::newRow("a long file") << 40000 << qint64(platform::ExportWriter::kFlushSize + 100);
+}
+
+void TestExportWriter::fullDiskLeavesTheTargetAsItWas() {
+    QFETCH(int, rows);
+    QFETCH(qint64, room);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("kept.csv");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier export");
+    }
+    platform::SaveResult result;
+    {
+        testsupport::FullDisk full{rlim_t(room)};
+        result = platform::exportToFile(longList(rows), layout(','), target, {}, 50, nullptr);
+    }
+    QVERIFY(!result.ok);
+    QCOMPARE(result.reason, testsupport::FullDisk::kReason);
+    QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("earlier export"));
     QCOMPARE(entriesOf(dir.path()), QStringList{"kept.csv"});

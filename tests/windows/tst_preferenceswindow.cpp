@@ -1,5 +1,6 @@
 // The Preferences window: the boxes read from and saved to the general preferences, Cancel, and
 // Delete Preferences in a temporary data folder, its message and its failures.
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -67,6 +68,7 @@ class TestPreferencesWindow : public QObject {
     void deleteInProgramFolderNamesNoFolder();
     void failedDeleteIsReported();
     void failedSaveIsReported();
+    void saveOnAFullDiskIsReported();
 };
 
 void TestPreferencesWindow::opensWithDesign() {
@@ -222,6 +224,26 @@ void TestPreferencesWindow::failedSaveIsReported() {
     QCOMPARE(f.box.dialogs.entries.first().heading, QString("WARNING:"));
     QVERIFY(f.box.dialogs.messages().first().startsWith(wGeneralSettings::kNotSaved + "\nMessage: "));
     QCOMPARE(preferences(), QStringList({"FALSE", "FALSE", "TRUE", "TRUE"}));
+}
+
+// The disk takes the temporary file but none of its bytes: the warning gives the file and the
+// disk's reason, and the earlier file is still there, whole.
+void TestPreferencesWindow::saveOnAFullDiskIsReported() {
+    Fixture f;
+    f.writeBothFiles();
+    const QByteArray earlier = f.box.readDataFile(kGeneral);
+    f.open();
+    f.setBoxes({false, false, true, true});
+    {
+        testsupport::FullDisk full;
+        f.w->btnSave->click();
+    }
+    QTRY_VERIFY(!f.w);
+    QCOMPARE(f.box.dialogs.messages(),
+             QStringList{wGeneralSettings::kNotSaved + "\nMessage: The file " + f.box.dataFile(kGeneral) +
+                         " could not be written: " + testsupport::FullDisk::kReason});
+    QCOMPARE(f.box.dialogs.entries.first().heading, QString("WARNING:"));
+    QCOMPARE(f.box.readDataFile(kGeneral), earlier);
 }
 
 VEMO_TEST_MAIN(TestPreferencesWindow)

@@ -550,7 +550,7 @@ void TestServersWindow::listReadsNoPassword() {
     Fixture f;
     f.openMainWindow();
     for (const char* name : {"A", "B", "C"})
-        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(name, kSQLite, "/x", "", "", "", "secret");
+        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(name, kOracle, "h", "1521", "", "", "secret");
     f.keyring.reads = 0;
     wServers* w = f.open();
     f.chooseType(kSQLite);
@@ -560,8 +560,10 @@ void TestServersWindow::listReadsNoPassword() {
     QCOMPARE(f.mainPopup(), QStringList({"A", "B", "C", "D"}));
     QVERIFY(!f.listRows().join("").contains("secret"));
     QCOMPARE(f.keyring.reads, 0);
-    // Loading one server reads its password, and only its.
+    // Loading one server reads its password, and only its; a SQLite server has none to read.
     f.select("B");
+    QCOMPARE(f.keyring.reads, 1);
+    f.select("D");
     QCOMPARE(f.keyring.reads, 1);
 }
 

@@ -8,10 +8,23 @@ set(allowed_windows platform controls core windows)
 set(allowed_sessions platform core sessions)
 set(allowed_mainwindow platform controls core sessions windows mainwindow)
 
+# The sessions know no widget: of Qt they include only what works without a window.
+set(qt_allowed_sessions QByteArray QByteArrayView QCoreApplication QDeadlineTimer QElapsedTimer QHash QList
+    QMutex QObject QPointer QRegularExpression QString QStringList QStringView QThread QVariant QVariantList)
+
 set(failures "")
 foreach(layer platform controls core windows sessions mainwindow)
   file(GLOB files ${VEMO_SRC}/${layer}/*.h ${VEMO_SRC}/${layer}/*.cpp)
   foreach(file ${files})
+    if(DEFINED qt_allowed_${layer})
+      file(STRINGS ${file} qt_includes REGEX "^#include <Q[A-Za-z]*>")
+      foreach(line ${qt_includes})
+        string(REGEX REPLACE "^#include <(Q[A-Za-z]*)>.*" "\\1" header "${line}")
+        if(NOT header IN_LIST qt_allowed_${layer})
+          string(APPEND failures "\n  ${file}: ${line} (no window in this layer)")
+        endif()
+      endforeach()
+    endif()
     file(STRINGS ${file} includes REGEX "^#include \"[a-z]+/")
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" used "${line}")

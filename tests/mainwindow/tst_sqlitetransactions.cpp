@@ -3,6 +3,8 @@
 // uncommitted changes are committed or rolled back as the user answers, never dropped in silence.
 #include "SqliteSessionFixture.h"
 
+#include "FullDisk.h"
+
 #include "core/Vemo.h"
 #include "platform/Shapes.h"
 
@@ -93,6 +95,7 @@ class TestSqliteTransactions : public QObject {
     void uncommittedChangesQuestion_data();
     void uncommittedChangesQuestion();
     void refusedCommitIsShownAndKept();
+    void commitRefusedByAFullDisk();
     void commitRefusedWhileAnotherProgramReads();
 };
 
@@ -290,6 +293,39 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
     QCOMPARE(otherReads(s.file, "select count(*) from c"), QString("1"));
+}
+
+// A disk that refuses the commit's writes: the engine rolls the transaction back itself. The user is
+// told that the changes are lost, and nothing pretends they are still there to commit or settle.
+void TestSqliteTransactions::commitRefusedByAFullDisk() {
+    SqliteFixture s;
+    s.connectTo(s.file);
+    s.runQuery("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+               "select 100 + i, hex(randomblob(3000)), null from n");
+    QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    s.box.dialogs.clear();
+    {
+        testsupport::FullDisk full(QFileInfo(s.file).size());
+        s.w->pilCommit_ButtonAction();
+        QVERIFY(testsupport::waitForWork());
+    }
+    const QStringList shown = s.box.dialogs.messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith("Warning:  Could Not Commit ...\nCode: "), qPrintable(shown[0]));
+    QVERIFY2(shown[0].endsWith("\nThe Database Rolled the Changes Back Itself: They Are Lost and Nothing is "
+                               "Left to Commit ..."),
+             qPrintable(shown[0]));
+    QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    QCOMPARE(otherReads(s.file, "select count(*) from t where id > 100"), QString("0"));
+
+    // Commit again, and Disconnect, say nothing more: there is nothing left to settle.
+    s.box.dialogs.clear();
+    s.w->pilCommit_ButtonAction();
+    QVERIFY(testsupport::waitForWork());
+    s.w->pilDisconnect_ButtonAction();
+    QVERIFY(testsupport::waitForWork());
+    QCOMPARE(s.box.dialogs.entries.size(), 0);
+    QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
 }
 
 // Another program reading the file keeps Vemo's commit waiting for the busy timeout; then it is

@@ -131,6 +131,40 @@ class TestOracleTransactions : public QObject {
         QCOMPARE(otherSees("SELECT COUNT(*) FROM emp WHERE id = 51"), QString(commit ? "1" : "0"));
     }
 
+    // The connection is gone when the user presses Commit or Roll Back: one warning says so (and, for
+    // a commit, that the changes were not committed), the session closes, and nothing is left to
+    // settle at Disconnect.
+    void endAfterTheConnectionWasLost_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("Commit") << true;
+        QTest::newRow("Rollback") << false;
+    }
+    void endAfterTheConnectionWasLost() {
+        QFETCH(bool, commit);
+        wMain* w = wMain::instance();
+        w->sListSelected("Oracle 9i/10g/11g", "Query the Database", 1);
+        runEditor("INSERT INTO emp (id, name) VALUES (52, 'z')");
+        QVERIFY(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+        mFixture.sandbox.dialogs.clear();
+        // The connection goes from under the session (the driver then answers as for a lost one).
+        mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->close();
+
+        commit ? w->pilCommit_ButtonAction() : w->pilRollback_ButtonAction();
+        testsupport::waitForWork();
+        const QString notCommitted = commit ? "The Changes Were Not Committed ...\n" : "";
+        QCOMPARE(mFixture.sandbox.dialogs.messages(),
+                 QStringList{"The Connection to the Database Was Lost ...\nError 17008: Closed Connection\n" +
+                             notCommitted + "Please Connect Again ..."});
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QVERIFY(w->lampIsRed());
+        QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+
+        mFixture.sandbox.dialogs.clear();
+        w->pilDisconnect_ButtonAction();
+        testsupport::waitForWork();
+        QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 0);
+    }
+
     void uncommittedChangesQuestion_data() {
         QTest::addColumn<QString>("action"); // what closes the session
         QTest::addColumn<int>("answer");

@@ -3,10 +3,15 @@
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionTask.h"
 #include "platform/Dialogs.h"
+#include "sessions/OracleSession.h"
+#include "sessions/SessionRunner.h"
+#include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
 
 namespace TransactionFlow {
 
@@ -22,33 +27,56 @@ namespace {
 
 enum Answer { Commit = 0, RollBack = 1 };
 
-bool settle(bool (*holdsChanges)(), bool (*commit)(), bool (*rollback)()) {
-    if (!holdsChanges())
+bool pSettling = false;
+
+// The session's own thread ends the transaction (it may wait for another program's lock) while the
+// window is drawn and answers all but the user's input, which must not start anything meanwhile.
+SessionWork::Result endOnTheSessionsThread(Session& session, bool commit) {
+    auto result = std::make_shared<SessionWork::Result>();
+    auto ended = std::make_shared<bool>(false);
+    QEventLoop wait;
+    QPointer<QEventLoop> waiting(&wait);
+    if (!session.runner().start(
+            [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
+            [ended, waiting] {
+                *ended = true;
+                if (waiting)
+                    waiting->quit();
+            }))
+        return SessionWork::Result{SessionWork::End::Failed, 0, QString(), 0};
+    pSettling = true;
+    if (!*ended)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    pSettling = false;
+    return *result;
+}
+
+bool settle(Session& session, const Report& report) {
+    if (!session.holdsUncommittedChanges())
         return true;
     const int answer = platform::dialogs().choose(
         QApplication::activeWindow(), platform::MessageIcon::Caution, kQuestionHeading, kQuestionText,
         {kCommitButton, kRollBackButton, kCancelButton});
-    switch (answer) {
-    case Commit:
-        return commit();
-    case RollBack:
-        rollback();
-        return true;
-    default:
+    if (answer != Commit && answer != RollBack)
         return false;
-    }
+    const bool commit = answer == Commit;
+    const bool settled = report(commit, endOnTheSessionsThread(session, commit));
+    // A refused rollback has shown its warning; nothing more can be done for those changes.
+    return settled || !commit;
 }
 
 } // namespace
 
 bool fSettleOracle() {
-    return settle(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges, mCodeBaseRdb_Oracle::sCommit,
-                  mCodeBaseRdb_Oracle::sRollback);
+    return settle(OracleSession::current(), mCodeBaseRdb_Oracle::sReportTransactionEnd);
 }
 
 bool fSettleSQLite() {
-    return settle(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges, mCodeBaseRdb_SQLite::sCommit,
-                  mCodeBaseRdb_SQLite::sRollback);
+    return settle(SqliteSession::current(), mCodeBaseRdb_SQLite::sReportTransactionEnd);
+}
+
+bool fSettling() {
+    return pSettling;
 }
 
 void sEndTransaction(Session& session, bool commit, Report report) {

@@ -270,6 +270,11 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
+    // The answer to the question about uncommitted changes is being carried out: it ends first.
+    if (TransactionFlow::fSettling()) {
+        event->ignore();
+        return;
+    }
     // Work under way stops first (the engine interrupted, what it would still show dropped), so that
     // the question below is about the session as it stands.
     if (SessionTask::fBusy()) {

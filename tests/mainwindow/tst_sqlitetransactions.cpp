@@ -9,6 +9,7 @@
 #include "platform/Shapes.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace sqlitetest;
 
@@ -96,6 +97,7 @@ class TestSqliteTransactions : public QObject {
     void uncommittedChangesQuestion();
     void refusedCommitIsShownAndKept();
     void commitRefusedByAFullDisk();
+    void disconnectWaitsForALockWithoutFreezing();
     void commitRefusedWhileAnotherProgramReads();
 };
 
@@ -351,6 +353,34 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QCOMPARE(rowsWithId4(s.file), QString("1"));
+}
+
+// Disconnect's commit waits for another program's lock on the session's thread: the window goes on
+// answering (its timers run) for the whole wait, and the refusal keeps the session and its changes.
+void TestSqliteTransactions::disconnectWaitsForALockWithoutFreezing() {
+    SqliteFixture s;
+    s.connectTo(s.file);
+    s.runQuery("insert into t values (4,'d',null)");
+    platform::SqliteDatabase reader(s.file);
+    QVERIFY(reader.connect());
+    auto reading = reader.prepare("select * from t");
+    QCOMPARE(reading->step(), 1);
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {Commit};
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    s.w->pilDisconnect_ButtonAction();
+    ticker.stop();
+
+    QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});
+    QCOMPARE(s.box.dialogs.messages(),
+             QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // the wait is the busy timeout, 3 s
+    QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
 }
 
 VEMO_TEST_MAIN(TestSqliteTransactions)

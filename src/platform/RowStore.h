@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -100,8 +101,9 @@ class RowStore {
     void compactIfWasteful();
 
     // The references, shared with copies; ownRefs() gives this store its own before it changes them.
-    // A big list's references grow in large blocks too.
-    using Refs = std::vector<Ref, largeblocks::Allocator<Ref>>;
+    // A deque: it grows a block at a time, so a list of a million rows never holds its references
+    // twice while they move to a larger array.
+    using Refs = std::deque<Ref>;
     const Refs& refs() const { return mRows ? *mRows : kNoRefs; }
     Refs& ownRefs();
     static inline const Refs kNoRefs;

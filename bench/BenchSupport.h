@@ -60,8 +60,9 @@ inline double percentile(std::vector<double> values, double share) {
 struct Timing {
     double seconds = 0;
     // How long the window took to answer the requests made while the work ran, in milliseconds:
-    // the longest, and the 99th percentile.
+    // the longest (whole, and to the fraction), and the 99th percentile.
     qint64 longestGapMs = 0;
+    double replyWorstMs = 0;
     double replyP99Ms = 0;
     std::size_t requests = 0;
 };
@@ -124,7 +125,8 @@ inline Timing timed(const std::function<void()>& click) {
     const std::vector<double>& replies = requests.replies();
     timing.requests = replies.size();
     timing.replyP99Ms = percentile(replies, 0.99);
-    timing.longestGapMs = replies.empty() ? 0 : qint64(*std::max_element(replies.begin(), replies.end()));
+    timing.replyWorstMs = replies.empty() ? 0 : *std::max_element(replies.begin(), replies.end());
+    timing.longestGapMs = qint64(timing.replyWorstMs);
     return timing;
 }
 

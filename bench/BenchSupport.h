@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QString>
 #include <QTimer>
 
 #include "platform/ActivityGuard.h"
@@ -38,6 +39,19 @@ inline void resetPeak() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+// The 1, 5 and 15 minute load averages and the processes running of all, as the kernel gives them.
+inline QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    if (fields.size() < 4)
+        return QStringLiteral("unknown");
+    return QString("%1 %2 %3 (1, 5, 15 minutes), %4 running")
+        .arg(fields[0], fields[1], fields[2])
+        .arg(QString(fields[3]).replace('/', " of "));
 }
 
 inline double median(std::vector<double> values) {

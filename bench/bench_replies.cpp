@@ -25,7 +25,6 @@
 #include "platform/SqliteDatabase.h"
 #include "sessions/SQLiteWork.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,19 +42,6 @@ namespace {
 constexpr double kTargetP99Ms = 16;
 constexpr double kTargetWorstMs = 50;
 const QString kCatalogueQuery = QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY name");
-
-// The 1, 5 and 15 minute load averages and the processes running of all, as the kernel gives them.
-QString loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-    if (fields.size() < 4)
-        return QStringLiteral("unknown");
-    return QString("%1 %2 %3 (1, 5, 15 minutes), %4 running")
-        .arg(fields[0], fields[1], fields[2])
-        .arg(QString(fields[3]).replace('/', " of "));
-}
 
 void makeCatalogue(const QString& path, int tables) {
     platform::SqliteDatabase db(path);
@@ -164,7 +150,7 @@ int main(int argc, char** argv) {
     // would wait for a click; the spoken success stays silent.
     testsupport::DialogRecorder dialogs;
     testsupport::SpeechRecorder quiet;
-    std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
+    std::printf("load average at the start: %s\n", qPrintable(bench::loadAverage()));
 
     const QString bigFile = dir.filePath("big.db");
     const QString catalogueFile = dir.filePath("catalogue.db");
@@ -213,6 +199,6 @@ int main(int argc, char** argv) {
     for (const QString& message : dialogs.messages())
         std::printf("  a message was shown: %s\n", qPrintable(message.simplified()));
 
-    std::printf("\nload average at the end: %s\n", qPrintable(loadAverage()));
+    std::printf("\nload average at the end: %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

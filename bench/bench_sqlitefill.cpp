@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     bench::useFolders(dir.path());
     const QString file = dir.filePath("big.db");
+    std::printf("load average at the start: %s\n", qPrintable(bench::loadAverage()));
     std::printf("making %d rows ...\n", rows);
     bench::makeBigDatabase(file, rows);
 
@@ -108,5 +109,6 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %.3f s\n", "rows into a row store", work.programSeconds());
     std::printf("  %-34s %.3f s\n", "sqlite3 -csv to /dev/null", work.baselineSeconds());
     std::printf("  %-34s %.2f\n", "ratio", work.ratio());
+    std::printf("\nload average at the end: %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

@@ -7,9 +7,9 @@
 //     lock goes 100 ms before the session's busy timeout of 3 s runs out, so that a holder's thread
 //     that wakes late on a busy machine does not turn the wait into a failure.
 // Each is timed from the click to its end on the status line. The figures are absolute, so there is
-// no baseline: each runs several rounds, and the median and the worst round are printed against the
-// target of 16 ms at the 99th percentile and 50 ms at worst. The load average at the start and the
-// end says how busy the machine was.
+// no baseline: each runs several rounds, and the median and the highest of the rounds are printed
+// against the target of 16 ms at the 99th percentile and 50 ms at worst. The load average at the
+// start and the end says how busy the machine was.
 //
 //   bench_replies [rounds] [rows] [tables] [lock ms]     (defaults 5, 1000000, 1000 and 2900; the
 //                                                         files are made in a temporary folder)
@@ -128,13 +128,6 @@ class Rounds {
     std::vector<bench::Timing> mRuns;
 };
 
-void connectTo(wMain* w, const QString& path) {
-    w->pilDisconnect_ButtonAction();
-    w->edtIPAddress->setText(path);
-    w->pilConnect_ButtonAction();
-    bench::waitForWork();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +155,9 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     w->sListSelected("SQLite", "Query the Database", 1);
-    connectTo(w, bigFile);
+    w->edtIPAddress->setText(bigFile);
+    w->pilConnect_ButtonAction();
+    bench::waitForWork();
     w->edtQuery->setPlainText(bench::kBigQuery);
     QCoreApplication::processEvents();
     Rounds fills(qPrintable(QString("Execute: %1 rows x 5 columns into the results grid").arg(rows)));

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QString>
 #include <QTimer>
 
 #include "platform/ActivityGuard.h"
@@ -40,6 +41,19 @@ inline void resetPeak() {
         refs.write("5");
 }
 
+// The 1, 5 and 15 minute load averages and the processes running of all, as the kernel gives them.
+inline QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    if (fields.size() < 4)
+        return QStringLiteral("unknown");
+    return QString("%1 %2 %3 (1, 5, 15 minutes), %4 running")
+        .arg(fields[0], fields[1], fields[2])
+        .arg(QString(fields[3]).replace('/', " of "));
+}
+
 inline double median(std::vector<double> values) {
     if (values.empty())
         return 0;
@@ -60,8 +74,9 @@ inline double percentile(std::vector<double> values, double share) {
 struct Timing {
     double seconds = 0;
     // How long the window took to answer the requests made while the work ran, in milliseconds:
-    // the longest, and the 99th percentile.
+    // the longest (whole, and to the fraction), and the 99th percentile.
     qint64 longestGapMs = 0;
+    double replyWorstMs = 0;
     double replyP99Ms = 0;
     std::size_t requests = 0;
 };
@@ -124,7 +139,8 @@ inline Timing timed(const std::function<void()>& click) {
     const std::vector<double>& replies = requests.replies();
     timing.requests = replies.size();
     timing.replyP99Ms = percentile(replies, 0.99);
-    timing.longestGapMs = replies.empty() ? 0 : qint64(*std::max_element(replies.begin(), replies.end()));
+    timing.replyWorstMs = replies.empty() ? 0 : *std::max_element(replies.begin(), replies.end());
+    timing.longestGapMs = qint64(timing.replyWorstMs);
     return timing;
 }
 

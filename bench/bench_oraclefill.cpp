@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     const QString helperJar = QDir(programFolder).filePath(platform::JdbcRowBlocks::kJarName);
     QFile::copy(QCoreApplication::applicationDirPath() + "/" + platform::JdbcRowBlocks::kJarName, helperJar);
 
+    std::printf("load average at the start: %s\n", qPrintable(bench::loadAverage()));
     std::printf("making a schema of %d tables and a table of %d rows ...\n", tables, rows);
     OracleStandIn server;
     if (!server.start(seed(tables, rows)) || !OracleStandIn::installDriverJar(programFolder)) {
@@ -223,5 +224,6 @@ int main(int argc, char** argv) {
     const bench::Pairs cells = bench::alternate(pairs, javaQuery, programQuery);
     bench::printPairs("fill, cell by cell (no helper jar)", "Java loop, same query", cells);
     mCodeBaseRdb_Oracle::sReset();
+    std::printf("\nload average at the end: %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

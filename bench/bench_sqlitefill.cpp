@@ -7,6 +7,7 @@
 //
 //   bench_sqlitefill [rows] [pairs]      (defaults 1000000 and 9; the database is made in a
 //                                         temporary folder)
+#include "BenchBigTable.h"
 #include "BenchStart.h"
 #include "BenchSupport.h"
 
@@ -31,34 +32,13 @@
 
 namespace {
 
-const QString kQuery = QStringLiteral("SELECT id, name, amount, code, note FROM big");
-
-// Every other name is non-ASCII; codes hold a comma, which CSV must quote; notes hold a comma, or
-// quotes, which CSV must double, or nothing at all (NULL).
-void makeDatabase(const QString& path, int rows) {
-    platform::SqliteDatabase db(path);
-    db.createDatabaseFile();
-    db.execute("CREATE TABLE big (id INTEGER, name TEXT, amount REAL, code TEXT, note TEXT)");
-    db.setAutoCommit(false);
-    for (int i = 0; i < rows; ++i) {
-        const QString name =
-            (i % 2) ? QString::fromUtf8("Zoë Ångström %1").arg(i) : QString("name %1").arg(i);
-        const QVariant note = (i % 7 == 0)   ? QVariant()
-                              : (i % 2 == 0) ? QVariant(QString("note, number %1").arg(i))
-                                             : QVariant(QString("say \"%1\" twice").arg(i));
-        db.execute("INSERT INTO big VALUES (?, ?, ?, ?, ?)",
-                   {i, name, i * 1.25, QString("C%1,%2").arg(i % 9973).arg(i % 7), note});
-    }
-    db.commit();
-}
-
 // The shell writing the query's rows as CSV to `target`; returns its seconds.
 double shellRun(const QString& file, const QString& target) {
     QElapsedTimer clock;
     clock.start();
     QProcess shell;
     shell.setStandardOutputFile(target);
-    shell.start("sqlite3", {"-csv", file, kQuery});
+    shell.start("sqlite3", {"-csv", file, bench::kBigQuery});
     shell.waitForFinished(-1);
     return clock.elapsed() / 1000.0;
 }
@@ -73,8 +53,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     bench::useFolders(dir.path());
     const QString file = dir.filePath("big.db");
+    std::printf("load average at the start: %s\n", qPrintable(bench::loadAverage()));
     std::printf("making %d rows ...\n", rows);
-    makeDatabase(file, rows);
+    bench::makeBigDatabase(file, rows);
 
     // The CSV's size, from a run that is not timed; it also brings the file into the page cache.
     shellRun(file, dir.filePath("big.csv"));
@@ -86,7 +67,7 @@ int main(int argc, char** argv) {
     w->edtIPAddress->setText(file);
     mCodeBaseStd_SQLite::sConnect();
     bench::waitForWork();
-    w->edtQuery->setPlainText(kQuery);
+    w->edtQuery->setPlainText(bench::kBigQuery);
     QCoreApplication::processEvents();
     auto fill = [w] { return bench::timed([w] { w->pilExecute_ButtonAction(); }); };
 
@@ -118,8 +99,9 @@ int main(int argc, char** argv) {
         [&] {
             platform::RowStore store;
             SessionWork::RowStoreSink sink(store);
-            const bench::Timing timing = bench::timed(
-                [&] { SQLiteWork::runQuery(*mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase(), kQuery, sink); });
+            const bench::Timing timing = bench::timed([&] {
+                SQLiteWork::runQuery(*mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase(), bench::kBigQuery, sink);
+            });
             stored = store.rowCount();
             return timing;
         });
@@ -127,5 +109,6 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %.3f s\n", "rows into a row store", work.programSeconds());
     std::printf("  %-34s %.3f s\n", "sqlite3 -csv to /dev/null", work.baselineSeconds());
     std::printf("  %-34s %.2f\n", "ratio", work.ratio());
+    std::printf("\nload average at the end: %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

@@ -39,6 +39,18 @@ QString otherReads(const QString& file, const QString& sql) {
     return rows ? rows->idxText(1) : other.errorMessage();
 }
 
+// The other program in the middle of reading the file: it holds a shared lock until it stops.
+struct OtherReader {
+    platform::SqliteDatabase db;
+    std::unique_ptr<platform::SqliteStatement> statement;
+    explicit OtherReader(const QString& file) : db(file) {
+        if (db.connect())
+            statement = db.prepare("select * from t");
+    }
+    bool reading() const { return statement && statement->step() == 1; }
+    void stop() { statement.reset(); }
+};
+
 QString rowsWithId4(const QString& file) {
     return otherReads(file, "select count(*) from t where id = 4");
 }
@@ -336,10 +348,8 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("insert into t values (4,'d',null)");
-    platform::SqliteDatabase reader(s.file);
-    QVERIFY(reader.connect());
-    auto reading = reader.prepare("select * from t");
-    QCOMPARE(reading->step(), 1);
+    OtherReader reader(s.file);
+    QVERIFY(reader.reading());
 
     s.w->pilCommit_ButtonAction();
     testsupport::waitForWork();
@@ -347,7 +357,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
              QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
 
-    reading.reset();
+    reader.stop();
     s.box.dialogs.clear();
     s.w->pilCommit_ButtonAction();
     testsupport::waitForWork();
@@ -361,10 +371,8 @@ void TestSqliteTransactions::disconnectWaitsForALockWithoutFreezing() {
     SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("insert into t values (4,'d',null)");
-    platform::SqliteDatabase reader(s.file);
-    QVERIFY(reader.connect());
-    auto reading = reader.prepare("select * from t");
-    QCOMPARE(reading->step(), 1);
+    OtherReader reader(s.file);
+    QVERIFY(reader.reading());
     s.box.dialogs.clear();
     s.box.dialogs.choices = {Commit};
 

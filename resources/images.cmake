@@ -9,6 +9,13 @@ target_link_libraries(vemo_imagegen PRIVATE Qt6::Gui)
 # A build tool, not part of the program: keep it out of the program folder.
 set_target_properties(vemo_imagegen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 vemo_warnings(vemo_imagegen)
+# The thread-sanitized build (preset "tsan") draws the pictures with an uninstrumented generator: its
+# only threads are Qt's own image-scaling pool, whose locking lies in Qt where ThreadSanitizer cannot
+# see it, and it is a build step, not under test.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+  target_compile_options(vemo_imagegen PRIVATE -fno-sanitize=thread)
+  target_link_options(vemo_imagegen PRIVATE -fno-sanitize=thread)
+endif()
 
 set(VEMO_IMAGE_NAMES
   folder.png

@@ -37,17 +37,17 @@ void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringLi
 } // namespace
 
 ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
-    : mSession(session),
+    : mRunner(session.runner()),
       mSink(
           shape != Shape::List,
-          [&session, target = QPointer<platform::ListBox>(list), shape](const QStringList& names) {
-              session.runner().post([target, shape, names] {
+          [&runner = mRunner, target = QPointer<platform::ListBox>(list), shape](const QStringList& names) {
+              runner.post([target, shape, names] {
                   if (target)
                       showColumns(target, shape, names);
               });
           },
-          [&session, target = QPointer<platform::ListBox>(list)](platform::RowStore&& block) {
-              session.runner().post([target, block = std::move(block)]() mutable {
+          [&runner = mRunner, target = QPointer<platform::ListBox>(list)](platform::RowStore&& block) {
+              runner.post([target, block = std::move(block)]() mutable {
                   if (target)
                       target->AddRows(std::move(block));
               });
@@ -55,7 +55,7 @@ ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
 
 bool ListFeed::yield() {
     mSink.handOverIfDue();
-    return !mSession.runner().stopping();
+    return !mRunner.stopping();
 }
 
 } // namespace SessionTask

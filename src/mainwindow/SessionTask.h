@@ -32,6 +32,10 @@ void sRun(Session& session, const Guard& guard, std::function<void()> work, std:
 // list shows the cells as they are; a grid numbers its rows in a first column headed "Row" and heads
 // the others with the result's column names. The list may go away meanwhile (the user closed the
 // window): the rows then go nowhere.
+//
+// Made on the window's thread, it keeps the session's thread of that moment: work that is left to
+// its thread (Session::stopWork) still asks that thread, which tells it to stop and drops its rows,
+// while the session goes on with a thread anew.
 class ListFeed {
   public:
     enum class Shape { List, Grid, GridUpperCaseHeadings };
@@ -46,7 +50,7 @@ class ListFeed {
     void flush() { mSink.flush(); }
 
   private:
-    Session& mSession;
+    SessionRunner& mRunner;
     BlockSink mSink;
 };
 

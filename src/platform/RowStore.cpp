@@ -165,6 +165,18 @@ struct RowView {
     std::size_t extent = 0;
 };
 
+// The sole owner of the references: whatever a copy read before letting go happens before the writes
+// that follow. use_count() reads the count without ordering, so a fence orders it. ThreadSanitizer
+// does not see fences; under it the order comes from taking and dropping a reference, whose count
+// update reads the copies' last one with acquire-release ordering.
+template <class Shared> void orderAfterCopiesLetGo([[maybe_unused]] const Shared& sole) {
+#if defined(__SANITIZE_THREAD__)
+    [[maybe_unused]] const Shared probe = sole;
+#else
+    std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+}
+
 } // namespace
 
 RowStore::Chunk::Chunk(std::size_t size, bool inLargeBlocks)
@@ -343,8 +355,7 @@ RowStore::Refs& RowStore::ownRefs() {
     } else if (mRows.use_count() > 1) {
         mRows = std::make_shared<Refs>(*mRows);
     } else {
-        // Sole owner: whatever a copy read before letting go happened before the writes that follow.
-        std::atomic_thread_fence(std::memory_order_acquire);
+        orderAfterCopiesLetGo(mRows);
     }
     return *mRows;
 }

@@ -4,6 +4,7 @@
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/SessionTask.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
@@ -11,6 +12,8 @@
 #include "platform/Shapes.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
+#include "sessions/SessionRunner.h"
+#include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "windows/wSQLHistory.h"
 
@@ -22,6 +25,9 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using namespace sqlitetest;
 
@@ -66,6 +72,7 @@ class TestSqliteSession : public QObject {
     void queryStoppingPartWay();
     void closingTheWindowWhileAFillYields_data();
     void closingTheWindowWhileAFillYields();
+    void fillLeftToItsThreadStops();
 };
 
 void TestSqliteSession::connectFillsTheCatalogue() {
@@ -401,6 +408,33 @@ void TestSqliteSession::closingTheWindowWhileAFillYields() {
     s.w = wMain::instance();
     s.runQuery("select count(*) from big");
     QCOMPARE(rowsOf(s.w->lstResults), QStringList{"1|5000"});
+}
+
+// A fill whose work does not end when asked is left to its thread, and the session goes on with a
+// thread anew: the fill still asks its own thread whether to go on, and is told to stop.
+void TestSqliteSession::fillLeftToItsThreadStops() {
+    SqliteFixture s;
+    s.connectTo(s.file);
+    SqliteSession& session = SqliteSession::current();
+    auto feed =
+        std::make_shared<SessionTask::ListFeed>(session, s.w->lstResults, SessionTask::ListFeed::Shape::Grid);
+    std::atomic<bool> released{false};
+    std::atomic<int> goesOn{-1};
+    SessionTask::sRun(session, SessionTask::fBegin(),
+                      [feed, &released, &goesOn] {
+                          while (!released.load()) // an engine that does not hear the interrupt
+                              std::this_thread::yield();
+                          goesOn.store(feed->yield() ? 1 : 0);
+                      },
+                      {});
+    SessionRunner* leftBehind = &session.runner();
+    session.stopWork(0);
+    QVERIFY(!SessionTask::fBusy());
+    released.store(true);
+    while (goesOn.load() < 0)
+        std::this_thread::yield();
+    QCOMPARE(goesOn.load(), 0);
+    QVERIFY(&session.runner() != leftBehind);
 }
 
 VEMO_TEST_MAIN(TestSqliteSession)

@@ -381,9 +381,9 @@ const QString kNoAnswer = QStringLiteral("The Server Did Not Answer in %1 Second
 // A connect under way: the session's thread makes the connection while the window waits for it,
 // at most pConnectTimeoutMs; whichever ends first settles the connect.
 struct Attempt {
-    OracleSession::Opened opened;       // the session's thread's, until the connect is settled
-    std::atomic<bool> givenUp{false};   // the window stopped waiting
-    ConnectFlow::Opened report;         // the window's thread's, as the rest
+    OracleSession::Opened opened;     // the session's thread's, until the connect is settled
+    std::atomic<bool> givenUp{false}; // the window stopped waiting
+    ConnectFlow::Opened report;       // the window's thread's, as the rest
     QPointer<QTimer> timer;
 
     void settle(const SessionWork::Result& outcome) {
@@ -531,10 +531,9 @@ void sFetchColumnData(const QString& columnName, const QString& tableName, const
 // ---- Execution ------------------------------------------------------------------------------------
 
 void sExecute0Controller(bool explain) {
-    if (!sessionOpen())
-        return;
+    // The guard first: the session's state is the window's to read only while no work runs.
     const Guard guard = SessionTask::fBegin();
-    if (!guard)
+    if (!guard || !sessionOpen())
         return;
     const QString statement = ExecuteFlow::sBegin(wMain::instance());
     switch (StatementText::fRoute(statement, true, explain)) {

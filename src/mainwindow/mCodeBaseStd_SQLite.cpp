@@ -138,10 +138,9 @@ void sDisplayColumnsAndIndexes(const QString& tableName) {
 }
 
 void sExecute0Controller() {
-    if (!session().isOpen())
-        return;
+    // The guard first: the session's state is the window's to read only while no work runs.
     const Guard guard = SessionTask::fBegin();
-    if (!guard)
+    if (!guard || !session().isOpen())
         return;
     const QString statement = ExecuteFlow::sBegin(wMain::instance());
     if (StatementText::fRoute(statement, false, false) == StatementText::Route::Query)

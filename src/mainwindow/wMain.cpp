@@ -586,7 +586,7 @@ void wMain::lstColumns_DoubleClick() {
 
 void wMain::rbFetch_Action(int index) {
     Q_UNUSED(index); // the choice is read from the buttons
-    if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
+    if (SessionTask::fBusy() || !mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
         return;
     mCodeBaseStd_Oracle::sDisplayCatalogue(mCodeBaseStd_Oracle::fFetchChoice());
 }

@@ -378,12 +378,18 @@ namespace {
 int pConnectTimeoutMs = 20000;
 const QString kNoAnswer = QStringLiteral("The Server Did Not Answer in %1 Seconds ...");
 
-// A connect under way: the session's thread makes the connection while the window waits for it,
-// at most pConnectTimeoutMs; whichever ends first settles the connect.
-struct Attempt {
-    OracleSession::Opened opened;     // the session's thread's, until the connect is settled
+// What the session's thread makes of a connect, until the connect is settled.
+struct Making {
+    OracleSession::Opened opened;
     std::atomic<bool> givenUp{false}; // the window stopped waiting
-    ConnectFlow::Opened report;       // the window's thread's, as the rest
+};
+
+// A connect under way: the session's thread makes the connection while the window waits for it,
+// at most pConnectTimeoutMs; whichever ends first settles the connect. Only the window holds it, so
+// that work left behind on the session's thread holds nothing of the window's (its guard).
+struct Attempt {
+    std::shared_ptr<Making> making = std::make_shared<Making>();
+    ConnectFlow::Opened report;
     QPointer<QTimer> timer;
 
     void settle(const SessionWork::Result& outcome) {
@@ -407,24 +413,24 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const QString& url, co
             return;
         // A server that accepts the connection and never answers: the connect stops waiting, and
         // the session goes on with a thread of its own anew.
-        attempt->givenUp.store(true);
+        attempt->making->givenUp.store(true);
         session().stopWork(0);
         attempt->settle(SessionWork::Result{End::Failed, 0, kNoAnswer.arg(pConnectTimeoutMs / 1000), 0});
     });
     attempt->timer->start(pConnectTimeoutMs);
     SessionTask::sRun(
         session(), guard,
-        [attempt, url, user, password] {
-            attempt->opened = OracleSession::connect(url, user, password);
+        [making = attempt->making, url, user, password] {
+            making->opened = OracleSession::connect(url, user, password);
             // Made after the window stopped waiting: nobody will use it.
-            if (attempt->givenUp.load() && attempt->opened.connection)
-                attempt->opened.connection->close();
+            if (making->givenUp.load() && making->opened.connection)
+                making->opened.connection->close();
         },
         [attempt] {
             if (!attempt->report)
                 return;
-            session().adopt(attempt->opened);
-            attempt->settle(mCodeBaseRdb_Oracle::sReportOpenFailure(attempt->opened));
+            session().adopt(attempt->making->opened);
+            attempt->settle(mCodeBaseRdb_Oracle::sReportOpenFailure(attempt->making->opened));
         });
 }
 

@@ -527,9 +527,13 @@ void wMain::connectObjectBrowser() {
     connect(lstTriggers, &platform::ListBox::DoubleClick, this, &wMain::lstTriggers_DoubleClick);
     connect(lstIndexes, &platform::ListBox::DoubleClick, this, &wMain::lstIndexes_DoubleClick);
     connect(lstColumns, &platform::ListBox::DoubleClick, this, &wMain::lstColumns_DoubleClick);
-    for (int index : {0, 1})
-        connect(radio(QStringLiteral("rbFetch"), index), &QRadioButton::clicked, this,
-                [this, index] { rbFetch_Action(index); });
+    for (int index : {0, 1}) {
+        QRadioButton* button = radio(QStringLiteral("rbFetch"), index);
+        // Before the click changes the choice: a click refused while a session works is undone.
+        connect(button, &QRadioButton::pressed, this,
+                [this] { mFetchChoiceBeforeClick = mCodeBaseStd_Oracle::fFetchChoice(); });
+        connect(button, &QRadioButton::clicked, this, [this, index] { rbFetch_Action(index); });
+    }
 }
 
 void wMain::lstTables_Change() {
@@ -586,7 +590,12 @@ void wMain::lstColumns_DoubleClick() {
 
 void wMain::rbFetch_Action(int index) {
     Q_UNUSED(index); // the choice is read from the buttons
-    if (SessionTask::fBusy() || !mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
+    // The lists being filled keep the choice they were asked for, and the buttons show it.
+    if (SessionTask::fBusy()) {
+        radio(QStringLiteral("rbFetch"), mFetchChoiceBeforeClick)->setChecked(true);
+        return;
+    }
+    if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
         return;
     mCodeBaseStd_Oracle::sDisplayCatalogue(mCodeBaseStd_Oracle::fFetchChoice());
 }

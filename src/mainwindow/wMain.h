@@ -253,4 +253,5 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     QString pCurrentDBType;
     Lamp mLamp = Lamp::NotConnected;
     std::weak_ptr<SourceListRow> mChosenRow; // the sidebar row of the current kind
+    int mFetchChoiceBeforeClick = 0;         // rbFetch's choice as a click on it began
 };

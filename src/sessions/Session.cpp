@@ -3,6 +3,9 @@
 #include "sessions/SessionRunner.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <algorithm>
 
 Session::~Session() = default;
 
@@ -16,9 +19,15 @@ SessionRunner& Session::runner() {
 void Session::stopWork(int waitMs) {
     if (!mRunner || !mRunner->busy())
         return;
-    interrupt();
-    if (mRunner->stop(waitMs))
-        return;
+    // An interrupt reaches only a statement already running: work that was about to start its
+    // statement when asked is interrupted again a moment later.
+    const QDeadlineTimer deadline(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
+    do {
+        interrupt();
+        const qint64 left = deadline.isForever() ? kInterruptAgainMs : deadline.remainingTime();
+        if (mRunner->stop(int(std::min<qint64>(kInterruptAgainMs, left))))
+            return;
+    } while (!deadline.hasExpired());
     mRunner->orphan();
     mRunner = nullptr;
 }

@@ -36,5 +36,6 @@ class Session {
     static constexpr int kStopWaitMs = 2000;
 
   private:
+    static constexpr int kInterruptAgainMs = 50;
     QPointer<SessionRunner> mRunner;
 };

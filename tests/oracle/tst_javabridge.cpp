@@ -449,8 +449,8 @@ class TestJavaBridge : public QObject, oracletest::JdbcFixture {
         QVERIFY(inOrder);
     }
 
-    // A server that goes away: rows still to be fetched, the next query and a new connect fail with
-    // the driver's I/O error.
+    // A server that goes away: rows still to be fetched and the next query fail as a connection
+    // lost after it was made; a new connect fails as one that could not be made.
     void serverDown() {
         testsupport::OracleStandIn server;
         QVERIFY2(server.start(), qPrintable(server.errorText()));
@@ -465,9 +465,9 @@ class TestJavaBridge : public QObject, oracletest::JdbcFixture {
         while (rows->next())
             ++read;
         QVERIFY(read < 100000);
-        QCOMPARE(rows->error().code, 17002);
+        QCOMPARE(rows->error().code, 17410);
         QVERIFY(!connection->query("SELECT COUNT(*) FROM user_tables"));
-        QCOMPARE(connection->error().code, 17002);
+        QCOMPARE(connection->error().code, 17410);
         QVERIFY(!mDriver->connect(server.url(), testsupport::OracleStandIn::kUser,
                                   testsupport::OracleStandIn::kPassword));
         QCOMPARE(mDriver->error().kind, Kind::JavaException);

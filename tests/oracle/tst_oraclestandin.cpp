@@ -195,7 +195,7 @@ class TestOracleStandIn : public QObject, oracletest::JdbcFixture {
         QVERIFY2(mServer.runSql("SHUTDOWN"), qPrintable(mServer.errorText()));
         QVERIFY(!connection->query("SELECT COUNT(*) FROM keys"));
         const int first = connection->error().code;
-        QVERIFY2(first == 1089 || first == 17002, qPrintable(connection->error().message));
+        QVERIFY2(first == 1089 || first == 17410, qPrintable(connection->error().message));
         QVERIFY(!connection->query("SELECT COUNT(*) FROM keys"));
         QCOMPARE(connection->error().code, 17008);
         QCOMPARE(connection->error().message, QString("Closed Connection"));

@@ -462,10 +462,11 @@ class TestOracleConnect : public QObject {
         w->radio("rbFetch", 1)->click();
         testsupport::waitForWork();
 
-        const QString noServer =
-            "Error 17002: IO Error: The Network Adapter could not establish the connection";
-        QCOMPARE(dialogs(recorder()), QStringList{"W: The Connection to the Database Was Lost ...\n" +
-                                                  noServer + "\nPlease Connect Again ..."});
+        // Lost after it was made, in the driver's words for that; a connect after it cannot reach
+        // the server, and says so in other words.
+        QCOMPARE(dialogs(recorder()), QStringList{"W: The Connection to the Database Was Lost ...\n"
+                                                  "Error 17410: No more data to read from socket\n"
+                                                  "Please Connect Again ..."});
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->isClosed());
         QCOMPARE(w->dbStat1->FillColor(), kRed);
@@ -485,6 +486,8 @@ class TestOracleConnect : public QObject {
         choose(1);
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
+        const QString noServer =
+            "Error 17002: IO Error: The Network Adapter could not establish the connection";
         QCOMPARE(dialogs(recorder()), QStringList{"I: " + kCouldNotConnect + "\n" + noServer});
 
         QVERIFY2(mFixture.server.start(), qPrintable(mFixture.server.errorText()));

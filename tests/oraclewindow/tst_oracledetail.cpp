@@ -354,7 +354,7 @@ class TestOracleDetail : public QObject {
         QVERIFY(doubleClick("lstViews", "EMP_V"));
         const QStringList shown = warnings();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].startsWith("The Connection to the Database Was Lost ...\nError 17002: "),
+        QVERIFY2(shown[0].startsWith("The Connection to the Database Was Lost ...\nError 17410: "),
                  qPrintable(shown[0]));
         QCOMPARE(mails(), QStringList());
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());

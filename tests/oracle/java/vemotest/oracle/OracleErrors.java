@@ -52,7 +52,11 @@ public final class OracleErrors {
             return ora(1017, "invalid username/password; logon denied", e);
         case 90149: case 90146: case 90013:
             return ora(12514, "TNS:listener does not currently know of service requested in connect descriptor", e);
+        // H2 says "connection broken" both when it cannot reach the server and when a connection
+        // it had goes away; the thin driver tells the two apart.
         case 90067: case 90028: case 90031:
+            if (source != null)
+                return driver(17410, "No more data to read from socket", e);
             return driver(17002, "IO Error: The Network Adapter could not establish the connection", e);
         case 22003:
             return ora(1438, "value larger than specified precision allowed for this column", e);

@@ -1,0 +1,267 @@
+// Work in progress on the Oracle session is never cut from under the user: while it fills the grid,
+// runs a script, or connects and fills the catalogue lists, every action that would start more work
+// on it or end it is refused, and the work ends as it would have alone. Closing the window stops a
+// fill before it asks about the uncommitted change.
+#include "OracleSessionFixture.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
+#include "platform/ActivityGuard.h"
+#include "platform/JdbcConnection.h"
+#include "platform/JdbcDriver.h"
+#include "platform/Shapes.h"
+#include "sessions/OracleSession.h"
+#include "sessions/SessionRunner.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+using namespace oracletest;
+
+namespace {
+
+constexpr int kBigRows = 100000;
+const QString kBigQuery = QString("SELECT X, 'row ' || X FROM SYSTEM_RANGE(1, %1)").arg(kBigRows);
+// Rows without end: only a stop ends it.
+const QString kEndlessQuery = "SELECT a.X FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
+const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
+const QStringList kScript{"UPDATE emp SET sal = sal WHERE id = 1", "UPDATE emp SET note = note WHERE id = 2",
+                          "UPDATE emp SET name = name WHERE id = 3"};
+const QString kOracle = "Oracle 9i/10g/11g";
+const QString kAllCommands = "All Commands Executed Successfully ...";
+const QString kSchemasRetrieved = "Database Schemas Retrieved Successfully ...";
+const QStringList kUserLists{"EMP",     "O'NEIL TAB", "ZOË", "#",       "EMP_V",    "#",
+                             "EMP_SEQ", "SEQ ONE",    "#",   "EMP_TRG", "AUDIT_TRG"};
+const QStringList kUserCatalogue{"SELECT trigger_name FROM user_triggers ORDER BY trigger_name DESC",
+                                 "SELECT sequence_name FROM user_sequences ORDER BY sequence_name",
+                                 "SELECT view_name FROM user_views ORDER BY view_name",
+                                 "SELECT table_name FROM user_tables ORDER BY table_name",
+                                 "SELECT banner FROM v$version"};
+enum Answer { RollBack = 1 };
+
+QStringList objectLists() {
+    wMain* w = wMain::instance();
+    return rows(w->lstTables) + QStringList{"#"} + rows(w->lstViews) + QStringList{"#"} +
+           rows(w->lstSequences) + QStringList{"#"} + rows(w->lstTriggers);
+}
+
+SessionRunner& runner() {
+    return OracleSession::current().runner();
+}
+
+// Presses what the user presses while the work runs.
+void act(const QString& action) {
+    wMain* w = wMain::instance();
+    if (action == "Execute")
+        w->pilExecute_ButtonAction();
+    else if (action == "Connect")
+        w->pilConnect_ButtonAction();
+    else if (action == "Disconnect")
+        w->pilDisconnect_ButtonAction();
+    else if (action == "Commit")
+        w->pilCommit_ButtonAction();
+    else if (action == "Roll Back")
+        w->pilRollback_ButtonAction();
+    else if (action == "change of kind")
+        QVERIFY(!w->sListSelected("SQLite", "Database Overview", 1));
+    else if (action == "change of task")
+        QVERIFY(!w->sListSelected(kOracle, "Database Overview", 1));
+    else if (action == "table click")
+        w->lstTables->setListIndex(0);
+    else if (action == "All")
+        w->radio("rbFetch", 1)->click();
+}
+
+// Runs `act` once, between two pieces of the connect's list work: when the first piece's end is
+// handed back to the window after the lamp turned green (the guard is still held, the next list
+// not started yet).
+class BetweenLists : public QObject {
+  public:
+    explicit BetweenLists(std::function<void()> act) : mAct(std::move(act)) {}
+    bool acted = false;
+    bool busyWhenActed = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!acted && event->type() == QEvent::MetaCall && !wMain::instance()->lampIsRed()) {
+            acted = true;
+            busyWhenActed = platform::ActivityGuard::busy();
+            mAct();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> mAct;
+};
+
+} // namespace
+
+class TestOracleActionsDuringWork : public QObject {
+    Q_OBJECT
+
+    Fixture mFixture;
+    std::unique_ptr<platform::JdbcDriver> mDriver;
+    std::shared_ptr<platform::JdbcConnection> mOther; // another program's session, committing at once
+
+    // How many rows of emp another session sees with this id: what was committed.
+    QString committedRows(int id) {
+        auto rows = mOther->query("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
+        return rows && rows->next() ? rows->getString(1) : QStringLiteral("no rows");
+    }
+
+    void runEditor(const QString& text) {
+        wMain::instance()->edtQuery->setPlainText(text);
+        wMain::instance()->pilExecute_ButtonAction();
+        QVERIFY(testsupport::waitForWork());
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(mFixture.start(error), qPrintable(error));
+        // Connect reads the stored servers from the local store.
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        platform::JavaError javaError;
+        mDriver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
+                                             mCodeBaseRdb_Oracle::kDriverClass, javaError);
+        QVERIFY2(mDriver, qPrintable(javaError.message));
+        mOther = mDriver->connect(mFixture.server.url(), testsupport::OracleStandIn::kUser,
+                                  testsupport::OracleStandIn::kPassword);
+        QVERIFY(mOther && mOther->autoCommit());
+    }
+    // The session connected on the query page, fetching the user's own objects, with nothing
+    // selected in the table list.
+    void init() {
+        mFixture.reset();
+        mFixture.setGoodLogon();
+        wMain* w = wMain::instance();
+        w->radio("rbFetch", 0)->setChecked(true);
+        QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
+        w->pilConnect_ButtonAction();
+        QVERIFY(testsupport::waitForWork());
+        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(objectLists(), kUserLists);
+        w->lstTables->setListIndex(-1);
+        w->lstColumns->DeleteAllRows();
+        w->lstIndexes->DeleteAllRows();
+    }
+    void cleanup() {
+        mCodeBaseRdb_Oracle::sRollback();
+        QVERIFY(mOther->update("DELETE FROM emp WHERE id >= 60") >= 0);
+    }
+
+    void actionsAreRefused_data();
+    void actionsAreRefused();
+    void closingTheWindowStopsAFill();
+};
+
+void TestOracleActionsDuringWork::actionsAreRefused_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("action");
+    for (const char* work : {"fill", "script", "connect", "connect's lists"})
+        for (const char* action : {"Execute", "Connect", "Disconnect", "Commit", "Roll Back",
+                                   "change of kind", "change of task", "table click", "All"})
+            QTest::addRow("%s: %s", work, action) << work << action;
+}
+
+void TestOracleActionsDuringWork::actionsAreRefused() {
+    QFETCH(QString, work);
+    QFETCH(QString, action);
+    wMain* w = wMain::instance();
+    // A change that stays uncommitted, to see that nothing commits or rolls it back; a connect
+    // starts on a closed session (Connect closes an open one first), so it has none.
+    const bool connecting = work.startsWith("connect");
+    if (connecting)
+        w->pilDisconnect_ButtonAction();
+    else
+        runEditor(kPendingInsert);
+    QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
+    clearHistory();
+    mFixture.sandbox.dialogs.clear();
+
+    BetweenLists betweenLists([action] { act(action); });
+    if (work == "connect's lists")
+        runner().installEventFilter(&betweenLists);
+    if (connecting) {
+        w->pilConnect_ButtonAction();
+    } else {
+        w->edtQuery->setPlainText(work == "fill" ? kBigQuery : kScript.join(";\n"));
+        w->pilExecute_ButtonAction();
+    }
+    // The work is under way (its end cannot show before the event loop runs again).
+    QVERIFY(runner().busy());
+    if (work != "connect's lists")
+        act(action);
+    QVERIFY(testsupport::waitForWork());
+    runner().removeEventFilter(&betweenLists);
+    if (work == "connect's lists")
+        QVERIFY(betweenLists.acted && betweenLists.busyWhenActed);
+
+    // Nothing was asked, closed, committed or rolled back; nothing else ran; the work ended as it
+    // would have alone.
+    QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+    QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 0);
+    QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+    QVERIFY(!w->lampIsRed());
+    QCOMPARE(w->dbStat1->FillColor(), QColor(0x66FF66));
+    QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
+    if (!connecting) {
+        QCOMPARE(serverColumn("SELECT COUNT(*) FROM emp WHERE id = 60"), QStringList{"1"});
+        QCOMPARE(committedRows(60), QString("0"));
+    }
+    QCOMPARE(w->GETpCurrentDBType(), kOracle);
+    QCOMPARE(w->pagPanel1->currentIndex(), 1);
+    QCOMPARE(w->lstColumns->ListCount(), 0);
+    QCOMPARE(w->lstIndexes->ListCount(), 0);
+    // The lists show the objects the fetch choice shows.
+    QVERIFY(w->radio("rbFetch", 0)->isChecked());
+    QCOMPARE(objectLists(), kUserLists);
+    if (work == "fill") {
+        QVERIFY2(w->sttInfo->text().startsWith("Query Complete ...  Rows:  " + QString::number(kBigRows)),
+                 qPrintable(w->sttInfo->text()));
+        QCOMPARE(w->lstResults->ListCount(), kBigRows);
+        QCOMPARE(history(), QStringList{kBigQuery});
+    } else if (work == "script") {
+        QCOMPARE(w->sttInfo->text(), kAllCommands);
+        QCOMPARE(w->lstResults->ListCount(), kScript.size());
+        QStringList newestFirst = kScript;
+        std::reverse(newestFirst.begin(), newestFirst.end());
+        QCOMPARE(history(), newestFirst);
+    } else {
+        QCOMPARE(w->sttInfo->text(), kSchemasRetrieved);
+        QCOMPARE(history(), kUserCatalogue);
+    }
+    QVERIFY(w->proBar1->isHidden());
+}
+
+// Closing the window while the grid fills stops the fill at once (the session keeps its thread:
+// the work ended when asked); the question about the uncommitted change comes after.
+void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
+    QPointer<wMain> w = wMain::instance();
+    runEditor(kPendingInsert);
+    mFixture.sandbox.dialogs.clear();
+    mFixture.sandbox.dialogs.choices = {RollBack};
+    w->edtQuery->setPlainText(kEndlessQuery);
+    w->pilExecute_ButtonAction();
+    SessionRunner* const running = &runner();
+    QVERIFY(running->busy());
+    QTest::qWait(1000); // EXPERIMENT
+    QVERIFY(w->close());
+
+    QVERIFY(!running->busy());
+    QCOMPARE(&runner(), running);
+    QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 1);
+    QCOMPARE(mFixture.sandbox.dialogs.entries[0].heading, QString("Uncommitted Changes ..."));
+    QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+    QCOMPARE(committedRows(60), QString("0"));
+    QVERIFY(!platform::ActivityGuard::busy());
+    QTRY_VERIFY(!w);
+}
+
+VEMO_TEST_MAIN(TestOracleActionsDuringWork)
+#include "tst_oracleactionsduringwork.moc"

@@ -1,0 +1,130 @@
+// The connect's time limit against a server that accepts the connection and never answers: the
+// connect gives up and says so while the window goes on answering, the session goes on with a new
+// thread, and closing the window does not wait for the server.
+#include "OracleSessionFixture.h"
+
+#include "core/Vemo.h"
+#include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
+#include "platform/ActivityGuard.h"
+#include "platform/Shapes.h"
+#include "sessions/OracleSession.h"
+#include "sessions/SessionRunner.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTimer>
+
+using namespace oracletest;
+
+namespace {
+
+// The limit in whole seconds, as the reason line gives it.
+const QString kGaveUp = "Could Not Connect to the Database ...\nThe Server Did Not Answer in 1 Seconds ...";
+constexpr int kShortLimitMs = 1500;
+constexpr int kUsualLimitMs = 20000;
+
+SessionRunner& runner() {
+    return OracleSession::current().runner();
+}
+
+} // namespace
+
+class TestOracleConnectTimeout : public QObject {
+    Q_OBJECT
+
+    Fixture mFixture;
+    // Takes connections on loopback and never says a word: the driver waits for the server's
+    // greeting.
+    QTcpServer mSilent;
+
+    void setSilentLogon() {
+        setLogon(mSilent.serverAddress().toString(), QString::number(mSilent.serverPort()),
+                 testsupport::OracleStandIn::kDatabase, testsupport::OracleStandIn::kUser,
+                 testsupport::OracleStandIn::kPassword);
+    }
+
+    // A connect to the stand-in, with the usual time limit, fills the lists.
+    void connectsToTheStandIn() {
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kUsualLimitMs);
+        mFixture.reset();
+        mFixture.setGoodLogon();
+        wMain* w = wMain::instance();
+        w->pilConnect_ButtonAction();
+        QVERIFY(testsupport::waitForWork());
+        QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QVERIFY(!w->lampIsRed());
+        QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
+        QCOMPARE(rows(w->lstTables), (QStringList{"EMP", "O'NEIL TAB", "ZOË"}));
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(mFixture.start(error), qPrintable(error));
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        QVERIFY(mSilent.listen(QHostAddress::LocalHost));
+    }
+    void init() {
+        mFixture.reset();
+        wMain::instance()->radio("rbFetch", 0)->setChecked(true);
+    }
+    void cleanup() { mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kUsualLimitMs); }
+
+    // The connect gives up after the limit with the reason; the window's event loop turns
+    // meanwhile; the session's work is left to its thread, and the next connect runs on a new one.
+    void connectGivesUpOnASilentServer() {
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kShortLimitMs);
+        setSilentLogon();
+        wMain* w = wMain::instance();
+        SessionRunner* const first = &runner();
+        int turns = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+        ticker.start();
+
+        w->pilConnect_ButtonAction();
+        QVERIFY(first->busy());
+        QVERIFY(testsupport::waitForWork());
+        ticker.stop();
+
+        QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList{kGaveUp});
+        QCOMPARE(mFixture.sandbox.dialogs.entries[0].icon, platform::MessageIcon::Note);
+        QVERIFY(turns > 0);
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QVERIFY(w->lampIsRed());
+        QCOMPARE(w->dbStat1->FillColor(), QColor(0xFF0000));
+        QCOMPARE(w->sttInfo->text(), QString("You are Not Connected to the Database ..."));
+        QVERIFY(w->proBar1->isHidden());
+        QVERIFY(&runner() != first);
+
+        connectsToTheStandIn();
+        QVERIFY(&runner() != first);
+    }
+
+    // Closing the window while the connect waits on the server: the work is left behind once the
+    // stop's wait is over, and the window closes; a new window connects as usual.
+    void closingTheWindowDuringASilentConnect() {
+        setSilentLogon();
+        QPointer<wMain> w = wMain::instance();
+        SessionRunner* const first = &runner();
+        w->pilConnect_ButtonAction();
+        QVERIFY(first->busy());
+
+        QVERIFY(w->close());
+
+        QVERIFY(&runner() != first);
+        QTRY_VERIFY(!w);
+        // The work left behind holds nothing of the closed window's.
+        QVERIFY(!platform::ActivityGuard::busy());
+        QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 0);
+        connectsToTheStandIn();
+    }
+};
+
+VEMO_TEST_MAIN(TestOracleConnectTimeout)
+#include "tst_oracleconnecttimeout.moc"

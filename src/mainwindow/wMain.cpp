@@ -73,6 +73,9 @@ const QColor kLampGreen(0x66FF66);
 const QString kDisconnected = QStringLiteral("Database Disconnected ...");
 const QString kPlacementNotSaved = QStringLiteral("Warning:  The Window Position Could Not Be Saved ...");
 const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
+const QString kWorkLeftBehind =
+    "Warning:  The Database Did Not Stop Its Work When Asked ..." + mCodebaseStd::EndOfLine +
+    "Its Session Was Left As It Was: Changes Not Yet Committed Are Not Committed ...";
 } // namespace
 
 wMain* wMain::instance() {
@@ -278,8 +281,15 @@ void wMain::closeEvent(QCloseEvent* event) {
     // Work under way stops first (the engine interrupted, what it would still show dropped), so that
     // the question below is about the session as it stands.
     if (SessionTask::fBusy()) {
-        SqliteSession::current().stopWork();
-        OracleSession::current().stopWork();
+        for (Session* session : {static_cast<Session*>(&SqliteSession::current()),
+                                 static_cast<Session*>(&OracleSession::current())}) {
+            // A server that does not answer keeps the work, and with it the session's connection:
+            // nothing can be committed or rolled back on it, and the user is told so (a connect
+            // under way has no session yet).
+            const bool open = session->isOpen();
+            if (!session->stopWork() && open)
+                mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+        }
         proBar1->hide();
     }
     // Either session may hold changes; the window stays open when the user keeps them. This comes

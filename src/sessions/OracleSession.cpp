@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -31,7 +32,8 @@ OracleSession& OracleSession::current() {
     return *session;
 }
 
-OracleSession::Opened OracleSession::connect(const QString& url, const QString& user, const QString& password) {
+OracleSession::Opened OracleSession::connect(const QString& url, const QString& user,
+                                             const QString& password) {
     Opened opened{Result{End::Failed, 0, QString(), 0}, OpenFailure::None, QString(), nullptr, nullptr};
     const QString jar = platform::JdbcDriver::findJar(kConnectorName);
     if (jar.isEmpty()) {
@@ -164,8 +166,14 @@ void OracleSession::interrupt() {
         std::lock_guard<std::mutex> lock(mRunningLock);
         connection = mConnection;
     }
-    if (connection)
+    // The driver's cancel talks to the server, which may not answer either: it goes on a thread of
+    // its own, one at a time, so that the window never waits for it.
+    if (!connection || mCancelling.exchange(true))
+        return;
+    std::thread([connection, this] {
         connection->cancelRunning();
+        mCancelling = false;
+    }).detach();
 }
 
 void OracleSession::reset() {

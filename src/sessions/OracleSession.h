@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -62,7 +63,11 @@ class OracleSession : public Session {
     // A failure of work on this session, seen on the session's thread: when it means that the
     // connection is gone, the session closes and the result says so (connectionLost).
     [[nodiscard]] SessionWork::Result checked(SessionWork::Result result);
-    void setOpen(bool open) { mOpen = open; }
+    void setOpen(bool open) override {
+        mOpen = open;
+        if (!open)
+            mUncommitted = false;
+    }
     // The errors that mean a connection is gone: the network, a closed connection, a server shut
     // down or a session ended by the server.
     static bool meansConnectionLost(int code);
@@ -76,8 +81,11 @@ class OracleSession : public Session {
 
     std::shared_ptr<platform::JdbcDriver> mDriver;
     std::shared_ptr<platform::JdbcConnection> mConnection;
-    bool mOpen = false;
-    bool mUncommitted = false;
+    // Read by work left behind on a thread of its own (see Session::stopWork) as the window closes
+    // the session: atomic.
+    std::atomic<bool> mOpen{false};
+    std::atomic<bool> mUncommitted{false};
     // The statement running now, for interrupt() from another thread.
     std::mutex mRunningLock;
+    std::atomic<bool> mCancelling{false};
 };

@@ -16,9 +16,9 @@ SessionRunner& Session::runner() {
     return *mRunner;
 }
 
-void Session::stopWork(int waitMs) {
+bool Session::stopWork(int waitMs) {
     if (!mRunner || !mRunner->busy())
-        return;
+        return true;
     // An interrupt reaches only a statement already running: work that was about to start its
     // statement when asked is interrupted again a moment later.
     const QDeadlineTimer deadline(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
@@ -26,8 +26,10 @@ void Session::stopWork(int waitMs) {
         interrupt();
         const qint64 left = deadline.isForever() ? kInterruptAgainMs : deadline.remainingTime();
         if (mRunner->stop(int(std::min<qint64>(kInterruptAgainMs, left))))
-            return;
+            return true;
     } while (!deadline.hasExpired());
     mRunner->orphan();
     mRunner = nullptr;
+    abandon();
+    return false;
 }

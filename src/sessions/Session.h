@@ -32,7 +32,12 @@ class Session {
     // Asks running work to end and waits until it has; what it would have shown is dropped. Work
     // that does not end within waitMs (a server that never answers) is left to itself on its
     // thread, and the session goes on with a thread of its own anew.
-    void stopWork(int waitMs = kStopWaitMs);
+    // False when the work was left behind: the session then counts as closed (abandon()), for its
+    // connection is the left-behind work's.
+    bool stopWork(int waitMs = kStopWaitMs);
+    // Counts the session as closed without a word to its connection, which work left behind holds.
+    void abandon() { setOpen(false); }
+    virtual void setOpen(bool open) = 0;
     static constexpr int kStopWaitMs = 2000;
 
   private:

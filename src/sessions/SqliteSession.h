@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -37,7 +38,7 @@ class SqliteSession : public Session {
     void close() override;
     void interrupt() override;
     // Counts as closed without letting the file go (tests of a session found closed).
-    void setOpen(bool open) { mOpen = open; }
+    void setOpen(bool open) override { mOpen = open; }
 
     // The database object of the latest open attempt; nullptr before the first.
     std::shared_ptr<platform::SqliteDatabase> database() const { return mDb; }
@@ -48,7 +49,7 @@ class SqliteSession : public Session {
     std::shared_ptr<platform::SqliteDatabase> connected() const;
 
     std::shared_ptr<platform::SqliteDatabase> mDb;
-    bool mOpen = false;
+    std::atomic<bool> mOpen{false}; // see OracleSession
     // Held while the handle changes, so that an interrupt from another thread never meets a handle
     // that is going.
     mutable std::mutex mHandleLock;

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <exception>
 
 SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(parent) {
     mThread = new QThread(this);
@@ -40,17 +41,22 @@ bool SessionRunner::start(std::function<void()> work, std::function<void()> done
 }
 
 void SessionRunner::runWork() {
+    // An exception must not end the thread, nor pass for work done: it is thrown again on the
+    // runner's thread, where the application reports it, and `done` does not run.
+    std::exception_ptr failure;
     try {
         mWork();
     } catch (...) {
-        // The work's own results say what went wrong; an exception must not end the thread.
+        failure = std::current_exception();
     }
-    post([this] {
+    post([this, failure] {
         const std::function<void()> work = std::move(mWork);
         const std::function<void()> done = std::move(mDone);
         mWork = nullptr;
         mDone = nullptr;
         mBusy = false;
+        if (failure)
+            std::rethrow_exception(failure);
         if (done)
             done();
     });
@@ -76,6 +82,18 @@ void SessionRunner::drain() {
     if (mDraining)
         return;
     mDraining = true;
+    // A step that throws ends this drain; the steps after it run in a drain of their own.
+    struct Drained {
+        SessionRunner* runner;
+        ~Drained() {
+            runner->mDraining = false;
+            std::lock_guard<std::mutex> lock(runner->mLock);
+            if (std::uncaught_exceptions() > 0 || (!runner->mOutbox.empty() && !runner->mDrainPosted)) {
+                runner->mDrainPosted = true;
+                QMetaObject::invokeMethod(runner, &SessionRunner::drain, Qt::QueuedConnection);
+            }
+        }
+    } drained{this};
     for (;;) {
         std::function<void()> step;
         {
@@ -89,7 +107,6 @@ void SessionRunner::drain() {
         }
         step();
     }
-    mDraining = false;
 }
 
 bool SessionRunner::waitForWork(int waitMs) {

@@ -1,0 +1,129 @@
+// A session's thread: its work runs there one piece at a time, what the work hands back runs on the
+// window's thread in order and before the work's end, a stop drops what is still to come, and a
+// work that throws is reported, not taken for work done.
+#include "TestSupport.h"
+
+#include "sessions/SessionRunner.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+
+// Runs the event loop until the runner has handed everything back.
+bool settled(const SessionRunner& runner) {
+    QDeadlineTimer deadline(10000);
+    while (runner.busy() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    return !runner.busy();
+}
+
+} // namespace
+
+class TestSessionRunner : public QObject {
+    Q_OBJECT
+
+    testsupport::Sandbox mBox;
+
+  private Q_SLOTS:
+    void init() { mBox.dialogs.clear(); }
+
+    void stepsRunInOrderOnTheWindowsThreadBeforeTheEnd() {
+        SessionRunner runner(QStringLiteral("test"));
+        QStringList seen;
+        QThread* window = QThread::currentThread();
+        QThread* worker = nullptr;
+        QVERIFY(runner.start(
+            [&] {
+                worker = QThread::currentThread();
+                for (int i = 1; i <= 3; ++i)
+                    runner.post([&seen, i, window] {
+                        seen << QString("step %1%2")
+                                    .arg(i)
+                                    .arg(QThread::currentThread() == window ? "" : " elsewhere");
+                    });
+            },
+            [&] { seen << "done"; }));
+        // A second piece of work waits for the first to end: it is refused.
+        QVERIFY(!runner.start([] {}, [&] { seen << "second"; }));
+        QVERIFY(settled(runner));
+        QCOMPARE(seen, (QStringList{"step 1", "step 2", "step 3", "done"}));
+        QVERIFY(worker && worker != window);
+    }
+
+    void stopDropsWhatIsStillToCome() {
+        SessionRunner runner(QStringLiteral("test"));
+        std::atomic<int> posted{0};
+        int shown = 0;
+        bool done = false;
+        QVERIFY(runner.start(
+            [&] {
+                while (!runner.stopping()) {
+                    runner.post([&shown] { ++shown; });
+                    ++posted;
+                    QThread::usleep(100);
+                }
+            },
+            [&] { done = true; }));
+        while (posted.load() < 5)
+            QThread::usleep(100);
+        QVERIFY(runner.stop());
+        const int before = shown;
+        QCoreApplication::processEvents();
+        QVERIFY(!runner.busy());
+        QVERIFY(!done);
+        QCOMPARE(shown, before);
+        // The runner takes new work after a stop.
+        QVERIFY(runner.start([] {}, [&] { done = true; }));
+        QVERIFY(settled(runner));
+        QVERIFY(done);
+    }
+
+    // A work that throws ends without its `done`; the application reports the exception, and the
+    // runner goes on with the next work.
+    void workThatThrowsIsReported() {
+        SessionRunner runner(QStringLiteral("test"));
+        bool done = false;
+        QVERIFY(runner.start([] { throw std::runtime_error("the disk went away"); }, [&] { done = true; }));
+        QVERIFY(settled(runner));
+        QVERIFY(!done);
+        const QStringList shown = mBox.dialogs.messages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Error: 1999\n") && shown[0].endsWith("THE DISK WENT AWAY"),
+                 qPrintable(shown[0]));
+
+        QStringList seen;
+        QVERIFY(runner.start([&] { runner.post([&seen] { seen << "step"; }); }, [&] { seen << "done"; }));
+        QVERIFY(settled(runner));
+        QCOMPARE(seen, (QStringList{"step", "done"}));
+    }
+
+    // Work that does not end when asked is left to its thread: what it hands back afterwards is
+    // dropped, and nobody waits for it.
+    void workLeftToItsThread() {
+        auto* runner = new SessionRunner(QStringLiteral("test"));
+        std::atomic<bool> release{false};
+        int shown = 0;
+        QVERIFY(runner->start(
+            [&release, runner, &shown] {
+                while (!release.load())
+                    QThread::usleep(200);
+                runner->post([&shown] { ++shown; });
+            },
+            [&shown] { shown += 100; }));
+        QVERIFY(!runner->stop(50));
+        runner->orphan();
+        QVERIFY(!runner->busy());
+        QVERIFY(!runner->start([] {}));
+        release.store(true);
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 0);
+    }
+};
+
+VEMO_TEST_MAIN(TestSessionRunner)
+#include "tst_sessionrunner.moc"

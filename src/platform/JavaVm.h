@@ -15,8 +15,9 @@
 // then the home of the `java` found on PATH. A JVM cannot be unloaded nor started twice in one
 // process: once started it stays until the process ends.
 //
-// Threads: JVM calls are made from the GUI thread; env() attaches any other thread that calls, as
-// a daemon thread, and detaches it when the thread ends.
+// Threads: the VM starts on the thread that first needs it (a session's); env() attaches any other
+// thread that calls, as a daemon thread, and detaches it when the thread ends. The program's main
+// thread stays attached until the process ends.
 namespace platform {
 
 // A failure of the bridge, or a Java exception turned into a value.

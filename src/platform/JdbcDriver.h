@@ -9,7 +9,7 @@
 
 // A JDBC driver loaded by class name from a jar file, in the process's one Java VM.
 //
-// The bridge, as the Oracle session uses it (all calls on the GUI thread):
+// The bridge, as the Oracle session uses it (all calls on the session's thread):
 //   open      const QString jar = JdbcDriver::findJar("ojdbc5.jar");    // empty: in neither folder
 //             auto driver = JdbcDriver::load(jar, "oracle.jdbc.driver.OracleDriver", error);
 //             // nullptr: error.kind JarMissing (no VM started), JvmNotFound, JvmStartFailed,

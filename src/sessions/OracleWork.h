@@ -34,7 +34,7 @@ struct Selected {
     SessionWork::Result result;
 };
 // Runs a query; names in `binds` go to its ? parameters in order. With a yield, the server's work
-// on the query runs on a thread of its own while the yield keeps the caller's window responsive.
+// on the query runs on a thread of its own while the yield is called on the caller's.
 Selected select(const Connection& connection, const QString& sql, const QStringList& binds = {},
                 const SessionWork::Yield& yield = {});
 

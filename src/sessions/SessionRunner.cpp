@@ -151,11 +151,3 @@ bool SessionRunner::stop(int waitMs) {
     mDone = nullptr;
     return true;
 }
-
-void SessionRunner::finish() {
-    while (mBusy) {
-        waitForWork();
-        drain();
-        QCoreApplication::sendPostedEvents(this);
-    }
-}

@@ -41,9 +41,6 @@ class SessionRunner : public QObject {
     // Leaves the thread to its work, which did not end when asked: the runner lets go of it, and
     // neither the runner nor the application waits for it any more.
     void orphan();
-    // Waits until the running work has ended and everything it handed back has run (for a caller
-    // with no event loop of its own to wait in, such as a benchmark or a test).
-    void finish();
 
   private:
     void runWork();

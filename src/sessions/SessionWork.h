@@ -12,8 +12,8 @@ class RowStore;
 }
 
 // What the database work of both engines shares: how a piece of work ended (with the engine's code
-// and message), where the rows of a query go, and how the work lets its caller keep a window
-// responsive. Nothing here knows a widget, so the work is tested and measured without a window.
+// and message), where the rows of a query go, and how the work hears that it should stop. Nothing
+// here knows a widget, so the work is tested and measured without a window.
 namespace SessionWork {
 
 // Done: the work ran to its end. Failed: the engine refused it before any row. Stopped: the engine

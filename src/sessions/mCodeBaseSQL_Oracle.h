@@ -80,8 +80,7 @@ ResultSet SQL_f_Oracle_FetchTriggerMetaData(const QString& name, const QString& 
 ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QString& tableName,
                                          const QString& owner);
 
-// The user's query, as typed: nullptr without a message of its own. A yield keeps the window
-// responsive while the server works on the query. The user's statement: 0 run, -1 failed (after a
+// The user's query, as typed: nullptr without a message of its own. The user's statement: 0 run, -1 failed (after a
 // warning). Both run only on an open session: the execute flow checks before it starts, so a closed
 // one here was lost on the way (and has said so); nothing is run then.
 ResultSet SQL_f_Oracle_Query(const QString& sql);

@@ -2,13 +2,11 @@
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
-#include "mainwindow/wMain.h"
+#include "mainwindow/SessionView.h"
 #include "sessions/SessionMessages.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 
 namespace ConnectFlow {
 namespace {
@@ -31,51 +29,36 @@ bool logonGiven(std::initializer_list<QLineEdit*> required) {
     return true;
 }
 
-void showConnecting(wMain* w) {
-    w->sttInfo->setText(kConnecting);
-    w->proBar1->setRange(0, 0);
-    w->proBar1->show();
-}
-
-void showConnected(wMain* w) {
-    w->setLamp(wMain::Lamp::Connected);
-    w->sttInfo->setText(kConnected);
+void showConnected(SessionView& view) {
+    view.showConnected(true);
+    view.showStatus(kConnected);
     mCodebaseStd::sSpeakText_IfSet(kSpokenSuccess);
 }
 
-void showListsFilled(wMain* w) {
-    w->proBar1->hide();
-    w->sttInfo->setText(kSchemasRetrieved);
-}
-
-void showNotConnected(wMain* w, const SessionWork::Result& failure) {
+void showNotConnected(SessionView& view, const SessionWork::Result& failure) {
     QApplication::beep();
-    w->setLamp(wMain::Lamp::NotConnected);
-    w->sttInfo->setText(SessionMessages::kNotConnected);
-    w->proBar1->hide();
+    view.showConnected(false);
+    view.showStatus(SessionMessages::kNotConnected);
+    view.showBusy(false);
     const QString reason = ErrorReport::fReasonLine(failure.code, failure.message);
     mCodebaseStd::sDisplayInformationMessage(
         reason.isEmpty() ? kCouldNotConnect : kCouldNotConnect + mCodebaseStd::EndOfLine + reason);
 }
 
-} // namespace
-
-namespace {
-
-// Runs the fills from `index` on, then shows how the connect ended.
-void fillFrom(const QPointer<wMain>& w, const SessionTask::Guard& guard,
-              std::shared_ptr<std::vector<Step>> fills, std::size_t index) {
-    // A session lost while the lists filled has turned the lamp red and said so.
-    if (!w)
+// Runs the fills from `index` on, then shows how the connect ended. The view may have gone meanwhile
+// (the window was closed): nothing more is shown then.
+void fillFrom(const SessionTask::Guard& guard, std::shared_ptr<std::vector<Step>> fills, std::size_t index) {
+    SessionView* view = SessionView::current();
+    if (!view)
         return;
-    if (index < fills->size() && !w->lampIsRed()) {
-        (*fills)[index](guard, [w, guard, fills, index] { fillFrom(w, guard, fills, index + 1); });
+    // A session lost while the lists filled has turned the lamp red and said so.
+    if (index < fills->size() && view->connectedShown()) {
+        (*fills)[index](guard, [guard, fills, index] { fillFrom(guard, fills, index + 1); });
         return;
     }
-    if (w->lampIsRed())
-        w->proBar1->hide();
-    else
-        showListsFilled(w);
+    view->showBusy(false);
+    if (view->connectedShown())
+        view->showStatus(kSchemasRetrieved);
 }
 
 } // namespace
@@ -86,28 +69,31 @@ void sRun(std::initializer_list<QLineEdit*> required, Open open, std::vector<Ste
         return;
     if (!logonGiven(required))
         return;
-    // The user may close the window while the session works.
-    QPointer<wMain> w = wMain::instance();
-    showConnecting(w);
+    SessionView* view = SessionView::current();
+    if (!view)
+        return;
+    view->showStatus(kConnecting);
+    view->showBusy(true);
     auto steps = std::make_shared<std::vector<Step>>(std::move(fills));
-    open(guard, [w, guard, steps](const SessionWork::Result& opened) {
-        if (!w)
+    open(guard, [guard, steps](const SessionWork::Result& opened) {
+        SessionView* shown = SessionView::current();
+        if (!shown)
             return;
         if (!opened.ok()) {
-            showNotConnected(w, opened);
+            showNotConnected(*shown, opened);
             return;
         }
-        showConnected(w);
-        fillFrom(w, guard, steps, 0);
+        showConnected(*shown);
+        fillFrom(guard, steps, 0);
     });
 }
 
 void sShowSessionLost() {
-    wMain* w = wMain::existing();
-    if (!w)
+    SessionView* view = SessionView::current();
+    if (!view)
         return;
-    w->setLamp(wMain::Lamp::NotConnected);
-    w->sttInfo->setText(SessionMessages::kNotConnected);
+    view->showConnected(false);
+    view->showStatus(SessionMessages::kNotConnected);
 }
 
 } // namespace ConnectFlow

@@ -98,6 +98,7 @@ wMain::wMain() {
     Layout();
     CreateControls();
     AddMenuHandlers();
+    SessionView::SETpView(this);
 
     connect(qlistMain, &SourceList::FolderDoubleClicked, this, &wMain::qlistMain_FolderDoubleClicked);
     connect(qlistMain, &SourceList::ItemSelected, this, &wMain::qlistMain_ItemSelected);
@@ -139,6 +140,8 @@ wMain::wMain() {
 }
 
 wMain::~wMain() {
+    if (SessionView::current() == this)
+        SessionView::SETpView(nullptr);
     mCodebaseStd::SETpVersionLinesSource(nullptr);
     MainWindowHooks::SETpMainWindow(nullptr, nullptr, nullptr);
 }
@@ -185,6 +188,16 @@ QRadioButton* wMain::radio(const QString& array, int index) const {
 
 int wMain::transparencyPercent() const {
     return slideTransparency->value();
+}
+
+void wMain::showStatus(const QString& text) {
+    sttInfo->setText(text);
+}
+
+void wMain::showBusy(bool busy) {
+    if (busy)
+        proBar1->setRange(0, 0);
+    proBar1->setVisible(busy);
 }
 
 void wMain::setLamp(Lamp state) {

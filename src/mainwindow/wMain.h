@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/SessionView.h"
 #include "windows/MenuItemAccessors.h"
 
 #include <QMainWindow>
@@ -43,7 +44,7 @@ class TabPanel;
 
 // The program's main window: the sidebar of database kinds and tasks, the server panel, the
 // catalogue and query pages, the status strip, the toolbar and the menu bar.
-class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
+class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public SessionView {
     Q_OBJECT
   public:
     // The single main window, created (and opened) on the first call.
@@ -224,6 +225,11 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain> {
     void setLamp(Lamp state);
     bool lampIsRed() const { return mLamp == Lamp::NotConnected; }
     void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
+    // The session flows' view of the window: the status line, the busy bar, the lamp.
+    void showStatus(const QString& text) override;
+    void showBusy(bool busy) override;
+    void showConnected(bool connected) override { setLamp(connected ? Lamp::Connected : Lamp::NotConnected); }
+    bool connectedShown() const override { return !lampIsRed(); }
     // No context menu over the toolbar or the drawer: the toolbar and the drawer stay for the whole run.
     QMenu* createPopupMenu() override { return nullptr; }
 

@@ -1,18 +1,25 @@
-// The connect flow both engines share, with an open and fills of the test's own: the failure's
-// reason line, and a session lost while the lists fill.
+// The connect flow both engines share, with an open and fills of the test's own, shown on a fake of
+// the window's view (the status line, the busy bar, the lamp): no main window is made.
 #include "TestSupport.h"
 
-#include "core/Vemo.h"
 #include "mainwindow/ConnectFlow.h"
-#include "mainwindow/wMain.h"
-#include "platform/Shapes.h"
-#include "windows/wSQLHistory.h"
+#include "mainwindow/SessionView.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 
 namespace {
+
+// Records what the flow shows.
+class FakeView : public SessionView {
+  public:
+    QStringList statuses;
+    bool busy = false;
+    bool connected = false;
+    void showStatus(const QString& text) override { statuses << text; }
+    void showBusy(bool on) override { busy = on; }
+    void showConnected(bool on) override { connected = on; }
+    bool connectedShown() const override { return connected; }
+};
 
 // A fill that does its part at once and goes on to the next.
 ConnectFlow::Step fill(std::function<void()> part) {
@@ -33,16 +40,17 @@ class TestConnectFlow : public QObject {
     Q_OBJECT
 
     testsupport::Sandbox mBox;
+    FakeView mView;
+    QLineEdit mHost;
 
   private Q_SLOTS:
     void init() {
-        wMain::instance()->edtIPAddress->setText("host");
+        mView = FakeView();
+        SessionView::SETpView(&mView);
+        mHost.setText("host");
         mBox.dialogs.clear();
     }
-    void cleanupTestCase() {
-        delete wMain::existing();
-        delete wSQLHistory::existing();
-    }
+    void cleanup() { SessionView::SETpView(nullptr); }
 
     // The information after a failed open carries the reason as a line of its own, when there is one.
     void failureReason_data() {
@@ -63,42 +71,57 @@ class TestConnectFlow : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         bool filled = false;
-        ConnectFlow::sRun({wMain::instance()->edtIPAddress},
+        ConnectFlow::sRun({&mHost},
                           [&](const SessionTask::Guard&, const ConnectFlow::Opened& opened) {
                               opened(SessionWork::Result{SessionWork::End::Failed, code, message, 0});
                           },
                           {fill([&] { filled = true; })});
         QCOMPARE(mBox.dialogs.messages(), QStringList{shown});
         QVERIFY(!filled);
-        QVERIFY(wMain::instance()->lampIsRed());
+        QVERIFY(!mView.connected);
+        QVERIFY(!mView.busy);
+        QCOMPARE(mView.statuses,
+                 (QStringList{"Connecting to Database ...", "You are Not Connected to the Database ..."}));
     }
 
     // A fill that finds the session lost turns the lamp red: the fills after it do not run, and the
     // flow does not claim the lists were retrieved.
     void sessionLostWhileFilling() {
-        wMain* w = wMain::instance();
         QStringList ran;
-        ConnectFlow::sRun({w->edtIPAddress}, opens,
+        ConnectFlow::sRun({&mHost}, opens,
                           {fill([&] { ran << "version"; }), fill([&] {
                                ran << "tables";
                                ConnectFlow::sShowSessionLost();
                            }),
                            fill([&] { ran << "views"; })});
         QCOMPARE(ran, (QStringList{"version", "tables"}));
-        QVERIFY(w->lampIsRed());
-        QCOMPARE(w->dbStat1->FillColor(), QColor(0xFF0000));
-        QCOMPARE(w->sttInfo->text(), QString("You are Not Connected to the Database ..."));
-        QVERIFY(w->proBar1->isHidden());
+        QVERIFY(!mView.connected);
+        QCOMPARE(mView.statuses.last(), QString("You are Not Connected to the Database ..."));
+        QVERIFY(!mView.busy);
         QCOMPARE(mBox.dialogs.messages(), QStringList());
     }
 
     void allFilled() {
-        wMain* w = wMain::instance();
         int fills = 0;
-        ConnectFlow::sRun({w->edtIPAddress}, opens, {fill([&] { ++fills; }), fill([&] { ++fills; })});
+        ConnectFlow::sRun({&mHost}, opens, {fill([&] { ++fills; }), fill([&] { ++fills; })});
         QCOMPARE(fills, 2);
-        QVERIFY(!w->lampIsRed());
-        QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
+        QVERIFY(mView.connected);
+        QVERIFY(!mView.busy);
+        QCOMPARE(mView.statuses, (QStringList{"Connecting to Database ...", "Successfully Connected ...",
+                                              "Database Schemas Retrieved Successfully ..."}));
+    }
+
+    // Without a field of the logon, nothing starts and the user is told.
+    void logonMissing() {
+        mHost.clear();
+        bool opened = false;
+        ConnectFlow::sRun({&mHost},
+                          [&](const SessionTask::Guard&, const ConnectFlow::Opened&) { opened = true; }, {});
+        QVERIFY(!opened);
+        QCOMPARE(mBox.dialogs.messages(),
+                 QStringList{
+                     "Insufficient Information to Logon ...\nPlease Check Your Stored Server Settings ..."});
+        QCOMPARE(mView.statuses, QStringList());
     }
 };
 

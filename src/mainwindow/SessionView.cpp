@@ -1,0 +1,13 @@
+#include "mainwindow/SessionView.h"
+
+namespace {
+SessionView* pView = nullptr;
+}
+
+SessionView* SessionView::current() {
+    return pView;
+}
+
+void SessionView::SETpView(SessionView* view) {
+    pView = view;
+}

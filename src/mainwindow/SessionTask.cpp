@@ -4,6 +4,9 @@
 #include "platform/ListBox.h"
 #include "sessions/SessionRunner.h"
 
+#include <QEventLoop>
+#include <QPointer>
+
 namespace SessionTask {
 
 Guard fBegin() {
@@ -13,6 +16,32 @@ Guard fBegin() {
 
 bool fBusy() {
     return platform::ActivityGuard::busy();
+}
+
+namespace {
+bool pWaiting = false;
+}
+
+bool sRunAndWait(Session& session, std::function<void()> work) {
+    auto ended = std::make_shared<bool>(false);
+    QEventLoop wait;
+    QPointer<QEventLoop> waiting(&wait);
+    if (!session.runner().start(std::move(work), [ended, waiting] {
+            *ended = true;
+            if (waiting)
+                waiting->quit();
+        }))
+        return false;
+    const bool outer = pWaiting;
+    pWaiting = true;
+    if (!*ended)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    pWaiting = outer;
+    return true;
+}
+
+bool fWaiting() {
+    return pWaiting;
 }
 
 void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then) {

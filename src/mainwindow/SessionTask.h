@@ -24,6 +24,12 @@ using Guard = std::shared_ptr<platform::ActivityGuard>;
 Guard fBegin();
 // True while work runs on a session, or a connect or execute is under way.
 bool fBusy();
+// Runs `work` on the session's thread and waits for it, the window drawn and answering all but the
+// user's input meanwhile, for a caller that needs the outcome before it goes on (the answer to the
+// question about uncommitted changes, a session's close). False when the session was at work.
+bool sRunAndWait(Session& session, std::function<void()> work);
+// Such a wait is under way: the window must not close before it ends.
+bool fWaiting();
 // Runs `work` on the session's thread, then `then` on the window's. The guard stays held until
 // `then` has run (and for as long as `then` passes it on to more work).
 void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then);

@@ -4,14 +4,11 @@
 #include "mainwindow/SessionTask.h"
 #include "platform/Dialogs.h"
 #include "sessions/OracleSession.h"
-#include "sessions/SessionRunner.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QPointer>
 
 namespace TransactionFlow {
 
@@ -27,27 +24,13 @@ namespace {
 
 enum Answer { Commit = 0, RollBack = 1 };
 
-bool pSettling = false;
-
-// The session's own thread ends the transaction (it may wait for another program's lock) while the
-// window is drawn and answers all but the user's input, which must not start anything meanwhile.
+// The session's own thread ends the transaction: it may wait for another program's lock.
 SessionWork::Result endOnTheSessionsThread(Session& session, bool commit) {
     auto result = std::make_shared<SessionWork::Result>();
-    auto ended = std::make_shared<bool>(false);
-    QEventLoop wait;
-    QPointer<QEventLoop> waiting(&wait);
-    if (!session.runner().start(
-            [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
-            [ended, waiting] {
-                *ended = true;
-                if (waiting)
-                    waiting->quit();
-            }))
+    if (!SessionTask::sRunAndWait(session, [&session, result, commit] {
+            *result = commit ? session.commit() : session.rollback();
+        }))
         return SessionWork::Result{SessionWork::End::Failed, 0, QString(), 0};
-    pSettling = true;
-    if (!*ended)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    pSettling = false;
     return *result;
 }
 
@@ -73,10 +56,6 @@ bool fSettleOracle() {
 
 bool fSettleSQLite() {
     return settle(SqliteSession::current(), mCodeBaseRdb_SQLite::sReportTransactionEnd);
-}
-
-bool fSettling() {
-    return pSettling;
 }
 
 void sEndTransaction(Session& session, bool commit, Report report) {

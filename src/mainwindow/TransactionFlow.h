@@ -23,8 +23,6 @@ extern const QString kCancelButton;
 // refused the commit (after its warning): the session and its changes stay as they were.
 bool fSettleOracle();
 bool fSettleSQLite();
-// A commit or rollback that settles changes is under way on a session's thread.
-bool fSettling();
 
 // Commit or Roll Back pressed: the session ends its transaction on its own thread, and `report`
 // shows how it went (see mCodeBaseRdb_*::sReportTransactionEnd). Nothing while other work runs.

@@ -286,8 +286,8 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
-    // The answer to the question about uncommitted changes is being carried out: it ends first.
-    if (TransactionFlow::fSettling()) {
+    // A commit, rollback or close is being carried out on a session's thread: it ends first.
+    if (SessionTask::fWaiting()) {
         event->ignore();
         return;
     }
@@ -423,15 +423,15 @@ bool wMain::sDisconnectCurrentDB(const QString& kind) {
             return true;
         if (!TransactionFlow::fSettleOracle())
             return false;
-        mCodeBaseRdb_Oracle::SETpDBOracleConnection_1(QStringLiteral("Close"));
-        mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(false);
+        // The driver's close talks to the server: on the session's thread.
+        SessionTask::sRunAndWait(OracleSession::current(), [] { OracleSession::current().close(); });
     } else if (kind.compare(kSQLite, Qt::CaseInsensitive) == 0) {
         if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
             return true;
         if (!TransactionFlow::fSettleSQLite())
             return false;
         // The file is let go, so that other programs may write to it.
-        mCodeBaseRdb_SQLite::sRB_SQLite_Close_Database();
+        SessionTask::sRunAndWait(SqliteSession::current(), [] { SqliteSession::current().close(); });
     } else {
         return true;
     }

@@ -3,6 +3,8 @@
 // end it is refused, and the work ends as it would have alone. Closing the window stops the work.
 #include "SqliteSessionFixture.h"
 
+#include "PressDuringWork.h"
+
 #include "core/Vemo.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "platform/ActivityGuard.h"
@@ -34,23 +36,7 @@ void makeBigTable(const QString& file) {
 
 // Presses what the user presses while the work runs.
 void act(SqliteFixture& s, const QString& action) {
-    wMain* w = s.w;
-    if (action == "Execute")
-        w->pilExecute_ButtonAction();
-    else if (action == "Connect")
-        w->pilConnect_ButtonAction();
-    else if (action == "Disconnect")
-        w->pilDisconnect_ButtonAction();
-    else if (action == "Commit")
-        w->pilCommit_ButtonAction();
-    else if (action == "Roll Back")
-        w->pilRollback_ButtonAction();
-    else if (action == "change of kind")
-        QVERIFY(!w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1));
-    else if (action == "change of task")
-        QVERIFY(!w->sListSelected("SQLite", "Database Overview", 1));
-    else if (action == "table click")
-        w->lstTables2->setListIndex(0);
+    worktest::press(s.w, action, "SQLite", "Oracle 9i/10g/11g", s.w->lstTables2);
 }
 
 } // namespace

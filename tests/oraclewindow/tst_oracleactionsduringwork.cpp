@@ -4,6 +4,8 @@
 // fill before it asks about the uncommitted change.
 #include "OracleSessionFixture.h"
 
+#include "../mainwindow/PressDuringWork.h"
+
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "mainwindow/mCodeBaseStd_Oracle.h"
@@ -56,24 +58,7 @@ SessionRunner& runner() {
 // Presses what the user presses while the work runs.
 void act(const QString& action) {
     wMain* w = wMain::instance();
-    if (action == "Execute")
-        w->pilExecute_ButtonAction();
-    else if (action == "Connect")
-        w->pilConnect_ButtonAction();
-    else if (action == "Disconnect")
-        w->pilDisconnect_ButtonAction();
-    else if (action == "Commit")
-        w->pilCommit_ButtonAction();
-    else if (action == "Roll Back")
-        w->pilRollback_ButtonAction();
-    else if (action == "change of kind")
-        QVERIFY(!w->sListSelected("SQLite", "Database Overview", 1));
-    else if (action == "change of task")
-        QVERIFY(!w->sListSelected(kOracle, "Database Overview", 1));
-    else if (action == "table click")
-        w->lstTables->setListIndex(0);
-    else if (action == "All")
-        w->radio("rbFetch", 1)->click();
+    worktest::press(w, action, kOracle, "SQLite", w->lstTables);
 }
 
 // Runs `act` once, between two pieces of the connect's list work: when the first piece's end is

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the user presses while a session works, for the tests that check it is refused: the
+// buttons of the window, a change of kind (to `otherKind`) or of task (within `ownKind`), a click on
+// the overview's table list, the "All" choice.
+#include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
+
+#include <QRadioButton>
+#include <QtTest>
+
+namespace worktest {
+
+inline void press(wMain* w, const QString& action, const QString& ownKind, const QString& otherKind,
+                  platform::ListBox* tables) {
+    if (action == "Execute")
+        w->pilExecute_ButtonAction();
+    else if (action == "Connect")
+        w->pilConnect_ButtonAction();
+    else if (action == "Disconnect")
+        w->pilDisconnect_ButtonAction();
+    else if (action == "Commit")
+        w->pilCommit_ButtonAction();
+    else if (action == "Roll Back")
+        w->pilRollback_ButtonAction();
+    else if (action == "change of kind")
+        QVERIFY(!w->sListSelected(otherKind, "Database Overview", 1));
+    else if (action == "change of task")
+        QVERIFY(!w->sListSelected(ownKind, "Database Overview", 1));
+    else if (action == "table click")
+        tables->setListIndex(0);
+    else if (action == "All")
+        w->radio("rbFetch", 1)->click();
+    else
+        QFAIL(qPrintable("no such action: " + action));
+}
+
+} // namespace worktest

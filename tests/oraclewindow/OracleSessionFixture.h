@@ -8,6 +8,8 @@
 
 #include "SpeechRecorder.h"
 #include "mainwindow/wMain.h"
+#include "platform/JdbcConnection.h"
+#include "platform/JdbcDriver.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
 #include "platform/Speech.h"
@@ -128,6 +130,38 @@ class Fixture {
         clearHistory();
         sandbox.dialogs.clear();
     }
+};
+
+// Another program's session on the stand-in, committing at once: what it sees is what was committed.
+class OtherSession {
+  public:
+    // Connects to the fixture's server; false with the reason when it cannot.
+    bool open(const Fixture& fixture, QString& error) {
+        platform::JavaError javaError;
+        mDriver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
+                                             mCodeBaseRdb_Oracle::kDriverClass, javaError);
+        if (!mDriver) {
+            error = javaError.message;
+            return false;
+        }
+        mConnection = mDriver->connect(fixture.server.url(), testsupport::OracleStandIn::kUser,
+                                       testsupport::OracleStandIn::kPassword);
+        if (!mConnection || !mConnection->autoCommit()) {
+            error = QStringLiteral("the other session did not open with automatic commit");
+            return false;
+        }
+        return true;
+    }
+    // The first column of the first row of a query.
+    QString sees(const QString& sql) {
+        auto rows = mConnection->query(sql);
+        return rows && rows->next() ? rows->getString(1) : QStringLiteral("no rows");
+    }
+    int update(const QString& sql) { return mConnection->update(sql); }
+
+  private:
+    std::unique_ptr<platform::JdbcDriver> mDriver;
+    std::shared_ptr<platform::JdbcConnection> mConnection;
 };
 
 } // namespace oracletest

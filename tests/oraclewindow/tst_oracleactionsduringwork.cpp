@@ -90,13 +90,11 @@ class TestOracleActionsDuringWork : public QObject {
     Q_OBJECT
 
     Fixture mFixture;
-    std::unique_ptr<platform::JdbcDriver> mDriver;
-    std::shared_ptr<platform::JdbcConnection> mOther; // another program's session, committing at once
+    OtherSession mOther;
 
     // How many rows of emp another session sees with this id: what was committed.
     QString committedRows(int id) {
-        auto rows = mOther->query("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
-        return rows && rows->next() ? rows->getString(1) : QStringLiteral("no rows");
+        return mOther.sees("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
     }
 
     void runEditor(const QString& text) {
@@ -111,13 +109,7 @@ class TestOracleActionsDuringWork : public QObject {
         QVERIFY2(mFixture.start(error), qPrintable(error));
         // Connect reads the stored servers from the local store.
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-        platform::JavaError javaError;
-        mDriver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
-                                             mCodeBaseRdb_Oracle::kDriverClass, javaError);
-        QVERIFY2(mDriver, qPrintable(javaError.message));
-        mOther = mDriver->connect(mFixture.server.url(), testsupport::OracleStandIn::kUser,
-                                  testsupport::OracleStandIn::kPassword);
-        QVERIFY(mOther && mOther->autoCommit());
+        QVERIFY2(mOther.open(mFixture, error), qPrintable(error));
     }
     // The session connected on the query page, fetching the user's own objects, with nothing
     // selected in the table list.
@@ -137,7 +129,7 @@ class TestOracleActionsDuringWork : public QObject {
     }
     void cleanup() {
         mCodeBaseRdb_Oracle::sRollback();
-        QVERIFY(mOther->update("DELETE FROM emp WHERE id >= 60") >= 0);
+        QVERIFY(mOther.update("DELETE FROM emp WHERE id >= 60") >= 0);
     }
 
     void actionsAreRefused_data();

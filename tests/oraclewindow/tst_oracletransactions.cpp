@@ -47,14 +47,9 @@ class TestOracleTransactions : public QObject {
     Q_OBJECT
 
     Fixture mFixture;
-    std::unique_ptr<platform::JdbcDriver> mDriver;
-    std::shared_ptr<platform::JdbcConnection> mOther; // another program's session, committing at once
+    OtherSession mOther;
 
-    // What the other session reads: the first column of the first row.
-    QString otherSees(const QString& sql) {
-        auto rows = mOther->query(sql);
-        return rows && rows->next() ? rows->getString(1) : QStringLiteral("no rows");
-    }
+    QString otherSees(const QString& sql) { return mOther.sees(sql); }
 
   private Q_SLOTS:
     void initTestCase() {
@@ -62,13 +57,7 @@ class TestOracleTransactions : public QObject {
         QVERIFY2(mFixture.start(error), qPrintable(error));
         // Connect reads the stored servers from the local store.
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-        platform::JavaError javaError;
-        mDriver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
-                                             mCodeBaseRdb_Oracle::kDriverClass, javaError);
-        QVERIFY2(mDriver, qPrintable(javaError.message));
-        mOther = mDriver->connect(mFixture.server.url(), testsupport::OracleStandIn::kUser,
-                                  testsupport::OracleStandIn::kPassword);
-        QVERIFY(mOther && mOther->autoCommit());
+        QVERIFY2(mOther.open(mFixture, error), qPrintable(error));
     }
     void init() {
         mFixture.reset();
@@ -80,7 +69,7 @@ class TestOracleTransactions : public QObject {
     // Changes a case kept or committed are not left for the next one.
     void cleanup() {
         mCodeBaseRdb_Oracle::sRollback();
-        QVERIFY(mOther->update("DELETE FROM emp WHERE id >= 50") >= 0);
+        QVERIFY(mOther.update("DELETE FROM emp WHERE id >= 50") >= 0);
     }
 
     void whatLeavesChanges_data() {

@@ -211,14 +211,13 @@ RecordSetPtr SQL_f_Cache_FetchAllWindowSettings() {
     return rs->recordCount() > 0 ? std::move(rs) : nullptr;
 }
 
-void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, const QString& host,
-                                      const QString& port, const QString& dbName, const QString& userName,
-                                      const QString& password) {
+void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server) {
+    const ServerLogon& logon = server.logon;
     // The password goes to the keyring; the store's column stays empty.
-    if (upsert(8, "SQL_f_Cache_UpdateSettingsRecord", kServers, name,
+    if (upsert(8, "SQL_f_Cache_UpdateSettingsRecord", kServers, server.name,
                {"set_type", "set_host", "set_port", "set_dbname", "set_username", "set_password"},
-               {type, host, port, dbName, userName, QString("")}))
-        mStoredPasswords::sStore(name, password);
+               {server.type, logon.host, logon.port, logon.database, logon.user, QString("")}))
+        mStoredPasswords::sStore(server.name, logon.password);
 }
 
 // The lists show no password, so none is read from the keyring here: only a record fetched by its

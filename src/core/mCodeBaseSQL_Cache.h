@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ServerLogon.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QString>
@@ -13,15 +14,20 @@ namespace mCodeBaseSQL_Cache {
 
 using RecordSetPtr = std::unique_ptr<platform::RecordSet>;
 
+// A stored server: the name it is listed under, its kind's caption, and its logon.
+struct StoredServer {
+    QString name;
+    QString type;
+    ServerLogon logon;
+};
+
 void SQL_s_Cache_FetchWindowPosition(const QString& windowKey);
 void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey);
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, int32_t height, int32_t width, int32_t left,
                                       int32_t top, int32_t transparency);
 RecordSetPtr SQL_f_Cache_FetchAllWindowSettings();
 
-void SQL_s_Cache_UpdateSettingsRecord(const QString& name, const QString& type, const QString& host,
-                                      const QString& port, const QString& dbName, const QString& userName,
-                                      const QString& password);
+void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server);
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords();
 RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name);
 void SQL_s_Cache_DeleteSettingsRecord(const QString& name);

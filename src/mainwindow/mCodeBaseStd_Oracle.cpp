@@ -402,8 +402,7 @@ struct Attempt {
     }
 };
 
-void open(const Guard& guard, ConnectFlow::Opened opened, const QString& url, const QString& user,
-          const QString& password) {
+void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& logon) {
     auto attempt = std::make_shared<Attempt>();
     attempt->report = std::move(opened);
     attempt->timer = new QTimer(wMain::instance());
@@ -420,8 +419,8 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const QString& url, co
     attempt->timer->start(pConnectTimeoutMs);
     SessionTask::sRun(
         session(), guard,
-        [making = attempt->making, url, user, password] {
-            making->opened = OracleSession::connect(url, user, password);
+        [making = attempt->making, logon] {
+            making->opened = OracleSession::connect(logon);
             // Made after the window stopped waiting: nobody will use it.
             if (making->givenUp.load() && making->opened.connection)
                 making->opened.connection->close();
@@ -445,15 +444,11 @@ void sConnect() {
     // Nothing between here and the lists lets the user change the choice.
     const int choice = fFetchChoice();
     mCodeBaseRdb_Oracle::sOnConnectionLost(ConnectFlow::sShowSessionLost);
-    const QString url =
-        mCodeBaseRdb_Oracle::fUrl(w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text());
-    const QString user = w->edtUserName->text();
-    const QString password = w->edtPassword->text();
+    const ServerLogon logon{w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text(),
+                            w->edtUserName->text(), w->edtPassword->text()};
     ConnectFlow::sRun(
         {w->edtIPAddress, w->edtPort, w->edtDBName, w->edtUserName, w->edtPassword},
-        [url, user, password](const Guard& guard, ConnectFlow::Opened opened) {
-            open(guard, std::move(opened), url, user, password);
-        },
+        [logon](const Guard& guard, ConnectFlow::Opened opened) { open(guard, std::move(opened), logon); },
         catalogueSteps(choice));
 }
 

@@ -32,8 +32,11 @@ OracleSession& OracleSession::current() {
     return *session;
 }
 
-OracleSession::Opened OracleSession::connect(const QString& url, const QString& user,
-                                             const QString& password) {
+QString OracleSession::url(const ServerLogon& logon) {
+    return QStringLiteral("jdbc:oracle:thin:@//") + logon.host + ":" + logon.port + "/" + logon.database;
+}
+
+OracleSession::Opened OracleSession::connect(const ServerLogon& logon) {
     Opened opened{Result{End::Failed, 0, QString(), 0}, OpenFailure::None, QString(), nullptr, nullptr};
     const QString jar = platform::JdbcDriver::findJar(kConnectorName);
     if (jar.isEmpty()) {
@@ -48,7 +51,7 @@ OracleSession::Opened OracleSession::connect(const QString& url, const QString& 
         opened.detail = error.message;
         return opened;
     }
-    auto connection = opened.driver->connect(url, user, password);
+    auto connection = opened.driver->connect(url(logon), logon.user, logon.password);
     if (!connection) {
         const platform::JavaError& refusal = opened.driver->error();
         if (refusal.kind == platform::JavaError::Kind::JavaException) {
@@ -88,9 +91,9 @@ void OracleSession::adopt(const Opened& opened) {
     mUncommitted = false;
 }
 
-OracleSession::Opened OracleSession::open(const QString& url, const QString& user, const QString& password) {
+OracleSession::Opened OracleSession::open(const ServerLogon& logon) {
     close();
-    Opened opened = connect(url, user, password);
+    Opened opened = connect(logon);
     adopt(opened);
     return opened;
 }

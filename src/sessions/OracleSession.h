@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ServerLogon.h"
 #include "sessions/OracleWork.h"
 #include "sessions/Session.h"
 
@@ -43,11 +44,13 @@ class OracleSession : public Session {
     };
     // Makes a connection to the server, with automatic commit off, and touches nothing of the
     // session's: on the session's thread, while the window may give up waiting for it.
-    [[nodiscard]] static Opened connect(const QString& url, const QString& user, const QString& password);
+    [[nodiscard]] static Opened connect(const ServerLogon& logon);
     // The session takes the connection made (closing any it held) when the connect succeeded.
     void adopt(const Opened& opened);
     // Both, here: opens the session on the server; one already open is closed first.
-    [[nodiscard]] Opened open(const QString& url, const QString& user, const QString& password);
+    [[nodiscard]] Opened open(const ServerLogon& logon);
+    // The server's address as the driver takes it: "jdbc:oracle:thin:@//host:port/name".
+    static QString url(const ServerLogon& logon);
     bool isOpen() const override { return mOpen; }
     bool holdsUncommittedChanges() const override { return mOpen && mUncommitted; }
     [[nodiscard]] SessionWork::Result commit() override;

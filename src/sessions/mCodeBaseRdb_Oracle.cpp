@@ -11,7 +11,6 @@ namespace mCodeBaseRdb_Oracle {
 
 namespace {
 
-const QString kUrlPrefix = QStringLiteral("jdbc:oracle:thin:@//");
 const QString kConnectorMissingMessage = QStringLiteral(
     "Connector File Not Found in the Data Folder or the Application Directory...  /   Connector Name: ");
 const QString kSearchedInOrder = QStringLiteral("Searched in This Order:");
@@ -39,13 +38,8 @@ void warnConnectorMissing() {
 
 } // namespace
 
-QString fUrl(const QString& host, const QString& port, const QString& dbName) {
-    return kUrlPrefix + host + ":" + port + "/" + dbName;
-}
-
-int sJAVA_Oracle_Open_Database_1(const QString& host, const QString& port, const QString& dbName,
-                                 const QString& userName, const QString& password) {
-    const OracleSession::Opened opened = session().open(fUrl(host, port, dbName), userName, password);
+int sJAVA_Oracle_Open_Database_1(const ServerLogon& logon) {
+    const OracleSession::Opened opened = session().open(logon);
     if (opened.result.ok())
         return 0;
     // A refused logon's reason is the connect flow's to show.

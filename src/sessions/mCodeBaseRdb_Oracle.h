@@ -19,12 +19,9 @@ namespace mCodeBaseRdb_Oracle {
 // The driver class the session loads from its jar.
 inline const QString kDriverClass = OracleSession::kDriverClass;
 
-// The server's address as the driver takes it: "jdbc:oracle:thin:@//host:port/name".
-QString fUrl(const QString& host, const QString& port, const QString& dbName);
 // Opens the session here, waiting for it: 0 when it is open, -1 otherwise (after the warnings that
 // sReportOpenFailure shows).
-int sJAVA_Oracle_Open_Database_1(const QString& host, const QString& port, const QString& dbName,
-                                 const QString& userName, const QString& password);
+int sJAVA_Oracle_Open_Database_1(const ServerLogon& logon);
 // Shows why an open failed, where the failure has a warning of its own (a missing jar, a driver
 // that did not load); returns what the connect flow still has to say: the driver's code and message
 // when it refused the logon, an empty failure otherwise.

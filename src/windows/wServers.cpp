@@ -295,8 +295,10 @@ void wServers::pilWrite_ButtonAction() {
         return;
     }
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
-        edtDescription->text(), edtType->text(), edtIPAddress->text(), edtPort->text(), edtDBName->text(),
-        edtUserName->text(), edtPassword->text());
+        {edtDescription->text(),
+         edtType->text(),
+         {edtIPAddress->text(), edtPort->text(), edtDBName->text(), edtUserName->text(),
+          edtPassword->text()}});
     sBuildServersList();
     refillMainPopup();
 }

@@ -17,8 +17,8 @@ void TestStoredPasswordsKeyring::storedServerPasswordLivesInTheKeyring() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
     platform::CredentialStore* previous = platform::setCredentialStore(&keyring);
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("srv", "Oracle 9i/10g/11g", "db", "1521", "orcl",
-                                                         "scott", "s3cret");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"srv", "Oracle 9i/10g/11g", {"db", "1521", "orcl", "scott", "s3cret"}});
     QCOMPARE(keyring.readPassword("srv").value_or("<no answer>"), QString("s3cret"));
     QVERIFY(!box.readDataFile("Vemo_LocalCache.r10").contains("s3cret"));
     auto rs = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord("srv");

@@ -390,9 +390,9 @@ void TestLocalStore::fetchAllWindowSettingsRemovesEmptyKeys() {
 
 void TestLocalStore::serverRoundTripKeepsPasswordInKeyring() {
     Store box;
-    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle 9i/10g/11g", "db.example", "1521", "ORCL", "scott",
-                                     "tiger");
-    SQL_s_Cache_UpdateSettingsRecord("local", "SQLite", "/tmp/a.db", "", "", "", "");
+    SQL_s_Cache_UpdateSettingsRecord(
+        {"prod", "Oracle 9i/10g/11g", {"db.example", "1521", "ORCL", "scott", "tiger"}});
+    SQL_s_Cache_UpdateSettingsRecord({"local", "SQLite", {"/tmp/a.db", "", "", "", ""}});
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
     QCOMPARE(box.keyring.readPassword("prod").value(), QString("tiger"));
     QCOMPARE(
@@ -404,13 +404,13 @@ void TestLocalStore::serverRoundTripKeepsPasswordInKeyring() {
 
 void TestLocalStore::serverUpdateKeepsNameAndNotes() {
     Store box;
-    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle 9i/10g/11g", "h1", "1", "d1", "u1", "p1");
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle 9i/10g/11g", {"h1", "1", "d1", "u1", "p1"}});
     {
         platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
         QVERIFY(db.connect());
         QVERIFY(db.execute("UPDATE csh_set_main SET set_notes = 'kept'"));
     }
-    SQL_s_Cache_UpdateSettingsRecord("prod", "SQLite", "h2", "2", "d2", "u2", "p2");
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "SQLite", {"h2", "2", "d2", "u2", "p2"}});
     QCOMPARE(storeRows(box, "SELECT * FROM csh_set_main"), QStringList{"prod|SQLite|h2|2|d2|u2||kept"});
     QCOMPARE(box.keyring.readPassword("prod").value(), QString("p2"));
 }
@@ -440,7 +440,7 @@ void TestLocalStore::namesWithQuotesAndOtherLetters() {
     SQL_s_Cache_UpdateScriptsRecord("other", "SELECT 0");
     SQL_s_Cache_UpdateScriptsRecord(name, "SELECT 'it''s'");
     QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord(name)), QStringList{name + "|SELECT 'it''s'"});
-    SQL_s_Cache_UpdateSettingsRecord(name, "SQLite", "/x", "", "", "", "pw");
+    SQL_s_Cache_UpdateSettingsRecord({name, "SQLite", {"/x", "", "", "", "pw"}});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord(name)).size(), 1);
     SQL_s_Cache_DeleteScriptsRecord(name);
     QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList{"other|SELECT 0"});
@@ -539,7 +539,7 @@ void TestLocalStore::unreachableStoreWarnsWithNumber() {
         QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
         break;
     case 8:
-        SQL_s_Cache_UpdateSettingsRecord("n", "t", "h", "p", "d", "u", "pw");
+        SQL_s_Cache_UpdateSettingsRecord({"n", "t", {"h", "p", "d", "u", "pw"}});
         break;
     case 9:
         QVERIFY(!SQL_f_Cache_FetchAllSettingsRecords());
@@ -589,8 +589,8 @@ void TestLocalStore::failedWriteIsReportedAndLosesNothing() {
 void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
     Store box;
     DeadKeyring dead;
-    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "secret-a");
-    SQL_s_Cache_UpdateSettingsRecord("b", "Oracle", "/y", "", "", "", "secret-b");
+    SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"/x", "", "", "", "secret-a"}});
+    SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"/y", "", "", "", "secret-b"}});
     QCOMPARE(
         box.dialogs.messages(),
         QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nPasswords of stored servers will be "
@@ -602,7 +602,7 @@ void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
 
 void TestLocalStore::deleteServerForgetsPassword() {
     Store box;
-    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "pw");
+    SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"/x", "", "", "", "pw"}});
     SQL_s_Cache_DeleteSettingsRecord("a");
     QVERIFY(!SQL_f_Cache_FetchSettingsRecord("a"));
     QCOMPARE(box.keyring.readPassword("a").value(), QString());
@@ -612,8 +612,8 @@ void TestLocalStore::onlyAServerFetchedByNameReadsItsPassword() {
     Store box;
     CountingKeyring keyring;
     platform::setCredentialStore(&keyring);
-    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "pw-a");
-    SQL_s_Cache_UpdateSettingsRecord("b", "Oracle", "/y", "", "", "", "pw-b");
+    SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"/x", "", "", "", "pw-a"}});
+    SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"/y", "", "", "", "pw-b"}});
     QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
              QStringList({"a|Oracle|/x||||", "b|Oracle|/y||||"}));
     QCOMPARE(keyring.reads, 0);
@@ -624,7 +624,7 @@ void TestLocalStore::onlyAServerFetchedByNameReadsItsPassword() {
 
 void TestLocalStore::refusedDeleteKeepsPassword() {
     Store box;
-    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "/x", "", "", "", "pw");
+    SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"/x", "", "", "", "pw"}});
     {
         platform::SqliteDatabase db(box.dataFile("Vemo_LocalCache.r10"));
         QVERIFY(db.connect());
@@ -682,20 +682,20 @@ void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
 void TestLocalStore::serverWithoutPasswordNeedsNoKeyring() {
     Store box;
     DeadKeyring dead;
-    SQL_s_Cache_UpdateSettingsRecord("file", "SQLite", "/x", "", "", "", "");
-    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "");
+    SQL_s_Cache_UpdateSettingsRecord({"file", "SQLite", {"/x", "", "", "", ""}});
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", ""}});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("file")), QStringList{"file|SQLite|/x|||||"});
     SQL_s_Cache_DeleteSettingsRecord("file");
     QVERIFY(box.dialogs.entries.isEmpty());
     // A password to keep is another matter.
-    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "tiger");
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", "tiger"}});
     QCOMPARE(box.dialogs.messages(), QStringList{mStoredPasswords::kNoKeyringMessage});
 }
 
 void TestLocalStore::emptyPasswordRemovesTheEntry() {
     Store box;
-    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "tiger");
-    SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle", "db", "1521", "orcl", "scott", "");
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", "tiger"}});
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", ""}});
     QCOMPARE(box.keyring.readPassword("prod").value(), QString());
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
              QStringList{"prod|Oracle|db|1521|orcl|scott||"});
@@ -720,8 +720,8 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
     QFETCH(QStringList, kept);
     Store box;
     SlowKeyring slow;
-    SQL_s_Cache_UpdateSettingsRecord("a", "Oracle", "h", "", "", "", "pw-a");
-    SQL_s_Cache_UpdateSettingsRecord("b", "Oracle", "h", "", "", "", "pw-b");
+    SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
+    SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"h", "", "", "", "pw-b"}});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
     QVERIFY(box.dialogs.entries.isEmpty());
     slow.answer(carriedOut);

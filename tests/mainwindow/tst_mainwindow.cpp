@@ -447,10 +447,10 @@ void TestMainWindow::serverPopup() {
     QFETCH(QStringList, messages);
     Fixture f;
     wMain* w = f.w;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("prod", "Oracle 9i/10g/11g", "db.example", "1521",
-                                                         "ORCL", "scott", "tiger");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"prod", "Oracle 9i/10g/11g", {"db.example", "1521", "ORCL", "scott", "tiger"}});
     const QString longPath = "/data/" + QString(300, 'p') + ".db";
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("local", "SQLite", longPath, "", "", "", "");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"local", "SQLite", {longPath, "", "", "", ""}});
     w->sPopulateServersPopup();
     QCOMPARE(ui(w).popupSERVER()->count(), 2);
     QCOMPARE(ui(w).popupSERVER()->itemText(0), QString("local"));
@@ -481,9 +481,9 @@ void TestMainWindow::scriptPopupLoadsTheEditor() {
 void TestMainWindow::popupsRefillWithNoRowChosen() {
     Fixture f;
     wMain* w = f.w;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("b", "SQLite", "/b", "", "", "", "");
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("A", "SQLite", "/a", "", "", "", "");
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("a", "SQLite", "/a2", "", "", "", "");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"b", "SQLite", {"/b", "", "", "", ""}});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"A", "SQLite", {"/a", "", "", "", ""}});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"a", "SQLite", {"/a2", "", "", "", ""}});
     w->SETpCurrentDBType("SQLite");
     f.box.dialogs.clear();
     w->sPopulateServersPopup();

@@ -88,8 +88,8 @@ class TestSessionWork : public QObject {
 
         QCOMPARE(mCodeBaseRdb_SQLite::sRB_SQLite_Open_Database(mSandbox.dataFile("work.db")), 0);
         QCOMPARE(mCodeBaseRdb_Oracle::sJAVA_Oracle_Open_Database_1(
-                     mServer.host(), QString::number(mServer.port()), testsupport::OracleStandIn::kDatabase,
-                     testsupport::OracleStandIn::kUser, testsupport::OracleStandIn::kPassword),
+                     {mServer.host(), QString::number(mServer.port()), testsupport::OracleStandIn::kDatabase,
+                      testsupport::OracleStandIn::kUser, testsupport::OracleStandIn::kPassword}),
                  0);
     }
     void cleanup() {

@@ -382,9 +382,9 @@ void TestServersWindow::caseRulesOnLeavingAField() {
 
 void TestServersWindow::textSetByTheWindowKeepsItsCase() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("mixed", kOracle, "Host.Example", "1521", "orcl",
-                                                         "u", "p");
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("FILE", kSQLite, "/Data/A.db", "", "", "", "");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"mixed", kOracle, {"Host.Example", "1521", "orcl", "u", "p"}});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"FILE", kSQLite, {"/Data/A.db", "", "", "", ""}});
     wServers* w = f.open();
     f.select("mixed");
     for (QLineEdit* edit : {w->edtDescription, w->edtIPAddress, w->edtDBName})
@@ -418,9 +418,10 @@ void TestServersWindow::typingLimitsBindTypingOnly() {
 
 void TestServersWindow::selectingLoadsServerAndItsLayout() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("PROD", kOracle, "db", "1521", "ORCL", "scott",
-                                                         "tiger");
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("LOCAL", kSQLite, "/data/Shop.db", "", "", "", "");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"PROD", kOracle, {"db", "1521", "ORCL", "scott", "tiger"}});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"LOCAL", kSQLite, {"/data/Shop.db", "", "", "", ""}});
     wServers* w = f.open();
     QCOMPARE(f.listRows(), QStringList({"LOCAL|SQLite|/data/Shop.db|", "PROD|Oracle 9i/10g/11g|db|1521"}));
     QCOMPARE(w->lstServers->ListIndex(), -1);
@@ -442,7 +443,7 @@ void TestServersWindow::selectingLoadsServerAndItsLayout() {
 
 void TestServersWindow::unknownStoredTypeKeepsPopupAndLayout() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("OLD", "DB2", "legacy", "50000", "", "", "");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"OLD", "DB2", {"legacy", "50000", "", "", ""}});
     wServers* w = f.open();
     f.chooseType(kSQLite);
     f.select("OLD");
@@ -481,7 +482,7 @@ void TestServersWindow::writeReplacesByNameAndEmptiesType() {
 // Names are exact keys: writing "prod" beside "PROD" stores a second server with its own password.
 void TestServersWindow::nameInAnotherLetterCaseIsAnotherServer() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("PROD", kOracle, "h", "1521", "D", "u", "upper");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"PROD", kOracle, {"h", "1521", "D", "u", "upper"}});
     wServers* w = f.open();
     f.chooseType(kOracle);
     Fixture::type(w->edtDescription, "prod");
@@ -508,8 +509,8 @@ void TestServersWindow::hiddenFieldsAreWrittenToo() {
 
 void TestServersWindow::clearKeepsTypeAndSelection() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("PROD", kOracle, "db", "1521", "ORCL", "scott",
-                                                         "tiger");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"PROD", kOracle, {"db", "1521", "ORCL", "scott", "tiger"}});
     wServers* w = f.open();
     f.select("PROD");
     f.press(w->pilClear);
@@ -520,8 +521,8 @@ void TestServersWindow::clearKeepsTypeAndSelection() {
 
 void TestServersWindow::deleteRemovesServerAndPassword() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("A", kSQLite, "/a", "", "", "", "pa");
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("B", kSQLite, "/b", "", "", "", "pb");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"A", kSQLite, {"/a", "", "", "", "pa"}});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"B", kSQLite, {"/b", "", "", "", "pb"}});
     wServers* w = f.open();
     f.select("A");
     f.press(w->pilDelete);
@@ -537,7 +538,7 @@ void TestServersWindow::deleteRemovesServerAndPassword() {
 void TestServersWindow::deleteWithoutSelectionOnlyRebuilds() {
     Fixture f;
     f.openMainWindow();
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("A", kSQLite, "/a", "", "", "", "");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({"A", kSQLite, {"/a", "", "", "", ""}});
     wServers* w = f.open();
     f.chooseType(kOracle);
     Fixture::type(w->edtDescription, "TYPED");
@@ -551,7 +552,8 @@ void TestServersWindow::listReadsNoPassword() {
     Fixture f;
     f.openMainWindow();
     for (const char* name : {"A", "B", "C"})
-        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(name, kOracle, "h", "1521", "", "", "secret");
+        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+            {name, kOracle, {"h", "1521", "", "", "secret"}});
     f.keyring.reads = 0;
     wServers* w = f.open();
     f.chooseType(kSQLite);

@@ -190,11 +190,10 @@ void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey) {
         remove(5, "DELETE FROM csh_win_main WHERE win_name = ?", {windowKey});
 }
 
-void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, int32_t height, int32_t width, int32_t left,
-                                      int32_t top, int32_t transparency) {
+void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, const StoredPlacement& placement) {
     upsert(6, "SQL_s_Cache_UpdateWindowPosition", kWindows, windowKey,
            {"win_height", "win_width", "win_left", "win_top", "win_transp"},
-           {height, width, left, top, transparency});
+           {placement.height, placement.width, placement.left, placement.top, placement.transparency});
 }
 
 RecordSetPtr SQL_f_Cache_FetchAllWindowSettings() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ServerLogon.h"
+#include "core/StoredPlacement.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QString>
@@ -23,8 +24,7 @@ struct StoredServer {
 
 void SQL_s_Cache_FetchWindowPosition(const QString& windowKey);
 void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey);
-void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, int32_t height, int32_t width, int32_t left,
-                                      int32_t top, int32_t transparency);
+void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, const StoredPlacement& placement);
 RecordSetPtr SQL_f_Cache_FetchAllWindowSettings();
 
 void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server);

@@ -34,7 +34,7 @@ void sLoadPrefs() {
     pUseSpeech = kTrue;
     const auto lines = PrefsFile::readLines(filePath());
     if (!lines) {
-        sSavePrefs(pUpdateAtStartup, pUseSpeech, pUseScreenEffects, p2ColourGrid);
+        sSavePrefs({pUpdateAtStartup, pUseSpeech, pUseScreenEffects, p2ColourGrid});
         return;
     }
     // A short file leaves the values of its missing lines empty.
@@ -42,12 +42,11 @@ void sLoadPrefs() {
         *kRows[n].value = mCodebaseStd::fParseXMLTypeFile(lines->value(int(n)), kRows[n].tag);
 }
 
-void sSavePrefs(const QString& updateAtStartup, const QString& useSpeech, const QString& useScreenEffects,
-                const QString& twoColourGrid) {
-    pUpdateAtStartup = updateAtStartup;
-    pUseSpeech = useSpeech;
-    pUseScreenEffects = useScreenEffects;
-    p2ColourGrid = twoColourGrid;
+void sSavePrefs(const Prefs& prefs) {
+    pUpdateAtStartup = prefs.updateAtStartup;
+    pUseSpeech = prefs.useSpeech;
+    pUseScreenEffects = prefs.useScreenEffects;
+    p2ColourGrid = prefs.twoColourGrid;
     QStringList lines;
     for (const Row& row : kRows)
         lines << PrefsFile::tagLine(row.tag, *row.value);

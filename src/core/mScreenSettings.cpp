@@ -43,13 +43,13 @@ void sLoadPrefs() {
     }
 }
 
-void sSavePrefs(const QString& /*windowName: the file holds the main window only*/, int32_t height,
-                int32_t width, int32_t left, int32_t top, int32_t transparency) {
-    pWinHeight = height;
-    pWinWidth = width;
-    pWinLeft = left;
-    pWinTop = top;
-    pWinTransp = transparency;
+void sSavePrefs(const QString& /*windowName: the file holds the main window only*/,
+                const StoredPlacement& placement) {
+    pWinHeight = placement.height;
+    pWinWidth = placement.width;
+    pWinLeft = placement.left;
+    pWinTop = placement.top;
+    pWinTransp = placement.transparency;
     QStringList lines;
     for (const Row& row : kRows)
         lines << PrefsFile::tagLine(row.tag, QString::number(*row.value));

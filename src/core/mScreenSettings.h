@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StoredPlacement.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -8,8 +10,7 @@ namespace mScreenSettings {
 
 void sLoadPrefs();
 // Throws std::runtime_error when the file cannot be written.
-void sSavePrefs(const QString& windowName, int32_t height, int32_t width, int32_t left, int32_t top,
-                int32_t transparency);
+void sSavePrefs(const QString& windowName, const StoredPlacement& placement);
 
 int32_t GETpWinHeight();
 int32_t GETpWinWidth();

@@ -13,7 +13,8 @@ bool runs(Guard guard) {
     return guard == Guard::Always || fKept();
 }
 
-HandOver handedOver() {
+// The values a fetch hands over (mCodeBaseGlv's pWin... values).
+StoredPlacement handedOver() {
     return {mCodeBaseGlv::GETpWinHeight(), mCodeBaseGlv::GETpWinWidth(), mCodeBaseGlv::GETpWinLeft(),
             mCodeBaseGlv::GETpWinTop(), mCodeBaseGlv::GETpWinTransp()};
 }
@@ -33,8 +34,8 @@ bool fKept() {
     return mCodeBaseGlv::GETpPlatform() != QLatin1String("M");
 }
 
-Placement fPlacement(const HandOver& values, Form form, const QSize& designSize, const QSize& minimumSize,
-                     const QList<QRect>& screens, const QMargins& frameMargins) {
+Placement fPlacement(const StoredPlacement& values, Form form, const QSize& designSize,
+                     const QSize& minimumSize, const QList<QRect>& screens, const QMargins& frameMargins) {
     // Bounded first: the stored values may be anything an int holds.
     const QRect stored = platform::fBoundedRect(values.left, values.top, values.width, values.height);
     QSize size = designSize;
@@ -86,8 +87,11 @@ void sKeepOnScreen(QWidget* window) {
 void sStore(QWidget* window, const QString& key, int transparency, Guard guard) {
     if (!runs(guard))
         return;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(key, window->height(), window->width(), window->x(),
-                                                         window->y(), transparency);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(key, {.height = window->height(),
+                                                               .width = window->width(),
+                                                               .left = window->x(),
+                                                               .top = window->y(),
+                                                               .transparency = transparency});
 }
 
 void sStore(QWidget* window, const QString& key) {

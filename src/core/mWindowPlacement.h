@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/StoredPlacement.h"
 #include <QList>
 #include <QMargins>
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -18,15 +20,6 @@ enum class Form { Short, Full };
 // Whether the platform code decides, or the window keeps its placement under every code.
 enum class Guard { OtherThanM, Always };
 
-// The values a fetch hands over (mCodeBaseGlv's pWin... values).
-struct HandOver {
-    int height = 0;
-    int width = 0;
-    int left = 0;
-    int top = 0;
-    int transparency = 0;
-};
-
 // Where a window goes and how opaque it is (percent).
 struct Placement {
     QRect frame;
@@ -42,8 +35,9 @@ bool fKept();
 // not be seen and grabbed on any of the screens gives the design position: centred on the first
 // screen. The window, with the window system's frame (`frameMargins`) around it, is then made to
 // fit the screen it is on: no larger than it (though never under its minimum) and wholly on it.
-Placement fPlacement(const HandOver& values, Form form, const QSize& designSize, const QSize& minimumSize,
-                     const QList<QRect>& screens, const QMargins& frameMargins = QMargins());
+Placement fPlacement(const StoredPlacement& values, Form form, const QSize& designSize,
+                     const QSize& minimumSize, const QList<QRect>& screens,
+                     const QMargins& frameMargins = QMargins());
 
 // Fetches the key's placement and applies it to the window (its current size is its design size);
 // returns the transparency applied, or -1 when the guard kept the window as it was.

@@ -272,8 +272,12 @@ void wMain::Event_Close() {
         // Saved as restored: the frame's position and the content's size, so the window does not
         // creep by its frame at every start.
         try {
-            mScreenSettings::sSavePrefs(QStringLiteral("wMain"), mContent->height(), mContent->width(), x(),
-                                        y(), slideTransparency->value());
+            mScreenSettings::sSavePrefs(QStringLiteral("wMain"),
+                                        {.height = mContent->height(),
+                                         .width = mContent->width(),
+                                         .left = x(),
+                                         .top = y(),
+                                         .transparency = slideTransparency->value()});
         } catch (const std::exception& e) {
             // Only the placement is lost: say so and close all the same.
             mCodebaseStd::sDisplayWarningMessage(kPlacementNotSaved + mCodebaseStd::EndOfLine +

@@ -122,8 +122,10 @@ void wGeneralSettings::CreateControls() {
 
 void wGeneralSettings::btnSave_Action() {
     try {
-        mGeneralSettings::sSavePrefs(flag(chkUpdateStartup), flag(chkUseSpeech), flag(chkUseScreenEffects),
-                                     flag(chk2ColourGrid));
+        mGeneralSettings::sSavePrefs({.updateAtStartup = flag(chkUpdateStartup),
+                                      .useSpeech = flag(chkUseSpeech),
+                                      .useScreenEffects = flag(chkUseScreenEffects),
+                                      .twoColourGrid = flag(chk2ColourGrid)});
     } catch (const std::exception& e) {
         // The values hold for this run; the user learns that they were not written.
         mCodebaseStd::sDisplayWarningMessage(kNotSaved + mCodebaseStd::EndOfLine + ErrorReport::kMessageLine +

@@ -229,8 +229,11 @@ void wHelp::sCloseWindow() {
 // The content's size and the frame's position, as the main window keeps its own; the transparency
 // is stored as opaque whatever the slider shows.
 void wHelp::sStorePlacement() {
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(pWindowName, mContent->height(), mContent->width(),
-                                                         x(), y(), 100);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(pWindowName, {.height = mContent->height(),
+                                                                       .width = mContent->width(),
+                                                                       .left = x(),
+                                                                       .top = y(),
+                                                                       .transparency = 100});
 }
 
 // ---- Controls ------------------------------------------------------------------------------

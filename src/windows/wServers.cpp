@@ -294,11 +294,13 @@ void wServers::pilWrite_ButtonAction() {
         mCodebaseStd::sDisplayInformationMessage(kNoHost);
         return;
     }
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
-        {edtDescription->text(),
-         edtType->text(),
-         {edtIPAddress->text(), edtPort->text(), edtDBName->text(), edtUserName->text(),
-          edtPassword->text()}});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({.name = edtDescription->text(),
+                                                          .type = edtType->text(),
+                                                          .logon = {.host = edtIPAddress->text(),
+                                                                    .port = edtPort->text(),
+                                                                    .database = edtDBName->text(),
+                                                                    .user = edtUserName->text(),
+                                                                    .password = edtPassword->text()}});
     sBuildServersList();
     refillMainPopup();
 }

@@ -345,7 +345,7 @@ void TestLocalStore::windowPositionHandOver() {
     QFETCH(QList<int>, after);
     Store box;
     if (stored)
-        SQL_s_Cache_UpdateWindowPosition("wHelp", row[0], row[1], row[2], row[3], row[4]);
+        SQL_s_Cache_UpdateWindowPosition("wHelp", {row[0], row[1], row[2], row[3], row[4]});
     mCodeBaseGlv::SETpWinHeight(before[0]);
     mCodeBaseGlv::SETpWinWidth(before[1]);
     mCodeBaseGlv::SETpWinLeft(before[2]);
@@ -361,16 +361,16 @@ void TestLocalStore::windowPositionHandOver() {
 
 void TestLocalStore::windowUpdateKeepsOneRow() {
     Store box;
-    SQL_s_Cache_UpdateWindowPosition("wHelp", 1, 2, 3, 4, 5);
-    SQL_s_Cache_UpdateWindowPosition("wHelp", 6, 7, 8, 9, 10);
+    SQL_s_Cache_UpdateWindowPosition("wHelp", {1, 2, 3, 4, 5});
+    SQL_s_Cache_UpdateWindowPosition("wHelp", {6, 7, 8, 9, 10});
     QCOMPARE(storeRows(box, "SELECT * FROM csh_win_main"), QStringList{"wHelp|6|7|8|9|10"});
 }
 
 void TestLocalStore::blankKeyRows() {
     Store box;
-    SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 1);
-    SQL_s_Cache_UpdateWindowPosition("Blank", 2, 2, 2, 2, 2);
-    SQL_s_Cache_UpdateWindowPosition("wHelp", 3, 3, 3, 3, 3);
+    SQL_s_Cache_UpdateWindowPosition("", {1, 1, 1, 1, 1});
+    SQL_s_Cache_UpdateWindowPosition("Blank", {2, 2, 2, 2, 2});
+    SQL_s_Cache_UpdateWindowPosition("wHelp", {3, 3, 3, 3, 3});
     SQL_s_Cache_DeleteWindowRecord("bLaNk");
     QCOMPARE(storeRows(box, "SELECT win_name FROM csh_win_main ORDER BY win_name"),
              QStringList({"Blank", "wHelp"}));
@@ -380,10 +380,10 @@ void TestLocalStore::blankKeyRows() {
 
 void TestLocalStore::fetchAllWindowSettingsRemovesEmptyKeys() {
     Store box;
-    SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 1);
+    SQL_s_Cache_UpdateWindowPosition("", {1, 1, 1, 1, 1});
     QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
-    SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 1);
-    SQL_s_Cache_UpdateWindowPosition("wHelp", 2, 3, 4, 5, 6);
+    SQL_s_Cache_UpdateWindowPosition("", {1, 1, 1, 1, 1});
+    SQL_s_Cache_UpdateWindowPosition("wHelp", {2, 3, 4, 5, 6});
     QCOMPARE(readAll(SQL_f_Cache_FetchAllWindowSettings()), QStringList{"wHelp|2|3|4|5|6"});
     QVERIFY(box.dialogs.entries.isEmpty());
 }
@@ -504,7 +504,7 @@ void TestLocalStore::missingTable() {
         SQL_s_Cache_FetchWindowPosition("wHelp");
         break;
     case 4:
-        SQL_s_Cache_UpdateWindowPosition("wHelp", 1, 1, 1, 1, 1);
+        SQL_s_Cache_UpdateWindowPosition("wHelp", {1, 1, 1, 1, 1});
         break;
     default:
         QVERIFY(!SQL_f_Cache_FetchSettingsRecord("x"));
@@ -533,7 +533,7 @@ void TestLocalStore::unreachableStoreWarnsWithNumber() {
         SQL_s_Cache_DeleteWindowRecord("w");
         break;
     case 6:
-        SQL_s_Cache_UpdateWindowPosition("w", 1, 1, 1, 1, 1);
+        SQL_s_Cache_UpdateWindowPosition("w", {1, 1, 1, 1, 1});
         break;
     case 7:
         QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());

@@ -149,7 +149,7 @@ void TestPreferences::screenSettingsMissingFileKeepsValues() {
 
 void TestPreferences::screenSettingsSaveWritesFiveLines() {
     testsupport::Sandbox box;
-    mScreenSettings::sSavePrefs("wMain", 600, 1024, -20, 130, 80);
+    mScreenSettings::sSavePrefs("wMain", {600, 1024, -20, 130, 80});
     QCOMPARE(
         box.readDataFile("Vemo_ScreenSettings.r10"),
         QByteArray("<pWinHeight>600</pWinHeight>\n<pWinWidth>1024</pWinWidth>\n<pWinLeft>-20</pWinLeft>\n"
@@ -201,7 +201,7 @@ void TestPreferences::generalSettingsMissingFileIsWritten() {
 
 void TestPreferences::generalSettingsSaveRoundTrip() {
     testsupport::Sandbox box;
-    mGeneralSettings::sSavePrefs("FALSE", "TRUE", "FALSE", "TRUE");
+    mGeneralSettings::sSavePrefs({"FALSE", "TRUE", "FALSE", "TRUE"});
     mGeneralSettings::sResetAll();
     mGeneralSettings::sLoadPrefs();
     QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("FALSE"));
@@ -234,7 +234,7 @@ void TestPreferences::saveIntoUnusableFolderThrows() {
     box.writeDataFile("blocker", "a regular file");
     platform::setDataFolder(box.dataFile("blocker") + "/sub");
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, mGeneralSettings::sLoadPrefs());
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, mScreenSettings::sSavePrefs("wMain", 1, 2, 3, 4, 5));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, mScreenSettings::sSavePrefs("wMain", {1, 2, 3, 4, 5}));
 }
 
 namespace {
@@ -265,9 +265,9 @@ void TestPreferences::saveOnAFullDiskKeepsTheFile() {
         testsupport::FullDisk full;
         try {
             if (file.startsWith("Vemo_Screen"))
-                mScreenSettings::sSavePrefs("wMain", 600, 1024, -20, 130, 80);
+                mScreenSettings::sSavePrefs("wMain", {600, 1024, -20, 130, 80});
             else
-                mGeneralSettings::sSavePrefs("TRUE", "TRUE", "", "");
+                mGeneralSettings::sSavePrefs({"TRUE", "TRUE", "", ""});
         } catch (const std::runtime_error& e) {
             error = QString::fromUtf8(e.what());
         }

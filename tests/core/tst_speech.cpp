@@ -31,7 +31,7 @@ class TestSpeech : public QObject {
 
 namespace {
 void setPreferences(const QString& speech, const QString& effects) {
-    mGeneralSettings::sSavePrefs("TRUE", speech, effects, "");
+    mGeneralSettings::sSavePrefs({"TRUE", speech, effects, ""});
 }
 } // namespace
 

@@ -50,8 +50,8 @@ class TestDetailWindow : public QObject {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         mCodeBaseGlv::SETpPlatform(platform);
         if (!stored.isEmpty())
-            mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wDetail", stored[0], stored[1], stored[2],
-                                                                 stored[3], stored[4]);
+            mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(
+                "wDetail", {stored[0], stored[1], stored[2], stored[3], stored[4]});
         QPointer<wDetail> window = wDetail::instance();
         QVERIFY(window->isVisible());
         QCOMPARE(window->size(), QSize(700, 500));

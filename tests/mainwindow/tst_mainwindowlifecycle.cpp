@@ -25,7 +25,7 @@
 
 namespace {
 void storePlacement(int height, int width, int left, int top, int transparency) {
-    mScreenSettings::sSavePrefs("wMain", height, width, left, top, transparency);
+    mScreenSettings::sSavePrefs("wMain", {height, width, left, top, transparency});
     mScreenSettings::sResetAll();
     mScreenSettings::sLoadPrefs();
 }
@@ -241,7 +241,7 @@ void TestMainWindowLifecycle::updateCheckAtStartupFlag() {
     LoopbackHttpServer server;
     const QByteArray before = qgetenv("VEMO_UPDATE_BASE");
     qputenv("VEMO_UPDATE_BASE", server.base().toLatin1());
-    mGeneralSettings::sSavePrefs(flag, "FALSE", "", "");
+    mGeneralSettings::sSavePrefs({flag, "FALSE", "", ""});
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     wMain* w = wMain::instance();
     w->timCheckUpdates_Action();

@@ -290,7 +290,7 @@ void TestMenuCommands::websiteFollowsTheMailDomain() {
 
 void TestMenuCommands::updateCheckAtStartIsSilent() {
     Fixture f;
-    mGeneralSettings::sSavePrefs("TRUE", "FALSE", "FALSE", "FALSE");
+    mGeneralSettings::sSavePrefs({"TRUE", "FALSE", "FALSE", "FALSE"});
     f.w->timCheckUpdates_Action();
     QCOMPARE(f.box.dialogs.entries.size(), 0);
     f.w->FileCheckForUpdates()->trigger();

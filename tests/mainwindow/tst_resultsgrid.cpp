@@ -99,7 +99,7 @@ void TestResultsGrid::twoColourRows() {
     QFETCH(bool, tinted);
     Grid g({"Row", "A"}, {{"1", "x"}, {"2", "y"}, {"3", "z"}});
     g.box.writeDataFile("Vemo_GeneralSettings.r10", QByteArray());
-    mGeneralSettings::sSavePrefs("TRUE", "FALSE", "", preference);
+    mGeneralSettings::sSavePrefs({"TRUE", "FALSE", "", preference});
     const QImage picture = ui(g.w).lstResults()->viewport()->grab().toImage();
     const QColor even(0xB2D5FF), odd(Qt::white);
     for (int row = 0; row < 3; ++row) {

@@ -146,7 +146,7 @@ class TestOracleConnect : public QObject {
         QFETCH(QString, speech);
         QFETCH(QStringList, lists);
         testsupport::SpeechRecorder voice;
-        mGeneralSettings::sSavePrefs("TRUE", speech, "", "");
+        mGeneralSettings::sSavePrefs({"TRUE", speech, "", ""});
         choose(fetchChoice);
         wMain* w = wMain::instance();
         ui(w).lstColumns()->AddRow("kept");

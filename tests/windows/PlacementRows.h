@@ -42,8 +42,8 @@ inline int rowCount() {
 }
 
 inline void store(const QString& key, const Row& row) {
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(key, row.height, row.width, row.left, row.top,
-                                                         row.transparency);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(
+        key, {row.height, row.width, row.left, row.top, row.transparency});
 }
 
 } // namespace placementrows

@@ -43,7 +43,7 @@ struct Fixture {
             all[i]->setChecked(on[i]);
     }
     void writeBothFiles() const {
-        mGeneralSettings::sSavePrefs("TRUE", "TRUE", "", "");
+        mGeneralSettings::sSavePrefs({"TRUE", "TRUE", "", ""});
         box.writeDataFile(kScreen, "<pWinHeight>625</pWinHeight>\n");
     }
 };
@@ -102,7 +102,7 @@ void TestPreferencesWindow::boxesShowPreferences() {
     QFETCH(QStringList, values);
     QFETCH(QList<bool>, boxes);
     Fixture f;
-    mGeneralSettings::sSavePrefs(values[0], values[1], values[2], values[3]);
+    mGeneralSettings::sSavePrefs({values[0], values[1], values[2], values[3]});
     f.open();
     QCOMPARE(f.boxes(), boxes);
 }
@@ -124,7 +124,7 @@ void TestPreferencesWindow::saveWritesTrueAndFalse() {
     QFETCH(QList<bool>, boxes);
     QFETCH(QStringList, values);
     Fixture f;
-    mGeneralSettings::sSavePrefs("TRUE", "TRUE", "", "");
+    mGeneralSettings::sSavePrefs({"TRUE", "TRUE", "", ""});
     f.open();
     f.setBoxes(boxes);
     f.w->btnSave->click();
@@ -138,7 +138,7 @@ void TestPreferencesWindow::saveWritesTrueAndFalse() {
 
 void TestPreferencesWindow::cancelKeepsPreferences() {
     Fixture f;
-    mGeneralSettings::sSavePrefs("TRUE", "FALSE", "TRUE", "FALSE");
+    mGeneralSettings::sSavePrefs({"TRUE", "FALSE", "TRUE", "FALSE"});
     const QByteArray file = f.box.readDataFile(kGeneral);
     f.open();
     f.setBoxes({false, true, false, true});
@@ -186,7 +186,7 @@ void TestPreferencesWindow::deleteWithFilesMissingGivesSameMessage() {
 void TestPreferencesWindow::deleteInProgramFolderNamesNoFolder() {
     Fixture f;
     platform::setDataFolder(f.box.programFolder());
-    mGeneralSettings::sSavePrefs("TRUE", "TRUE", "", "");
+    mGeneralSettings::sSavePrefs({"TRUE", "TRUE", "", ""});
     f.open();
     f.w->btnDelPrefs->click();
     QTRY_VERIFY(!f.w);

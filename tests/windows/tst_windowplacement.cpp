@@ -23,7 +23,6 @@
 #include <limits>
 
 using mWindowPlacement::Form;
-using mWindowPlacement::HandOver;
 
 namespace {
 const QRect kScreen(0, 0, 1920, 1080);
@@ -156,7 +155,7 @@ void TestWindowPlacement::bounds() {
     QFETCH(int, transparency);
     QFETCH(QList<QRect>, screens);
     QFETCH(QMargins, margins);
-    const HandOver values{handOver[0], handOver[1], handOver[2], handOver[3], handOver[4]};
+    const StoredPlacement values{handOver[0], handOver[1], handOver[2], handOver[3], handOver[4]};
     const auto placement = mWindowPlacement::fPlacement(values, form ? Form::Full : Form::Short, design,
                                                         minimum, screens, margins);
     QCOMPARE(placement.frame, frame);
@@ -239,8 +238,8 @@ void TestWindowPlacement::windowsByPlatformCode() {
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     mCodeBaseGlv::SETpPlatform(platform);
     if (!stored.isEmpty())
-        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(key, stored[0], stored[1], stored[2], stored[3],
-                                                             stored[4]);
+        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(
+            key, {stored[0], stored[1], stored[2], stored[3], stored[4]});
     QPointer<QWidget> window = openWindow(key);
     QVERIFY(window->isVisible());
     if (restored) {
@@ -269,7 +268,7 @@ void TestWindowPlacement::windowWithoutRowOpensAtItsDesignPlace() {
     testsupport::Sandbox box;
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     mCodeBaseGlv::SETpPlatform("L");
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wServers", 700, 900, 300, 200, 40);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wServers", {700, 900, 300, 200, 40});
     QPointer<QWidget> servers = wServers::instance();
     QCOMPARE(QRect(servers->pos(), servers->size()), QRect(300, 200, 900, 700));
     QCOMPARE(qRound(servers->windowOpacity() * 100), 40);

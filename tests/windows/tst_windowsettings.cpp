@@ -88,9 +88,9 @@ void TestWindowSettings::emptyStoreGivesEmptyListWithHeadings() {
 
 void TestWindowSettings::listsEveryStoredPlacement() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wHelp", 314, 461, 100, 140, 100);
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wServers", 323, 800, -40, 60, 55);
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("", 1, 2, 3, 4, 5);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wHelp", {314, 461, 100, 140, 100});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wServers", {323, 800, -40, 60, 55});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("", {1, 2, 3, 4, 5});
     wViewWinSettings* w = f.open();
     QCOMPARE(f.listRows(), QStringList({"wHelp|314|461|100|140|100", "wServers|323|800|-40|60|55"}));
     // A row without a key never shows; the fill deleted it.
@@ -100,8 +100,8 @@ void TestWindowSettings::listsEveryStoredPlacement() {
 
 void TestWindowSettings::deleteRemovesSelectedPlacement() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wHelp", 314, 461, 100, 140, 100);
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wAbout", 176, 300, 100, 140, 100);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wHelp", {314, 461, 100, 140, 100});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wAbout", {176, 300, 100, 140, 100});
     wViewWinSettings* w = f.open();
     f.select("wHelp");
     QVERIFY(w->btnDelete->isEnabled());
@@ -118,7 +118,7 @@ void TestWindowSettings::deleteRemovesSelectedPlacement() {
 
 void TestWindowSettings::blankKeyDeletesRowsWithoutKey() {
     Fixture f;
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("Blank", 1, 1, 1, 1, 1);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("Blank", {1, 1, 1, 1, 1});
     wViewWinSettings* w = f.open();
     f.select("Blank");
     w->btnDelete->click();
@@ -148,8 +148,8 @@ void TestWindowSettings::sliderSetsAndStoresOwnTransparency() {
         Fixture f;
         mCodeBaseGlv::SETpPlatform(platform);
         if (stored >= 0)
-            mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wIViewWinSettings", 272, 568, 100, 140,
-                                                                 stored);
+            mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition("wIViewWinSettings",
+                                                                 {272, 568, 100, 140, stored});
         wViewWinSettings* w = f.open();
         QCOMPARE(w->slideTransparency->value(), opensWith);
         QCOMPARE(qRound(w->windowOpacity() * 100), opensWith);

@@ -524,9 +524,8 @@ void sFetchTriggerDataAndMetaData(const QString& name, const QString& owner) {
                 mCodeBaseSQL_Oracle::fFetchTriggerMetaData, name, owner);
 }
 
-void sFetchColumnData(const QString& columnName, const QString& tableName, const QString& owner) {
-    fetchDetail("sFetchColumnData", mCodeBaseSQL_Oracle::fFetchColumnDetail(columnName, tableName, owner), {},
-                kColumnMetaData);
+void sFetchColumnData(const mCodeBaseSQL_Oracle::ColumnOfTable& column) {
+    fetchDetail("sFetchColumnData", mCodeBaseSQL_Oracle::fFetchColumnDetail(column), {}, kColumnMetaData);
 }
 
 // ---- Execution ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/SessionTask.h"
+#include "sessions/mCodeBaseSQL_Oracle.h"
 
 #include <QString>
 
@@ -45,7 +46,7 @@ void sFetchSequenceDataAndMetaData(const QString& name, const QString& owner);
 void sFetchIndexDataAndMetaData(const QString& name, const QString& owner);
 void sFetchViewDataAndMetaData(const QString& name, const QString& owner);
 void sFetchTriggerDataAndMetaData(const QString& name, const QString& owner);
-void sFetchColumnData(const QString& columnName, const QString& tableName, const QString& owner);
+void sFetchColumnData(const mCodeBaseSQL_Oracle::ColumnOfTable& column);
 
 void sExecute0Controller(bool explain);
 void sExecute1Script(const SessionTask::Guard& guard, const QString& statement);

@@ -612,7 +612,7 @@ void wMain::lstIndexes_DoubleClick() {
 void wMain::lstColumns_DoubleClick() {
     const QString column = lstColumns->Text();
     if (!column.isEmpty())
-        mCodeBaseStd_Oracle::sFetchColumnData(column, pTableName, pTableOwner);
+        mCodeBaseStd_Oracle::sFetchColumnData({.column = column, .table = pTableName, .owner = pTableOwner});
 }
 
 void wMain::rbFetch_Action(int index) {

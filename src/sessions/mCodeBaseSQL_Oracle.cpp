@@ -267,20 +267,19 @@ ResultSet SQL_f_Oracle_FetchTriggerMetaData(const QString& name, const QString& 
     return selectHere(fFetchTriggerMetaData(name, owner));
 }
 
-Sql fFetchColumnDetail(const QString& columnName, const QString& tableName, const QString& owner) {
+Sql fFetchColumnDetail(const ColumnOfTable& column) {
     return NamedSql()
         .text(QStringLiteral("SELECT * FROM all_tab_columns WHERE column_name = "))
-        .name(columnName)
+        .name(column.column)
         .text(QStringLiteral(" AND table_name = "))
-        .name(tableName)
+        .name(column.table)
         .text(QStringLiteral(" AND owner = "))
-        .owner(owner)
+        .owner(column.owner)
         .as("SQL_f_Oracle_FetchColumnDetail");
 }
 
-ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QString& tableName,
-                                         const QString& owner) {
-    return selectHere(fFetchColumnDetail(columnName, tableName, owner));
+ResultSet SQL_f_Oracle_FetchColumnDetail(const ColumnOfTable& column) {
+    return selectHere(fFetchColumnDetail(column));
 }
 
 ResultSet SQL_f_Oracle_Query(const QString& sql) {

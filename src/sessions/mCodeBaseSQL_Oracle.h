@@ -52,7 +52,13 @@ Sql fFetchViewDetail(const QString& name, const QString& owner);
 Sql fFetchViewMetaData(const QString& name, const QString& owner);
 Sql fFetchTriggerDetail(const QString& name, const QString& owner);
 Sql fFetchTriggerMetaData(const QString& name, const QString& owner);
-Sql fFetchColumnDetail(const QString& columnName, const QString& tableName, const QString& owner);
+// A table's column, with the table's owner (empty for the session's own table).
+struct ColumnOfTable {
+    QString column;
+    QString table;
+    QString owner;
+};
+Sql fFetchColumnDetail(const ColumnOfTable& column);
 
 // The routines whole, on the calling thread (while no work runs on the session):
 
@@ -77,11 +83,10 @@ ResultSet SQL_f_Oracle_FetchViewDetail(const QString& name, const QString& owner
 ResultSet SQL_f_Oracle_FetchViewMetaData(const QString& name, const QString& owner);
 ResultSet SQL_f_Oracle_FetchTriggerDetail(const QString& name, const QString& owner);
 ResultSet SQL_f_Oracle_FetchTriggerMetaData(const QString& name, const QString& owner);
-ResultSet SQL_f_Oracle_FetchColumnDetail(const QString& columnName, const QString& tableName,
-                                         const QString& owner);
+ResultSet SQL_f_Oracle_FetchColumnDetail(const ColumnOfTable& column);
 
-// The user's query, as typed: nullptr without a message of its own. The user's statement: 0 run, -1 failed (after a
-// warning). Both run only on an open session: the execute flow checks before it starts, so a closed
+// The user's query, as typed: nullptr without a message of its own. The user's statement: 0 run, -1 failed
+// (after a warning). Both run only on an open session: the execute flow checks before it starts, so a closed
 // one here was lost on the way (and has said so); nothing is run then.
 ResultSet SQL_f_Oracle_Query(const QString& sql);
 int SQL_f_Oracle_Command(const QString& sql);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/DatabaseKind.h"
 #include "mainwindow/SessionView.h"
+#include "mainwindow/SidebarTasks.h"
 #include "windows/MenuItemAccessors.h"
 
 #include <QMainWindow>
@@ -193,13 +195,13 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
 
     // The menu commands the window handles (the Edit items and Quit are the framework's); each
     // returns true, the command handled.
-    bool _TovPreferences_Action();
-    bool _FileCheckForUpdates_Action();
-    bool _HelpSendFeedback_Action();
-    bool _HelpVisitOurWebsite_Action();
-    bool _HelpAboutVemo_Action();
-    bool _HelpVemoHelp_Action();
-    bool _EnvironmentViewWindowSettings_Action();
+    bool TovPreferences_Action();
+    bool FileCheckForUpdates_Action();
+    bool HelpSendFeedback_Action();
+    bool HelpVisitOurWebsite_Action();
+    bool HelpAboutVemo_Action();
+    bool HelpVemoHelp_Action();
+    bool EnvironmentViewWindowSettings_Action();
     // The product's web site: the maker's domain (the mail domain's setting) over https.
     static QUrl fWebsiteAddress();
 
@@ -225,11 +227,21 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     void setLamp(Lamp state);
     bool lampIsRed() const { return mLamp == Lamp::NotConnected; }
     void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
-    // The session flows' view of the window: the status line, the busy bar, the lamp.
+    // The session flows' view of the window.
     void showStatus(const QString& text) override;
+    void addToStatus(const QString& note) override;
     void showBusy(bool busy) override;
     void showConnected(bool connected) override { setLamp(connected ? Lamp::Connected : Lamp::NotConnected); }
     bool connectedShown() const override { return !lampIsRed(); }
+    platform::ListBox* resultsGrid() override;
+    void showResultText(const QString& text) override;
+    void showQueryTab(QueryTab tab) override;
+    platform::ListBox* catalogueList(CatalogueList list) override;
+    QueryText queryText() const override;
+    FetchChoice fetchChoice() const override;
+    ServerLogon serverLogon() const override;
+    // Shows the page panel at that page.
+    void showPage(MainPage page);
     // No context menu over the toolbar or the drawer: the toolbar and the drawer stay for the whole run.
     QMenu* createPopupMenu() override { return nullptr; }
 
@@ -241,8 +253,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     wMain();
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
+    void CreateControls0();
+    void CreateControls1();
     void Event_Open();
     void Event_Close();
     void AddMenuHandlers();
@@ -251,6 +263,10 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     void connectObjectBrowser();
     // Shows the sidebar row of the current kind as chosen again, after a change was called off.
     void sRestoreChosenRow();
+    void setFetchChoice(FetchChoice choice);
+    // The query page shows.
+    bool onQueryPage() const;
+    bool currentKindIs(DatabaseKind kind) const;
 
     QWidget* mContent = nullptr;
     QString pWindowName = QStringLiteral("wIMain");
@@ -258,6 +274,6 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     QString pTableOwner;
     QString pCurrentDBType;
     Lamp mLamp = Lamp::NotConnected;
-    std::weak_ptr<SourceListRow> mChosenRow; // the sidebar row of the current kind
-    int mFetchChoiceBeforeClick = 0;         // rbFetch's choice as a click on it began
+    std::weak_ptr<SourceListRow> mChosenRow;                 // the sidebar row of the current kind
+    FetchChoice mFetchChoiceBeforeClick = FetchChoice::User; // rbFetch's choice as a click on it began
 };

@@ -1,4 +1,5 @@
 #include "core/Vemo.h"
+#include "core/mProgramInfo.h"
 #include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
@@ -24,7 +25,7 @@ struct Options {
                                QStringLiteral("folder")};
 
     Options() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
-        parser.setApplicationDescription(QStringLiteral("Vemo: Database Query and Maintenance Tool"));
+        parser.setApplicationDescription(mProgramInfo::kDescription);
         parser.addOption(dataDir);
     }
 };

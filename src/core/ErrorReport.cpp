@@ -7,7 +7,7 @@
 namespace ErrorReport {
 
 QString fCodeAndMessage(int code, const QString& message) {
-    return "Code: " + QString::number(code) + mCodebaseStd::EndOfLine + "Message: " + message;
+    return "Code: " + QString::number(code) + mCodebaseStd::EndOfLine + kMessageLine + message;
 }
 
 QString fReasonLine(int code, const QString& message) {

@@ -5,6 +5,9 @@
 // How the program words an engine's refusal in its messages.
 namespace ErrorReport {
 
+// "Message: ": the label of the line that gives a failure's text.
+inline const QString kMessageLine = QStringLiteral("Message: ");
+
 // "Code: " + the code + line end + "Message: " + the message: the two lines that follow the first
 // line of a warning about a database error.
 QString fCodeAndMessage(int code, const QString& message);

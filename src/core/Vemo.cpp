@@ -1,5 +1,6 @@
 #include "core/Vemo.h"
 
+#include "core/ErrorReport.h"
 #include "core/FileTypes.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -19,7 +20,6 @@
 
 namespace {
 const QString kFileLine = QStringLiteral("File: ");
-const QString kMessageLine = QStringLiteral("Message: ");
 const QString kLookedForLine = QStringLiteral("Looked For: ");
 const QString kIsAFolder = QStringLiteral("It is a folder, not a file.");
 } // namespace
@@ -98,7 +98,8 @@ bool Vemo::fKeywordsFileReadable() {
         return true;
     QStringList lines{mCodebaseStd::kKeywordsErrorText};
     if (info.exists()) {
-        lines << kFileLine + path << kMessageLine + (info.isDir() ? kIsAFolder : file.errorString());
+        lines << kFileLine + path
+              << ErrorReport::kMessageLine + (info.isDir() ? kIsAFolder : file.errorString());
     } else {
         for (const QString& folder : platform::programFolderCandidates())
             lines << kLookedForLine + QDir(folder).filePath(name);

@@ -37,7 +37,7 @@ DatabasePtr connectForOperation(int number, Shape shape) {
 }
 
 void warnInvalidSql(const char* messageName) {
-    mCodebaseStd::sDisplayWarningMessage("Invalid SQL ..." + mCodebaseStd::EndOfLine + messageName);
+    mCodebaseStd::sDisplayWarningMessage(mCodebaseStd::kInvalidSql + mCodebaseStd::EndOfLine + messageName);
 }
 
 // A write that failed is undone and reported, so the store keeps what it held.

@@ -145,6 +145,13 @@ void sSpeakText(const QString& text) {
     thread->start(kSpeechPriority);
 }
 
+void sSpeakOnRequest(const QString& text) {
+    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("L"))
+        sDisplayWarningMessage(QStringLiteral("Sorry: Speech is Not Supported on Linux ..."));
+    else
+        sSpeakText(text);
+}
+
 void sSpeakText_IfSet(const QString& text) {
     if (sameText(mGeneralSettings::GETpUseSpeech(), QStringLiteral("TRUE")))
         sSpeakText(text);

@@ -15,9 +15,14 @@ namespace mCodebaseStd {
 
 // The line end that joins the lines of the program's messages and files.
 inline const QString EndOfLine = QStringLiteral("\n");
+// "WARNING: ": the heading line of the warnings the program words itself.
+inline const QString kWarningLine = QStringLiteral("WARNING: ");
+// "Invalid SQL ...": the first line of the warning of an SQL routine that failed, in the local
+// store and in both engines' sessions.
+inline const QString kInvalidSql = QStringLiteral("Invalid SQL ...");
 // What a keywords file that cannot be read shows, at start-up and from the loader.
 inline const QString kKeywordsErrorText =
-    "WARNING: " + EndOfLine + "An Error Occurred Loading the Keywords File ...";
+    kWarningLine + EndOfLine + "An Error Occurred Loading the Keywords File ...";
 
 void sSetFileNameConstants();
 void sSetPlatformVariable();
@@ -43,6 +48,9 @@ QString fPleaseContactLine();
 
 // Reads the text aloud without waiting for it; texts are spoken one after the other, in order.
 void sSpeakText(const QString& text);
+// The Speak buttons: reads the text aloud, or on Linux, where speech is not offered, says so
+// ("Sorry: Speech is Not Supported on Linux ...").
+void sSpeakOnRequest(const QString& text);
 // As sSpeakText, only when the user has speech switched on.
 void sSpeakText_IfSet(const QString& text);
 // Plays "Flip", "Cube" or "WarpFade" towards "Up", "Down", "Left" or "Right" on the window for the

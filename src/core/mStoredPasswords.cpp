@@ -9,12 +9,16 @@
 
 namespace mStoredPasswords {
 
+namespace {
+const QString kNoKeyring = QStringLiteral("Warning:  Could Not Reach the Desktop Keyring ...");
+} // namespace
+
 const QString kNoKeyringMessage =
-    "Warning:  Could Not Reach the Desktop Keyring ..." + mCodebaseStd::EndOfLine +
+    kNoKeyring + mCodebaseStd::EndOfLine +
     "Passwords of stored servers will be remembered until Vemo closes, not after.";
 
 const QString kLeftInStoreMessage =
-    "Warning:  Could Not Reach the Desktop Keyring ..." + mCodebaseStd::EndOfLine +
+    kNoKeyring + mCodebaseStd::EndOfLine +
     "A password kept in the local store stays there until the keyring answers.";
 
 namespace {

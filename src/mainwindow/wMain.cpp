@@ -823,11 +823,7 @@ void wMain::tbMain1_Action(const QString& itemName) {
     if (itemName == "tooSpeak") {
         if (!onQueryPage())
             return;
-        if (mCodeBaseGlv::GETpPlatform() == "L")
-            mCodebaseStd::sDisplayWarningMessage(
-                QStringLiteral("Sorry: Speech is Not Supported on Linux ..."));
-        else
-            mCodebaseStd::sSpeakText(edtQuery->toPlainText());
+        mCodebaseStd::sSpeakOnRequest(edtQuery->toPlainText());
     } else if (itemName == "tooSupport") {
         mCodebaseStd::sEmailSupport();
     } else if (itemName == "tooZoom") {
@@ -924,8 +920,8 @@ QString wMain::fReadDroppedFile(const QString& path) {
         problem = QStringLiteral("The File Does Not Hold Text ...");
     }
     platform::dialogs().message(platform::MessageIcon::Plain, QString(),
-                                "WARNING: " + mCodebaseStd::EndOfLine + problem + mCodebaseStd::EndOfLine +
-                                    path);
+                                mCodebaseStd::kWarningLine + mCodebaseStd::EndOfLine + problem +
+                                    mCodebaseStd::EndOfLine + path);
     return QString();
 }
 

@@ -6,6 +6,7 @@
 #include "controls/PillButton.h"
 #include "controls/SourceList.h"
 #include "controls/SourceListScroller.h"
+#include "core/mProgramInfo.h"
 #include "mainwindow/tbMain.h"
 #include "platform/BevelButton.h"
 #include "platform/Controls.h"
@@ -265,8 +266,7 @@ void wMain::CreateControls0() {
     qlistMain->setFont(QStringLiteral("SmallSystem"));
     qlistMain->setTextSize(0);
 
-    sttInfo = make(new QLabel("Vemo: Database Query and Maintenance Tool"), "sttInfo", window, 296, 582, 569,
-                   20, LRB);
+    sttInfo = make(new QLabel(mProgramInfo::kDescription), "sttInfo", window, 296, 582, 569, 20, LRB);
     QFont bold = sttInfo->font();
     bold.setBold(true);
     sttInfo->setFont(bold);

@@ -5,7 +5,7 @@
 
 namespace SessionMessages {
 
-const QString kInvalidSqlPrefix = "Invalid SQL ..." + mCodebaseStd::EndOfLine;
+const QString kInvalidSqlPrefix = mCodebaseStd::kInvalidSql + mCodebaseStd::EndOfLine;
 const QString kInvalidStatementMessage = kInvalidSqlPrefix + "The SQL Statement Was Invalid ...";
 const QString kNotConnected = QStringLiteral("You are Not Connected to the Database ...");
 

@@ -1,5 +1,6 @@
 #include "windows/wGeneralSettings.h"
 
+#include "core/ErrorReport.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
@@ -41,7 +42,7 @@ QString deleteFile(const QString& path) {
     QFile file(path);
     if (!file.exists() || file.remove())
         return QString();
-    return path + mCodebaseStd::EndOfLine + "Message: " + file.errorString();
+    return path + mCodebaseStd::EndOfLine + ErrorReport::kMessageLine + file.errorString();
 }
 } // namespace
 
@@ -125,8 +126,8 @@ void wGeneralSettings::btnSave_Action() {
                                      flag(chk2ColourGrid));
     } catch (const std::exception& e) {
         // The values hold for this run; the user learns that they were not written.
-        mCodebaseStd::sDisplayWarningMessage(kNotSaved + mCodebaseStd::EndOfLine +
-                                             "Message: " + QString::fromStdString(e.what()));
+        mCodebaseStd::sDisplayWarningMessage(kNotSaved + mCodebaseStd::EndOfLine + ErrorReport::kMessageLine +
+                                             QString::fromStdString(e.what()));
     }
     close();
 }

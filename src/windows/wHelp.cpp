@@ -38,7 +38,6 @@ const QString kTitle = QStringLiteral("Help");
 const QString kGroupCaption = QStringLiteral("Vemo Help System");
 const QString kPrompt = QStringLiteral("Please select a Help Topic from the Menu above ...");
 const QString kNothingToPrint = QStringLiteral("There is Nothing to Print ...");
-const QString kNoSpeechOnLinux = QStringLiteral("Sorry: Speech is Not Supported on Linux ...");
 const QString kPrintFailed = QStringLiteral("The Help Text Could Not Be Printed ...");
 const QString kPrintDocumentName = QStringLiteral("Vemo Help");
 
@@ -292,10 +291,7 @@ void wHelp::hRemove() {
 // ---- Speech and printing -------------------------------------------------------------------
 
 void wHelp::sSpeak() {
-    if (mCodeBaseGlv::GETpPlatform() == QLatin1String("L"))
-        mCodebaseStd::sDisplayWarningMessage(kNoSpeechOnLinux);
-    else
-        mCodebaseStd::sSpeakText(edtHelpText->toPlainText());
+    mCodebaseStd::sSpeakOnRequest(edtHelpText->toPlainText());
 }
 
 void wHelp::sPrint() {

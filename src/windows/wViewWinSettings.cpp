@@ -16,6 +16,7 @@
 namespace {
 platform::SingleWindow<wViewWinSettings> gWindow;
 
+const QString kCaption = QStringLiteral("Window Settings");
 constexpr platform::Locks kAllSides =
     platform::LockLeft | platform::LockTop | platform::LockRight | platform::LockBottom;
 constexpr platform::Locks kRightBottom = platform::LockRight | platform::LockBottom;
@@ -46,12 +47,12 @@ wViewWinSettings::wViewWinSettings()
 wViewWinSettings::~wViewWinSettings() = default;
 
 void wViewWinSettings::Layout() {
-    sFrame(QStringLiteral("Window Settings"), Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint,
-           {kDesignWidth, kDesignHeight}, {kDesignWidth, kDesignHeight});
+    sFrame(kCaption, Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint, {kDesignWidth, kDesignHeight},
+           {kDesignWidth, kDesignHeight});
 }
 
 void wViewWinSettings::CreateControls() {
-    grpBox1 = new QGroupBox(QStringLiteral("Window Settings"), this);
+    grpBox1 = new QGroupBox(kCaption, this);
     grpBox1->setObjectName(QStringLiteral("grpBox1"));
     grpBox1->setFont(platform::smallSystemFont());
     platform::placeLocked(grpBox1, QRect(20, 14, 528, 213), kAllSides);

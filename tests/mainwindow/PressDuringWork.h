@@ -3,6 +3,7 @@
 // What the user presses while a session works, for the tests that check it is refused: the
 // buttons of the window, a change of kind (to `otherKind`) or of task (within `ownKind`), a click on
 // the overview's table list, the "All" choice.
+#include "MainControls.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
 
@@ -30,7 +31,7 @@ inline void press(wMain* w, const QString& action, const QString& ownKind, const
     else if (action == "table click")
         tables->setListIndex(0);
     else if (action == "All")
-        w->radio("rbFetch", 1)->click();
+        testsupport::radio(w, "rbFetch", 1)->click();
     else
         QFAIL(qPrintable("no such action: " + action));
 }

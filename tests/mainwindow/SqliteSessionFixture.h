@@ -2,6 +2,7 @@
 
 // What the tests of the SQLite session share: a temporary database file with a small schema, the
 // main window on the SQLite overview, and readers of the grid, the lists and the SQL history.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "core/mCodeBaseRdb_Cache.h"
@@ -47,13 +48,13 @@ struct SqliteFixture {
         delete wSQLHistory::existing();
     }
     void connectTo(const QString& path) {
-        w->edtIPAddress->setText(path);
+        ui(w).edtIPAddress()->setText(path);
         mCodeBaseStd_SQLite::sConnect();
         testsupport::waitForWork();
     }
     void runQuery(const QString& text) {
         w->sListSelected("SQLite", "Query the Database", 1);
-        w->edtQuery->setPlainText(text);
+        ui(w).edtQuery()->setPlainText(text);
         w->pilExecute_ButtonAction();
         testsupport::waitForWork();
     }

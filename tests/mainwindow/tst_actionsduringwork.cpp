@@ -1,6 +1,7 @@
 // Work in progress is never cut from under the user: while the SQLite session fills the grid, runs
 // a script or waits for another program's lock, every action that would start more work on it or
 // end it is refused, and the work ends as it would have alone. Closing the window stops the work.
+#include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
 #include "PressDuringWork.h"
@@ -36,7 +37,7 @@ void makeBigTable(const QString& file) {
 
 // Presses what the user presses while the work runs.
 void act(SqliteFixture& s, const QString& action) {
-    worktest::press(s.w, action, "SQLite", "Oracle 9i/10g/11g", s.w->lstTables2);
+    worktest::press(s.w, action, "SQLite", "Oracle 9i/10g/11g", ui(s.w).lstTables2());
 }
 
 } // namespace
@@ -65,8 +66,8 @@ void TestActionsDuringWork::actionsAreRefused() {
     makeBigTable(s.file);
     s.connectTo(s.file);
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
-    s.w->lstTables2->setListIndex(-1);
-    s.w->lstColumns2->DeleteAllRows();
+    ui(s.w).lstTables2()->setListIndex(-1);
+    ui(s.w).lstColumns2()->DeleteAllRows();
     // A change that stays uncommitted, to see that nothing commits or rolls it back (but for the
     // lock wait, where another program must take the file first).
     const bool pending = work != "lock wait";
@@ -85,12 +86,12 @@ void TestActionsDuringWork::actionsAreRefused() {
     const QString text = work == "fill"     ? "select * from big"
                          : work == "script" ? "insert into t values (5, 'e', null); select count(*) from big"
                                             : "select * from big";
-    s.w->edtQuery->setPlainText(text);
+    ui(s.w).edtQuery()->setPlainText(text);
     s.w->pilExecute_ButtonAction();
     // The work is under way (its end cannot show before the event loop runs again).
-    QVERIFY(!s.w->proBar1->isHidden());
+    QVERIFY(!ui(s.w).proBar1()->isHidden());
     if (work == "lock wait")
-        s.w->edtQuery->setPlainText("select count(*) from t");
+        ui(s.w).edtQuery()->setPlainText("select count(*) from t");
     act(s, action);
     if (work == "lock wait")
         QTimer::singleShot(300, [&other] { other.execute("ROLLBACK"); });
@@ -99,17 +100,18 @@ void TestActionsDuringWork::actionsAreRefused() {
     // Nothing was asked, closed, committed or rolled back; the work ended as it would have alone.
     QCOMPARE(s.box.dialogs.entries.size(), 0);
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
-    QCOMPARE(s.w->dbStat1->FillColor(), QColor(0x66FF66));
+    QCOMPARE(ui(s.w).dbStat1()->FillColor(), QColor(0x66FF66));
     QCOMPARE(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges(), pending);
     QCOMPARE(s.w->GETpCurrentDBType(), QString("SQLite"));
-    QCOMPARE(s.w->lstColumns2->ListCount(), 0);
+    QCOMPARE(ui(s.w).lstColumns2()->ListCount(), 0);
     if (work == "script")
-        QCOMPARE(s.w->sttInfo->text(), QString("All Commands Executed Successfully ..."));
+        QCOMPARE(ui(s.w).sttInfo()->text(), QString("All Commands Executed Successfully ..."));
     else
-        QVERIFY2(s.w->sttInfo->text().startsWith("Query Complete ...  Rows:  " + QString::number(kBigRows)),
-                 qPrintable(s.w->sttInfo->text()));
+        QVERIFY2(
+            ui(s.w).sttInfo()->text().startsWith("Query Complete ...  Rows:  " + QString::number(kBigRows)),
+            qPrintable(ui(s.w).sttInfo()->text()));
     if (work != "script")
-        QCOMPARE(s.w->lstResults->ListCount(), kBigRows);
+        QCOMPARE(ui(s.w).lstResults()->ListCount(), kBigRows);
 }
 
 // Closing the window while the grid fills stops the fill at once; the question about the uncommitted
@@ -121,7 +123,7 @@ void TestActionsDuringWork::closingTheWindowStopsAFill() {
     s.runQuery("insert into t values (4, 'd', null)");
     s.box.dialogs.clear();
     s.box.dialogs.choices = {1}; // Roll Back
-    s.w->edtQuery->setPlainText("select a.id from big a, big b");
+    ui(s.w).edtQuery()->setPlainText("select a.id from big a, big b");
     s.w->pilExecute_ButtonAction();
     QVERIFY(SqliteSession::current().runner().busy());
     QVERIFY(s.w->close());

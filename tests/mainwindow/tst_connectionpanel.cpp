@@ -1,5 +1,6 @@
 // The server box's Connect and Disconnect buttons: which connect flow Connect starts on each page,
 // also before anything was chosen in the sidebar.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "controls/PillButton.h"
@@ -32,7 +33,7 @@ struct Panel {
         const QString file = box.dataFile("routing.db");
         QFile empty(file);
         QVERIFY(empty.open(QIODevice::WriteOnly));
-        w->edtIPAddress->setText(file);
+        ui(w).edtIPAddress()->setText(file);
         box.dialogs.clear();
     }
     ~Panel() {
@@ -41,12 +42,12 @@ struct Panel {
         delete w;
     }
     void showPage(int page, const QString& kind) {
-        w->pagPanel1->setCurrentIndex(page);
-        w->pagPanel1->show();
+        ui(w).pagPanel1()->setCurrentIndex(page);
+        ui(w).pagPanel1()->show();
         w->SETpCurrentDBType(kind);
     }
     void pressConnect() {
-        QTest::mouseClick(w->pilConnect, Qt::LeftButton, {}, QPoint(50, 9));
+        QTest::mouseClick(ui(w).pilConnect(), Qt::LeftButton, {}, QPoint(50, 9));
         testsupport::waitForWork();
         QCoreApplication::processEvents();
     }
@@ -95,7 +96,7 @@ void TestConnectionPanel::connectRouting() {
     QFETCH(QString, flow);
     Panel p;
     p.showPage(page, kind);
-    p.w->pagPanel1->setVisible(pageShown);
+    ui(p.w).pagPanel1()->setVisible(pageShown);
     p.pressConnect();
     testsupport::waitForWork();
     QCOMPARE(p.flowSeen(), flow);
@@ -109,7 +110,7 @@ void TestConnectionPanel::connectWhileConnectedClosesFirst() {
     QVERIFY(!p.w->lampIsRed());
     // Connecting again to a file that is gone: the open session is closed first, then the connect
     // fails, so the lamp ends red.
-    QFile::remove(p.w->edtIPAddress->text());
+    QFile::remove(ui(p.w).edtIPAddress()->text());
     p.pressConnect();
     testsupport::waitForWork();
     QVERIFY(p.w->lampIsRed());
@@ -122,13 +123,13 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     p.pressConnect();
     testsupport::waitForWork();
     QVERIFY(!p.w->lampIsRed());
-    QTest::mouseClick(p.w->pilDisconnect, Qt::LeftButton, {}, QPoint(50, 9));
+    QTest::mouseClick(ui(p.w).pilDisconnect(), Qt::LeftButton, {}, QPoint(50, 9));
     testsupport::waitForWork();
     QVERIFY(p.w->lampIsRed());
-    QCOMPARE(p.w->sttInfo->text(), QString("Database Disconnected ..."));
+    QCOMPARE(ui(p.w).sttInfo()->text(), QString("Database Disconnected ..."));
     // With no session open, Disconnect only keeps the lamp red.
     p.box.dialogs.clear();
-    QTest::mouseClick(p.w->pilDisconnect, Qt::LeftButton, {}, QPoint(50, 9));
+    QTest::mouseClick(ui(p.w).pilDisconnect(), Qt::LeftButton, {}, QPoint(50, 9));
     testsupport::waitForWork();
     QVERIFY(p.w->lampIsRed());
     QVERIFY(p.box.dialogs.entries.isEmpty());

@@ -1,5 +1,6 @@
 // Export of the results grid from the main window: the bytes of each kind, the save dialog, the status
 // line and progress bar, the busy rule, files that cannot be written, and quitting mid-way.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -40,7 +41,7 @@ struct Grid {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         w = wMain::instance();
         w->sListSelected("SQLite", "Query the Database", 1);
-        w->tabQR->setValue(1);
+        ui(w).tabQR()->setValue(1);
         fill(headings, rows);
     }
     ~Grid() {
@@ -48,11 +49,11 @@ struct Grid {
         delete w.data();
     }
     void fill(const QStringList& headings, const Rows& rows) {
-        w->lstResults->DeleteAllRows();
-        w->lstResults->setColumnCount(int(headings.size()));
+        ui(w).lstResults()->DeleteAllRows();
+        ui(w).lstResults()->setColumnCount(int(headings.size()));
         for (int column = 0; column < headings.size(); ++column)
-            w->lstResults->setHeading(column, headings.at(column));
-        w->lstResults->AddRows(rows);
+            ui(w).lstResults()->setHeading(column, headings.at(column));
+        ui(w).lstResults()->AddRows(rows);
         QCoreApplication::processEvents();
     }
     QString target(const QString& name) const { return out.filePath(name); }
@@ -336,9 +337,9 @@ void TestExport::toolbarExportsTheChosenKindOnTheQueryPage() {
     QFETCH(int, queryTab);
     QFETCH(QString, suggested);
     Grid grid(kQueryHeadings, {{"1", "x", "y"}});
-    grid.w->radio("rbExport", radio)->setChecked(true);
-    grid.w->pagPanel1->setCurrentIndex(page);
-    grid.w->tabQR->setValue(queryTab);
+    testsupport::radio(grid.w, "rbExport", radio)->setChecked(true);
+    ui(grid.w).pagPanel1()->setCurrentIndex(page);
+    ui(grid.w).tabQR()->setValue(queryTab);
     grid.w->tbMain1_Action("tooExport");
     const QStringList dialogs = grid.saveDialogs();
     QCOMPARE(dialogs.isEmpty() ? QString() : QFileInfo(dialogs.first()).fileName(), suggested);
@@ -368,16 +369,16 @@ void TestExport::statusLineAndBarDuringAndAfter() {
     Grid grid(kQueryHeadings, numbered(1000));
     grid.choose(grid.target("status.txt"));
     mExport::sExportChoice("TAB");
-    QCOMPARE(grid.w->sttInfo->text(), mExport::kPleaseWait);
-    QVERIFY(grid.w->proBar1->isVisible());
-    QCOMPARE(grid.w->proBar1->maximum(), 0);
+    QCOMPARE(ui(grid.w).sttInfo()->text(), mExport::kPleaseWait);
+    QVERIFY(ui(grid.w).proBar1()->isVisible());
+    QCOMPARE(ui(grid.w).proBar1()->maximum(), 0);
     QVERIFY(mExport::fIsBusy());
     QVERIFY(Grid::waitUntilDone());
-    QVERIFY(!grid.w->proBar1->isVisible());
+    QVERIFY(!ui(grid.w).proBar1()->isVisible());
     QVERIFY2(QRegularExpression(R"(^TAB Save Complete \.\.\.  \[\d+s\]$)")
-                 .match(grid.w->sttInfo->text())
+                 .match(ui(grid.w).sttInfo()->text())
                  .hasMatch(),
-             qPrintable(grid.w->sttInfo->text()));
+             qPrintable(ui(grid.w).sttInfo()->text()));
     QVERIFY(grid.box.dialogs.messages().isEmpty());
 }
 
@@ -398,15 +399,15 @@ void TestExport::nothingHappens() {
     QFETCH(bool, cancel);
     QFETCH(int, dialogs);
     Grid grid(kQueryHeadings, rows ? Rows{{"1", "x", "y"}} : Rows{});
-    grid.w->sttInfo->setText("as before");
+    ui(grid.w).sttInfo()->setText("as before");
     if (!cancel)
         grid.choose(grid.target("never"));
     mExport::sExportChoice(kind);
     QCOMPARE(grid.saveDialogs().size(), dialogs);
     QVERIFY(!mExport::fIsBusy());
     QCoreApplication::processEvents();
-    QCOMPARE(grid.w->sttInfo->text(), QString("as before"));
-    QVERIFY(!grid.w->proBar1->isVisible());
+    QCOMPARE(ui(grid.w).sttInfo()->text(), QString("as before"));
+    QVERIFY(!ui(grid.w).proBar1()->isVisible());
     QVERIFY(grid.outFiles().isEmpty());
 }
 
@@ -452,7 +453,7 @@ void TestExport::statementMayRunDuringAnExport() {
         platform::ActivityGuard statement;
         QVERIFY(statement.acquired());
         grid.fill({"Row", "Other"}, {{"1", "new"}});
-        grid.w->proBar1->hide();
+        ui(grid.w).proBar1()->hide();
     }
     // The bar hidden does not mean the export is done.
     mExport::sExportChoice("CSV");
@@ -497,8 +498,8 @@ void TestExport::unwritableTargets() {
     QVERIFY(!QFileInfo(target).isFile());
     QCOMPARE(grid.outFiles(), QStringList{"plain"});
     QVERIFY(QDir(grid.target("folder")).isEmpty());
-    QCOMPARE(grid.w->sttInfo->text(), mExport::kFailedStatus);
-    QVERIFY(!grid.w->proBar1->isVisible());
+    QCOMPARE(ui(grid.w).sttInfo()->text(), mExport::kFailedStatus);
+    QVERIFY(!ui(grid.w).proBar1()->isVisible());
     const QStringList messages = grid.box.dialogs.messages();
     QCOMPARE(messages.size(), 1);
     const QStringList lines = messages.first().split('\n');
@@ -522,7 +523,7 @@ void TestExport::fullDiskKeepsTheEarlierFile() {
     }
     QCOMPARE(Grid::read(grid.target("full.txt")), QByteArray("earlier export\r"));
     QCOMPARE(grid.outFiles(), QStringList{"full.txt"});
-    QCOMPARE(grid.w->sttInfo->text(), mExport::kFailedStatus);
+    QCOMPARE(ui(grid.w).sttInfo()->text(), mExport::kFailedStatus);
     const QStringList messages = grid.box.dialogs.messages();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().endsWith('\n' + QString::fromLocal8Bit(strerror(EFBIG))),

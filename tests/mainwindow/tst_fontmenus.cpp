@@ -1,5 +1,6 @@
 // The four font menus: their rows and captions, the editor's selection taking a font or a size, and
 // the results grid taking a font or a size with its row height.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -13,9 +14,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace {
@@ -43,21 +44,21 @@ struct Fixture {
         return texts;
     }
     void select(int start, int length) {
-        QTextCursor cursor = w->edtQuery->textCursor();
+        QTextCursor cursor = ui(w).edtQuery()->textCursor();
         cursor.setPosition(start);
         cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        w->edtQuery->setTextCursor(cursor);
+        ui(w).edtQuery()->setTextCursor(cursor);
     }
     // The format of the character at index.
     QTextCharFormat formatAt(int index) const {
-        QTextCursor cursor(w->edtQuery->document());
+        QTextCursor cursor(ui(w).edtQuery()->document());
         cursor.setPosition(index + 1);
         return cursor.charFormat();
     }
     // The point size of each character, 0 where the text sets none of its own.
     QList<double> sizes() const {
         QList<double> each;
-        for (int i = 0; i < w->edtQuery->toPlainText().size(); ++i)
+        for (int i = 0; i < ui(w).edtQuery()->toPlainText().size(); ++i)
             each << formatAt(i).fontPointSize();
         return each;
     }
@@ -98,20 +99,20 @@ class TestFontMenus : public QObject {
 void TestFontMenus::menusAndCaptionsWhenTheWindowOpens() {
     Fixture f;
     const QStringList families = QFontDatabase::families();
-    QCOMPARE(Fixture::rows(f.w->bbFontType), families);
-    QCOMPARE(Fixture::rows(f.w->bbFontTypeList), families);
-    QCOMPARE(Fixture::rows(f.w->bbFontSize),
+    QCOMPARE(Fixture::rows(ui(f.w).bbFontType()), families);
+    QCOMPARE(Fixture::rows(ui(f.w).bbFontTypeList()), families);
+    QCOMPARE(Fixture::rows(ui(f.w).bbFontSize()),
              QStringList({"8", "9", "10", "11", "12", "13", "14", "16", "18", "20", "22", "24"}));
-    QCOMPARE(Fixture::rows(f.w->bbFontSizeList),
+    QCOMPARE(Fixture::rows(ui(f.w).bbFontSizeList()),
              QStringList({"6", "8", "9", "10", "11", "12", "13", "14", "16", "18"}));
     // The grid's font even where it is not installed.
-    QCOMPARE(f.w->bbFontTypeList->Caption(), QString("Verdana"));
-    QCOMPARE(f.w->bbFontSizeList->Caption(), QString("11"));
+    QCOMPARE(ui(f.w).bbFontTypeList()->Caption(), QString("Verdana"));
+    QCOMPARE(ui(f.w).bbFontSizeList()->Caption(), QString("11"));
     // The editor sets no size of its own: the caption shows the size it shows in, never "0".
-    const QFont editor = f.w->edtQuery->document()->defaultFont();
-    QCOMPARE(f.w->bbFontType->Caption(), editor.family());
-    const int shownSize = f.w->bbFontSize->Caption().toInt();
-    QVERIFY2(shownSize > 0, qPrintable(f.w->bbFontSize->Caption()));
+    const QFont editor = ui(f.w).edtQuery()->document()->defaultFont();
+    QCOMPARE(ui(f.w).bbFontType()->Caption(), editor.family());
+    const int shownSize = ui(f.w).bbFontSize()->Caption().toInt();
+    QVERIFY2(shownSize > 0, qPrintable(ui(f.w).bbFontSize()->Caption()));
     QCOMPARE(shownSize, QFontInfo(editor).pointSize());
 }
 
@@ -130,32 +131,32 @@ void TestFontMenus::gridSize() {
     QFETCH(int, size);
     QFETCH(int, rowHeight);
     Fixture f;
-    f.w->lstResults->setColumnCount(2);
-    f.w->lstResults->AddRow(QStringList{"1", "a"});
-    Fixture::choose(f.w->bbFontSizeList, row);
-    QCOMPARE(f.w->bbFontSizeList->Caption(), row);
-    QCOMPARE(f.w->lstResults->TextSize(), size);
-    QCOMPARE(f.w->lstResults->font().pointSize(), size);
-    QCOMPARE(f.w->lstResults->DefaultRowHeight(), rowHeight);
-    QCOMPARE(f.w->lstResults->verticalHeader()->defaultSectionSize(), rowHeight);
+    ui(f.w).lstResults()->setColumnCount(2);
+    ui(f.w).lstResults()->AddRow(QStringList{"1", "a"});
+    Fixture::choose(ui(f.w).bbFontSizeList(), row);
+    QCOMPARE(ui(f.w).bbFontSizeList()->Caption(), row);
+    QCOMPARE(ui(f.w).lstResults()->TextSize(), size);
+    QCOMPARE(ui(f.w).lstResults()->font().pointSize(), size);
+    QCOMPARE(ui(f.w).lstResults()->DefaultRowHeight(), rowHeight);
+    QCOMPARE(ui(f.w).lstResults()->verticalHeader()->defaultSectionSize(), rowHeight);
     // The grid keeps them for later results.
-    f.w->lstResults->DeleteAllRows();
-    f.w->lstResults->AddRow(QStringList{"2", "b"});
-    QCOMPARE(f.w->lstResults->TextSize(), size);
-    QCOMPARE(f.w->lstResults->verticalHeader()->defaultSectionSize(), rowHeight);
+    ui(f.w).lstResults()->DeleteAllRows();
+    ui(f.w).lstResults()->AddRow(QStringList{"2", "b"});
+    QCOMPARE(ui(f.w).lstResults()->TextSize(), size);
+    QCOMPARE(ui(f.w).lstResults()->verticalHeader()->defaultSectionSize(), rowHeight);
 }
 
 void TestFontMenus::gridFontBeforeAnyQuery() {
     Fixture f;
-    const QString family = anotherFamily(f.w->lstResults->font().family());
-    Fixture::choose(f.w->bbFontTypeList, family);
-    QCOMPARE(f.w->bbFontTypeList->Caption(), family);
-    QCOMPARE(f.w->lstResults->TextFont(), family);
-    QCOMPARE(f.w->lstResults->font().family(), family);
-    QCOMPARE(f.w->lstResults->TextSize(), 11);
-    f.w->lstResults->setColumnCount(1);
-    f.w->lstResults->AddRow(QStringList{"later result"});
-    QCOMPARE(f.w->lstResults->font().family(), family);
+    const QString family = anotherFamily(ui(f.w).lstResults()->font().family());
+    Fixture::choose(ui(f.w).bbFontTypeList(), family);
+    QCOMPARE(ui(f.w).bbFontTypeList()->Caption(), family);
+    QCOMPARE(ui(f.w).lstResults()->TextFont(), family);
+    QCOMPARE(ui(f.w).lstResults()->font().family(), family);
+    QCOMPARE(ui(f.w).lstResults()->TextSize(), 11);
+    ui(f.w).lstResults()->setColumnCount(1);
+    ui(f.w).lstResults()->AddRow(QStringList{"later result"});
+    QCOMPARE(ui(f.w).lstResults()->font().family(), family);
 }
 
 void TestFontMenus::editorSizeActsOnTheSelection_data() {
@@ -172,47 +173,47 @@ void TestFontMenus::editorSizeActsOnTheSelection() {
     QFETCH(int, start);
     QFETCH(int, length);
     Fixture f;
-    f.w->edtQuery->setPlainText("select col1, col2 x ");
-    const int total = int(f.w->edtQuery->toPlainText().size());
+    ui(f.w).edtQuery()->setPlainText("select col1, col2 x ");
+    const int total = int(ui(f.w).edtQuery()->toPlainText().size());
     f.select(start, length);
-    Fixture::choose(f.w->bbFontSize, size);
-    QCOMPARE(f.w->bbFontSize->Caption(), size);
+    Fixture::choose(ui(f.w).bbFontSize(), size);
+    QCOMPARE(ui(f.w).bbFontSize()->Caption(), size);
     QCOMPARE(f.sizes(), spread(total, start, length, size.toDouble()));
     // Choosing the row shown again applies it again, to the new selection.
     f.select(total - 1, 1);
-    Fixture::choose(f.w->bbFontSize, size);
+    Fixture::choose(ui(f.w).bbFontSize(), size);
     QCOMPARE(f.formatAt(total - 1).fontPointSize(), size.toDouble());
 }
 
 void TestFontMenus::editorFontOnAMixedSelection() {
     Fixture f;
-    f.w->edtQuery->setPlainText("aaaa bbbb cccc");
+    ui(f.w).edtQuery()->setPlainText("aaaa bbbb cccc");
     f.select(0, 4);
-    Fixture::choose(f.w->bbFontSize, "12");
+    Fixture::choose(ui(f.w).bbFontSize(), "12");
     f.select(5, 4);
-    Fixture::choose(f.w->bbFontSize, "20");
+    Fixture::choose(ui(f.w).bbFontSize(), "20");
     // Across both sizes and the text between: every character takes the font, each keeps its size.
-    const QString family = anotherFamily(f.w->edtQuery->document()->defaultFont().family());
+    const QString family = anotherFamily(ui(f.w).edtQuery()->document()->defaultFont().family());
     f.select(2, 10);
-    Fixture::choose(f.w->bbFontType, family);
-    QCOMPARE(f.w->bbFontType->Caption(), family);
+    Fixture::choose(ui(f.w).bbFontType(), family);
+    QCOMPARE(ui(f.w).bbFontType()->Caption(), family);
     for (int i = 0; i < 14; ++i) {
         const QStringList families = f.formatAt(i).fontFamilies().toStringList();
         QCOMPARE(families.value(0), (i >= 2 && i < 12) ? family : QString());
     }
     QCOMPARE(f.sizes(), QList<double>({12, 12, 12, 12, 0, 20, 20, 20, 20, 0, 0, 0, 0, 0}));
     // Then one size for the whole mixed selection.
-    Fixture::choose(f.w->bbFontSize, "9");
+    Fixture::choose(ui(f.w).bbFontSize(), "9");
     QCOMPARE(f.sizes(), QList<double>({12, 12, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0, 0}));
 }
 
 void TestFontMenus::choiceWithoutSelectionAppliesToTyping() {
     Fixture f;
-    f.w->edtQuery->setPlainText("ab");
+    ui(f.w).edtQuery()->setPlainText("ab");
     f.select(2, 0);
-    Fixture::choose(f.w->bbFontSize, "22");
+    Fixture::choose(ui(f.w).bbFontSize(), "22");
     QCOMPARE(f.sizes(), QList<double>({0, 0}));
-    f.w->edtQuery->insertPlainText("c");
+    ui(f.w).edtQuery()->insertPlainText("c");
     QCOMPARE(f.sizes(), QList<double>({0, 0, 22}));
 }
 
@@ -221,10 +222,10 @@ void TestFontMenus::choiceWithoutSelectionAppliesToTyping() {
 void TestFontMenus::keywordsKeepTheSizeOfTheirWords() {
     Fixture f;
     mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
-    f.w->edtQuery->setPlainText("SELECT a FROM t ");
+    ui(f.w).edtQuery()->setPlainText("SELECT a FROM t ");
     f.select(0, 6);
-    Fixture::choose(f.w->bbFontSize, "18");
-    QCOMPARE(f.w->edtQuery->toPlainText(), QString("SELECT a FROM t "));
+    Fixture::choose(ui(f.w).bbFontSize(), "18");
+    QCOMPARE(ui(f.w).edtQuery()->toPlainText(), QString("SELECT a FROM t "));
     QCOMPARE(f.sizes(), spread(16, 0, 6, 18));
 }
 

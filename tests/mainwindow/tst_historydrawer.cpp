@@ -1,5 +1,6 @@
 // The SQL history drawer at the main window: docked at its bottom from the start, a reused entry
 // replaces the text of the real query editor, and the drawer closes with the window.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "controls/PillButton.h"
@@ -54,14 +55,14 @@ void TestHistoryDrawer::dockedAtTheBottomOfTheMainWindow() {
 void TestHistoryDrawer::reusedEntryReplacesTheQueryText() {
     testsupport::Sandbox box;
     wMain* main = wMain::instance();
-    main->edtQuery->setPlainText("old text");
+    ui(main).edtQuery()->setPlainText("old text");
     mCodebaseStd::sUpdateSQLHistory("select 'a' from dual");
     mCodebaseStd::sUpdateSQLHistory("select 'b' from dual");
     auto* list = wSQLHistory::existing()->findChild<platform::ListBox*>("lstSQLHistory");
     list->resize(600, 200);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->visualRect(list->model()->index(1, 0)).center());
-    QCOMPARE(main->edtQuery->toPlainText(), QString("select 'a' from dual"));
+    QCOMPARE(ui(main).edtQuery()->toPlainText(), QString("select 'a' from dual"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("select 'a' from dual"));
     QCOMPARE(wSQLHistory::existing()->texts().size(), 2);
 }

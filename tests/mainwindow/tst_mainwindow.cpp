@@ -1,5 +1,6 @@
 // The main window's controls, their places and how they follow the window's size; the zoom; the
 // choice of a database kind and task in the sidebar; the stored-server and script popups.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "controls/SourceList.h"
@@ -45,18 +46,18 @@ struct Fixture {
     }
     // Shows the page and tabs a control lies on, so that its containers are laid out.
     void reveal(int page, int queryTab, int resultsTab) {
-        w->pagPanel1->show();
+        ui(w).pagPanel1()->show();
         if (page >= 0)
-            w->pagPanel1->setCurrentIndex(page);
+            ui(w).pagPanel1()->setCurrentIndex(page);
         if (queryTab >= 0)
-            w->tabQR->setValue(queryTab);
+            ui(w).tabQR()->setValue(queryTab);
         if (resultsTab >= 0)
-            w->tabRT->setValue(resultsTab);
+            ui(w).tabRT()->setValue(resultsTab);
         QCoreApplication::processEvents();
     }
     QWidget* control(const QString& name, int index) const {
         if (index >= 0)
-            return w->radio(name, index);
+            return testsupport::radio(w, name, index);
         return w->content()->findChild<QWidget*>(name);
     }
     QRect placeOf(QWidget* c) const { return QRect(c->mapTo(w->content(), QPoint(0, 0)), c->size()); }
@@ -68,7 +69,7 @@ struct Fixture {
 };
 
 QString colourOf(const wMain* w) {
-    return w->dbStat1->FillColor().name();
+    return ui(w).dbStat1()->FillColor().name();
 }
 
 } // namespace
@@ -251,33 +252,36 @@ void TestMainWindow::startState() {
     Fixture f;
     wMain* w = f.w;
     QCOMPARE(w->windowTitle(), QString("Vemo"));
-    QVERIFY(!w->pagPanel1->isVisible());
+    QVERIFY(!ui(w).pagPanel1()->isVisible());
     QCOMPARE(colourOf(w), QString("#ff0000"));
-    QVERIFY(w->proBar1->isHidden());
-    QCOMPARE(w->tabQR->Value(), 0);
-    QCOMPARE(w->tabRT->Value(), 0);
-    QVERIFY(w->radio("rbFetch", 0)->isChecked());
-    QVERIFY(w->radio("rbExport", 1)->isChecked());
-    QCOMPARE(w->radio("rbExport", 0)->text(), QString("XLS"));
-    QVERIFY(w->radio("rbResults", 0)->isChecked());
-    QVERIFY(w->chkCap->isChecked() && w->chkColour->isChecked() && w->chkHoverbox->isChecked());
-    QVERIFY(!w->chkBold->isChecked() && !w->chkExplain->isChecked() && !w->chkVerbose->isChecked());
-    QCOMPARE(w->slideTransparency->value(), 100);
-    QCOMPARE(w->lstColumns->ColumnCount(), 5);
-    QCOMPARE(w->lstIndexes->ColumnCount(), 3);
-    QCOMPARE(w->popupSERVER->currentIndex(), -1);
-    for (QLineEdit* hidden : {w->edtIPAddress, w->edtPort, w->edtDBName, w->edtUserName, w->edtPassword}) {
+    QVERIFY(ui(w).proBar1()->isHidden());
+    QCOMPARE(ui(w).tabQR()->Value(), 0);
+    QCOMPARE(ui(w).tabRT()->Value(), 0);
+    QVERIFY(testsupport::radio(w, "rbFetch", 0)->isChecked());
+    QVERIFY(testsupport::radio(w, "rbExport", 1)->isChecked());
+    QCOMPARE(testsupport::radio(w, "rbExport", 0)->text(), QString("XLS"));
+    QVERIFY(testsupport::radio(w, "rbResults", 0)->isChecked());
+    QVERIFY(ui(w).chkCap()->isChecked() && ui(w).chkColour()->isChecked() &&
+            ui(w).chkHoverbox()->isChecked());
+    QVERIFY(!ui(w).chkBold()->isChecked() && !ui(w).chkExplain()->isChecked() &&
+            !ui(w).chkVerbose()->isChecked());
+    QCOMPARE(ui(w).slideTransparency()->value(), 100);
+    QCOMPARE(ui(w).lstColumns()->ColumnCount(), 5);
+    QCOMPARE(ui(w).lstIndexes()->ColumnCount(), 3);
+    QCOMPARE(ui(w).popupSERVER()->currentIndex(), -1);
+    for (QLineEdit* hidden : {ui(w).edtIPAddress(), ui(w).edtPort(), ui(w).edtDBName(), ui(w).edtUserName(),
+                              ui(w).edtPassword()}) {
         QVERIFY(!hidden->isVisible());
         QCOMPARE(hidden->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(w->edtPassword->echoMode(), QLineEdit::Password);
-    QVERIFY(w->timCheckUpdates->isSingleShot());
-    QCOMPARE(w->timCheckUpdates->interval(), 3000);
+    QCOMPARE(ui(w).edtPassword()->echoMode(), QLineEdit::Password);
+    QVERIFY(ui(w).timCheckUpdates()->isSingleShot());
+    QCOMPARE(ui(w).timCheckUpdates()->interval(), 3000);
 }
 
 void TestMainWindow::sidebarRows() {
     Fixture f;
-    SourceList* list = f.w->qlistMain;
+    SourceList* list = ui(f.w).qlistMain();
     QVERIFY(list->isOpened());
     QCOMPARE(list->ListCount(), 2); // the title and the divider
     auto title = std::dynamic_pointer_cast<SourceListTitle>(list->Rows()[0]);
@@ -309,16 +313,16 @@ void TestMainWindow::zoomInAndOutAlsoAfterResize() {
     wMain* w = f.w;
     w->tbMain1_Action("tooZoom");
     QCOMPARE(App()->GETpZoomStatus(), QString("In"));
-    QVERIFY(w->qlistMain->isHidden() && w->grpServer->isHidden());
-    QCOMPARE(w->rndPage->geometry(), QRect(20, 14, 1024 - 40, 559));
+    QVERIFY(ui(w).qlistMain()->isHidden() && ui(w).grpServer()->isHidden());
+    QCOMPARE(ui(w).rndPage()->geometry(), QRect(20, 14, 1024 - 40, 559));
     f.resizeContentBy(200, 100);
-    QCOMPARE(w->rndPage->geometry(), QRect(20, 14, 1224 - 40, 659));
+    QCOMPARE(ui(w).rndPage()->geometry(), QRect(20, 14, 1224 - 40, 659));
     w->tbMain1_Action("tooZoom");
     QCOMPARE(App()->GETpZoomStatus(), QString("Out"));
-    QVERIFY(!w->qlistMain->isHidden() && !w->grpServer->isHidden());
-    QCOMPARE(w->rndPage->geometry(), QRect(256, 14, 1224 - 276, 659));
+    QVERIFY(!ui(w).qlistMain()->isHidden() && !ui(w).grpServer()->isHidden());
+    QCOMPARE(ui(w).rndPage()->geometry(), QRect(256, 14, 1224 - 276, 659));
     f.resizeContentBy(-200, -100);
-    QCOMPARE(w->rndPage->geometry(), QRect(256, 14, 748, 559));
+    QCOMPARE(ui(w).rndPage()->geometry(), QRect(256, 14, 748, 559));
 }
 
 void TestMainWindow::taskSelection_data() {
@@ -360,19 +364,19 @@ void TestMainWindow::taskSelection() {
     Fixture f;
     wMain* w = f.w;
     w->sListSelected(kind, caption, how);
-    QCOMPARE(!w->pagPanel1->isHidden(), panelShown);
-    QCOMPARE(w->pagPanel1->currentIndex(), page);
-    QCOMPARE(w->sttInfo->text(), status);
-    QCOMPARE(!w->chkExplain->isHidden(), explainShown);
+    QCOMPARE(!ui(w).pagPanel1()->isHidden(), panelShown);
+    QCOMPARE(ui(w).pagPanel1()->currentIndex(), page);
+    QCOMPARE(ui(w).sttInfo()->text(), status);
+    QCOMPARE(!ui(w).chkExplain()->isHidden(), explainShown);
     if (page == 0 && panelShown) {
-        QCOMPARE(w->lstColumns->Heading(-1), QString("Column Name\tDType\tPrec\tScale\tNulls"));
-        QCOMPARE(w->lstIndexes->Heading(-1), QString("Index Name\tIType\tUnique"));
-        QCOMPARE(w->lstTriggers->Heading(0), QString("Triggers"));
+        QCOMPARE(ui(w).lstColumns()->Heading(-1), QString("Column Name\tDType\tPrec\tScale\tNulls"));
+        QCOMPARE(ui(w).lstIndexes()->Heading(-1), QString("Index Name\tIType\tUnique"));
+        QCOMPARE(ui(w).lstTriggers()->Heading(0), QString("Triggers"));
     }
     if (page == 3)
-        QCOMPARE(w->lstIndexes2->Heading(0), QString("Indexes"));
+        QCOMPARE(ui(w).lstIndexes2()->Heading(0), QString("Indexes"));
     if (page == 1)
-        QCOMPARE(w->tabQR->Value(), 0);
+        QCOMPARE(ui(w).tabQR()->Value(), 0);
 }
 
 void TestMainWindow::choosingTheOtherKindDisconnects_data() {
@@ -409,10 +413,10 @@ void TestMainWindow::choosingTheOtherKindDisconnects() {
         mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(true);
     else
         mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(true);
-    w->dbStat1->SetFillColor(QColor(0x66FF66));
+    ui(w).dbStat1()->SetFillColor(QColor(0x66FF66));
     w->sListSelected(second, "Database Overview", how);
     QCOMPARE(colourOf(w), lamp);
-    QCOMPARE(w->sttInfo->text(), status);
+    QCOMPARE(ui(w).sttInfo()->text(), status);
     const bool stillOpen = oracleOpen ? mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1()
                                       : mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus();
     QCOMPARE(stillOpen, first == second);
@@ -448,14 +452,14 @@ void TestMainWindow::serverPopup() {
     const QString longPath = "/data/" + QString(300, 'p') + ".db";
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord("local", "SQLite", longPath, "", "", "", "");
     w->sPopulateServersPopup();
-    QCOMPARE(w->popupSERVER->count(), 2);
-    QCOMPARE(w->popupSERVER->itemText(0), QString("local"));
-    w->edtIPAddress->setText("old");
+    QCOMPARE(ui(w).popupSERVER()->count(), 2);
+    QCOMPARE(ui(w).popupSERVER()->itemText(0), QString("local"));
+    ui(w).edtIPAddress()->setText("old");
     w->SETpCurrentDBType(kind);
     f.box.dialogs.clear();
-    w->popupSERVER->setCurrentIndex(w->popupSERVER->findText(server));
-    const QStringList got{w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text(),
-                          w->edtUserName->text(), w->edtPassword->text()};
+    ui(w).popupSERVER()->setCurrentIndex(ui(w).popupSERVER()->findText(server));
+    const QStringList got{ui(w).edtIPAddress()->text(), ui(w).edtPort()->text(), ui(w).edtDBName()->text(),
+                          ui(w).edtUserName()->text(), ui(w).edtPassword()->text()};
     QCOMPARE(got, fields);
     QCOMPARE(f.box.dialogs.messages(), messages);
     if (!messages.isEmpty())
@@ -467,11 +471,11 @@ void TestMainWindow::scriptPopupLoadsTheEditor() {
     wMain* w = f.w;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("daily", "select * from t");
     w->sListSelected("SQLite", "Query The Database", 1);
-    QCOMPARE(w->popupSCRIPTS->count(), 1);
-    QCOMPARE(w->popupSCRIPTS->currentIndex(), -1);
-    w->edtQuery->setPlainText("typed text");
-    w->popupSCRIPTS->setCurrentIndex(0);
-    QCOMPARE(w->edtQuery->toPlainText().toLower(), QString("select * from t"));
+    QCOMPARE(ui(w).popupSCRIPTS()->count(), 1);
+    QCOMPARE(ui(w).popupSCRIPTS()->currentIndex(), -1);
+    ui(w).edtQuery()->setPlainText("typed text");
+    ui(w).popupSCRIPTS()->setCurrentIndex(0);
+    QCOMPARE(ui(w).edtQuery()->toPlainText().toLower(), QString("select * from t"));
 }
 
 void TestMainWindow::popupsRefillWithNoRowChosen() {
@@ -483,23 +487,23 @@ void TestMainWindow::popupsRefillWithNoRowChosen() {
     w->SETpCurrentDBType("SQLite");
     f.box.dialogs.clear();
     w->sPopulateServersPopup();
-    QCOMPARE(w->popupSERVER->currentIndex(), -1);
+    QCOMPARE(ui(w).popupSERVER()->currentIndex(), -1);
     QStringList names;
-    for (int i = 0; i < w->popupSERVER->count(); ++i)
-        names << w->popupSERVER->itemText(i);
+    for (int i = 0; i < ui(w).popupSERVER()->count(); ++i)
+        names << ui(w).popupSERVER()->itemText(i);
     QCOMPARE(names, QStringList({"A", "a", "b"}));
-    QCOMPARE(w->edtIPAddress->text(), QString());
+    QCOMPARE(ui(w).edtIPAddress()->text(), QString());
     QVERIFY(f.box.dialogs.entries.isEmpty());
 }
 
 void TestMainWindow::hiddenFieldsKeepLongTextsSetByCode() {
     Fixture f;
     const QString longPath(500, 'x');
-    f.w->edtIPAddress->setText(longPath);
-    QCOMPARE(f.w->edtIPAddress->text(), longPath);
+    ui(f.w).edtIPAddress()->setText(longPath);
+    QCOMPARE(ui(f.w).edtIPAddress()->text(), longPath);
     const QString longPassword(80, 'p');
-    f.w->edtPassword->setText(longPassword);
-    QCOMPARE(f.w->edtPassword->text(), longPassword);
+    ui(f.w).edtPassword()->setText(longPassword);
+    QCOMPARE(ui(f.w).edtPassword()->text(), longPassword);
 }
 
 VEMO_TEST_MAIN(TestMainWindow)

@@ -1,6 +1,7 @@
 // The main window's placement: restored from the screen-settings values with their bounds, and
 // saved when it closes unless the preference files were deleted. While it exists, its version list
 // is what bug reports carry.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "../windows/LoopbackHttpServer.h"
@@ -72,7 +73,7 @@ void TestMainWindowLifecycle::placementRestore() {
     storePlacement(stored[0], stored[1], stored[2], stored[3], stored[4]);
     wMain* w = wMain::instance();
     const QList<int> got{w->content()->height(), w->content()->width(), w->x(), w->y(),
-                         w->slideTransparency->value()};
+                         ui(w).slideTransparency()->value()};
     QCOMPARE(got, shown);
     QCOMPARE(qRound(w->windowOpacity() * 100), shown[4]);
     if (stored[4] <= 10)
@@ -214,8 +215,8 @@ QString reportBody(const testsupport::Sandbox& box) {
 void TestMainWindowLifecycle::bugReportsCarryTheVersionListWhileTheWindowExists() {
     testsupport::Sandbox box;
     wMain* w = wMain::instance();
-    w->lstVersion->AddRow("Oracle Database 11g");
-    w->lstVersion->AddRow("PL/SQL Release 11.2");
+    ui(w).lstVersion()->AddRow("Oracle Database 11g");
+    ui(w).lstVersion()->AddRow("PL/SQL Release 11.2");
     mCodebaseStd::sEmailBugReport("failed");
     QCOMPARE(reportBody(box), QString("failed\n\nOracle Database 11g\nPL/SQL Release 11.2\n"));
     delete w;

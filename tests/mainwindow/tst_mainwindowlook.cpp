@@ -1,5 +1,6 @@
 // The main window's look beyond its controls' places: list rows and dragging, fonts, a toolbar that
 // nothing hides, and a query editor that stays dark on white under any desktop colours.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -95,13 +96,13 @@ void TestMainWindowLook::toolbarCannotBeHidden() {
     QVERIFY(QTest::qWaitForWindowExposed(win.w));
     QCOMPARE(win.w->createPopupMenu(), nullptr);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                 win.w->tbMain1->mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(win.w->tbMain1, &rightClick);
+                                 ui(win.w).tbMain1()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(ui(win.w).tbMain1(), &rightClick);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    QVERIFY(win.w->tbMain1->isVisible());
-    QVERIFY(!win.w->tbMain1->isMovable());
-    QVERIFY(!win.w->tbMain1->isFloatable());
+    QVERIFY(ui(win.w).tbMain1()->isVisible());
+    QVERIFY(!ui(win.w).tbMain1()->isMovable());
+    QVERIFY(!ui(win.w).tbMain1()->isFloatable());
 }
 
 void TestMainWindowLook::queryEditorDarkOnWhite_data() {
@@ -118,7 +119,7 @@ void TestMainWindowLook::queryEditorDarkOnWhite() {
     Window win;
     if (!darkBeforeOpening)
         QApplication::setPalette(darkDesktop());
-    QPlainTextEdit* editor = win.w->edtQuery;
+    QPlainTextEdit* editor = ui(win.w).edtQuery();
     editor->setPlainText(QStringLiteral("zzzz"));
     QCoreApplication::processEvents();
     QCOMPARE(editor->palette().color(QPalette::Base), QColor(Qt::white));

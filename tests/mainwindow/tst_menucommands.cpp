@@ -1,5 +1,6 @@
 // The menu bar: its items and the windows' accessors to them, the seven commands the main window
 // handles, the Edit items on the focused field, and Quit with its shortcut in every window.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "../windows/PlacementRows.h"
@@ -314,16 +315,16 @@ void TestMenuCommands::editItemsActOnTheFocusedField() {
     QFETCH(QString, expected);
     Fixture f;
     f.w->sListSelected("SQLite", "Query the Database", 1);
-    f.w->chkCap->setChecked(false);
+    ui(f.w).chkCap()->setChecked(false);
     QLineEdit line;
-    QWidget* target = f.w->edtQuery;
+    QWidget* target = ui(f.w).edtQuery();
     if (field == "line") {
         line.setObjectName("line");
         target = &line;
         line.setText("select 1");
         line.show();
     } else {
-        f.w->edtQuery->setPlainText("select 1");
+        ui(f.w).edtQuery()->setPlainText("select 1");
     }
     target->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(target->window()));
@@ -331,7 +332,7 @@ void TestMenuCommands::editItemsActOnTheFocusedField() {
     QTRY_COMPARE(QApplication::focusWidget(), target);
     for (const QString& item : items)
         f.item(item)->trigger();
-    QCOMPARE(field == "line" ? line.text() : f.w->edtQuery->toPlainText(), expected);
+    QCOMPARE(field == "line" ? line.text() : ui(f.w).edtQuery()->toPlainText(), expected);
 }
 
 void TestMenuCommands::quitClosesEveryWindowMainLast_data() {
@@ -433,12 +434,12 @@ void TestMenuCommands::quitWhileAQueryFillsTheGrid() {
         db.commit();
     }
     f.w->sListSelected("SQLite", "Query the Database", 1);
-    f.w->edtIPAddress->setText(file);
+    ui(f.w).edtIPAddress()->setText(file);
     mCodeBaseStd_SQLite::sConnect();
     testsupport::waitForWork();
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
     QPointer<wHelp> help = wHelp::instance();
-    f.w->edtQuery->setPlainText("select * from big");
+    ui(f.w).edtQuery()->setPlainText("select * from big");
     bool quitChosen = false;
     QTest::qWait(60); // the fill's first yield lets the event loop run
     QTimer::singleShot(0, qApp, [&] {

@@ -1,5 +1,6 @@
 // The query editor: what leaving it does to its text, dropped text and files, and its keyword
 // highlighting as the main window wires it.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -29,10 +30,10 @@ struct Editor {
     }
     ~Editor() { delete w; }
     void select(int start, int length) const {
-        QTextCursor selection = w->edtQuery->textCursor();
+        QTextCursor selection = ui(w).edtQuery()->textCursor();
         selection.setPosition(start);
         selection.setPosition(start + length, QTextCursor::KeepAnchor);
-        w->edtQuery->setTextCursor(selection);
+        ui(w).edtQuery()->setTextCursor(selection);
     }
     QUrl file(const QString& name, const QByteArray& content) const {
         box.writeDataFile(name, content);
@@ -72,30 +73,30 @@ void TestQueryEditor::leavingTheEditorFiltersItsText() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     Editor e;
-    e.w->edtQuery->setPlainText(text);
+    ui(e.w).edtQuery()->setPlainText(text);
     QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(e.w->edtQuery, &out);
-    QCOMPARE(e.w->edtQuery->toPlainText(), expected);
+    QCoreApplication::sendEvent(ui(e.w).edtQuery(), &out);
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), expected);
 }
 
 void TestQueryEditor::droppedTextReplacesTheText() {
     Editor e;
-    e.w->edtQuery->setPlainText("old text");
+    ui(e.w).edtQuery()->setPlainText("old text");
     QMimeData data;
     data.setText("select * from dropped");
     QVERIFY(wMain::fAcceptsDrop(&data));
     e.w->edtQuery_DropObject(&data);
-    QCOMPARE(e.w->edtQuery->toPlainText(), QString("select * from dropped"));
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString("select * from dropped"));
 }
 
 void TestQueryEditor::keywordsFollowTheCheckBoxes() {
     Editor e;
     mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
-    e.w->edtQuery->setPlainText("select name from t where x = 'from' ");
-    QCOMPARE(e.w->edtQuery->toPlainText(), QString("SELECT name FROM t where x = 'from' "));
-    e.w->chkCap->setChecked(false);
-    e.w->edtQuery->setPlainText("select 1 ");
-    QCOMPARE(e.w->edtQuery->toPlainText(), QString("select 1 "));
+    ui(e.w).edtQuery()->setPlainText("select name from t where x = 'from' ");
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString("SELECT name FROM t where x = 'from' "));
+    ui(e.w).chkCap()->setChecked(false);
+    ui(e.w).edtQuery()->setPlainText("select 1 ");
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString("select 1 "));
 }
 
 // The font menus give the editor's selection a font or a size; switching Caps on after typing does not
@@ -119,26 +120,26 @@ void TestQueryEditor::fontOfASelectionStays() {
     QFETCH(QTextCharFormat, format);
     Editor e;
     mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
-    e.w->chkCap->setChecked(false);
-    QTest::keyClicks(e.w->edtQuery, "select a from b");
-    e.w->chkCap->setChecked(true);
+    ui(e.w).chkCap()->setChecked(false);
+    QTest::keyClicks(ui(e.w).edtQuery(), "select a from b");
+    ui(e.w).chkCap()->setChecked(true);
     e.select(start, length);
 
-    e.w->edtQuery->mergeCurrentCharFormat(format);
-    QCOMPARE(e.w->edtQuery->toPlainText(), QString("SELECT a FROM b"));
+    ui(e.w).edtQuery()->mergeCurrentCharFormat(format);
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString("SELECT a FROM b"));
     for (int at = 0; at < 15; ++at) {
         e.select(at, 1);
-        const QTextCharFormat got = e.w->edtQuery->textCursor().charFormat();
+        const QTextCharFormat got = ui(e.w).edtQuery()->textCursor().charFormat();
         const bool given = at >= start && at < start + length;
         QCOMPARE(got.fontPointSize(), given ? format.fontPointSize() : 0.0);
         QCOMPARE(got.hasProperty(QTextFormat::FontFamilies),
                  given && format.hasProperty(QTextFormat::FontFamilies));
     }
 
-    e.w->edtQuery->undo();
-    QCOMPARE(e.w->edtQuery->toPlainText(), QString("select a from b"));
+    ui(e.w).edtQuery()->undo();
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString("select a from b"));
     e.select(start, length);
-    QCOMPARE(e.w->edtQuery->textCursor().charFormat().fontPointSize(), 0.0);
+    QCOMPARE(ui(e.w).edtQuery()->textCursor().charFormat().fontPointSize(), 0.0);
 }
 
 // A long script pasted through the clipboard: every keyword upper-cased, and one undo step takes back
@@ -150,14 +151,14 @@ void TestQueryEditor::pasteIsOneUndoStep() {
     for (int i = 0; i < 3000; ++i)
         lines << QString("select c%1 from t").arg(i);
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
-    e.w->edtQuery->paste();
+    ui(e.w).edtQuery()->paste();
     const QString upper = lines.join(u'\n').replace("select", "SELECT").replace("from", "FROM");
-    QTRY_COMPARE(e.w->edtQuery->toPlainText(), upper);
+    QTRY_COMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
 
-    e.w->edtQuery->undo();
-    QCOMPARE(e.w->edtQuery->toPlainText(), QString());
-    e.w->edtQuery->redo();
-    QTRY_COMPARE(e.w->edtQuery->toPlainText(), upper);
+    ui(e.w).edtQuery()->undo();
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString());
+    ui(e.w).edtQuery()->redo();
+    QTRY_COMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
 }
 
 void TestQueryEditor::droppedFiles_data() {
@@ -183,7 +184,7 @@ void TestQueryEditor::droppedFiles() {
     QFETCH(QString, text);
     QFETCH(int, messages);
     Editor e;
-    e.w->edtQuery->setPlainText("old");
+    ui(e.w).edtQuery()->setPlainText("old");
     QList<QUrl> urls;
     for (int i = 0; i < names.size(); ++i)
         urls << e.file(names[i], contents[i]);
@@ -191,7 +192,7 @@ void TestQueryEditor::droppedFiles() {
     data.setUrls(urls);
     QCOMPARE(wMain::fAcceptsDrop(&data), accepted);
     e.w->edtQuery_DropObject(&data);
-    QCOMPARE(e.w->edtQuery->toPlainText(), text);
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
     QCOMPARE(e.box.dialogs.entries.size(), messages);
     if (messages)
         QVERIFY(e.box.dialogs.entries.first().text.startsWith("WARNING: \nThe File Does Not Hold Text ..."));

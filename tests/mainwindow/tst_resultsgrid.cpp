@@ -1,5 +1,6 @@
 // The results grid around its rows: two-colour rows, the single-row window, the hover box and the
 // column-width choice.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -30,11 +31,11 @@ struct Grid {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
         w = wMain::instance();
         w->sListSelected("SQLite", "Query the Database", 1);
-        w->tabQR->setValue(1);
-        w->tabRT->setValue(0);
-        w->lstResults->setColumnCount(int(headings.size()));
-        w->lstResults->setHeading(-1, headings.join('\t'));
-        w->lstResults->AddRows(rows);
+        ui(w).tabQR()->setValue(1);
+        ui(w).tabRT()->setValue(0);
+        ui(w).lstResults()->setColumnCount(int(headings.size()));
+        ui(w).lstResults()->setHeading(-1, headings.join('\t'));
+        ui(w).lstResults()->AddRows(rows);
         QCoreApplication::processEvents();
     }
     ~Grid() {
@@ -44,11 +45,11 @@ struct Grid {
     }
     // In the viewport's coordinates.
     QPoint cellCentre(int row, int column) const {
-        return w->lstResults->visualRect(w->lstResults->model()->index(row, column)).center();
+        return ui(w).lstResults()->visualRect(ui(w).lstResults()->model()->index(row, column)).center();
     }
     // In the list's own coordinates, as the pointer events give them.
     QPoint pointerOver(int row, int column) const {
-        return w->lstResults->viewport()->mapTo(w->lstResults, cellCentre(row, column));
+        return ui(w).lstResults()->viewport()->mapTo(ui(w).lstResults(), cellCentre(row, column));
     }
 };
 
@@ -99,7 +100,7 @@ void TestResultsGrid::twoColourRows() {
     Grid g({"Row", "A"}, {{"1", "x"}, {"2", "y"}, {"3", "z"}});
     g.box.writeDataFile("Vemo_GeneralSettings.r10", QByteArray());
     mGeneralSettings::sSavePrefs("TRUE", "FALSE", "", preference);
-    const QImage picture = g.w->lstResults->viewport()->grab().toImage();
+    const QImage picture = ui(g.w).lstResults()->viewport()->grab().toImage();
     const QColor even(0xB2D5FF), odd(Qt::white);
     for (int row = 0; row < 3; ++row) {
         const QPoint p = g.cellCentre(row, 1) + QPoint(20, 0);
@@ -130,7 +131,7 @@ void TestResultsGrid::singleRowWindow() {
     Grid g(headings, {row});
     g.w->lstResults_DoubleClick(); // nothing selected: nothing happens
     QVERIFY(!wResultsDetail::existing());
-    g.w->lstResults->setListIndex(0);
+    ui(g.w).lstResults()->setListIndex(0);
     g.w->lstResults_DoubleClick();
     QVERIFY(wResultsDetail::existing());
     QCOMPARE(wResultsDetail::existing()->windowTitle(), QString("View Single Row"));
@@ -205,7 +206,7 @@ void TestResultsGrid::hoverFollowsRowsScrolledUnderThePointer() {
         rows << QStringList{QString::number(r + 1), "cell " + QString::number(r)};
     Grid g({"Row", "TEXT"}, rows);
     QVERIFY(QTest::qWaitForWindowExposed(g.w));
-    platform::ListBox* grid = g.w->lstResults;
+    platform::ListBox* grid = ui(g.w).lstResults();
     const QPoint inViewport = g.cellCentre(2, 1);
     QCursor::setPos(grid->viewport()->mapToGlobal(inViewport));
     QTRY_VERIFY(wHover::existing() && wHover::existing()->isVisible());
@@ -225,14 +226,15 @@ void TestResultsGrid::hoverBoxFollowsThePointer() {
     const QString longText(80, 'w');
     Grid g({"Row", "TEXT"}, {{"1", longText}});
     const QPoint over = g.pointerOver(0, 1);
-    g.w->chkHoverbox->setChecked(false);
+    ui(g.w).chkHoverbox()->setChecked(false);
     g.w->lstResults_MouseMove(over.x(), over.y());
-    QCOMPARE(g.w->lstResults->HelpTag(), QString("Check the 'Hover Box' Control to View Cell Contents ..."));
+    QCOMPARE(ui(g.w).lstResults()->HelpTag(),
+             QString("Check the 'Hover Box' Control to View Cell Contents ..."));
     QVERIFY(!wHover::existing());
 
-    g.w->chkHoverbox->setChecked(true);
+    ui(g.w).chkHoverbox()->setChecked(true);
     g.w->lstResults_MouseMove(over.x(), over.y());
-    QCOMPARE(g.w->lstResults->HelpTag(), QString());
+    QCOMPARE(ui(g.w).lstResults()->HelpTag(), QString());
     wHover* hover = wHover::existing();
     QVERIFY(hover && hover->isVisible());
     QCOMPARE(hover->windowTitle(), QString("Column Heading: TEXT"));
@@ -245,7 +247,7 @@ void TestResultsGrid::hoverBoxFollowsThePointer() {
     QCOMPARE(hover->windowTitle(), QString("Column Heading: Row"));
     QCOMPARE(hover->sttHover->text(), QString("1"));
 
-    g.w->lstResults_MouseMove(over.x(), g.w->lstResults->height() - 30); // below the last row
+    g.w->lstResults_MouseMove(over.x(), ui(g.w).lstResults()->height() - 30); // below the last row
     QVERIFY(!hover->isVisible());
     g.w->lstResults_MouseMove(over.x(), over.y());
     g.w->lstResults_MouseExit();
@@ -279,7 +281,7 @@ void TestResultsGrid::hoverBoxFitsTheScreen() {
 
 void TestResultsGrid::singleRowWindowDesign() {
     Grid g({"Row", "ID"}, {{"1", "7"}});
-    g.w->lstResults->setListIndex(0);
+    ui(g.w).lstResults()->setListIndex(0);
     g.w->lstResults_DoubleClick();
     wResultsDetail* single = wResultsDetail::existing();
     const Qt::WindowFlags flags = single->windowFlags();
@@ -306,10 +308,10 @@ void TestResultsGrid::columnWidthChoice() {
     QFETCH(int, choice);
     QFETCH(QString, entry);
     Grid g({"Row", "A", "B", "C"}, {{"1", "a", "b", "c"}});
-    platform::ListBox* grid = g.w->lstResults;
+    platform::ListBox* grid = ui(g.w).lstResults();
     QVERIFY(QTest::qWaitForWindowExposed(g.w));
-    g.w->radio("rbResults", 1 - choice)->click();
-    g.w->radio("rbResults", choice)->click();
+    testsupport::radio(g.w, "rbResults", 1 - choice)->click();
+    testsupport::radio(g.w, "rbResults", choice)->click();
     QCOMPARE(grid->ColumnWidths(), QStringList(4, entry).join(','));
 
     // The next query's 14 columns, after the "Row" column, as a query run by Execute heads them.
@@ -337,7 +339,7 @@ void TestResultsGrid::columnWidthChoice() {
                  qPrintable(QString::number(widths.first())));
         QVERIFY(!grid->horizontalScrollBar()->isVisible());
     }
-    QCOMPARE(g.w->radio("rbResults", choice)->isChecked(), true);
+    QCOMPARE(testsupport::radio(g.w, "rbResults", choice)->isChecked(), true);
 }
 
 VEMO_TEST_MAIN(TestResultsGrid)

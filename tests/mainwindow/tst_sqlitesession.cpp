@@ -1,5 +1,6 @@
 // The SQLite session end to end on temporary database files: connecting, the catalogue lists,
 // running queries and scripts, with what the user sees.
+#include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
 #include "core/Vemo.h"
@@ -79,11 +80,11 @@ void TestSqliteSession::connectFillsTheCatalogue() {
     SqliteFixture s;
     s.connectTo(s.file);
     QVERIFY(s.box.dialogs.entries.isEmpty());
-    QCOMPARE(s.w->dbStat1->FillColor().name(), QString("#66ff66"));
-    QCOMPARE(s.w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
-    QVERIFY(s.w->proBar1->isHidden());
-    QCOMPARE(rowsOf(s.w->lstTables2), QStringList({"t", "O'Brien's"}));
-    QCOMPARE(rowsOf(s.w->lstIndexes2), QStringList({"t_name", "obi"}));
+    QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString("#66ff66"));
+    QCOMPARE(ui(s.w).sttInfo()->text(), QString("Database Schemas Retrieved Successfully ..."));
+    QVERIFY(ui(s.w).proBar1()->isHidden());
+    QCOMPARE(rowsOf(ui(s.w).lstTables2()), QStringList({"t", "O'Brien's"}));
+    QCOMPARE(rowsOf(ui(s.w).lstIndexes2()), QStringList({"t_name", "obi"}));
     QCOMPARE(s.history(), QStringList({"SELECT name FROM sqlite_master WHERE type = 'index'",
                                        "SELECT tbl_name FROM sqlite_master WHERE type = 'table'"}));
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
@@ -118,22 +119,22 @@ void TestSqliteSession::connectFailures() {
     s.connectTo(s.file);
     s.w->sDisconnectCurrentDB("SQLite");
     s.box.dialogs.clear();
-    const QString status = s.w->sttInfo->text();
+    const QString status = ui(s.w).sttInfo()->text();
     if (!content.isEmpty())
         s.box.writeDataFile(path, content);
     s.connectTo(path.isEmpty() ? QString() : s.box.dataFile(path));
     QCOMPARE(s.box.dialogs.messages(), messages);
     if (path.isEmpty()) {
-        QCOMPARE(s.w->sttInfo->text(), status);
+        QCOMPARE(ui(s.w).sttInfo()->text(), status);
         return;
     }
-    QCOMPARE(s.w->dbStat1->FillColor().name(), QString("#ff0000"));
-    QCOMPARE(s.w->sttInfo->text(), QString("You are Not Connected to the Database ..."));
-    QVERIFY(s.w->proBar1->isHidden());
+    QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString("#ff0000"));
+    QCOMPARE(ui(s.w).sttInfo()->text(), QString("You are Not Connected to the Database ..."));
+    QVERIFY(ui(s.w).proBar1()->isHidden());
     QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
     QCOMPARE(QFile::exists(s.box.dataFile(path)), !content.isEmpty());
     // The lists keep the last file's names.
-    QCOMPARE(s.w->lstTables2->ListCount(), 2);
+    QCOMPARE(ui(s.w).lstTables2()->ListCount(), 2);
 }
 
 void TestSqliteSession::tableSelectionShowsColumnsAndIndexes_data() {
@@ -154,12 +155,12 @@ void TestSqliteSession::tableSelectionShowsColumnsAndIndexes() {
     QFETCH(QString, columnsSql);
     SqliteFixture s;
     s.connectTo(s.file);
-    s.w->lstTables2->setListIndex(row);
+    ui(s.w).lstTables2()->setListIndex(row);
     testsupport::waitForWork();
-    QCOMPARE(rowsOf(s.w->lstColumns2), columns);
-    QCOMPARE(rowsOf(s.w->lstIndexes2), indexes);
+    QCOMPARE(rowsOf(ui(s.w).lstColumns2()), columns);
+    QCOMPARE(rowsOf(ui(s.w).lstIndexes2()), indexes);
     QVERIFY(s.box.dialogs.entries.isEmpty());
-    const QString table = s.w->lstTables2->Cell(row, 0);
+    const QString table = ui(s.w).lstTables2()->Cell(row, 0);
     QCOMPARE(s.history().mid(0, 2),
              QStringList({"SELECT name FROM sqlite_master WHERE type = 'index' and tbl_name = '" +
                               QString(table).replace("'", "''") + "'",
@@ -169,15 +170,15 @@ void TestSqliteSession::tableSelectionShowsColumnsAndIndexes() {
 void TestSqliteSession::listsKeepTheirRowsAfterDisconnect() {
     SqliteFixture s;
     s.connectTo(s.file);
-    s.w->lstTables2->setListIndex(0);
+    ui(s.w).lstTables2()->setListIndex(0);
     testsupport::waitForWork();
     s.w->pilDisconnect_ButtonAction();
     testsupport::waitForWork();
-    QCOMPARE(s.w->sttInfo->text(), QString("Database Disconnected ..."));
-    QCOMPARE(s.w->dbStat1->FillColor().name(), QString("#ff0000"));
-    s.w->lstTables2->setListIndex(1);
+    QCOMPARE(ui(s.w).sttInfo()->text(), QString("Database Disconnected ..."));
+    QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString("#ff0000"));
+    ui(s.w).lstTables2()->setListIndex(1);
     testsupport::waitForWork();
-    QCOMPARE(rowsOf(s.w->lstColumns2), QStringList({"ID", "NAME", "NOTE"}));
+    QCOMPARE(rowsOf(ui(s.w).lstColumns2()), QStringList({"ID", "NAME", "NOTE"}));
     QVERIFY(s.box.dialogs.entries.isEmpty());
 }
 
@@ -221,16 +222,16 @@ void TestSqliteSession::query() {
     SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery(text);
-    QCOMPARE(s.w->lstResults->Heading(-1), headings);
-    QCOMPARE(rowsOf(s.w->lstResults), rows);
+    QCOMPARE(ui(s.w).lstResults()->Heading(-1), headings);
+    QCOMPARE(rowsOf(ui(s.w).lstResults()), rows);
     const QString onlyFirst = more ? QRegularExpression::escape("  (Only the First Statement Ran ...)") : "";
     QVERIFY2(QRegularExpression("^Query Complete \\.\\.\\.  Rows:  " + QString::number(rows.size()) +
                                 "  Execution Time:  \\[\\d+s\\]" + onlyFirst + "$")
-                 .match(s.w->sttInfo->text())
+                 .match(ui(s.w).sttInfo()->text())
                  .hasMatch(),
-             qPrintable(s.w->sttInfo->text()));
-    QCOMPARE(s.w->tabQR->Value(), 1);
-    QVERIFY(s.w->proBar1->isHidden());
+             qPrintable(ui(s.w).sttInfo()->text()));
+    QCOMPARE(ui(s.w).tabQR()->Value(), 1);
+    QVERIFY(ui(s.w).proBar1()->isHidden());
     QCOMPARE(s.box.dialogs.messages(),
              more ? QStringList{"Warning:  Only the First Statement Ran ...\nA Query Runs One Statement: "
                                 "Nothing After the First Statement Ran ..."}
@@ -250,10 +251,10 @@ void TestSqliteSession::failingQueryShowsItsReason() {
     const QStringList before = s.history();
     s.box.dialogs.clear();
     s.runQuery("select * from nowhere");
-    QCOMPARE(s.w->sttInfo->text(), QString("No Results to Display ..."));
-    QCOMPARE(s.w->lstResults->ListCount(), 0);
-    QCOMPARE(s.w->lstResults->Heading(-1), QString());
-    QCOMPARE(s.w->tabQR->Value(), 0);
+    QCOMPARE(ui(s.w).sttInfo()->text(), QString("No Results to Display ..."));
+    QCOMPARE(ui(s.w).lstResults()->ListCount(), 0);
+    QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString());
+    QCOMPARE(ui(s.w).tabQR()->Value(), 0);
     QCOMPARE(s.history(), before);
     QCOMPARE(s.box.dialogs.messages(), QStringList{"Invalid SQL ...\nThe SQL Statement Was Invalid ...\n" +
                                                    refusalOf(s.file, "select * from nowhere")});
@@ -304,19 +305,19 @@ void TestSqliteSession::script() {
     SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery(text);
-    QCOMPARE(s.w->lstResults->Heading(-1), QString("Command\tResult"));
-    QCOMPARE(s.w->lstResults->ListCount(), commands.size());
+    QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString("Command\tResult"));
+    QCOMPARE(ui(s.w).lstResults()->ListCount(), commands.size());
     for (int i = 0; i < commands.size(); ++i) {
-        QCOMPARE(s.w->lstResults->Cell(i, 0), commands[i]);
-        const QString result = s.w->lstResults->Cell(i, 1);
+        QCOMPARE(ui(s.w).lstResults()->Cell(i, 0), commands[i]);
+        const QString result = ui(s.w).lstResults()->Cell(i, 1);
         if (outcomes[i] == "ok")
             QVERIFY2(result.startsWith("Command Executed Successfully ...  Execution Time:  ["),
                      qPrintable(result));
         else
             QCOMPARE(result, QString("Command Execution NOT Successful ..."));
     }
-    QCOMPARE(s.w->sttInfo->text(), status);
-    QCOMPARE(s.w->tabQR->Value(), tab);
+    QCOMPARE(ui(s.w).sttInfo()->text(), status);
+    QCOMPARE(ui(s.w).tabQR()->Value(), tab);
     QCOMPARE(s.box.dialogs.messages().size(), messages);
     if (messages)
         QVERIFY(s.box.dialogs.messages().first().startsWith(
@@ -328,16 +329,16 @@ void TestSqliteSession::script() {
 void TestSqliteSession::executeWithoutSessionDoesNothing() {
     SqliteFixture s;
     s.w->sListSelected("SQLite", "Query the Database", 1);
-    const QString status = s.w->sttInfo->text();
-    s.w->edtQuery->setPlainText("select 1");
+    const QString status = ui(s.w).sttInfo()->text();
+    ui(s.w).edtQuery()->setPlainText("select 1");
     s.w->pilExecute_ButtonAction();
     testsupport::waitForWork();
     s.w->pilCommit_ButtonAction();
     testsupport::waitForWork();
     s.w->pilRollback_ButtonAction();
     testsupport::waitForWork();
-    QCOMPARE(s.w->sttInfo->text(), status);
-    QVERIFY(s.w->proBar1->isHidden());
+    QCOMPARE(ui(s.w).sttInfo()->text(), status);
+    QVERIFY(ui(s.w).proBar1()->isHidden());
     QVERIFY(s.box.dialogs.entries.isEmpty());
 }
 
@@ -347,10 +348,10 @@ void TestSqliteSession::manyRowsReachTheGrid() {
     const QStringList expected = makeBigTable(s.file, 5000);
     s.connectTo(s.file);
     s.runQuery("select id, name, note from big order by id");
-    QCOMPARE(s.w->lstResults->Heading(-1), QString("Row\tID\tNAME\tNOTE"));
-    QCOMPARE(rowsOf(s.w->lstResults), expected);
-    QVERIFY2(s.w->sttInfo->text().startsWith("Query Complete ...  Rows:  5000  Execution Time:  ["),
-             qPrintable(s.w->sttInfo->text()));
+    QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString("Row\tID\tNAME\tNOTE"));
+    QCOMPARE(rowsOf(ui(s.w).lstResults()), expected);
+    QVERIFY2(ui(s.w).sttInfo()->text().startsWith("Query Complete ...  Rows:  5000  Execution Time:  ["),
+             qPrintable(ui(s.w).sttInfo()->text()));
     QVERIFY(s.box.dialogs.entries.isEmpty());
 }
 
@@ -361,14 +362,15 @@ void TestSqliteSession::queryStoppingPartWay() {
     s.connectTo(s.file);
     const QString text = "select id, abs(-9223372036854775807 - (id = 3)) as v from t";
     s.runQuery(text);
-    QCOMPARE(s.w->lstResults->Heading(-1), QString("Row\tID\tV"));
-    QCOMPARE(rowsOf(s.w->lstResults), QStringList({"1|1|9223372036854775807", "2|2|9223372036854775807"}));
-    QCOMPARE(s.w->sttInfo->text(), QString("Query Stopped ...  Rows:  2"));
+    QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString("Row\tID\tV"));
+    QCOMPARE(rowsOf(ui(s.w).lstResults()),
+             QStringList({"1|1|9223372036854775807", "2|2|9223372036854775807"}));
+    QCOMPARE(ui(s.w).sttInfo()->text(), QString("Query Stopped ...  Rows:  2"));
     QCOMPARE(s.box.dialogs.messages(),
              QStringList{"Warning:  The Query Stopped While Reading Rows ...\n" +
                          refusalOf(s.file, "select abs(-9223372036854775807 - 1)")});
     QCOMPARE(s.history().first(), text);
-    QVERIFY(s.w->proBar1->isHidden());
+    QVERIFY(ui(s.w).proBar1()->isHidden());
 }
 
 void TestSqliteSession::closingTheWindowWhileAFillYields_data() {
@@ -386,9 +388,9 @@ void TestSqliteSession::closingTheWindowWhileAFillYields() {
     if (!connecting) {
         s.connectTo(s.file);
         s.w->sListSelected("SQLite", "Query the Database", 1);
-        s.w->edtQuery->setPlainText("select * from big");
+        ui(s.w).edtQuery()->setPlainText("select * from big");
     }
-    s.w->edtIPAddress->setText(s.file);
+    ui(s.w).edtIPAddress()->setText(s.file);
     bool closed = false;
     QTest::qWait(60); // the fill's first yield lets the event loop run
     QTimer::singleShot(0, qApp, [&] {
@@ -407,7 +409,7 @@ void TestSqliteSession::closingTheWindowWhileAFillYields() {
 
     s.w = wMain::instance();
     s.runQuery("select count(*) from big");
-    QCOMPARE(rowsOf(s.w->lstResults), QStringList{"1|5000"});
+    QCOMPARE(rowsOf(ui(s.w).lstResults()), QStringList{"1|5000"});
 }
 
 // A fill whose work does not end when asked is left to its thread, and the session goes on with a
@@ -416,8 +418,8 @@ void TestSqliteSession::fillLeftToItsThreadStops() {
     SqliteFixture s;
     s.connectTo(s.file);
     SqliteSession& session = SqliteSession::current();
-    auto feed =
-        std::make_shared<SessionTask::ListFeed>(session, s.w->lstResults, SessionTask::ListFeed::Shape::Grid);
+    auto feed = std::make_shared<SessionTask::ListFeed>(session, ui(s.w).lstResults(),
+                                                        SessionTask::ListFeed::Shape::Grid);
     std::atomic<bool> released{false};
     std::atomic<int> goesOn{-1};
     SessionTask::sRun(session, SessionTask::fBegin(),

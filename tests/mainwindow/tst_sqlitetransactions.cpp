@@ -1,6 +1,7 @@
 // Transactions of the SQLite session on temporary database files, with a second connection playing
 // another program: it writes while Vemo only reads, transaction statements run as written, and
 // uncommitted changes are committed or rolled back as the user answers, never dropped in silence.
+#include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
 #include "FullDisk.h"
@@ -63,7 +64,7 @@ void act(SqliteFixture& s, const QString& step) {
     else if (step.startsWith("query:") || step.startsWith("script:"))
         s.runQuery(step.section(':', 1));
     else if (step == "table")
-        s.w->lstTables2->setListIndex(0);
+        ui(s.w).lstTables2()->setListIndex(0);
     else if (step == "commit")
         s.w->pilCommit_ButtonAction();
     else if (step == "rollback")
@@ -176,7 +177,7 @@ void TestSqliteTransactions::transactionStatementsRunAsWritten() {
     SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery(script);
-    QCOMPARE(::outcomes(s.w->lstResults), outcomes);
+    QCOMPARE(::outcomes(ui(s.w).lstResults()), outcomes);
     const QStringList shown = s.box.dialogs.messages();
     QCOMPARE(shown.size(), int(outcomes.count("failed")));
     if (!shown.isEmpty())
@@ -193,7 +194,7 @@ void TestSqliteTransactions::commitAndRollback() {
     s.w->pilRollback_ButtonAction();
     testsupport::waitForWork();
     s.runQuery("select * from t where id = 7");
-    QCOMPARE(s.w->lstResults->ListCount(), 0);
+    QCOMPARE(ui(s.w).lstResults()->ListCount(), 0);
     s.runQuery("insert into t values (8,'h',null)");
     s.w->pilCommit_ButtonAction();
     testsupport::waitForWork();
@@ -261,7 +262,7 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
     }
     const bool open = kept || action == "Connect";
     QCOMPARE(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus(), open);
-    QCOMPARE(s.w->dbStat1->FillColor().name(), QString(open ? "#66ff66" : "#ff0000"));
+    QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString(open ? "#66ff66" : "#ff0000"));
     if (action == "change of kind")
         QCOMPARE(s.w->GETpCurrentDBType(), QString(kept ? "SQLite" : "Oracle 9i/10g/11g"));
 }
@@ -280,7 +281,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     }
     s.connectTo(s.file);
     s.runQuery("PRAGMA foreign_keys = ON; insert into c values (7)");
-    QCOMPARE(outcomes(s.w->lstResults), (QStringList{"ok", "ok"}));
+    QCOMPARE(outcomes(ui(s.w).lstResults()), (QStringList{"ok", "ok"}));
     const QString refusal =
         "Warning:  Could Not Commit ...\nCode: 19\nMessage: FOREIGN KEY constraint failed";
 
@@ -291,14 +292,14 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
 
     s.box.dialogs.clear();
     s.box.dialogs.choices = {Commit};
-    const QString status = s.w->sttInfo->text();
+    const QString status = ui(s.w).sttInfo()->text();
     s.w->pilDisconnect_ButtonAction();
     testsupport::waitForWork();
     QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});
     QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
-    QCOMPARE(s.w->dbStat1->FillColor().name(), QString("#66ff66"));
-    QCOMPARE(s.w->sttInfo->text(), status);
+    QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString("#66ff66"));
+    QCOMPARE(ui(s.w).sttInfo()->text(), status);
 
     s.box.dialogs.clear();
     s.runQuery("insert into p values (7)");

@@ -1,5 +1,6 @@
 // The main window's toolbar: its items, what a press on each does on each page and platform code,
 // and the transparency slider.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "SpeechRecorder.h"
@@ -100,7 +101,7 @@ void TestToolbar::design() {
                         {"ToolItem1", "Untitled", ""},
                         {"tooHelp", "Help", "Open the Help Window"},
                         {"tooSupport", "Support", "Send an Email to Support"}};
-    const QList<QAction*> actions = f.w->tbMain1->actions();
+    const QList<QAction*> actions = ui(f.w).tbMain1()->actions();
     QCOMPARE(actions.size(), qsizetype(std::size(rows)));
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const Row& row = rows[i];
@@ -112,8 +113,8 @@ void TestToolbar::design() {
             QCOMPARE(item->toolTip(), QString(row.helpTag));
     }
     // The two spacing kinds look different: fixed spaces and one that grows.
-    QWidget* fixed = f.w->tbMain1->widgetForAction(f.w->tbMain1->spc2);
-    QWidget* growing = f.w->tbMain1->widgetForAction(f.w->tbMain1->ToolItem1);
+    QWidget* fixed = ui(f.w).tbMain1()->widgetForAction(ui(f.w).tbMain1()->spc2);
+    QWidget* growing = ui(f.w).tbMain1()->widgetForAction(ui(f.w).tbMain1()->ToolItem1);
     QCOMPARE(fixed->minimumWidth(), fixed->maximumWidth());
     QCOMPARE(growing->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 }
@@ -165,11 +166,11 @@ void TestToolbar::items() {
     Fixture f;
     mCodeBaseGlv::SETpPlatform(platformCode);
     f.showPage(page);
-    f.w->edtQuery->setPlainText(query);
-    QAction* button = f.w->tbMain1->findChild<QAction*>(item);
+    ui(f.w).edtQuery()->setPlainText(query);
+    QAction* button = ui(f.w).tbMain1()->findChild<QAction*>(item);
     for (int press = 0; press < 2; ++press) {
         // Pressed as the user does where the item is a button; by name otherwise.
-        if (button && !f.w->tbMain1->widgetForAction(button)->inherits("QToolButton"))
+        if (button && !ui(f.w).tbMain1()->widgetForAction(button)->inherits("QToolButton"))
             f.w->tbMain1_Action(item);
         else if (button)
             button->trigger();
@@ -188,12 +189,12 @@ void TestToolbar::items() {
 
 void TestToolbar::zoomTwiceComesBack() {
     Fixture f;
-    f.w->tbMain1->tooZoom->trigger();
+    ui(f.w).tbMain1()->tooZoom->trigger();
     QCOMPARE(App()->GETpZoomStatus(), QString("In"));
-    QVERIFY(f.w->qlistMain->isHidden());
-    f.w->tbMain1->tooZoom->trigger();
+    QVERIFY(ui(f.w).qlistMain()->isHidden());
+    ui(f.w).tbMain1()->tooZoom->trigger();
     QCOMPARE(App()->GETpZoomStatus(), QString("Out"));
-    QVERIFY(!f.w->qlistMain->isHidden());
+    QVERIFY(!ui(f.w).qlistMain()->isHidden());
 }
 
 void TestToolbar::transparency_data() {
@@ -214,9 +215,9 @@ void TestToolbar::transparency() {
     QFETCH(double, opacity);
     Fixture f;
     // From a value other than the one set, so that the slider reports a change.
-    f.w->slideTransparency->setValue(value < 50 ? 80 : 20);
-    f.w->slideTransparency->setValue(value);
-    QCOMPARE(f.w->slideTransparency->value(), shown);
+    ui(f.w).slideTransparency()->setValue(value < 50 ? 80 : 20);
+    ui(f.w).slideTransparency()->setValue(value);
+    QCOMPARE(ui(f.w).slideTransparency()->value(), shown);
     QVERIFY2(nearly(f.w->windowOpacity(), opacity), qPrintable(QString::number(f.w->windowOpacity())));
     QCOMPARE(f.w->transparencyPercent(), shown);
 }

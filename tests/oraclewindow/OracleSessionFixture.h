@@ -3,6 +3,7 @@
 // What the tests of the Oracle session share: the stand-in server with a small schema, the driver
 // jar in a sandboxed program folder, the main window with its connection fields, and readers of
 // the SQL history and the dialogs.
+#include "MainControls.h"
 #include "OracleStandIn.h"
 #include "TestSupport.h"
 
@@ -87,11 +88,11 @@ inline QStringList rows(const platform::ListBox* list) {
 inline void setLogon(const QString& host, const QString& port, const QString& name, const QString& user,
                      const QString& password) {
     wMain* w = wMain::instance();
-    w->edtIPAddress->setText(host);
-    w->edtPort->setText(port);
-    w->edtDBName->setText(name);
-    w->edtUserName->setText(user);
-    w->edtPassword->setText(password);
+    ui(w).edtIPAddress()->setText(host);
+    ui(w).edtPort()->setText(port);
+    ui(w).edtDBName()->setText(name);
+    ui(w).edtUserName()->setText(user);
+    ui(w).edtPassword()->setText(password);
 }
 
 // The server, the jar and the window, set up once per test program.
@@ -124,8 +125,9 @@ class Fixture {
         mCodeBaseRdb_Oracle::sReset();
         wMain* w = wMain::instance();
         w->SETpCurrentDBType(QStringLiteral("Oracle 9i/10g/11g"));
-        for (platform::ListBox* list : {w->lstVersion, w->lstTables, w->lstViews, w->lstSequences,
-                                        w->lstTriggers, w->lstColumns, w->lstIndexes, w->lstResults})
+        for (platform::ListBox* list :
+             {ui(w).lstVersion(), ui(w).lstTables(), ui(w).lstViews(), ui(w).lstSequences(),
+              ui(w).lstTriggers(), ui(w).lstColumns(), ui(w).lstIndexes(), ui(w).lstResults()})
             list->DeleteAllRows();
         clearHistory();
         sandbox.dialogs.clear();

@@ -2,6 +2,7 @@
 // runs a script, or connects and fills the catalogue lists, every action that would start more work
 // on it or end it is refused, and the work ends as it would have alone. Closing the window stops a
 // fill before it asks about the uncommitted change.
+#include "MainControls.h"
 #include "OracleSessionFixture.h"
 
 #include "../mainwindow/PressDuringWork.h"
@@ -47,8 +48,8 @@ enum Answer { RollBack = 1 };
 
 QStringList objectLists() {
     wMain* w = wMain::instance();
-    return rows(w->lstTables) + QStringList{"#"} + rows(w->lstViews) + QStringList{"#"} +
-           rows(w->lstSequences) + QStringList{"#"} + rows(w->lstTriggers);
+    return rows(ui(w).lstTables()) + QStringList{"#"} + rows(ui(w).lstViews()) + QStringList{"#"} +
+           rows(ui(w).lstSequences()) + QStringList{"#"} + rows(ui(w).lstTriggers());
 }
 
 SessionRunner& runner() {
@@ -58,7 +59,7 @@ SessionRunner& runner() {
 // Presses what the user presses while the work runs.
 void act(const QString& action) {
     wMain* w = wMain::instance();
-    worktest::press(w, action, kOracle, "SQLite", w->lstTables);
+    worktest::press(w, action, kOracle, "SQLite", ui(w).lstTables());
 }
 
 // Runs `act` once, between two pieces of the connect's list work: when the first piece's end is
@@ -98,7 +99,7 @@ class TestOracleActionsDuringWork : public QObject {
     }
 
     void runEditor(const QString& text) {
-        wMain::instance()->edtQuery->setPlainText(text);
+        ui(wMain::instance()).edtQuery()->setPlainText(text);
         wMain::instance()->pilExecute_ButtonAction();
         QVERIFY(testsupport::waitForWork());
     }
@@ -117,15 +118,15 @@ class TestOracleActionsDuringWork : public QObject {
         mFixture.reset();
         mFixture.setGoodLogon();
         wMain* w = wMain::instance();
-        w->radio("rbFetch", 0)->setChecked(true);
+        testsupport::radio(w, "rbFetch", 0)->setChecked(true);
         QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
         w->pilConnect_ButtonAction();
         QVERIFY(testsupport::waitForWork());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QCOMPARE(objectLists(), kUserLists);
-        w->lstTables->setListIndex(-1);
-        w->lstColumns->DeleteAllRows();
-        w->lstIndexes->DeleteAllRows();
+        ui(w).lstTables()->setListIndex(-1);
+        ui(w).lstColumns()->DeleteAllRows();
+        ui(w).lstIndexes()->DeleteAllRows();
     }
     void cleanup() {
         mCodeBaseRdb_Oracle::sRollback();
@@ -167,7 +168,7 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     if (connecting) {
         w->pilConnect_ButtonAction();
     } else {
-        w->edtQuery->setPlainText(work == "fill" ? kBigQuery : kScript.join(";\n"));
+        ui(w).edtQuery()->setPlainText(work == "fill" ? kBigQuery : kScript.join(";\n"));
         w->pilExecute_ButtonAction();
     }
     // The work is under way (its end cannot show before the event loop runs again).
@@ -185,35 +186,36 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 0);
     QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
     QVERIFY(!w->lampIsRed());
-    QCOMPARE(w->dbStat1->FillColor(), QColor(0x66FF66));
+    QCOMPARE(ui(w).dbStat1()->FillColor(), QColor(0x66FF66));
     QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
     if (!connecting) {
         QCOMPARE(serverColumn("SELECT COUNT(*) FROM emp WHERE id = 60"), QStringList{"1"});
         QCOMPARE(committedRows(60), QString("0"));
     }
     QCOMPARE(w->GETpCurrentDBType(), kOracle);
-    QCOMPARE(w->pagPanel1->currentIndex(), 1);
-    QCOMPARE(w->lstColumns->ListCount(), 0);
-    QCOMPARE(w->lstIndexes->ListCount(), 0);
+    QCOMPARE(ui(w).pagPanel1()->currentIndex(), 1);
+    QCOMPARE(ui(w).lstColumns()->ListCount(), 0);
+    QCOMPARE(ui(w).lstIndexes()->ListCount(), 0);
     // The lists show the objects the fetch choice shows.
-    QVERIFY(w->radio("rbFetch", 0)->isChecked());
+    QVERIFY(testsupport::radio(w, "rbFetch", 0)->isChecked());
     QCOMPARE(objectLists(), kUserLists);
     if (work == "fill") {
-        QVERIFY2(w->sttInfo->text().startsWith("Query Complete ...  Rows:  " + QString::number(kBigRows)),
-                 qPrintable(w->sttInfo->text()));
-        QCOMPARE(w->lstResults->ListCount(), kBigRows);
+        QVERIFY2(
+            ui(w).sttInfo()->text().startsWith("Query Complete ...  Rows:  " + QString::number(kBigRows)),
+            qPrintable(ui(w).sttInfo()->text()));
+        QCOMPARE(ui(w).lstResults()->ListCount(), kBigRows);
         QCOMPARE(history(), QStringList{kBigQuery});
     } else if (work == "script") {
-        QCOMPARE(w->sttInfo->text(), kAllCommands);
-        QCOMPARE(w->lstResults->ListCount(), kScript.size());
+        QCOMPARE(ui(w).sttInfo()->text(), kAllCommands);
+        QCOMPARE(ui(w).lstResults()->ListCount(), kScript.size());
         QStringList newestFirst = kScript;
         std::reverse(newestFirst.begin(), newestFirst.end());
         QCOMPARE(history(), newestFirst);
     } else {
-        QCOMPARE(w->sttInfo->text(), kSchemasRetrieved);
+        QCOMPARE(ui(w).sttInfo()->text(), kSchemasRetrieved);
         QCOMPARE(history(), kUserCatalogue);
     }
-    QVERIFY(w->proBar1->isHidden());
+    QVERIFY(ui(w).proBar1()->isHidden());
 }
 
 // Closing the window while the grid fills stops the fill at once (the session keeps its thread:
@@ -223,7 +225,7 @@ void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     runEditor(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
     mFixture.sandbox.dialogs.choices = {RollBack};
-    w->edtQuery->setPlainText(kEndlessQuery);
+    ui(w).edtQuery()->setPlainText(kEndlessQuery);
     w->pilExecute_ButtonAction();
     SessionRunner* const running = &runner();
     QVERIFY(running->busy());

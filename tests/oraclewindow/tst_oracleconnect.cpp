@@ -1,5 +1,6 @@
 // The Oracle connect flow, the catalogue lists, the object browser's handlers, Commit and Rollback,
 // end to end: a real JVM, the test driver jar and the stand-in server on loopback.
+#include "MainControls.h"
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
@@ -72,8 +73,8 @@ QStringList catalogueHistory(const QString& scope) {
 // The four object lists, one after the other, "#" between them.
 QStringList objectLists() {
     wMain* w = wMain::instance();
-    return rows(w->lstTables) + QStringList{"#"} + rows(w->lstViews) + QStringList{"#"} +
-           rows(w->lstSequences) + QStringList{"#"} + rows(w->lstTriggers);
+    return rows(ui(w).lstTables()) + QStringList{"#"} + rows(ui(w).lstViews()) + QStringList{"#"} +
+           rows(ui(w).lstSequences()) + QStringList{"#"} + rows(ui(w).lstTriggers());
 }
 
 // The dialogs shown, each as "I: " (information) or "W: " (warning) and its text.
@@ -86,7 +87,7 @@ QStringList dialogs(const testsupport::DialogRecorder& recorder) {
 }
 
 void choose(int fetchChoice) {
-    wMain::instance()->radio("rbFetch", fetchChoice)->setChecked(true);
+    testsupport::radio(wMain::instance(), "rbFetch", fetchChoice)->setChecked(true);
 }
 
 quint16 closedPort() {
@@ -130,7 +131,7 @@ class TestOracleConnect : public QObject {
         QVERIFY(shown[0].contains(emptyHome.path()));
         QCOMPARE(shown[1], "I: " + kCouldNotConnect);
         QVERIFY(!platform::JavaVm::running());
-        QCOMPARE(wMain::instance()->dbStat1->FillColor(), kRed);
+        QCOMPARE(ui(wMain::instance()).dbStat1()->FillColor(), kRed);
     }
 
     void connectFlow_data() {
@@ -148,26 +149,27 @@ class TestOracleConnect : public QObject {
         mGeneralSettings::sSavePrefs("TRUE", speech, "", "");
         choose(fetchChoice);
         wMain* w = wMain::instance();
-        w->lstColumns->AddRow("kept");
-        w->lstIndexes->AddRow("kept");
+        ui(w).lstColumns()->AddRow("kept");
+        ui(w).lstIndexes()->AddRow("kept");
 
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
 
         QCOMPARE(dialogs(recorder()), QStringList());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
-        QCOMPARE(w->dbStat1->FillColor(), kGreen);
-        QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
-        QVERIFY(w->proBar1->isHidden());
+        QCOMPARE(ui(w).dbStat1()->FillColor(), kGreen);
+        QCOMPARE(ui(w).sttInfo()->text(), QString("Database Schemas Retrieved Successfully ..."));
+        QVERIFY(ui(w).proBar1()->isHidden());
         const QStringList banners = serverColumn("SELECT banner FROM v$version");
         QVERIFY(!banners.isEmpty());
-        QCOMPARE(rows(w->lstVersion), banners);
+        QCOMPARE(rows(ui(w).lstVersion()), banners);
         QCOMPARE(objectLists(), lists);
-        for (platform::ListBox* list : {w->lstTables, w->lstViews, w->lstSequences, w->lstTriggers})
+        for (platform::ListBox* list :
+             {ui(w).lstTables(), ui(w).lstViews(), ui(w).lstSequences(), ui(w).lstTriggers()})
             QCOMPARE(list->Heading(1), fetchChoice == 1 ? QString("Owner") : QString());
         QCOMPARE(history(), catalogueHistory(fetchChoice == 1 ? "all" : "user"));
-        QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
-        QCOMPARE(rows(w->lstIndexes), QStringList{"kept||"});
+        QCOMPARE(rows(ui(w).lstColumns()), QStringList{"kept||||"});
+        QCOMPARE(rows(ui(w).lstIndexes()), QStringList{"kept||"});
         mCodebaseStd::sSpeakText("marker"); // arrives after anything the connect started
         QTRY_VERIFY(voice.spoken.contains("marker"));
         QCOMPARE(voice.spoken.contains("Successful Connection"), speech == "TRUE");
@@ -249,11 +251,11 @@ class TestOracleConnect : public QObject {
         QFETCH(QString, jar);
         QFETCH(QStringList, shown);
         wMain* w = wMain::instance();
-        const QHash<QString, QLineEdit*> fields{{"host", w->edtIPAddress},
-                                                {"port", w->edtPort},
-                                                {"name", w->edtDBName},
-                                                {"user", w->edtUserName},
-                                                {"password", w->edtPassword}};
+        const QHash<QString, QLineEdit*> fields{{"host", ui(w).edtIPAddress()},
+                                                {"port", ui(w).edtPort()},
+                                                {"name", ui(w).edtDBName()},
+                                                {"user", ui(w).edtUserName()},
+                                                {"password", ui(w).edtPassword()}};
         if (!field.isEmpty())
             fields[field]->setText(value);
         const QString program = mFixture.sandbox.programFolder() + "/ojdbc5.jar";
@@ -265,8 +267,8 @@ class TestOracleConnect : public QObject {
             QFile::copy(testsupport::OracleStandIn::jarWithoutDriver(),
                         mFixture.sandbox.dataFile("ojdbc5.jar"));
         }
-        w->sttInfo->setText("before");
-        w->dbStat1->SetFillColor(Qt::blue);
+        ui(w).sttInfo()->setText("before");
+        ui(w).dbStat1()->SetFillColor(Qt::blue);
 
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
@@ -282,10 +284,10 @@ class TestOracleConnect : public QObject {
         QCOMPARE(history(), QStringList());
         QCOMPARE(objectLists(), (QStringList{"#", "#", "#"}));
         const bool insufficient = shown.first() == "I: " + kInsufficient;
-        QCOMPARE(w->dbStat1->FillColor(), insufficient ? QColor(Qt::blue) : kRed);
-        QCOMPARE(w->sttInfo->text(),
+        QCOMPARE(ui(w).dbStat1()->FillColor(), insufficient ? QColor(Qt::blue) : kRed);
+        QCOMPARE(ui(w).sttInfo()->text(),
                  insufficient ? QString("before") : "You are Not Connected to the Database ...");
-        QVERIFY(w->proBar1->isHidden());
+        QVERIFY(ui(w).proBar1()->isHidden());
     }
 
     // A second open closes the first connection; a close keeps the closed connection object.
@@ -345,14 +347,14 @@ class TestOracleConnect : public QObject {
         testsupport::waitForWork();
         clearHistory();
         wMain* w = wMain::instance();
-        const int index = rows(w->lstTables).indexOf(row);
+        const int index = rows(ui(w).lstTables()).indexOf(row);
         QVERIFY(index >= 0);
-        w->lstTables->setListIndex(index); // raises Change
+        ui(w).lstTables()->setListIndex(index); // raises Change
         testsupport::waitForWork();
 
         QCOMPARE(w->GETpTableName(), row.section('|', 0, 0));
-        QCOMPARE(rows(w->lstColumns), columns);
-        QCOMPARE(rows(w->lstIndexes), indexes);
+        QCOMPARE(rows(ui(w).lstColumns()), columns);
+        QCOMPARE(rows(ui(w).lstIndexes()), indexes);
         QCOMPARE(
             history(),
             (QStringList{"SELECT index_name AS Name, index_type AS IType, uniqueness as UNI FROM all_indexes "
@@ -370,25 +372,25 @@ class TestOracleConnect : public QObject {
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
         wMain* w = wMain::instance();
-        w->lstTables->setListIndex(0);
+        ui(w).lstTables()->setListIndex(0);
         testsupport::waitForWork();
-        QVERIFY(w->lstColumns->ListCount() > 0 && w->lstIndexes->ListCount() > 0);
+        QVERIFY(ui(w).lstColumns()->ListCount() > 0 && ui(w).lstIndexes()->ListCount() > 0);
         w->pilDisconnect_ButtonAction();
         testsupport::waitForWork();
         clearHistory();
         recorder().clear();
-        w->lstTables->setListIndex(1);
+        ui(w).lstTables()->setListIndex(1);
         testsupport::waitForWork();
         QCOMPARE(w->GETpTableName(), QString("O'NEIL TAB"));
-        QCOMPARE(w->lstColumns->ListCount(), 0);
-        QCOMPARE(w->lstIndexes->ListCount(), 0);
+        QCOMPARE(ui(w).lstColumns()->ListCount(), 0);
+        QCOMPARE(ui(w).lstIndexes()->ListCount(), 0);
         QCOMPARE(history().size(), 2);
         QCOMPARE(
             dialogs(recorder()),
             (QStringList{
                 "W: Invalid SQL ...\nSQL_f_Oracle_FetchColumns\nYou are Not Connected to the Database ...",
                 "W: Invalid SQL ...\nSQL_f_Oracle_FetchIndexes\nYou are Not Connected to the Database ..."}));
-        QCOMPARE(w->dbStat1->FillColor(), kRed);
+        QCOMPARE(ui(w).dbStat1()->FillColor(), kRed);
     }
 
     void fetchChoice_data() {
@@ -401,18 +403,18 @@ class TestOracleConnect : public QObject {
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
         wMain* w = wMain::instance();
-        w->lstColumns->AddRow("kept");
+        ui(w).lstColumns()->AddRow("kept");
         if (!connected)
             w->pilDisconnect_ButtonAction();
         clearHistory();
-        w->radio("rbFetch", 1)->click();
+        testsupport::radio(w, "rbFetch", 1)->click();
         testsupport::waitForWork();
         QCOMPARE(objectLists(), connected ? allLists() : userLists());
         QCOMPARE(history(), connected ? catalogueHistory("all") : QStringList());
-        w->radio("rbFetch", 0)->click();
+        testsupport::radio(w, "rbFetch", 0)->click();
         testsupport::waitForWork();
         QCOMPARE(objectLists(), userLists());
-        QCOMPARE(rows(w->lstColumns), QStringList{"kept||||"});
+        QCOMPARE(rows(ui(w).lstColumns()), QStringList{"kept||||"});
         QCOMPARE(dialogs(recorder()), QStringList());
     }
 
@@ -454,12 +456,12 @@ class TestOracleConnect : public QObject {
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
         wMain* w = wMain::instance();
-        QCOMPARE(w->dbStat1->FillColor(), kGreen);
-        const QStringList version = rows(w->lstVersion);
+        QCOMPARE(ui(w).dbStat1()->FillColor(), kGreen);
+        const QStringList version = rows(ui(w).lstVersion());
         mFixture.server.stop();
         clearHistory();
 
-        w->radio("rbFetch", 1)->click();
+        testsupport::radio(w, "rbFetch", 1)->click();
         testsupport::waitForWork();
 
         // Lost after it was made, in the driver's words for that; a connect after it cannot reach
@@ -469,15 +471,15 @@ class TestOracleConnect : public QObject {
                                                   "Please Connect Again ..."});
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->isClosed());
-        QCOMPARE(w->dbStat1->FillColor(), kRed);
-        QCOMPARE(w->sttInfo->text(), QString("You are Not Connected to the Database ..."));
+        QCOMPARE(ui(w).dbStat1()->FillColor(), kRed);
+        QCOMPARE(ui(w).sttInfo()->text(), QString("You are Not Connected to the Database ..."));
         // Every list keeps the closed session's rows, the version among them.
-        QCOMPARE(rows(w->lstVersion), version);
+        QCOMPARE(rows(ui(w).lstVersion()), version);
         QCOMPARE(objectLists(), userLists());
         QCOMPARE(history(), QStringList{"SELECT banner FROM v$version"});
 
         recorder().clear();
-        w->radio("rbFetch", 0)->click();
+        testsupport::radio(w, "rbFetch", 0)->click();
         testsupport::waitForWork();
         w->pilDisconnect_ButtonAction();
         testsupport::waitForWork();
@@ -497,8 +499,8 @@ class TestOracleConnect : public QObject {
         testsupport::waitForWork();
         QCOMPARE(dialogs(recorder()), QStringList());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
-        QCOMPARE(w->dbStat1->FillColor(), kGreen);
-        QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
+        QCOMPARE(ui(w).dbStat1()->FillColor(), kGreen);
+        QCOMPARE(ui(w).sttInfo()->text(), QString("Database Schemas Retrieved Successfully ..."));
         QCOMPARE(objectLists(), allLists());
     }
 };

@@ -1,6 +1,7 @@
 // The connect's time limit against a server that accepts the connection and never answers: the
 // connect gives up and says so while the window goes on answering, the session goes on with a new
 // thread, and closing the window does not wait for the server.
+#include "MainControls.h"
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
@@ -57,8 +58,8 @@ class TestOracleConnectTimeout : public QObject {
         QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(!w->lampIsRed());
-        QCOMPARE(w->sttInfo->text(), QString("Database Schemas Retrieved Successfully ..."));
-        QCOMPARE(rows(w->lstTables), (QStringList{"EMP", "O'NEIL TAB", "ZOË"}));
+        QCOMPARE(ui(w).sttInfo()->text(), QString("Database Schemas Retrieved Successfully ..."));
+        QCOMPARE(rows(ui(w).lstTables()), (QStringList{"EMP", "O'NEIL TAB", "ZOË"}));
     }
 
   private Q_SLOTS:
@@ -70,7 +71,7 @@ class TestOracleConnectTimeout : public QObject {
     }
     void init() {
         mFixture.reset();
-        wMain::instance()->radio("rbFetch", 0)->setChecked(true);
+        testsupport::radio(wMain::instance(), "rbFetch", 0)->setChecked(true);
     }
     void cleanup() { mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kUsualLimitMs); }
 
@@ -97,9 +98,9 @@ class TestOracleConnectTimeout : public QObject {
         QVERIFY(turns > 0);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(w->lampIsRed());
-        QCOMPARE(w->dbStat1->FillColor(), QColor(0xFF0000));
-        QCOMPARE(w->sttInfo->text(), QString("You are Not Connected to the Database ..."));
-        QVERIFY(w->proBar1->isHidden());
+        QCOMPARE(ui(w).dbStat1()->FillColor(), QColor(0xFF0000));
+        QCOMPARE(ui(w).sttInfo()->text(), QString("You are Not Connected to the Database ..."));
+        QVERIFY(ui(w).proBar1()->isHidden());
         QVERIFY(&runner() != first);
 
         connectsToTheStandIn();

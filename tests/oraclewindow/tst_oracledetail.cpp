@@ -1,5 +1,6 @@
 // Object details: the double clicks of the object browser, the detail and DDL queries, the detail
 // window and its failures, end to end against the stand-in server.
+#include "MainControls.h"
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
@@ -70,7 +71,7 @@ class TestOracleDetail : public QObject {
         mFixture.reset();
         if (wDetail* window = wDetail::existing())
             delete window;
-        wMain::instance()->radio("rbFetch", 0)->setChecked(true);
+        testsupport::radio(wMain::instance(), "rbFetch", 0)->setChecked(true);
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
@@ -196,7 +197,7 @@ class TestOracleDetail : public QObject {
         QFETCH(QString, ddl);
         QFETCH(QStringList, sql);
         if (fetchChoice == 1)
-            wMain::instance()->radio("rbFetch", 1)->click();
+            testsupport::radio(wMain::instance(), "rbFetch", 1)->click();
         testsupport::waitForWork();
         if (list == "lstIndexes" || list == "lstColumns") {
             // The selection fills columns and indexes.
@@ -232,7 +233,7 @@ class TestOracleDetail : public QObject {
         const QString before = metaData();
         QVERIFY2(mFixture.server.runSql("CREATE TABLE OTHER.GONE(ID INT);"),
                  qPrintable(mFixture.server.errorText()));
-        wMain::instance()->radio("rbFetch", 1)->click();
+        testsupport::radio(wMain::instance(), "rbFetch", 1)->click();
         testsupport::waitForWork();
         QVERIFY2(mFixture.server.runSql("DROP TABLE OTHER.GONE;"), qPrintable(mFixture.server.errorText()));
         mFixture.sandbox.dialogs.clear();

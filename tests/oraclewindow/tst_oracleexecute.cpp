@@ -1,5 +1,6 @@
 // Statements run from the query editor on the Oracle session: routing, queries, scripts, LOB reads
 // and explain plans, end to end against the stand-in server.
+#include "MainControls.h"
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
@@ -29,11 +30,11 @@ bool statusMatches(const QString& status, const QString& expected) {
 
 void runEditor(const QString& text, bool explain, int selStart = 0, int selLength = 0) {
     wMain* w = wMain::instance();
-    w->edtQuery->setPlainText(text);
-    QTextCursor cursor = w->edtQuery->textCursor();
+    ui(w).edtQuery()->setPlainText(text);
+    QTextCursor cursor = ui(w).edtQuery()->textCursor();
     cursor.setPosition(selStart);
     cursor.setPosition(selStart + selLength, QTextCursor::KeepAnchor);
-    w->edtQuery->setTextCursor(cursor);
+    ui(w).edtQuery()->setTextCursor(cursor);
     mCodeBaseStd_Oracle::sExecute0Controller(explain);
     testsupport::waitForWork();
 }
@@ -66,9 +67,9 @@ class TestOracleExecute : public QObject {
         clearHistory();
         mFixture.sandbox.dialogs.clear();
         wMain* w = wMain::instance();
-        w->tabQR->setValue(0);
-        w->edtResultsText->setPlainText("before");
-        w->sttInfo->setText("before");
+        ui(w).tabQR()->setValue(0);
+        ui(w).edtResultsText()->setPlainText("before");
+        ui(w).sttInfo()->setText("before");
     }
 
     void execute_data() {
@@ -236,15 +237,15 @@ class TestOracleExecute : public QObject {
         compareDialogs(shown);
         QCOMPARE(history(), sql);
         if (!headings.isEmpty())
-            QCOMPARE(w->lstResults->Heading(-1), headings);
-        QStringList got = rows(w->lstResults);
+            QCOMPARE(ui(w).lstResults()->Heading(-1), headings);
+        QStringList got = rows(ui(w).lstResults());
         got.replaceInStrings(QRegularExpression("\\[\\d+s\\]"), "[#s]");
         QCOMPARE(got, grid);
-        QVERIFY2(statusMatches(w->sttInfo->text(), status), qPrintable(w->sttInfo->text()));
-        QCOMPARE(w->tabQR->Value(), tab);
-        QVERIFY(w->proBar1->isHidden());
-        QVERIFY2(w->edtResultsText->toPlainText().simplified().startsWith(resultsText),
-                 qPrintable(w->edtResultsText->toPlainText()));
+        QVERIFY2(statusMatches(ui(w).sttInfo()->text(), status), qPrintable(ui(w).sttInfo()->text()));
+        QCOMPARE(ui(w).tabQR()->Value(), tab);
+        QVERIFY(ui(w).proBar1()->isHidden());
+        QVERIFY2(ui(w).edtResultsText()->toPlainText().simplified().startsWith(resultsText),
+                 qPrintable(ui(w).edtResultsText()->toPlainText()));
     }
 
     // Nothing after a query's first statement reaches the server.
@@ -278,9 +279,9 @@ class TestOracleExecute : public QObject {
         mCodeBaseStd_Oracle::sExecute3Lob(SessionTask::fBegin(),
                                           "SELECT note FROM emp WHERE id IN (1, 2) ORDER BY id");
         QVERIFY(testsupport::waitForWork());
-        QCOMPARE(rows(w->lstResults),
+        QCOMPARE(rows(ui(w).lstResults()),
                  (QStringList{"See Text Tab for Results ...", mCodeBaseStd_Oracle::kLobNull}));
-        QCOMPARE(w->edtResultsText->toPlainText(), QString());
+        QCOMPARE(ui(w).edtResultsText()->toPlainText(), QString());
         QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
     }
 
@@ -291,8 +292,8 @@ class TestOracleExecute : public QObject {
         QVERIFY(mFixture.server.runSql("ALTER TABLE SYS.PLAN_TABLE_AWAY RENAME TO PLAN_TABLE"));
         compareDialogs({"Error Code (EXE): 942"});
         QCOMPARE(history(), QStringList{"DELETE plan_table"});
-        QCOMPARE(wMain::instance()->sttInfo->text(), QString("Failed to Delete plan_table ..."));
-        QCOMPARE(rows(wMain::instance()->lstResults), QStringList());
+        QCOMPARE(ui(wMain::instance()).sttInfo()->text(), QString("Failed to Delete plan_table ..."));
+        QCOMPARE(rows(ui(wMain::instance()).lstResults()), QStringList());
     }
 
     // Without an open session Execute changes nothing and says nothing.
@@ -300,11 +301,11 @@ class TestOracleExecute : public QObject {
         wMain* w = wMain::instance();
         w->pilDisconnect_ButtonAction();
         testsupport::waitForWork();
-        w->lstResults->AddRow("kept");
+        ui(w).lstResults()->AddRow("kept");
         runEditor("SELECT * FROM emp", false);
         runEditor("DELETE FROM emp", false);
-        QCOMPARE(rows(w->lstResults), QStringList{"kept"});
-        QCOMPARE(w->sttInfo->text(), QString("Database Disconnected ..."));
+        QCOMPARE(rows(ui(w).lstResults()), QStringList{"kept"});
+        QCOMPARE(ui(w).sttInfo()->text(), QString("Database Disconnected ..."));
         QCOMPARE(history(), QStringList());
         QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
     }
@@ -341,9 +342,9 @@ class TestOracleExecute : public QObject {
         mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->close();
         runEditor(text, explain);
         wMain* w = wMain::instance();
-        QCOMPARE(rows(w->lstResults), grid);
-        QCOMPARE(w->sttInfo->text(), status);
-        QVERIFY(w->proBar1->isHidden());
+        QCOMPARE(rows(ui(w).lstResults()), grid);
+        QCOMPARE(ui(w).sttInfo()->text(), status);
+        QVERIFY(ui(w).proBar1()->isHidden());
         compareDialogs({"The Connection to the Database Was Lost ...\nError 17008: Closed Connection\nPlease "
                         "Connect Again ..."});
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());

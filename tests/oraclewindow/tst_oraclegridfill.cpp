@@ -1,6 +1,7 @@
 // Execute filling the results grid from an Oracle query: the same grid whether rows cross from
 // Java in blocks (the program's helper jar) or cell by cell (no jar), and a window that keeps
 // answering while the server works on the query.
+#include "MainControls.h"
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
@@ -84,19 +85,19 @@ class TestOracleGridFill : public QObject {
         QCOMPARE(platform::JdbcRowBlocks::current() != nullptr, withHelper);
         const QString sql = "SELECT id, name, note FROM t ORDER BY id";
         wMain* w = wMain::instance();
-        w->edtQuery->setPlainText(sql);
+        ui(w).edtQuery()->setPlainText(sql);
         mCodeBaseStd_Oracle::sExecute0Controller(false);
         testsupport::waitForWork();
 
-        QCOMPARE(w->lstResults->Heading(-1), QString("Row\tID\tNAME\tNOTE"));
-        const QStringList grid = rows(w->lstResults);
+        QCOMPARE(ui(w).lstResults()->Heading(-1), QString("Row\tID\tNAME\tNOTE"));
+        const QStringList grid = rows(ui(w).lstResults());
         QCOMPARE(grid.size(), kRows);
         QCOMPARE(grid, expectedGrid(sql));
         QCOMPARE(grid[1], QString::fromUtf8("2|2|Zoë 東京 😀 2|note 2"));
         QCOMPARE(grid[2], QString("3|3|row 3|"));
         QCOMPARE(grid[3], QString("4|4||note 4"));
-        QVERIFY2(w->sttInfo->text().startsWith("Query Complete ...  Rows:  2500"),
-                 qPrintable(w->sttInfo->text()));
+        QVERIFY2(ui(w).sttInfo()->text().startsWith("Query Complete ...  Rows:  2500"),
+                 qPrintable(ui(w).sttInfo()->text()));
         QCOMPARE(history(), QStringList{sql});
         QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
     }
@@ -105,7 +106,7 @@ class TestOracleGridFill : public QObject {
     void windowAnswersWhileTheServerWorks() {
         connectWithHelper(true);
         wMain* w = wMain::instance();
-        w->edtQuery->setPlainText("SELECT id FROM t WHERE id = 3 AND PAUSE(400) IS NULL");
+        ui(w).edtQuery()->setPlainText("SELECT id FROM t WHERE id = 3 AND PAUSE(400) IS NULL");
         int turns = 0;
         QTimer ticker;
         ticker.setInterval(0);
@@ -115,22 +116,22 @@ class TestOracleGridFill : public QObject {
         testsupport::waitForWork();
         ticker.stop();
         QVERIFY(turns > 0);
-        QCOMPARE(rows(w->lstResults), QStringList{"1|3"});
-        QVERIFY2(w->sttInfo->text().startsWith("Query Complete ...  Rows:  1"),
-                 qPrintable(w->sttInfo->text()));
+        QCOMPARE(rows(ui(w).lstResults()), QStringList{"1|3"});
+        QVERIFY2(ui(w).sttInfo()->text().startsWith("Query Complete ...  Rows:  1"),
+                 qPrintable(ui(w).sttInfo()->text()));
     }
 
     // A query the server refuses after working on it is reported as one refused in place.
     void refusalAfterTheServerWorked() {
         connectWithHelper(true);
         wMain* w = wMain::instance();
-        w->edtQuery->setPlainText("SELECT 1 / (id - 3) FROM t WHERE id = 3 AND PAUSE(200) IS NULL");
+        ui(w).edtQuery()->setPlainText("SELECT 1 / (id - 3) FROM t WHERE id = 3 AND PAUSE(200) IS NULL");
         mCodeBaseStd_Oracle::sExecute0Controller(false);
         testsupport::waitForWork();
         const QStringList shown = mFixture.sandbox.dialogs.messages();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith(JavaUtil::kSelectErrorPrefix), qPrintable(shown[0]));
-        QCOMPARE(w->lstResults->ListCount(), 0);
+        QCOMPARE(ui(w).lstResults()->ListCount(), 0);
     }
 };
 

@@ -1,6 +1,7 @@
 // Uncommitted changes of the Oracle session on the stand-in: which statements leave changes to
 // settle, and the question before Connect, a change of kind, Disconnect or closing the window
 // closes the session, with another session of the server seeing what was committed.
+#include "MainControls.h"
 #include "OracleSessionFixture.h"
 
 #include "core/Vemo.h"
@@ -23,7 +24,7 @@ enum Answer { Commit, RollBack, Cancel, NoQuestion };
 
 void runEditor(const QString& text, bool explain = false) {
     wMain* w = wMain::instance();
-    w->edtQuery->setPlainText(text);
+    ui(w).edtQuery()->setPlainText(text);
     mCodeBaseStd_Oracle::sExecute0Controller(explain);
     testsupport::waitForWork();
 }
@@ -198,7 +199,7 @@ class TestOracleTransactions : public QObject {
         }
         const bool open = kept || action == "Connect";
         QCOMPARE(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1(), open);
-        QCOMPARE(w->dbStat1->FillColor().name(), QString(open ? "#66ff66" : "#ff0000"));
+        QCOMPARE(ui(w).dbStat1()->FillColor().name(), QString(open ? "#66ff66" : "#ff0000"));
         if (action == "change of kind")
             QCOMPARE(w->GETpCurrentDBType(), QString(kept ? "Oracle 9i/10g/11g" : "SQLite"));
     }

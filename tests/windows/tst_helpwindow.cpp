@@ -1,6 +1,7 @@
 // The help window: its topics word for word, its controls where designed under two platform codes,
 // speech, printing to PDF (pages counted, cancel, nothing to print, a file that cannot be written),
 // its placement under every platform code and at quit, the shared menus and the Help button.
+#include "MainControls.h"
 #include "PlacementRows.h"
 #include "TestSupport.h"
 
@@ -488,12 +489,12 @@ void TestHelpWindow::helpButtonShowsTheWindow() {
     auto heardEverything = qScopeGuard([&voice] { drainSpeech(voice); }); // the main window's greeting
     wMain* main = wMain::instance();
     QVERIFY(!wHelp::existing());
-    main->tbMain1->tooHelp->trigger();
+    ui(main).tbMain1()->tooHelp->trigger();
     QVERIFY(wHelp::existing());
     wHelp* help = wHelp::existing();
     QVERIFY(help->isVisible());
     help->hide();
-    main->tbMain1->tooHelp->trigger();
+    ui(main).tbMain1()->tooHelp->trigger();
     QCOMPARE(wHelp::existing(), help);
     QVERIFY(help->isVisible());
 }

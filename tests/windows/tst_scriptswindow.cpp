@@ -1,5 +1,6 @@
 // The stored scripts window: Write with its check, loading, Delete and Clear, the typing limits of
 // its two fields (pastes included), and the main window's script popup refilled after changes.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "controls/PillButton.h"
@@ -53,8 +54,8 @@ struct Fixture {
     }
     QStringList mainPopup() const {
         QStringList names;
-        for (int i = 0; i < main->popupSCRIPTS->count(); ++i)
-            names << main->popupSCRIPTS->itemText(i);
+        for (int i = 0; i < ui(main).popupSCRIPTS()->count(); ++i)
+            names << ui(main).popupSCRIPTS()->itemText(i);
         return names;
     }
     // The user pastes into the script field.
@@ -304,7 +305,7 @@ void TestScriptsWindow::mainPopupFollowsEveryChange() {
         QCOMPARE(f.mainPopup(), f.listRows());
     }
     QCOMPARE(f.mainPopup(), QStringList({"Alpha", "beta", "zed"}));
-    QCOMPARE(f.main->popupSCRIPTS->currentIndex(), -1);
+    QCOMPARE(ui(f.main).popupSCRIPTS()->currentIndex(), -1);
     f.select("beta");
     f.press(w->pilDelete);
     QCOMPARE(f.mainPopup(), QStringList({"Alpha", "zed"}));

@@ -1,5 +1,6 @@
 // The stored servers window: the type layouts, Write with its checks, the case rules, loading a
 // stored server, Delete and Clear, the keyring, and the main window's popup refilled after changes.
+#include "MainControls.h"
 #include "TestSupport.h"
 
 #include "controls/PillButton.h"
@@ -103,8 +104,8 @@ struct Fixture {
     }
     QStringList mainPopup() const {
         QStringList names;
-        for (int i = 0; i < main->popupSERVER->count(); ++i)
-            names << main->popupSERVER->itemText(i);
+        for (int i = 0; i < ui(main).popupSERVER()->count(); ++i)
+            names << ui(main).popupSERVER()->itemText(i);
         return names;
     }
     QStringList fields() const {
@@ -599,7 +600,7 @@ void TestServersWindow::mainPopupFollowsEveryChange() {
         QCOMPARE(f.mainPopup(), f.listRows().replaceInStrings(QRegularExpression("\\|.*"), ""));
     }
     QCOMPARE(f.mainPopup(), QStringList({"ALPHA", "ZED"}));
-    QCOMPARE(f.main->popupSERVER->currentIndex(), -1);
+    QCOMPARE(ui(f.main).popupSERVER()->currentIndex(), -1);
     f.select("ZED");
     f.press(w->pilDelete);
     QCOMPARE(f.mainPopup(), QStringList{"ALPHA"});
@@ -621,19 +622,19 @@ void TestServersWindow::deletingServerOfOpenSessionKeepsSession() {
     f.press(w->pilWrite);
 
     f.main->sListSelected("SQLite", "Database Overview", 1);
-    f.main->popupSERVER->setCurrentIndex(f.main->popupSERVER->findText("SHOP"));
+    ui(f.main).popupSERVER()->setCurrentIndex(ui(f.main).popupSERVER()->findText("SHOP"));
     f.main->pilConnect_ButtonAction();
     testsupport::waitForWork();
     QVERIFY(!f.main->lampIsRed());
-    QCOMPARE(f.main->edtIPAddress->text(), file);
+    QCOMPARE(ui(f.main).edtIPAddress()->text(), file);
 
     f.select("SHOP");
     f.press(w->pilDelete);
     QCOMPARE(f.mainPopup(), QStringList());
     QVERIFY(!f.main->lampIsRed());
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
-    QCOMPARE(f.main->edtIPAddress->text(), file);
-    QCOMPARE(f.main->lstTables2->ListCount(), 1);
+    QCOMPARE(ui(f.main).edtIPAddress()->text(), file);
+    QCOMPARE(ui(f.main).lstTables2()->ListCount(), 1);
 }
 
 void TestServersWindow::toolbarShowsOneWindow() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A stand-in for the main window as the session flows see it: it records what they show, and gives
-// them a grid, an editor text and logon values of the test's own. No main window is made.
+// them a grid, an editor text and logon values of the test's own. It is the registered view while it
+// exists. No main window is made.
 #include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
 
@@ -17,6 +18,12 @@ class FakeSessionView : public SessionView {
     QueryText editor;
     ServerLogon logon;
     platform::ListBox grid;
+
+    FakeSessionView() { SessionView::SETpView(this); }
+    ~FakeSessionView() override {
+        if (SessionView::current() == this)
+            SessionView::SETpView(nullptr);
+    }
 
     void showStatus(const QString& text) override { statuses << text; }
     void addToStatus(const QString& note) override { statuses << statuses.value(statuses.size() - 1) + note; }

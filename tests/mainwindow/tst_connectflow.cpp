@@ -32,11 +32,10 @@ class TestConnectFlow : public QObject {
   private Q_SLOTS:
     void init() {
         mView = std::make_unique<FakeSessionView>();
-        SessionView::SETpView(mView.get());
         mHost = "host";
         mBox.dialogs.clear();
     }
-    void cleanup() { SessionView::SETpView(nullptr); }
+    void cleanup() { mView.reset(); }
 
     // The information after a failed open carries the reason as a line of its own, when there is one.
     void failureReason_data() {

@@ -23,10 +23,9 @@ class TestExecuteFlow : public QObject {
   private Q_SLOTS:
     void init() {
         mView = std::make_unique<FakeSessionView>();
-        SessionView::SETpView(mView.get());
         mBox.dialogs.clear();
     }
-    void cleanup() { SessionView::SETpView(nullptr); }
+    void cleanup() { mView.reset(); }
 
     // The statement is the editor's selection when there is one, else its whole text; the grid of
     // the last result is emptied to one column without heading, and the busy bar shows.

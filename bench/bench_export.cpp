@@ -6,6 +6,7 @@
 //   bench_export [rows]          (default 1000000; everything is made in a temporary folder)
 #include "BenchStart.h"
 #include "BenchSupport.h"
+#include "controls/PillButton.h"
 #include "core/Vemo.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/mExport.h"
@@ -86,11 +87,11 @@ int main(int argc, char** argv) {
 
     wMain* w = wMain::instance();
     w->sListSelected("SQLite", "Query the Database", 1);
-    w->edtIPAddress->setText(database);
+    w->findChild<QLineEdit*>("edtIPAddress")->setText(database);
     mCodeBaseStd_SQLite::sConnect();
     bench::waitForWork();
-    w->edtQuery->setPlainText(query);
-    w->pilExecute_ButtonAction();
+    w->findChild<QPlainTextEdit*>("edtQuery")->setPlainText(query);
+    Q_EMIT w->findChild<PillButton*>("pilExecute")->ButtonAction();
     bench::waitForWork();
 
     // The sqlite3 shell writing the same rows as CSV to a file.
@@ -132,8 +133,8 @@ int main(int argc, char** argv) {
     ticker.stop();
     platform::setDialogHandler(nullptr);
 
-    std::printf("rows in the grid:             %d\n", w->lstResults->ListCount());
-    std::printf("status line:                  %s\n", qPrintable(w->sttInfo->text()));
+    std::printf("rows in the grid:             %d\n", w->resultsGrid()->ListCount());
+    std::printf("status line:                  %s\n", qPrintable(w->findChild<QLabel*>("sttInfo")->text()));
     std::printf("lines in the export:          %lld\n", static_cast<long long>(linesIn(exportFile)));
     std::printf("export to CSV:                %.2f s\n", exportSeconds);
     std::printf("sqlite3 -csv to a file:       %.2f s\n", shellSeconds);

@@ -12,6 +12,7 @@
 //   bench_oraclefill [tables] [rows] [pairs]     (defaults 10000, 100000 and 9)
 #include "BenchStart.h"
 #include "BenchSupport.h"
+#include "MainControls.h"
 #include "OracleStandIn.h"
 
 #include "SpeechRecorder.h"
@@ -163,15 +164,15 @@ int main(int argc, char** argv) {
     // would be timed with the program's connect.
 
     wMain* w = wMain::instance();
-    w->edtIPAddress->setText(server.host());
-    w->edtPort->setText(QString::number(server.port()));
-    w->edtDBName->setText(OracleStandIn::kDatabase);
-    w->edtUserName->setText(OracleStandIn::kUser);
-    w->edtPassword->setText(OracleStandIn::kPassword);
+    ui(w).edtIPAddress()->setText(server.host());
+    ui(w).edtPort()->setText(QString::number(server.port()));
+    ui(w).edtDBName()->setText(OracleStandIn::kDatabase);
+    ui(w).edtUserName()->setText(OracleStandIn::kUser);
+    ui(w).edtPassword()->setText(OracleStandIn::kPassword);
     const bench::Timing connect = bench::timed([] { mCodeBaseStd_Oracle::sConnect(); });
     const auto connection = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
     if (!connection) {
-        std::printf("no session: %s\n", qPrintable(w->sttInfo->text()));
+        std::printf("no session: %s\n", qPrintable(ui(w).sttInfo()->text()));
         return 1;
     }
     std::printf("helper jar loaded: %s\n", platform::JdbcRowBlocks::current() ? "yes" : "no");
@@ -180,10 +181,12 @@ int main(int argc, char** argv) {
     std::printf(
         "  %-34s %.3f s; replies %.1f ms at the 99th percentile, %lld ms at worst (%d tables listed)\n",
         "connect and fill the lists", connect.seconds, connect.replyP99Ms,
-        static_cast<long long>(connect.longestGapMs), w->lstTables->ListCount());
+        static_cast<long long>(connect.longestGapMs), ui(w).lstTables()->ListCount());
     int names = 0;
     const auto javaLists = [&] { return java.readLists(*connection, kCatalogue, names); };
-    const auto programLists = [w] { return bench::timed([w] { w->rbFetch_Action(0); }); };
+    const auto programLists = [w] {
+        return bench::timed([w] { testsupport::radio(w, "rbFetch", 0)->click(); });
+    };
     javaLists();
     programLists();
     const bench::Pairs lists = bench::alternate(pairs, javaLists, programLists);
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
     std::printf("  (%d names read by the Java loop)\n", names);
 
     std::printf("\nquery of %d rows by 5 columns into the results grid\n", rows);
-    w->edtQuery->setPlainText(kQuery);
+    ui(w).edtQuery()->setPlainText(kQuery);
     int javaRows = 0;
     const auto javaQuery = [&] { return java.readAll(*connection, kQuery, javaRows); };
     const auto programQuery = [] {
@@ -200,8 +203,8 @@ int main(int argc, char** argv) {
     javaQuery();
     programQuery();
     const bench::Pairs blocks = bench::alternate(pairs, javaQuery, programQuery);
-    std::printf("  rows in the grid: %d (%s); the Java loop read %d\n", w->lstResults->ListCount(),
-                qPrintable(w->sttInfo->text()), javaRows);
+    std::printf("  rows in the grid: %d (%s); the Java loop read %d\n", w->resultsGrid()->ListCount(),
+                qPrintable(ui(w).sttInfo()->text()), javaRows);
     bench::printPairs("fill, rows in blocks", "Java loop, same query", blocks);
 
     platform::RowStore store;

@@ -19,6 +19,7 @@
 
 #include "DialogRecorder.h"
 #include "SpeechRecorder.h"
+#include "controls/PillButton.h"
 #include "core/Vemo.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
@@ -90,7 +91,7 @@ class Rounds {
     // Times the click; the status line is read once the work has ended.
     void run(wMain* w, const std::function<void()>& click) {
         const bench::Timing timing = bench::timed(click);
-        const QString status = w->sttInfo->text();
+        const QString status = w->findChild<QLabel*>("sttInfo")->text();
         mRuns.push_back(timing);
         std::printf("  round %zu: %.3f s to \"%s\"; %zu requests, replies %.1f ms at the 99th percentile, "
                     "%.1f ms at worst\n",
@@ -155,30 +156,32 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     w->sListSelected("SQLite", "Query the Database", 1);
-    w->edtIPAddress->setText(bigFile);
-    w->pilConnect_ButtonAction();
+    w->findChild<QLineEdit*>("edtIPAddress")->setText(bigFile);
+    Q_EMIT w->findChild<PillButton*>("pilConnect")->ButtonAction();
     bench::waitForWork();
-    w->edtQuery->setPlainText(bench::kBigQuery);
+    w->findChild<QPlainTextEdit*>("edtQuery")->setPlainText(bench::kBigQuery);
     QCoreApplication::processEvents();
     Rounds fills(qPrintable(QString("Execute: %1 rows x 5 columns into the results grid").arg(rows)));
     for (int i = 0; i < rounds; ++i)
-        fills.run(w, [w] { w->pilExecute_ButtonAction(); });
+        fills.run(w, [w] { Q_EMIT w->findChild<PillButton*>("pilExecute")->ButtonAction(); });
     fills.print();
 
     w->sListSelected("SQLite", "Database Overview", 1);
-    w->edtIPAddress->setText(catalogueFile);
+    w->findChild<QLineEdit*>("edtIPAddress")->setText(catalogueFile);
     Rounds connects(qPrintable(
         QString("Connect: a file of %1 tables and as many indexes, both lists filled").arg(tables)));
     for (int i = 0; i < rounds; ++i) {
-        w->pilDisconnect_ButtonAction();
+        Q_EMIT w->findChild<PillButton*>("pilDisconnect")->ButtonAction();
         QCoreApplication::processEvents();
-        connects.run(w, [w] { w->pilConnect_ButtonAction(); });
+        connects.run(w, [w] { Q_EMIT w->findChild<PillButton*>("pilConnect")->ButtonAction(); });
     }
-    std::printf("  lists: %d tables, %d indexes\n", w->lstTables2->ListCount(), w->lstIndexes2->ListCount());
+    std::printf("  lists: %d tables, %d indexes\n",
+                w->catalogueList(CatalogueList::SQLiteTables)->ListCount(),
+                w->catalogueList(CatalogueList::SQLiteIndexes)->ListCount());
     connects.print();
 
     w->sListSelected("SQLite", "Query the Database", 1);
-    w->edtQuery->setPlainText(kCatalogueQuery);
+    w->findChild<QPlainTextEdit*>("edtQuery")->setPlainText(kCatalogueQuery);
     Rounds waits(
         qPrintable(QString("Execute waiting for another connection's BEGIN EXCLUSIVE, let go after %1 ms")
                        .arg(lockTime.count())));
@@ -188,7 +191,7 @@ int main(int argc, char** argv) {
             std::printf("the other connection could not take the file\n");
             return 1;
         }
-        waits.run(w, [w] { w->pilExecute_ButtonAction(); });
+        waits.run(w, [w] { Q_EMIT w->findChild<PillButton*>("pilExecute")->ButtonAction(); });
     }
     waits.print();
     for (const QString& message : dialogs.messages())

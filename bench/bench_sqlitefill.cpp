@@ -11,6 +11,7 @@
 #include "BenchStart.h"
 #include "BenchSupport.h"
 
+#include "controls/PillButton.h"
 #include "core/Vemo.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/wMain.h"
@@ -64,20 +65,22 @@ int main(int argc, char** argv) {
 
     wMain* w = wMain::instance();
     w->sListSelected("SQLite", "Query the Database", 1);
-    w->edtIPAddress->setText(file);
+    w->findChild<QLineEdit*>("edtIPAddress")->setText(file);
     mCodeBaseStd_SQLite::sConnect();
     bench::waitForWork();
-    w->edtQuery->setPlainText(bench::kBigQuery);
+    w->findChild<QPlainTextEdit*>("edtQuery")->setPlainText(bench::kBigQuery);
     QCoreApplication::processEvents();
-    auto fill = [w] { return bench::timed([w] { w->pilExecute_ButtonAction(); }); };
+    auto fill = [w] {
+        return bench::timed([w] { Q_EMIT w->findChild<PillButton*>("pilExecute")->ButtonAction(); });
+    };
 
     // The memory the first fill adds, against the CSV's size.
     const qint64 baseKiB = bench::statusKiB("VmRSS");
     bench::resetPeak();
     const bench::Timing first = fill();
     const qint64 growthBytes = (bench::statusKiB("VmHWM") - baseKiB) * 1024;
-    const int listed = w->lstResults->ListCount();
-    const QString status = w->sttInfo->text();
+    const int listed = w->resultsGrid()->ListCount();
+    const QString status = w->findChild<QLabel*>("sttInfo")->text();
 
     const bench::Pairs grid = bench::alternate(
         pairs, [&] { return shellRun(file, "/dev/null"); }, fill);

@@ -1,5 +1,6 @@
 #include "core/mCodeBaseSQL_Cache.h"
 
+#include "core/DatabaseKind.h"
 #include "core/ErrorReport.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -135,7 +136,7 @@ void movePasswordToKeyring(const QString& name, const QString& password) {
 
 // A SQLite server is a file: its connect needs no password, so none is read for it.
 bool fUsesPassword(const QString& serverType) {
-    return serverType.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0;
+    return !DatabaseKinds::fIs(serverType, DatabaseKind::SQLite);
 }
 
 // Every fetch of servers moves passwords out of the column; only `loadOthers` reads the keyring for

@@ -6,7 +6,6 @@
 #include "sessions/SessionMessages.h"
 
 #include <QApplication>
-#include <QLineEdit>
 
 namespace ConnectFlow {
 namespace {
@@ -19,9 +18,9 @@ const QString kSpokenSuccess = QStringLiteral("Successful Connection");
 const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
 const QString kCouldNotConnect = QStringLiteral("Could Not Connect to the Database ...");
 
-bool logonGiven(std::initializer_list<QLineEdit*> required) {
-    for (const QLineEdit* field : required) {
-        if (field->text().isEmpty()) {
+bool logonGiven(const QStringList& required) {
+    for (const QString& value : required) {
+        if (value.isEmpty()) {
             mCodebaseStd::sDisplayInformationMessage(kInsufficientLogon);
             return false;
         }
@@ -63,7 +62,7 @@ void fillFrom(const SessionTask::Guard& guard, std::shared_ptr<std::vector<Step>
 
 } // namespace
 
-void sRun(std::initializer_list<QLineEdit*> required, Open open, std::vector<Step> fills) {
+void sRun(const QStringList& required, Open open, std::vector<Step> fills) {
     const SessionTask::Guard guard = SessionTask::fBegin();
     if (!guard)
         return;

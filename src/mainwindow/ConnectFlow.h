@@ -4,12 +4,10 @@
 #include "sessions/SessionWork.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
-#include <initializer_list>
 #include <vector>
-
-class QLineEdit;
 
 // The connect flow both engines share around their own open and their own lists: the logon check,
 // the status line, the busy bar, the lamp, the spoken success and the failure's alert and message.
@@ -25,11 +23,11 @@ using Step = std::function<void(const SessionTask::Guard& guard, Next next)>;
 using Opened = std::function<void(const SessionWork::Result& outcome)>;
 using Open = std::function<void(const SessionTask::Guard& guard, Opened opened)>;
 
-// Runs the flow unless Execute, Connect or Export is already running. Every field in `required`
-// must hold text, else the user is told and nothing changes. On success the `fills` fill the
+// Runs the flow unless Execute, Connect or Export is already running. Every logon value in
+// `required` must be given, else the user is told and nothing changes. On success the `fills` fill the
 // catalogue lists one after the other, as long as the window stays open and the session is not
 // lost meanwhile.
-void sRun(std::initializer_list<QLineEdit*> required, Open open, std::vector<Step> fills);
+void sRun(const QStringList& required, Open open, std::vector<Step> fills);
 
 // A session found lost: the lamp turns red and the status line says that no session is open.
 void sShowSessionLost();

@@ -2,17 +2,11 @@
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
-#include "mainwindow/wMain.h"
+#include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
-#include "platform/TabPanel.h"
 #include "sessions/StatementText.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QProgressBar>
-#include <QTextCursor>
 
 namespace ExecuteFlow {
 
@@ -21,6 +15,7 @@ const QString kQueryComplete = QStringLiteral("Query Complete ...  Rows:  ");
 const QString kExecutionTime = QStringLiteral("  Execution Time:  ");
 
 namespace {
+
 const QString kCommandOk = QStringLiteral("Command Executed Successfully ...  Execution Time:  ");
 const QString kCommandFailed = QStringLiteral("Command Execution NOT Successful ...");
 const QString kErrorOccurred = QStringLiteral("An Error Occured ... Command Not Executed ...");
@@ -28,50 +23,9 @@ const QString kAllOk = QStringLiteral("All Commands Executed Successfully ...");
 const QString kSomeOk = QStringLiteral(" Commands Executed Successfully ...");
 const QString kQueryStopped = QStringLiteral("Query Stopped ...  Rows:  ");
 const QString kStoppedWhileReading = QStringLiteral("Warning:  The Query Stopped While Reading Rows ...");
-} // namespace
-
-const QString kOnlyFirstRan = QStringLiteral("  (Only the First Statement Ran ...)");
-const QString kOnlyFirstRanMessage = "Warning:  Only the First Statement Ran ..." + mCodebaseStd::EndOfLine +
-                                     "A Query Runs One Statement: Nothing After the First Statement Ran ...";
-
-QString sBegin(wMain* w) {
-    w->proBar1->setRange(0, 0);
-    w->proBar1->show();
-    w->lstResults->DeleteAllRows();
-    w->lstResults->setColumnCount(1);
-    // A query that fails leaves no heading of the last result behind.
-    w->lstResults->setHeading(-1, QString());
-    const QTextCursor cursor = w->edtQuery->textCursor();
-    return StatementText::fPick(w->edtQuery->toPlainText(), cursor.selectionStart(),
-                                cursor.selectionEnd() - cursor.selectionStart());
-}
-
-void sEnd(wMain* w, const QString& status) {
-    w->proBar1->hide();
-    w->sttInfo->setText(status);
-}
-
-void sReportOnlyFirstRan(wMain* w) {
-    if (w)
-        w->sttInfo->setText(w->sttInfo->text() + kOnlyFirstRan);
-    mCodebaseStd::sDisplayWarningMessage(kOnlyFirstRanMessage);
-}
-
-void sEndStopped(wMain* w, const SessionWork::Result& stopped) {
-    sEnd(w, kQueryStopped + QString::number(stopped.rows));
-    mCodebaseStd::sDisplayWarningMessage(kStoppedWhileReading + mCodebaseStd::EndOfLine +
-                                         ErrorReport::fCodeAndMessage(stopped.code, stopped.message));
-}
-
-QString fElapsedText(double start) {
-    return "[" + QString::number(qint64(mCodebaseStd::fElaspsedTimerValue(start))) + "s]";
-}
-
-namespace {
 
 // What a script run holds from part to part.
 struct Script {
-    QPointer<wMain> w;
     Session& session;
     SessionTask::Guard guard;
     Commands commands;
@@ -81,22 +35,22 @@ struct Script {
     int succeeded = 0;
 };
 
-void showOutcome(Script& script, const QString& part, bool ok, double start) {
-    wMain* w = script.w;
+void showOutcome(SessionView& view, Script& script, const QString& part, bool ok, double start) {
     if (ok) {
         ++script.succeeded;
-        w->lstResults->AddRow(QStringList{part, kCommandOk + fElapsedText(start)});
-        w->tabQR->setValue(1);
+        view.resultsGrid()->AddRow(QStringList{part, kCommandOk + fElapsedText(start)});
+        view.showQueryTab(QueryTab::Results);
     } else {
         QApplication::beep();
-        w->lstResults->AddRow(QStringList{part, kCommandFailed});
-        w->sttInfo->setText(kErrorOccurred);
-        w->tabQR->setValue(0);
+        view.resultsGrid()->AddRow(QStringList{part, kCommandFailed});
+        view.showStatus(kErrorOccurred);
+        view.showQueryTab(QueryTab::Query);
     }
 }
 
 void runNext(const std::shared_ptr<Script>& script) {
-    if (!script->w)
+    SessionView* view = SessionView::current();
+    if (!view)
         return;
     while (script->next < script->parts.size()) {
         // A part runs, shows and is recorded without the blanks and line ends around it; a part of
@@ -108,7 +62,7 @@ void runNext(const std::shared_ptr<Script>& script) {
         ++script->run;
         const QString command = StatementText::fClean(part);
         if (!script->commands.begin(command)) {
-            showOutcome(*script, part, false, start);
+            showOutcome(*view, *script, part, false, start);
             continue;
         }
         auto result = std::make_shared<SessionWork::Result>();
@@ -117,27 +71,71 @@ void runNext(const std::shared_ptr<Script>& script) {
             [script, result, command] { *result = script->commands.run(command); },
             [script, result, part, start] {
                 const bool ok = script->commands.end(*result) == 0;
-                if (!script->w)
+                SessionView* shown = SessionView::current();
+                if (!shown)
                     return;
-                showOutcome(*script, part, ok, start);
+                showOutcome(*shown, *script, part, ok, start);
                 runNext(script);
             });
         return;
     }
-    sEnd(script->w, script->succeeded == script->run ? kAllOk
-                                                     : QString::number(script->succeeded) + " / " +
-                                                           QString::number(script->run) + kSomeOk);
+    sEnd(script->succeeded == script->run
+             ? kAllOk
+             : QString::number(script->succeeded) + " / " + QString::number(script->run) + kSomeOk);
 }
 
 } // namespace
 
+const QString kOnlyFirstRan = QStringLiteral("  (Only the First Statement Ran ...)");
+const QString kOnlyFirstRanMessage = "Warning:  Only the First Statement Ran ..." + mCodebaseStd::EndOfLine +
+                                     "A Query Runs One Statement: Nothing After the First Statement Ran ...";
+
+QString sBegin() {
+    SessionView* view = SessionView::current();
+    if (!view)
+        return QString();
+    view->showBusy(true);
+    platform::ListBox* grid = view->resultsGrid();
+    grid->DeleteAllRows();
+    grid->setColumnCount(1);
+    // A query that fails leaves no heading of the last result behind.
+    grid->setHeading(-1, QString());
+    const QueryText query = view->queryText();
+    return StatementText::fPick(query.text, query.selectionStart, query.selectionLength);
+}
+
+void sEnd(const QString& status) {
+    if (SessionView* view = SessionView::current()) {
+        view->showBusy(false);
+        view->showStatus(status);
+    }
+}
+
+void sReportOnlyFirstRan() {
+    if (SessionView* view = SessionView::current())
+        view->addToStatus(kOnlyFirstRan);
+    mCodebaseStd::sDisplayWarningMessage(kOnlyFirstRanMessage);
+}
+
+void sEndStopped(const SessionWork::Result& stopped) {
+    sEnd(kQueryStopped + QString::number(stopped.rows));
+    mCodebaseStd::sDisplayWarningMessage(kStoppedWhileReading + mCodebaseStd::EndOfLine +
+                                         ErrorReport::fCodeAndMessage(stopped.code, stopped.message));
+}
+
+QString fElapsedText(double start) {
+    return "[" + QString::number(qint64(mCodebaseStd::fElaspsedTimerValue(start))) + "s]";
+}
+
 void sRunScript(Session& session, const SessionTask::Guard& guard, const QString& statement,
                 Commands commands) {
-    QPointer<wMain> w = wMain::instance();
-    w->lstResults->setColumnCount(2);
-    w->lstResults->setHeading(-1, QStringLiteral("Command\tResult"));
+    SessionView* view = SessionView::current();
+    if (!view)
+        return;
+    view->resultsGrid()->setColumnCount(2);
+    view->resultsGrid()->setHeading(-1, QStringLiteral("Command\tResult"));
     auto script = std::make_shared<Script>(
-        Script{w, session, guard, std::move(commands), StatementText::fSplitScript(statement), 0, 0, 0});
+        Script{session, guard, std::move(commands), StatementText::fSplitScript(statement), 0, 0, 0});
     runNext(script);
 }
 

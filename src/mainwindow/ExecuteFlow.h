@@ -7,25 +7,24 @@
 
 #include <functional>
 
-class wMain;
-
 // What the execute flows of both engines share: the window's preparation, the script loop, the
-// ends of a query and the timing text.
+// ends of a query and the timing text. They show it on the registered SessionView; what they would
+// show once the view has gone (the window was closed) is dropped.
 namespace ExecuteFlow {
 
 // Shows the busy bar, empties the results grid to one column and picks the statement from the
 // editor's text or selection.
-QString sBegin(wMain* w);
+QString sBegin();
 // Hides the busy bar and writes the status line.
-void sEnd(wMain* w, const QString& status);
+void sEnd(const QString& status);
 
 // Ends a query whose engine stopped part way through its rows: the rows read so far stay, the
 // status counts them and the user is told the engine's code and message.
-void sEndStopped(wMain* w, const SessionWork::Result& stopped);
+void sEndStopped(const SessionWork::Result& stopped);
 
 // Adds to the status that only the first statement of a query's text ran, and warns that nothing
 // after it did.
-void sReportOnlyFirstRan(wMain* w);
+void sReportOnlyFirstRan();
 
 // How a script's commands run: begin on the window's thread (it records the command; false when
 // the command may not run, which counts as failed), run on the session's thread, end back on the

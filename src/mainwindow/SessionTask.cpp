@@ -9,6 +9,22 @@
 
 namespace SessionTask {
 
+namespace {
+
+bool pWaiting = false;
+
+void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringList& names) {
+    if (shape == ListFeed::Shape::List)
+        return;
+    list->setColumnCount(int(names.size()) + 1);
+    list->setHeading(0, QStringLiteral("Row"));
+    for (int i = 0; i < names.size(); ++i)
+        list->setHeading(i + 1,
+                         shape == ListFeed::Shape::GridUpperCaseHeadings ? names[i].toUpper() : names[i]);
+}
+
+} // namespace
+
 Guard fBegin() {
     auto guard = std::make_shared<platform::ActivityGuard>();
     return guard->acquired() ? guard : nullptr;
@@ -16,10 +32,6 @@ Guard fBegin() {
 
 bool fBusy() {
     return platform::ActivityGuard::busy();
-}
-
-namespace {
-bool pWaiting = false;
 }
 
 bool sRunAndWait(Session& session, std::function<void()> work) {
@@ -50,20 +62,6 @@ void sRun(Session& session, const Guard& guard, std::function<void()> work, std:
             then();
     });
 }
-
-namespace {
-
-void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringList& names) {
-    if (shape == ListFeed::Shape::List)
-        return;
-    list->setColumnCount(int(names.size()) + 1);
-    list->setHeading(0, QStringLiteral("Row"));
-    for (int i = 0; i < names.size(); ++i)
-        list->setHeading(i + 1,
-                         shape == ListFeed::Shape::GridUpperCaseHeadings ? names[i].toUpper() : names[i]);
-}
-
-} // namespace
 
 ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
     : mRunner(session.runner()),

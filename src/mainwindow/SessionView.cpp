@@ -11,3 +11,7 @@ SessionView* SessionView::current() {
 void SessionView::SETpView(SessionView* view) {
     pView = view;
 }
+
+platform::ListBox* SessionView::currentList(CatalogueList list) {
+    return pView ? pView->catalogueList(list) : nullptr;
+}

@@ -4,23 +4,20 @@
 #include "mainwindow/ConnectFlow.h"
 #include "mainwindow/ExecuteFlow.h"
 #include "mainwindow/SessionTask.h"
+#include "mainwindow/SessionView.h"
 #include "mainwindow/wDetail.h"
 #include "mainwindow/wMain.h"
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
-#include "platform/TabPanel.h"
 #include "sessions/OracleSession.h"
 #include "sessions/OracleWork.h"
 #include "sessions/StatementText.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseSQL_Oracle.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProgressBar>
-#include <QRadioButton>
 #include <QTimer>
 
 #include <atomic>
@@ -162,28 +159,28 @@ Step versionStep() {
     return [](const Guard& guard, ConnectFlow::Next next) {
         if (!sessionOpen())
             return next();
-        refill(guard, wMain::instance()->lstVersion, mCodeBaseSQL_Oracle::fFetchVersion(), {"banner"}, {},
-               std::move(next));
+        refill(guard, SessionView::currentList(CatalogueList::Version), mCodeBaseSQL_Oracle::fFetchVersion(),
+               {"banner"}, {}, std::move(next));
     };
 }
 
-Step objectsStep(platform::ListBox* wMain::*list, int choice, Sql (*fetch)(int), const char* name,
-                 const char* owner) {
+Step objectsStep(CatalogueList list, int choice, Sql (*fetch)(int), const char* name, const char* owner) {
     return [list, choice, fetch, name, owner](const Guard& guard, ConnectFlow::Next next) {
         if (!sessionOpen())
             return next();
-        refillObjects(guard, wMain::instance()->*list, choice, fetch, name, owner, std::move(next));
+        refillObjects(guard, SessionView::currentList(list), choice, fetch, name, owner, std::move(next));
     };
 }
 
 std::vector<Step> catalogueSteps(int choice) {
-    return {versionStep(),
-            objectsStep(&wMain::lstTables, choice, mCodeBaseSQL_Oracle::fFetchTables, "table_name", "owner"),
-            objectsStep(&wMain::lstViews, choice, mCodeBaseSQL_Oracle::fFetchViews, "view_name", "owner"),
-            objectsStep(&wMain::lstSequences, choice, mCodeBaseSQL_Oracle::fFetchSequences, "sequence_name",
-                        "sequence_owner"),
-            objectsStep(&wMain::lstTriggers, choice, mCodeBaseSQL_Oracle::fFetchTriggers, "trigger_name",
-                        "owner")};
+    return {
+        versionStep(),
+        objectsStep(CatalogueList::Tables, choice, mCodeBaseSQL_Oracle::fFetchTables, "table_name", "owner"),
+        objectsStep(CatalogueList::Views, choice, mCodeBaseSQL_Oracle::fFetchViews, "view_name", "owner"),
+        objectsStep(CatalogueList::Sequences, choice, mCodeBaseSQL_Oracle::fFetchSequences, "sequence_name",
+                    "sequence_owner"),
+        objectsStep(CatalogueList::Triggers, choice, mCodeBaseSQL_Oracle::fFetchTriggers, "trigger_name",
+                    "owner")};
 }
 
 // Runs the steps one after the other, each when the one before has shown its rows.
@@ -200,15 +197,17 @@ void whenIdle(std::vector<Step> steps) {
 
 Step columnsStep(const QString& tableName, const QString& owner) {
     return [tableName, owner](const Guard& guard, ConnectFlow::Next next) {
-        refill(guard, wMain::instance()->lstColumns, mCodeBaseSQL_Oracle::fFetchColumns(tableName, owner),
+        refill(guard, SessionView::currentList(CatalogueList::Columns),
+               mCodeBaseSQL_Oracle::fFetchColumns(tableName, owner),
                {"Name", "DType", "Prec", "Scale", "Nulls"}, {}, std::move(next));
     };
 }
 
 Step indexesStep(const QString& tableName, const QString& owner) {
     return [tableName, owner](const Guard& guard, ConnectFlow::Next next) {
-        refill(guard, wMain::instance()->lstIndexes, mCodeBaseSQL_Oracle::fFetchIndexes(tableName, owner),
-               {"Name", "IType", "UNI"}, {}, std::move(next));
+        refill(guard, SessionView::currentList(CatalogueList::Indexes),
+               mCodeBaseSQL_Oracle::fFetchIndexes(tableName, owner), {"Name", "IType", "UNI"}, {},
+               std::move(next));
     };
 }
 
@@ -283,19 +282,25 @@ void fetchObject(const char* routine, Fetch detail, Fetch metaData, const QStrin
 
 // ---- Execution ------------------------------------------------------------------------------------
 
+// Hides the busy bar, if the window is still there.
+void hideBusy() {
+    if (SessionView* view = SessionView::current())
+        view->showBusy(false);
+}
+
 // The execute flow runs only on an open session: closed now, it was lost on the way, and the loss
 // has been reported and shown on the status line; only the busy bar is left to hide.
-bool lostOnTheWay(wMain* w) {
+bool lostOnTheWay() {
     if (sessionOpen())
         return false;
-    w->proBar1->hide();
+    hideBusy();
     return true;
 }
 
 // A query's text held more statements than the one that ran: the user is told.
-void reportMore(const QPointer<wMain>& w, const StatementText::Query& query, bool ran) {
-    if (w && ran && query.more)
-        ExecuteFlow::sReportOnlyFirstRan(w);
+void reportMore(const StatementText::Query& query) {
+    if (query.more)
+        ExecuteFlow::sReportOnlyFirstRan();
 }
 
 // The user's query (recorded in the SQL history) on the session's thread, its rows read there with
@@ -304,9 +309,8 @@ void reportMore(const QPointer<wMain>& w, const StatementText::Query& query, boo
 // the busy bar. `then` is called only for a query that gave rows.
 void runUserQuery(const Guard& guard, const QString& sql, Reader reader,
                   std::function<void(const Result&)> then) {
-    QPointer<wMain> w = wMain::instance();
     mCodebaseStd::sUpdateSQLHistory(sql);
-    if (lostOnTheWay(w))
+    if (lostOnTheWay())
         return;
     auto read = std::make_shared<Read>();
     SessionTask::sRun(
@@ -314,22 +318,22 @@ void runUserQuery(const Guard& guard, const QString& sql, Reader reader,
         [read, sql, reader = std::move(reader)] {
             *read = selectAndRead(Sql{"", sql, sql, {}}, reader);
         },
-        [w, read, then = std::move(then)] {
+        [read, then = std::move(then)] {
             if (!read->selected) {
                 JavaUtil::sReportFailure(JavaUtil::kSelectErrorPrefix, read->result);
-                if (w && !lostOnTheWay(w))
-                    ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
+                if (SessionView::current() && !lostOnTheWay())
+                    ExecuteFlow::sEnd(ExecuteFlow::kNoResults);
                 return;
             }
-            if (!w || read->result.end == End::Abandoned)
+            if (!SessionView::current() || read->result.end == End::Abandoned)
                 return;
             if (read->result.connectionLost) {
                 mCodeBaseRdb_Oracle::sReportConnectionLost(read->result);
-                w->proBar1->hide();
+                hideBusy();
                 return;
             }
             if (!read->result.ok()) {
-                ExecuteFlow::sEndStopped(w, read->result);
+                ExecuteFlow::sEndStopped(read->result);
                 return;
             }
             then(read->result);
@@ -346,34 +350,21 @@ Reader gridRows(const std::shared_ptr<SessionTask::ListFeed>& feed) {
 }
 
 std::shared_ptr<SessionTask::ListFeed> gridFeed() {
-    return std::make_shared<SessionTask::ListFeed>(session(), wMain::instance()->lstResults,
+    SessionView* view = SessionView::current();
+    return std::make_shared<SessionTask::ListFeed>(session(), view ? view->resultsGrid() : nullptr,
                                                    SessionTask::ListFeed::Shape::Grid);
 }
 
 void showGrid(const Guard& guard, const QString& sql, const std::function<QString(int)>& done,
               const StatementText::Query& query) {
-    QPointer<wMain> w = wMain::instance();
-    runUserQuery(guard, sql, gridRows(gridFeed()), [w, done, query](const Result& read) {
-        ExecuteFlow::sEnd(w, done(read.rows));
-        w->tabQR->setValue(1);
-        reportMore(w, query, true);
+    runUserQuery(guard, sql, gridRows(gridFeed()), [done, query](const Result& read) {
+        ExecuteFlow::sEnd(done(read.rows));
+        SessionView::current()->showQueryTab(QueryTab::Results);
+        reportMore(query);
     });
 }
 
-} // namespace
-
-// ---- Connect flow ---------------------------------------------------------------------------------
-
-int fFetchChoice() {
-    QRadioButton* all = wMain::instance()->radio(QStringLiteral("rbFetch"), 1);
-    return all && all->isChecked() ? 1 : 0;
-}
-
-QString fListedOwner(const platform::ListBox* list) {
-    return list->ColumnCount() > kOwnerColumn ? list->Cell(list->ListIndex(), kOwnerColumn) : QString();
-}
-
-namespace {
+// ---- Connect ------------------------------------------------------------------------------------
 
 int pConnectTimeoutMs = 20000;
 const QString kNoAnswer = QStringLiteral("The Server Did Not Answer in %1 Seconds ...");
@@ -435,19 +426,31 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
 
 } // namespace
 
+// ---- Connect flow ---------------------------------------------------------------------------------
+
+int fFetchChoice() {
+    const SessionView* view = SessionView::current();
+    return view && view->fetchChoice() == FetchChoice::All ? 1 : 0;
+}
+
+QString fListedOwner(const platform::ListBox* list) {
+    return list->ColumnCount() > kOwnerColumn ? list->Cell(list->ListIndex(), kOwnerColumn) : QString();
+}
+
 void SETpConnectTimeoutMs(int milliseconds) {
     pConnectTimeoutMs = milliseconds;
 }
 
 void sConnect() {
-    wMain* w = wMain::instance();
+    const SessionView* view = SessionView::current();
+    if (!view)
+        return;
     // Nothing between here and the lists lets the user change the choice.
     const int choice = fFetchChoice();
     mCodeBaseRdb_Oracle::sOnConnectionLost(ConnectFlow::sShowSessionLost);
-    const ServerLogon logon{w->edtIPAddress->text(), w->edtPort->text(), w->edtDBName->text(),
-                            w->edtUserName->text(), w->edtPassword->text()};
+    const ServerLogon logon = view->serverLogon();
     ConnectFlow::sRun(
-        {w->edtIPAddress, w->edtPort, w->edtDBName, w->edtUserName, w->edtPassword},
+        {logon.host, logon.port, logon.database, logon.user, logon.password},
         [logon](const Guard& guard, ConnectFlow::Opened opened) { open(guard, std::move(opened), logon); },
         catalogueSteps(choice));
 }
@@ -535,7 +538,7 @@ void sExecute0Controller(bool explain) {
     const Guard guard = SessionTask::fBegin();
     if (!guard || !sessionOpen())
         return;
-    const QString statement = ExecuteFlow::sBegin(wMain::instance());
+    const QString statement = ExecuteFlow::sBegin();
     switch (StatementText::fRoute(statement, true, explain)) {
     case StatementText::Route::Lob:
         sExecute3Lob(guard, statement);
@@ -576,45 +579,46 @@ void sExecute2Query(const Guard& guard, const QString& statementText) {
 
 void sExecute3Lob(const Guard& guard, const QString& statementText) {
     const StatementText::Query query = StatementText::fQuery(statementText);
-    QPointer<wMain> w = wMain::instance();
+    SessionView* view = SessionView::current();
+    if (!view)
+        return;
     const double start = mCodebaseStd::fStartTimerValue();
-    w->lstResults->setColumnCount(1);
-    w->lstResults->setHeading(0, QStringLiteral("Result"));
+    view->resultsGrid()->setColumnCount(1);
+    view->resultsGrid()->setHeading(0, QStringLiteral("Result"));
     // Each row's text, and whether it was NULL, read on the session's thread.
     auto texts = std::make_shared<std::vector<std::pair<QString, bool>>>();
     const Reader reader = [texts](platform::JdbcResultSet& rows) {
         return OracleWork::readClobs(
             rows, [texts](const QString& text, bool isNull) { texts->emplace_back(text, isNull); });
     };
-    runUserQuery(guard, query.statement, reader, [w, texts, start, query](const Result&) {
+    runUserQuery(guard, query.statement, reader, [texts, start, query](const Result&) {
+        SessionView* shown = SessionView::current();
         for (const auto& [text, isNull] : *texts) {
             // A NULL has no text: the box is emptied and the grid says why.
-            w->edtResultsText->setPlainText(text.trimmed());
-            w->lstResults->AddRow(isNull ? kLobNull : kSeeTextTab);
+            shown->showResultText(text.trimmed());
+            shown->resultsGrid()->AddRow(isNull ? kLobNull : kSeeTextTab);
         }
-        ExecuteFlow::sEnd(w, kLobComplete + ExecuteFlow::fElapsedText(start));
-        w->tabQR->setValue(1);
-        reportMore(w, query, true);
+        ExecuteFlow::sEnd(kLobComplete + ExecuteFlow::fElapsedText(start));
+        shown->showQueryTab(QueryTab::Results);
+        reportMore(query);
     });
 }
 
 void sExecute4Explain(const Guard& guard, const QString& statementText) {
     const StatementText::Query query = StatementText::fQuery(statementText);
-    QPointer<wMain> w = wMain::instance();
     const double start = mCodebaseStd::fStartTimerValue();
     const QString clear = QStringLiteral("DELETE plan_table");
     mCodebaseStd::sUpdateSQLHistory(clear);
     if (!mCodeBaseSQL_Oracle::fCommandMayRun()) {
-        ExecuteFlow::sEnd(w, kDeleteFailed);
+        ExecuteFlow::sEnd(kDeleteFailed);
         return;
     }
     auto cleared = std::make_shared<Result>();
     SessionTask::sRun(
         session(), guard, [cleared, clear] { *cleared = session().command(clear); },
-        [w, guard, cleared, query, start] {
+        [guard, cleared, query, start] {
             if (mCodeBaseSQL_Oracle::sCommandEnd(*cleared) == -1) {
-                if (w)
-                    ExecuteFlow::sEnd(w, kDeleteFailed);
+                ExecuteFlow::sEnd(kDeleteFailed);
                 return;
             }
             // Its rows are none; a failure shows its warning, and the plan then reads empty.

@@ -4,16 +4,14 @@
 #include "mainwindow/ConnectFlow.h"
 #include "mainwindow/ExecuteFlow.h"
 #include "mainwindow/SessionTask.h"
-#include "mainwindow/wMain.h"
+#include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
-#include "platform/TabPanel.h"
 #include "sessions/SessionMessages.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/StatementText.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "sessions/mCodeBaseSQL_SQLite.h"
 
-#include <QLineEdit>
 #include <QPointer>
 
 #include <functional>
@@ -65,8 +63,10 @@ void whenIdle(const std::function<void(const Guard&)>& fill) {
         fill(guard);
 }
 
-ConnectFlow::Step listStep(platform::ListBox* list, Fetch (*fetch)()) {
-    return [list, fetch](const Guard& guard, ConnectFlow::Next next) { refill(guard, list, fetch(), next); };
+ConnectFlow::Step listStep(CatalogueList list, Fetch (*fetch)()) {
+    return [list, fetch](const Guard& guard, ConnectFlow::Next next) {
+        refill(guard, SessionView::currentList(list), fetch(), next);
+    };
 }
 
 QString upper(const QString& name) {
@@ -76,9 +76,11 @@ QString upper(const QString& name) {
 } // namespace
 
 void sConnect() {
-    wMain* w = wMain::instance();
-    const QString path = w->edtIPAddress->text();
-    ConnectFlow::sRun({w->edtIPAddress},
+    const SessionView* view = SessionView::current();
+    if (!view)
+        return;
+    const QString path = view->serverLogon().host;
+    ConnectFlow::sRun({path},
                       [path](const Guard& guard, ConnectFlow::Opened opened) {
                           auto result = std::make_shared<SessionWork::Result>();
                           SessionTask::sRun(
@@ -94,41 +96,44 @@ void sConnect() {
                                   opened(SessionWork::Result{SessionWork::End::Failed, 0, QString(), 0});
                               });
                       },
-                      {listStep(w->lstTables2, mCodeBaseSQL_SQLite::fFetchTables),
-                       listStep(w->lstIndexes2, mCodeBaseSQL_SQLite::fFetchAllIndexes)});
+                      {listStep(CatalogueList::SQLiteTables, mCodeBaseSQL_SQLite::fFetchTables),
+                       listStep(CatalogueList::SQLiteIndexes, mCodeBaseSQL_SQLite::fFetchAllIndexes)});
 }
 
 void sDisplayTables() {
     whenIdle([](const Guard& guard) {
-        refill(guard, wMain::instance()->lstTables2, mCodeBaseSQL_SQLite::fFetchTables());
+        refill(guard, SessionView::currentList(CatalogueList::SQLiteTables),
+               mCodeBaseSQL_SQLite::fFetchTables());
     });
 }
 
 void sDisplayAllIndexes() {
     whenIdle([](const Guard& guard) {
-        refill(guard, wMain::instance()->lstIndexes2, mCodeBaseSQL_SQLite::fFetchAllIndexes());
+        refill(guard, SessionView::currentList(CatalogueList::SQLiteIndexes),
+               mCodeBaseSQL_SQLite::fFetchAllIndexes());
     });
 }
 
 void sDisplayIndexes(const QString& tableName) {
     whenIdle([tableName](const Guard& guard) {
-        refill(guard, wMain::instance()->lstIndexes2, mCodeBaseSQL_SQLite::fFetchIndexes(tableName));
+        refill(guard, SessionView::currentList(CatalogueList::SQLiteIndexes),
+               mCodeBaseSQL_SQLite::fFetchIndexes(tableName));
     });
 }
 
 void sDisplayColumns(const QString& tableName) {
     whenIdle([tableName](const Guard& guard) {
-        refill(guard, wMain::instance()->lstColumns2, mCodeBaseSQL_SQLite::fFetchColumns(tableName), {},
-               upper);
+        refill(guard, SessionView::currentList(CatalogueList::SQLiteColumns),
+               mCodeBaseSQL_SQLite::fFetchColumns(tableName), {}, upper);
     });
 }
 
 void sDisplayColumnsAndIndexes(const QString& tableName) {
     whenIdle([tableName](const Guard& guard) {
-        wMain* w = wMain::instance();
-        QPointer<platform::ListBox> indexes = w->lstIndexes2;
+        QPointer<platform::ListBox> indexes = SessionView::currentList(CatalogueList::SQLiteIndexes);
         refill(
-            guard, w->lstColumns2, mCodeBaseSQL_SQLite::fFetchColumns(tableName),
+            guard, SessionView::currentList(CatalogueList::SQLiteColumns),
+            mCodeBaseSQL_SQLite::fFetchColumns(tableName),
             [guard, indexes, tableName] {
                 if (indexes)
                     refill(guard, indexes, mCodeBaseSQL_SQLite::fFetchIndexes(tableName));
@@ -142,7 +147,7 @@ void sExecute0Controller() {
     const Guard guard = SessionTask::fBegin();
     if (!guard || !session().isOpen())
         return;
-    const QString statement = ExecuteFlow::sBegin(wMain::instance());
+    const QString statement = ExecuteFlow::sBegin();
     if (StatementText::fRoute(statement, false, false) == StatementText::Route::Query)
         sExecute2Query(guard, statement);
     else
@@ -162,9 +167,11 @@ void sExecute1Script(const Guard& guard, const QString& statement) {
 void sExecute2Query(const Guard& guard, const QString& statementText) {
     const StatementText::Query query = StatementText::fQuery(statementText);
     const QString statement = query.statement;
-    QPointer<wMain> w = wMain::instance();
+    SessionView* view = SessionView::current();
+    if (!view)
+        return;
     const double start = mCodebaseStd::fStartTimerValue();
-    auto feed = std::make_shared<SessionTask::ListFeed>(session(), w->lstResults,
+    auto feed = std::make_shared<SessionTask::ListFeed>(session(), view->resultsGrid(),
                                                         SessionTask::ListFeed::Shape::GridUpperCaseHeadings);
     auto result = std::make_shared<SessionWork::Result>();
     SessionTask::sRun(
@@ -173,27 +180,28 @@ void sExecute2Query(const Guard& guard, const QString& statementText) {
             *result = session().query(statement, feed->sink(), [&feed] { return feed->yield(); });
             feed->flush();
         },
-        [w, result, statement, start, more = query.more] {
-            if (!w || result->end == SessionWork::End::Abandoned)
+        [result, statement, start, more = query.more] {
+            SessionView* shown = SessionView::current();
+            if (!shown || result->end == SessionWork::End::Abandoned)
                 return;
             if (result->end == SessionWork::End::Failed) {
                 // No history entry; the user is told the engine's reason, as for a failed command.
-                ExecuteFlow::sEnd(w, ExecuteFlow::kNoResults);
+                ExecuteFlow::sEnd(ExecuteFlow::kNoResults);
                 SessionMessages::sWarnInvalidStatement(*result);
                 return;
             }
             if (result->end == SessionWork::End::Stopped) {
                 // The rows read so far stay, and the user is told why the rest is missing.
-                ExecuteFlow::sEndStopped(w, *result);
+                ExecuteFlow::sEndStopped(*result);
                 mCodebaseStd::sUpdateSQLHistory(statement);
                 return;
             }
             mCodebaseStd::sUpdateSQLHistory(statement);
-            ExecuteFlow::sEnd(w, ExecuteFlow::kQueryComplete + QString::number(result->rows) +
-                                     ExecuteFlow::kExecutionTime + ExecuteFlow::fElapsedText(start));
-            w->tabQR->setValue(1);
+            ExecuteFlow::sEnd(ExecuteFlow::kQueryComplete + QString::number(result->rows) +
+                              ExecuteFlow::kExecutionTime + ExecuteFlow::fElapsedText(start));
+            shown->showQueryTab(QueryTab::Results);
             if (more)
-                ExecuteFlow::sReportOnlyFirstRan(w);
+                ExecuteFlow::sReportOnlyFirstRan();
         });
 }
 

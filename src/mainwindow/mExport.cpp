@@ -1,6 +1,7 @@
 #include "mainwindow/mExport.h"
 
 #include "core/mCodebaseStd.h"
+#include "mainwindow/SessionView.h"
 #include "mainwindow/eExcelOutput.h"
 #include "mainwindow/tExport.h"
 #include "mainwindow/wMain.h"
@@ -10,9 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QStandardPaths>
 
 #include <functional>
@@ -71,8 +70,8 @@ platform::SaveResult writeDelimited(tExport& job, char separator) {
 }
 
 void showRow(int row) {
-    if (wMain* w = wMain::existing())
-        w->sttInfo->setText(fProgressText(row));
+    if (SessionView* view = SessionView::current())
+        view->showStatus(fProgressText(row));
 }
 
 void finish(tExport* job, const QString& completion) {
@@ -82,29 +81,28 @@ void finish(tExport* job, const QString& completion) {
     if (job->wasCancelled())
         return;
     const platform::SaveResult result = job->result();
-    wMain* w = wMain::existing();
-    if (w)
-        w->proBar1->hide();
+    SessionView* view = SessionView::current();
+    if (view)
+        view->showBusy(false);
     if (result.ok) {
-        if (w)
-            w->sttInfo->setText(fCompletionText(completion, mCodebaseStd::fElaspsedTimerValue(pStart)));
+        if (view)
+            view->showStatus(fCompletionText(completion, mCodebaseStd::fElaspsedTimerValue(pStart)));
         return;
     }
-    if (w)
-        w->sttInfo->setText(kFailedStatus);
+    if (view)
+        view->showStatus(kFailedStatus);
     mCodebaseStd::sDisplayWarningMessage(kCouldNotWrite + mCodebaseStd::EndOfLine +
                                          QDir::toNativeSeparators(job->target()) + mCodebaseStd::EndOfLine +
                                          result.reason);
 }
 
-void start(const Kind& kind, wMain* w, const QString& target) {
+void start(const Kind& kind, SessionView& view, const QString& target) {
     static const bool stopsAtQuit = QObject::connect(qApp, &QCoreApplication::aboutToQuit, &sStopForQuit);
     Q_UNUSED(stopsAtQuit);
     pStart = mCodebaseStd::fStartTimerValue();
-    w->sttInfo->setText(kPleaseWait);
-    w->proBar1->setRange(0, 0);
-    w->proBar1->show();
-    tExport* job = kind.make(w->lstResults->Snapshot(), target);
+    view.showStatus(kPleaseWait);
+    view.showBusy(true);
+    tExport* job = kind.make(view.resultsGrid()->Snapshot(), target);
     // The job lives on the GUI thread, so its signals from the export thread arrive queued.
     QObject::connect(job, &tExport::rowReached, job, &showRow);
     QObject::connect(job, &QThread::finished, job,
@@ -129,7 +127,7 @@ void sExportChoice(const QString& kind) {
     if (!chosen || pBusy || platform::ActivityGuard::busy())
         return;
     QPointer<wMain> w = wMain::existing();
-    if (!w || w->lstResults->ListCount() == 0)
+    if (!w || w->resultsGrid()->ListCount() == 0)
         return;
     pBusy = true;
     const QString target =
@@ -138,7 +136,7 @@ void sExportChoice(const QString& kind) {
         pBusy = false;
         return;
     }
-    start(*chosen, w, target);
+    start(*chosen, *w, target);
 }
 
 platform::SaveResult sExportCSV(tExport& job) {

@@ -1,51 +1,46 @@
 #include "mainwindow/mMainChoices.h"
 
+#include "mainwindow/SidebarTasks.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
-#include "platform/TabPanel.h"
-
-#include <QLabel>
-#include <QStackedWidget>
 
 namespace mMainChoices {
 namespace {
-const QString kOverview = QStringLiteral("Database Overview");
-const QString kQuery = QStringLiteral("Query the Database");
 
-bool is(const QString& caption, const QString& task) {
-    return caption.compare(task, Qt::CaseInsensitive) == 0;
+void showPage(wMain* w, DatabaseKind kind, SidebarTask task) {
+    w->showPage(SidebarTasks::fPage(kind, task));
 }
 
-void showPage(wMain* w, int page) {
-    w->pagPanel1->show();
-    w->pagPanel1->setCurrentIndex(page);
-}
-
-void prepareQuery(wMain* w, const QString& status) {
-    w->tabQR->setValue(0);
-    showPage(w, 1);
+void prepareQuery(wMain* w, DatabaseKind kind, const QString& status) {
+    w->showQueryTab(QueryTab::Query);
+    showPage(w, kind, SidebarTask::Query);
     w->sPopulateScriptsPopup();
     w->update();
-    w->sttInfo->setText(status);
+    w->showStatus(status);
 }
+
+void setHeading(wMain* w, CatalogueList list, int column, const QString& heading) {
+    w->catalogueList(list)->setHeading(column, heading);
+}
+
 } // namespace
 
 void sOracleNew(const QString& caption, int how) {
     if (how == 2)
         return;
     wMain* w = wMain::instance();
-    if (is(caption, kOverview)) {
-        showPage(w, 0);
-        w->sttInfo->setText(
-            QStringLiteral("View Tables / Columns / Indexes /Views Triggers and Sequences ..."));
-        w->lstTables->setHeading(0, QStringLiteral("Tables"));
-        w->lstColumns->setHeading(-1, QStringLiteral("Column Name\tDType\tPrec\tScale\tNulls"));
-        w->lstViews->setHeading(0, QStringLiteral("Views"));
-        w->lstSequences->setHeading(0, QStringLiteral("Sequences"));
-        w->lstTriggers->setHeading(0, QStringLiteral("Triggers"));
-        w->lstIndexes->setHeading(-1, QStringLiteral("Index Name\tIType\tUnique"));
-    } else if (is(caption, kQuery)) {
-        prepareQuery(w, QStringLiteral("Interact with Oracle via SQL ..."));
+    const std::optional<SidebarTask> task = SidebarTasks::fFromCaption(caption);
+    if (task == SidebarTask::Overview) {
+        showPage(w, DatabaseKind::Oracle, SidebarTask::Overview);
+        w->showStatus(QStringLiteral("View Tables / Columns / Indexes /Views Triggers and Sequences ..."));
+        setHeading(w, CatalogueList::Tables, 0, QStringLiteral("Tables"));
+        setHeading(w, CatalogueList::Columns, -1, QStringLiteral("Column Name\tDType\tPrec\tScale\tNulls"));
+        setHeading(w, CatalogueList::Views, 0, QStringLiteral("Views"));
+        setHeading(w, CatalogueList::Sequences, 0, QStringLiteral("Sequences"));
+        setHeading(w, CatalogueList::Triggers, 0, QStringLiteral("Triggers"));
+        setHeading(w, CatalogueList::Indexes, -1, QStringLiteral("Index Name\tIType\tUnique"));
+    } else if (task == SidebarTask::Query) {
+        prepareQuery(w, DatabaseKind::Oracle, QStringLiteral("Interact with Oracle via SQL ..."));
     }
 }
 
@@ -53,14 +48,15 @@ void sSQLite(const QString& caption, int how) {
     if (how == 2)
         return;
     wMain* w = wMain::instance();
-    if (is(caption, kOverview)) {
-        showPage(w, 3);
-        w->sttInfo->setText(QStringLiteral("View Tables / Columns / Indexes for SQLite Database ..."));
-        w->lstTables2->setHeading(0, QStringLiteral("Tables"));
-        w->lstColumns2->setHeading(0, QStringLiteral("Columns"));
-        w->lstIndexes2->setHeading(0, QStringLiteral("Indexes"));
-    } else if (is(caption, kQuery)) {
-        prepareQuery(w, QStringLiteral("Interact with SQLite via SQL ..."));
+    const std::optional<SidebarTask> task = SidebarTasks::fFromCaption(caption);
+    if (task == SidebarTask::Overview) {
+        showPage(w, DatabaseKind::SQLite, SidebarTask::Overview);
+        w->showStatus(QStringLiteral("View Tables / Columns / Indexes for SQLite Database ..."));
+        setHeading(w, CatalogueList::SQLiteTables, 0, QStringLiteral("Tables"));
+        setHeading(w, CatalogueList::SQLiteColumns, 0, QStringLiteral("Columns"));
+        setHeading(w, CatalogueList::SQLiteIndexes, 0, QStringLiteral("Indexes"));
+    } else if (task == SidebarTask::Query) {
+        prepareQuery(w, DatabaseKind::SQLite, QStringLiteral("Interact with SQLite via SQL ..."));
     }
 }
 

@@ -37,9 +37,7 @@ QMenu* addMenuTo(QMenuBar* bar, const char* name, const char* caption,
     }
     return menu;
 }
-} // namespace
 
-namespace {
 // The standard editing commands act on the widget that has the keyboard focus.
 void forwardToFocus(QAction* action, const char* slot) {
     QObject::connect(action, &QAction::triggered, action, [slot] {

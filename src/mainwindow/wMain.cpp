@@ -6,6 +6,7 @@
 #include "controls/SourceListFolder.h"
 #include "controls/SourceListItem.h"
 #include "controls/SourceListTitle.h"
+#include "core/DatabaseKind.h"
 #include "core/FileTypes.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
@@ -14,6 +15,7 @@
 #include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/SessionTask.h"
+#include "mainwindow/SidebarTasks.h"
 #include "mainwindow/TransactionFlow.h"
 #include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
@@ -61,13 +63,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <exception>
 
 namespace {
 platform::SingleWindow<wMain> gWindow;
-const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
-const QString kSQLite = QStringLiteral("SQLite");
 const QColor kLampRed(0xFF0000);
 const QColor kLampGreen(0x66FF66);
 const QString kDisconnected = QStringLiteral("Database Disconnected ...");
@@ -76,6 +77,34 @@ const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not fo
 const QString kWorkLeftBehind =
     "Warning:  The Database Did Not Stop Its Work When Asked ..." + mCodebaseStd::EndOfLine +
     "Its Session Was Left As It Was: Changes Not Yet Committed Are Not Committed ...";
+
+// Refills a popup with the first field of each record, leaving no row chosen.
+void refill(QComboBox* popup, mCodeBaseSQL_Cache::RecordSetPtr records) {
+    const QSignalBlocker quiet(popup);
+    popup->clear();
+    if (records) {
+        for (records->moveFirst(); !records->eof(); records->moveNext()) {
+            popup->addItem(records->idxText(1));
+            platform::yieldToFramework();
+        }
+    }
+    popup->setCurrentIndex(-1);
+}
+
+using Detail = void (*)(const QString&, const QString&);
+
+// Runs a detail routine with the selected name of a list and the owner it shows beside the name;
+// nothing when no row is selected.
+void withSelectedName(platform::ListBox* list, Detail detail) {
+    const QString name = list->Text();
+    if (!name.isEmpty())
+        detail(name, mCodeBaseStd_Oracle::fListedOwner(list));
+}
+
+const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to View Cell Contents ...");
+constexpr int kHoverCharsPerLine = 38;
+// More lines than any screen shows.
+constexpr qsizetype kHoverMostLines = 20000;
 } // namespace
 
 wMain* wMain::instance() {
@@ -194,10 +223,86 @@ void wMain::showStatus(const QString& text) {
     sttInfo->setText(text);
 }
 
+void wMain::addToStatus(const QString& note) {
+    sttInfo->setText(sttInfo->text() + note);
+}
+
 void wMain::showBusy(bool busy) {
     if (busy)
         proBar1->setRange(0, 0);
     proBar1->setVisible(busy);
+}
+
+platform::ListBox* wMain::resultsGrid() {
+    return lstResults;
+}
+
+void wMain::showResultText(const QString& text) {
+    edtResultsText->setPlainText(text);
+}
+
+void wMain::showQueryTab(QueryTab tab) {
+    tabQR->setValue(tab == QueryTab::Results ? 1 : 0);
+}
+
+platform::ListBox* wMain::catalogueList(CatalogueList list) {
+    switch (list) {
+    case CatalogueList::Version:
+        return lstVersion;
+    case CatalogueList::Tables:
+        return lstTables;
+    case CatalogueList::Views:
+        return lstViews;
+    case CatalogueList::Sequences:
+        return lstSequences;
+    case CatalogueList::Triggers:
+        return lstTriggers;
+    case CatalogueList::Columns:
+        return lstColumns;
+    case CatalogueList::Indexes:
+        return lstIndexes;
+    case CatalogueList::SQLiteTables:
+        return lstTables2;
+    case CatalogueList::SQLiteColumns:
+        return lstColumns2;
+    case CatalogueList::SQLiteIndexes:
+        return lstIndexes2;
+    }
+    return nullptr;
+}
+
+QueryText wMain::queryText() const {
+    const QTextCursor cursor = edtQuery->textCursor();
+    return QueryText{edtQuery->toPlainText(), cursor.selectionStart(),
+                     cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+FetchChoice wMain::fetchChoice() const {
+    QRadioButton* all = radio(QStringLiteral("rbFetch"), 1);
+    return all && all->isChecked() ? FetchChoice::All : FetchChoice::User;
+}
+
+void wMain::setFetchChoice(FetchChoice choice) {
+    radio(QStringLiteral("rbFetch"), choice == FetchChoice::All ? 1 : 0)->setChecked(true);
+}
+
+ServerLogon wMain::serverLogon() const {
+    return ServerLogon{edtIPAddress->text(), edtPort->text(), edtDBName->text(), edtUserName->text(),
+                       edtPassword->text()};
+}
+
+void wMain::showPage(MainPage page) {
+    pagPanel1->show();
+    pagPanel1->setCurrentIndex(int(page));
+}
+
+bool wMain::onQueryPage() const {
+    return pagPanel1->isVisible() && pagPanel1->currentIndex() == int(MainPage::Query);
+}
+
+bool wMain::currentKindIs(DatabaseKind kind) const {
+    // Compared as the window always has: by the exact caption the sidebar gave.
+    return pCurrentDBType == DatabaseKinds::fCaption(kind);
 }
 
 void wMain::setLamp(Lamp state) {
@@ -360,20 +465,23 @@ void wMain::qlistMain_Open() {
     auto title = std::make_shared<SourceListTitle>(qlistMain, QStringLiteral("DATABASES"), false);
     qlistMain->setDefaultFolderIcon(BundleIcons::folder().toImage());
     qlistMain->setDefaultItemIcon(BundleIcons::database1().toImage());
-    auto oracle = std::make_shared<SourceListFolder>(qlistMain, QString(), QImage(), QVariant());
-    auto sqlite = std::make_shared<SourceListFolder>(qlistMain, QString(), QImage(), QVariant());
-    // Set through the caption setter: the constructor would title-case "SQLite".
-    oracle->setText(kOracle);
-    sqlite->setText(kSQLite);
+    QList<std::shared_ptr<SourceListFolder>> folders;
+    for (DatabaseKind kind : DatabaseKinds::fAll()) {
+        folders << std::make_shared<SourceListFolder>(qlistMain, QString(), QImage(), QVariant());
+        // Set through the caption setter: the constructor would title-case "SQLite".
+        folders.last()->setText(DatabaseKinds::fCaption(kind));
+    }
     qlistMain->AddTitle(title);
-    title->AddFolder(oracle);
-    title->AddFolder(sqlite);
+    for (const auto& folder : folders)
+        title->AddFolder(folder);
     const QImage database = BundleIcons::database1().toImage();
-    oracle->AddItem(QStringLiteral("Database Overview"), database, oracle->text());
-    oracle->AddItem(QStringLiteral("Query the Database"), database, oracle->text());
-    qlistMain->AddDivider();
-    sqlite->AddItem(QStringLiteral("Database Overview"), database, sqlite->text());
-    sqlite->AddItem(QStringLiteral("Query the Database"), database, sqlite->text());
+    for (const auto& folder : folders) {
+        if (folder != folders.first())
+            qlistMain->AddDivider();
+        // Each task's row is tagged with its kind's caption: the kind a choice is for.
+        for (SidebarTask task : SidebarTasks::fAll())
+            folder->AddItem(SidebarTasks::fCaption(task), database, folder->text());
+    }
 }
 
 void wMain::qlistMain_FolderDoubleClicked(SourceListFolder* folder) {
@@ -409,11 +517,12 @@ bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how)
     const QString chosen = kind.toString();
     if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0 && !sDisconnectCurrentDB(pCurrentDBType))
         return false;
-    if (chosen.compare(kOracle, Qt::CaseInsensitive) == 0) {
+    const std::optional<DatabaseKind> chosenKind = DatabaseKinds::fFromCaption(chosen);
+    if (chosenKind == DatabaseKind::Oracle) {
         chkExplain->show();
         pCurrentDBType = chosen;
         mMainChoices::sOracleNew(caption, how);
-    } else if (chosen.compare(kSQLite, Qt::CaseInsensitive) == 0) {
+    } else if (chosenKind == DatabaseKind::SQLite) {
         chkExplain->hide();
         pCurrentDBType = chosen;
         mMainChoices::sSQLite(caption, how);
@@ -422,14 +531,15 @@ bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how)
 }
 
 bool wMain::sDisconnectCurrentDB(const QString& kind) {
-    if (kind.compare(kOracle, Qt::CaseInsensitive) == 0) {
+    const std::optional<DatabaseKind> open = DatabaseKinds::fFromCaption(kind);
+    if (open == DatabaseKind::Oracle) {
         if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
             return true;
         if (!TransactionFlow::fSettleOracle())
             return false;
         // The driver's close talks to the server: on the session's thread.
         SessionTask::sRunAndWait(OracleSession::current(), [] { OracleSession::current().close(); });
-    } else if (kind.compare(kSQLite, Qt::CaseInsensitive) == 0) {
+    } else if (open == DatabaseKind::SQLite) {
         if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
             return true;
         if (!TransactionFlow::fSettleSQLite())
@@ -445,21 +555,6 @@ bool wMain::sDisconnectCurrentDB(const QString& kind) {
 }
 
 // ---- Stored servers and scripts --------------------------------------------------------------
-
-namespace {
-// Refills a popup with the first field of each record, leaving no row chosen.
-void refill(QComboBox* popup, mCodeBaseSQL_Cache::RecordSetPtr records) {
-    const QSignalBlocker quiet(popup);
-    popup->clear();
-    if (records) {
-        for (records->moveFirst(); !records->eof(); records->moveNext()) {
-            popup->addItem(records->idxText(1));
-            platform::yieldToFramework();
-        }
-    }
-    popup->setCurrentIndex(-1);
-}
-} // namespace
 
 void wMain::sPopulateServersPopup() {
     refill(popupSERVER, mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllSettingsRecords());
@@ -516,10 +611,12 @@ void wMain::pilConnect_ButtonAction() {
     if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
         return;
     sLoadServerSettings();
-    // The page decides, also while the page panel is still hidden (page 0 before any choice).
-    const int page = pagPanel1->currentIndex();
-    const bool oracle = page == 0 || (page == 1 && pCurrentDBType == kOracle);
-    const bool sqlite = page == 3 || (page == 1 && pCurrentDBType == kSQLite);
+    // The page decides, also while the page panel is still hidden (the Oracle overview before any
+    // choice).
+    const auto page = MainPage(pagPanel1->currentIndex());
+    const bool query = page == MainPage::Query;
+    const bool oracle = page == MainPage::OracleOverview || (query && currentKindIs(DatabaseKind::Oracle));
+    const bool sqlite = page == MainPage::SQLiteOverview || (query && currentKindIs(DatabaseKind::SQLite));
     if (oracle)
         mCodeBaseStd_Oracle::sConnect();
     else if (sqlite)
@@ -557,8 +654,7 @@ void wMain::connectObjectBrowser() {
     for (int index : {0, 1}) {
         QRadioButton* button = radio(QStringLiteral("rbFetch"), index);
         // Before the click changes the choice: a click refused while a session works is undone.
-        connect(button, &QRadioButton::pressed, this,
-                [this] { mFetchChoiceBeforeClick = mCodeBaseStd_Oracle::fFetchChoice(); });
+        connect(button, &QRadioButton::pressed, this, [this] { mFetchChoiceBeforeClick = fetchChoice(); });
         connect(button, &QRadioButton::clicked, this, [this, index] { rbFetch_Action(index); });
     }
 }
@@ -573,18 +669,6 @@ void wMain::lstTables_Change() {
     pTableOwner = mCodeBaseStd_Oracle::fListedOwner(lstTables);
     mCodeBaseStd_Oracle::sDisplayColumnsAndIndexes(table, pTableOwner);
 }
-
-namespace {
-using Detail = void (*)(const QString&, const QString&);
-
-// Runs a detail routine with the selected name of a list and the owner it shows beside the name;
-// nothing when no row is selected.
-void withSelectedName(platform::ListBox* list, Detail detail) {
-    const QString name = list->Text();
-    if (!name.isEmpty())
-        detail(name, mCodeBaseStd_Oracle::fListedOwner(list));
-}
-} // namespace
 
 void wMain::lstTables_DoubleClick() {
     withSelectedName(lstTables, mCodeBaseStd_Oracle::sFetchTableDataAndMetaData);
@@ -619,7 +703,7 @@ void wMain::rbFetch_Action(int index) {
     Q_UNUSED(index); // the choice is read from the buttons
     // The lists being filled keep the choice they were asked for, and the buttons show it.
     if (SessionTask::fBusy()) {
-        radio(QStringLiteral("rbFetch"), mFetchChoiceBeforeClick)->setChecked(true);
+        setFetchChoice(mFetchChoiceBeforeClick);
         return;
     }
     if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
@@ -628,23 +712,23 @@ void wMain::rbFetch_Action(int index) {
 }
 
 void wMain::pilExecute_ButtonAction() {
-    if (edtQuery->toPlainText().isEmpty() || !pagPanel1->isVisible() || pagPanel1->currentIndex() != 1)
+    if (edtQuery->toPlainText().isEmpty() || !onQueryPage())
         return;
-    if (pCurrentDBType == kOracle)
+    if (currentKindIs(DatabaseKind::Oracle))
         mCodeBaseStd_Oracle::sExecute0Controller(chkExplain->isChecked());
-    else if (pCurrentDBType == kSQLite)
+    else if (currentKindIs(DatabaseKind::SQLite))
         mCodeBaseStd_SQLite::sExecute0Controller();
 }
 
 void wMain::endTransaction(bool commit) {
-    if (!pagPanel1->isVisible() || pagPanel1->currentIndex() != 1)
+    if (!onQueryPage())
         return;
     // A refusal is shown with the engine's code and message; the transaction stays for another try,
     // unless the engine ended it itself, which the user is told.
-    if (pCurrentDBType == kOracle)
+    if (currentKindIs(DatabaseKind::Oracle))
         TransactionFlow::sEndTransaction(OracleSession::current(), commit,
                                          mCodeBaseRdb_Oracle::sReportTransactionEnd);
-    else if (pCurrentDBType == kSQLite)
+    else if (currentKindIs(DatabaseKind::SQLite))
         TransactionFlow::sEndTransaction(SqliteSession::current(), commit,
                                          mCodeBaseRdb_SQLite::sReportTransactionEnd);
 }
@@ -669,13 +753,6 @@ void wMain::edtQuery_LostFocus() {
 }
 
 // ---- Results grid -------------------------------------------------------------------------------
-
-namespace {
-const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to View Cell Contents ...");
-constexpr int kHoverCharsPerLine = 38;
-// More lines than any screen shows.
-constexpr qsizetype kHoverMostLines = 20000;
-} // namespace
 
 int wMain::fHoverHeight(const QString& text) {
     // Every line of the value starts a new line of the box, so that each shows. Counting stops
@@ -747,9 +824,8 @@ void wMain::rbResults_Action() {
 }
 
 void wMain::tbMain1_Action(const QString& itemName) {
-    const bool onQueryPage = pagPanel1->isVisible() && pagPanel1->currentIndex() == 1;
     if (itemName == "tooSpeak") {
-        if (!onQueryPage)
+        if (!onQueryPage())
             return;
         mCodebaseStd::sSpeakOnRequest(edtQuery->toPlainText());
     } else if (itemName == "tooSupport") {
@@ -769,7 +845,7 @@ void wMain::tbMain1_Action(const QString& itemName) {
     } else if (itemName == "tooScripts") {
         wScripts::instance()->Show();
     } else if (itemName == "tooExport") {
-        if (!onQueryPage)
+        if (!onQueryPage())
             return;
         if (radio("rbExport", 0)->isChecked())
             mExport::sExportChoice(QStringLiteral("XLS"));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/DatabaseKind.h"
 #include "mainwindow/SessionView.h"
+#include "mainwindow/SidebarTasks.h"
 #include "windows/MenuItemAccessors.h"
 
 #include <QMainWindow>
@@ -43,7 +45,9 @@ class TabPanel;
 } // namespace platform
 
 // The program's main window: the sidebar of database kinds and tasks, the server panel, the
-// catalogue and query pages, the status strip, the toolbar and the menu bar.
+// catalogue and query pages, the status strip, the toolbar and the menu bar. Its controls are its
+// own: the rest of the program reaches them through the operations below, the session flows through
+// SessionView; tests find them by their object names.
 class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public SessionView {
     Q_OBJECT
   public:
@@ -58,6 +62,7 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     static constexpr int kDesignHeight = 625;
 
     QString GETpCurrentDBType() const { return pCurrentDBType; }
+    void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
     // Where a stored placement puts the window, kept on the screens' free areas (the primary one
     // first): the frame's position kept when the window can be seen and grabbed there, else the
     // default position; then the window with its chrome (menu bar, toolbar, drawer, frame) made to
@@ -70,16 +75,153 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     void sPopulateServersPopup();
     void sPopulateScriptsPopup();
 
-    // The content area, where every control is placed by the window's coordinates.
-    QWidget* content() const { return mContent; }
-    // A member of a radio-button array ("rbFetch", "rbExport", "rbResults") by its index.
-    QRadioButton* radio(const QString& array, int index) const;
-    // The lines of the connected server's version banner (lstVersion).
-    QStringList versionLines() const;
     // The window's transparency in percent, as its slider shows it.
     int transparencyPercent() const;
+    // Sizes the window so that its content area has this size.
+    void setContentSize(int width, int height);
+    // The lamp shows that no session is open.
+    bool lampIsRed() const { return mLamp == Lamp::NotConnected; }
 
-    // Controls that other parts of the program drive by name.
+    // A kind and task chosen in the sidebar (the row's tag, its caption; how 1 for a click, 2 for
+    // a double click). False when the user kept the open session of the other kind (Cancel at the
+    // question about its uncommitted changes): nothing changed.
+    bool sListSelected(const QVariant& kind, const QString& caption, int how);
+    // Shows the page panel at that page (the sidebar's task).
+    void showPage(MainPage page);
+    // The table last selected in either table list: the table of a column's detail; and the owner
+    // the Oracle list showed for it (empty for the session's own table, and for SQLite).
+    QString GETpTableName() const { return pTableName; }
+    QString GETpTableOwner() const { return pTableOwner; }
+
+    static bool fAcceptsDrop(const QMimeData* data);
+    // A dropped file's text, or a null text after telling the user why it cannot be loaded.
+    static QString fReadDroppedFile(const QString& path);
+    // The hover window's height for a cell's text: 32 pixels for one line of 38 characters, 18 more
+    // for each further line; each of the text's own lines starts a new line. Lines past 20000 are
+    // not counted: no screen shows them.
+    static int fHoverHeight(const QString& text);
+    // The product's web site: the maker's domain (the mail domain's setting) over https.
+    static QUrl fWebsiteAddress();
+    // The sizes each font size menu offers: above the query editor, above the results grid.
+    static const QStringList& fEditorSizes();
+    static const QStringList& fGridSizes();
+
+    // The session flows' view of the window.
+    void showStatus(const QString& text) override;
+    void addToStatus(const QString& note) override;
+    void showBusy(bool busy) override;
+    void showConnected(bool connected) override { setLamp(connected ? Lamp::Connected : Lamp::NotConnected); }
+    bool connectedShown() const override { return !lampIsRed(); }
+    platform::ListBox* resultsGrid() override;
+    void showResultText(const QString& text) override;
+    void showQueryTab(QueryTab tab) override;
+    platform::ListBox* catalogueList(CatalogueList list) override;
+    QueryText queryText() const override;
+    FetchChoice fetchChoice() const override;
+    ServerLogon serverLogon() const override;
+
+    // No context menu over the toolbar or the drawer: the toolbar and the drawer stay for the whole run.
+    QMenu* createPopupMenu() override { return nullptr; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    wMain();
+    void Layout();
+    void CreateControls();
+    void CreateControls0();
+    void CreateControls1();
+    void Event_Open();
+    void Event_Close();
+    void AddMenuHandlers();
+    void sOpenFontMenus();
+    void endTransaction(bool commit);
+    void connectObjectBrowser();
+    // Shows the sidebar row of the current kind as chosen again, after a change was called off.
+    void sRestoreChosenRow();
+    // A member of a radio-button array ("rbFetch", "rbExport", "rbResults") by its index.
+    QRadioButton* radio(const QString& array, int index) const;
+    void setFetchChoice(FetchChoice choice);
+    // The lines of the connected server's version banner (lstVersion).
+    QStringList versionLines() const;
+    // The query page shows.
+    bool onQueryPage() const;
+    bool currentKindIs(DatabaseKind kind) const;
+
+    // The connection lamp: red while no session is open, green once a connect succeeded. The window
+    // keeps the state; the colour only shows it.
+    enum class Lamp { NotConnected, Connected };
+    void setLamp(Lamp state);
+
+    void sGetWindowPosition();
+    void sLoadServerSettings();
+    void sLoadScripts();
+    // Closes the session of that kind, if open, after the user settled its uncommitted changes. False
+    // when it stays open: the user chose Cancel, or the engine refused the commit.
+    bool sDisconnectCurrentDB(const QString& kind);
+    void sZoomIn();
+    void sZoomOut();
+
+    // The controls' handlers.
+    void qlistMain_Open();
+    void qlistMain_FolderDoubleClicked(SourceListFolder* folder);
+    void qlistMain_ItemSelected(SourceListItem* item);
+    void qlistMain_ItemDoubleClicked(SourceListItem* item);
+    void popupSERVER_Change();
+    void popupSCRIPTS_Change();
+    void pilConnect_ButtonAction();
+    void pilDisconnect_ButtonAction();
+    void tbMain1_Action(const QString& itemName);
+    void lstTables2_Change();
+    void lstTables_Change();
+    void lstTables_DoubleClick();
+    void lstViews_DoubleClick();
+    void lstSequences_DoubleClick();
+    void lstTriggers_DoubleClick();
+    void lstIndexes_DoubleClick();
+    void lstColumns_DoubleClick();
+    void rbFetch_Action(int index);
+    void pilExecute_ButtonAction();
+    void pilCommit_ButtonAction();
+    void pilRollback_ButtonAction();
+    void edtQuery_LostFocus();
+    void edtQuery_TextChange();
+    bool lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
+    void lstResults_DoubleClick();
+    void lstResults_MouseMove(int x, int y);
+    void lstResults_MouseExit();
+    void rbResults_Action();
+    void edtQuery_MouseDown(const QPoint& position);
+    // Dropped text replaces the editor's text; dropped text files load one after the other.
+    void edtQuery_DropObject(const QMimeData* mime);
+    void slideTransparency_ValueChanged();
+    void timCheckUpdates_Action();
+
+    // The menu commands the window handles (the Edit items and Quit are the framework's); each
+    // returns true, the command handled.
+    bool TovPreferences_Action();
+    bool FileCheckForUpdates_Action();
+    bool HelpSendFeedback_Action();
+    bool HelpVisitOurWebsite_Action();
+    bool HelpAboutVemo_Action();
+    bool HelpVemoHelp_Action();
+    bool EnvironmentViewWindowSettings_Action();
+
+    // The font menus above the query editor (acting on its selection) and above the results grid
+    // (acting on the whole grid).
+    void bbFontType_Open();
+    void bbFontType_Action();
+    void bbFontSize_Open();
+    void bbFontSize_Action();
+    void bbFontTypeList_Open();
+    void bbFontTypeList_Action();
+    void bbFontSizeList_Open();
+    void bbFontSizeList_Action();
+
+    // The content area, where every control is placed by the window's coordinates.
+    QWidget* mContent = nullptr;
     SourceList* qlistMain = nullptr;
     SourceListScroller* SourceListScroller1 = nullptr;
     platform::RoundRectangle* rndPage = nullptr;
@@ -132,132 +274,11 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     platform::Oval* dbStat1 = nullptr;
     QTimer* timCheckUpdates = nullptr;
 
-    // The window's routines and handlers. They are public so that the sidebar, the window's
-    // helper modules and the tests reach them as the controls do.
-    void sGetWindowPosition();
-    // False when the user kept the open session of the other kind (Cancel at the question about its
-    // uncommitted changes): nothing changed.
-    bool sListSelected(const QVariant& kind, const QString& caption, int how);
-    void sLoadServerSettings();
-    void sLoadScripts();
-    // Closes the session of that kind, if open, after the user settled its uncommitted changes. False
-    // when it stays open: the user chose Cancel, or the engine refused the commit.
-    bool sDisconnectCurrentDB(const QString& kind);
-    void sZoomIn();
-    void sZoomOut();
-
-    void qlistMain_Open();
-    void qlistMain_FolderDoubleClicked(SourceListFolder* folder);
-    void qlistMain_ItemSelected(SourceListItem* item);
-    void qlistMain_ItemDoubleClicked(SourceListItem* item);
-    void popupSERVER_Change();
-    void popupSCRIPTS_Change();
-    void pilConnect_ButtonAction();
-    void pilDisconnect_ButtonAction();
-    void tbMain1_Action(const QString& itemName);
-    void lstTables2_Change();
-    void lstTables_Change();
-    void lstTables_DoubleClick();
-    void lstViews_DoubleClick();
-    void lstSequences_DoubleClick();
-    void lstTriggers_DoubleClick();
-    void lstIndexes_DoubleClick();
-    void lstColumns_DoubleClick();
-    void rbFetch_Action(int index);
-    // The table last selected in either table list: the table of a column's detail; and the owner
-    // the Oracle list showed for it (empty for the session's own table, and for SQLite).
-    QString GETpTableName() const { return pTableName; }
-    QString GETpTableOwner() const { return pTableOwner; }
-    void pilExecute_ButtonAction();
-    void pilCommit_ButtonAction();
-    void pilRollback_ButtonAction();
-    void edtQuery_LostFocus();
-    void edtQuery_TextChange();
-    bool lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column);
-    void lstResults_DoubleClick();
-    void lstResults_MouseMove(int x, int y);
-    void lstResults_MouseExit();
-    void rbResults_Action();
-    void edtQuery_MouseDown(const QPoint& position);
-    // Dropped text replaces the editor's text; dropped text files load one after the other.
-    void edtQuery_DropObject(const QMimeData* mime);
-    static bool fAcceptsDrop(const QMimeData* data);
-    // A dropped file's text, or a null text after telling the user why it cannot be loaded.
-    static QString fReadDroppedFile(const QString& path);
-    // The hover window's height for a cell's text: 32 pixels for one line of 38 characters, 18 more
-    // for each further line; each of the text's own lines starts a new line. Lines past 20000 are
-    // not counted: no screen shows them.
-    static int fHoverHeight(const QString& text);
-    void slideTransparency_ValueChanged();
-    void timCheckUpdates_Action();
-
-    // The menu commands the window handles (the Edit items and Quit are the framework's); each
-    // returns true, the command handled.
-    bool _TovPreferences_Action();
-    bool _FileCheckForUpdates_Action();
-    bool _HelpSendFeedback_Action();
-    bool _HelpVisitOurWebsite_Action();
-    bool _HelpAboutVemo_Action();
-    bool _HelpVemoHelp_Action();
-    bool _EnvironmentViewWindowSettings_Action();
-    // The product's web site: the maker's domain (the mail domain's setting) over https.
-    static QUrl fWebsiteAddress();
-
-    // The font menus above the query editor (acting on its selection) and above the results grid
-    // (acting on the whole grid).
-    void bbFontType_Open();
-    void bbFontType_Action();
-    void bbFontSize_Open();
-    void bbFontSize_Action();
-    void bbFontTypeList_Open();
-    void bbFontTypeList_Action();
-    void bbFontSizeList_Open();
-    void bbFontSizeList_Action();
-    // The sizes each size menu offers.
-    static const QStringList& fEditorSizes();
-    static const QStringList& fGridSizes();
-
-    // Sizes the window so that its content area has this size.
-    void setContentSize(int width, int height);
-    // The connection lamp: red while no session is open, green once a connect succeeded. The window
-    // keeps the state; the colour only shows it.
-    enum class Lamp { NotConnected, Connected };
-    void setLamp(Lamp state);
-    bool lampIsRed() const { return mLamp == Lamp::NotConnected; }
-    void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
-    // The session flows' view of the window: the status line, the busy bar, the lamp.
-    void showStatus(const QString& text) override;
-    void showBusy(bool busy) override;
-    void showConnected(bool connected) override { setLamp(connected ? Lamp::Connected : Lamp::NotConnected); }
-    bool connectedShown() const override { return !lampIsRed(); }
-    // No context menu over the toolbar or the drawer: the toolbar and the drawer stay for the whole run.
-    QMenu* createPopupMenu() override { return nullptr; }
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    wMain();
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void Event_Open();
-    void Event_Close();
-    void AddMenuHandlers();
-    void sOpenFontMenus();
-    void endTransaction(bool commit);
-    void connectObjectBrowser();
-    // Shows the sidebar row of the current kind as chosen again, after a change was called off.
-    void sRestoreChosenRow();
-
-    QWidget* mContent = nullptr;
     QString pWindowName = QStringLiteral("wIMain");
     QString pTableName;
     QString pTableOwner;
     QString pCurrentDBType;
     Lamp mLamp = Lamp::NotConnected;
-    std::weak_ptr<SourceListRow> mChosenRow; // the sidebar row of the current kind
-    int mFetchChoiceBeforeClick = 0;         // rbFetch's choice as a click on it began
+    std::weak_ptr<SourceListRow> mChosenRow;                 // the sidebar row of the current kind
+    FetchChoice mFetchChoiceBeforeClick = FetchChoice::User; // rbFetch's choice as a click on it began
 };

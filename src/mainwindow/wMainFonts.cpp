@@ -61,6 +61,13 @@ QString captionFromChoice(platform::BevelButton* button) {
     button->setCaption(button->List(button->MenuValue()));
     return button->Caption();
 }
+
+template <typename Editor> void mergeIntoSelection(Editor* editor, const QTextCharFormat& change) {
+    QTextCursor cursor = editor->textCursor();
+    // Without a selection the change applies to what is typed next at the insertion point.
+    cursor.mergeCharFormat(change);
+    editor->setTextCursor(cursor);
+}
 } // namespace
 
 const QStringList& wMain::fEditorSizes() {
@@ -85,15 +92,6 @@ void wMain::sOpenFontMenus() {
 }
 
 // ---- Query editor ---------------------------------------------------------------------------------
-
-namespace {
-template <typename Editor> void mergeIntoSelection(Editor* editor, const QTextCharFormat& change) {
-    QTextCursor cursor = editor->textCursor();
-    // Without a selection the change applies to what is typed next at the insertion point.
-    cursor.mergeCharFormat(change);
-    editor->setTextCursor(cursor);
-}
-} // namespace
 
 void wMain::bbFontType_Open() {
     addRows(bbFontType, installedFonts());

@@ -127,11 +127,11 @@ QButtonGroup* radioGroup(QObject* owner, const char* name) {
 } // namespace
 
 void wMain::CreateControls() {
-    _CreateControls0();
-    _CreateControls1();
+    CreateControls0();
+    CreateControls1();
 }
 
-void wMain::_CreateControls0() {
+void wMain::CreateControls0() {
     const Box window{mContent, {0, 0}};
     // Controls use the small system font unless designed with the system font.
     mContent->setFont(smallSystemFont());
@@ -142,17 +142,17 @@ void wMain::_CreateControls0() {
     const Box page{rndPage, {256, 14}};
 
     pagPanel1 = make(new QStackedWidget, "pagPanel1", page, 264, 24, 732, 541, LTRB);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kMainPageCount; ++i) {
         auto* pageWidget = new QWidget;
         pagPanel1->addWidget(pageWidget);
         // Sized now: the controls placed on it keep their distances to its true edges.
         pageWidget->setGeometry(pagPanel1->rect());
     }
-    pagPanel1->setCurrentIndex(0);
+    pagPanel1->setCurrentIndex(int(MainPage::OracleOverview));
     pagPanel1->hide();
-    const Box oracle{pagPanel1->widget(0), {264, 24}};
-    const Box query{pagPanel1->widget(1), {264, 24}};
-    const Box sqlite{pagPanel1->widget(3), {264, 24}};
+    const Box oracle{pagPanel1->widget(int(MainPage::OracleOverview)), {264, 24}};
+    const Box query{pagPanel1->widget(int(MainPage::Query)), {264, 24}};
+    const Box sqlite{pagPanel1->widget(int(MainPage::SQLiteOverview)), {264, 24}};
 
     rndRect1 = make(new RoundRectangle, "rndRect1", oracle, 451, 33, 359, 91, LTR);
     rndRect1->SetFillColor(Qt::white);
@@ -285,7 +285,7 @@ void wMain::_CreateControls0() {
     edtPort->hide();
 }
 
-void wMain::_CreateControls1() {
+void wMain::CreateControls1() {
     const Box window{mContent, {0, 0}};
 
     edtDBName = make(hiddenField(40, false), "edtDBName", window, 402, 831, 22, 22, B);

@@ -28,13 +28,13 @@ void wMain::AddMenuHandlers() {
         bool (wMain::*handler)();
     };
     static constexpr Registration kHandlers[] = {
-        {"TovPreferences", &wMain::_TovPreferences_Action},
-        {"FileCheckForUpdates", &wMain::_FileCheckForUpdates_Action},
-        {"HelpSendFeedback", &wMain::_HelpSendFeedback_Action},
-        {"HelpVisitOurWebsite", &wMain::_HelpVisitOurWebsite_Action},
-        {"HelpAboutVemo", &wMain::_HelpAboutVemo_Action},
-        {"HelpVemoHelp", &wMain::_HelpVemoHelp_Action},
-        {"EnvironmentViewWindowSettings", &wMain::_EnvironmentViewWindowSettings_Action},
+        {"TovPreferences", &wMain::TovPreferences_Action},
+        {"FileCheckForUpdates", &wMain::FileCheckForUpdates_Action},
+        {"HelpSendFeedback", &wMain::HelpSendFeedback_Action},
+        {"HelpVisitOurWebsite", &wMain::HelpVisitOurWebsite_Action},
+        {"HelpAboutVemo", &wMain::HelpAboutVemo_Action},
+        {"HelpVemoHelp", &wMain::HelpVemoHelp_Action},
+        {"EnvironmentViewWindowSettings", &wMain::EnvironmentViewWindowSettings_Action},
     };
     // The items are shared with the help window's bar, so a command chosen there runs here too.
     for (const Registration& entry : kHandlers)
@@ -42,17 +42,17 @@ void wMain::AddMenuHandlers() {
             connect(item, &QAction::triggered, this, [this, handler = entry.handler] { (this->*handler)(); });
 }
 
-bool wMain::_TovPreferences_Action() {
+bool wMain::TovPreferences_Action() {
     wGeneralSettings::instance()->Show();
     return true;
 }
 
-bool wMain::_FileCheckForUpdates_Action() {
+bool wMain::FileCheckForUpdates_Action() {
     mCodebaseStd::sCheckForUpdates(true, this);
     return true;
 }
 
-bool wMain::_HelpSendFeedback_Action() {
+bool wMain::HelpSendFeedback_Action() {
     mCodebaseStd::sSendFeedback();
     return true;
 }
@@ -66,7 +66,7 @@ QUrl wMain::fWebsiteAddress() {
     return site;
 }
 
-bool wMain::_HelpVisitOurWebsite_Action() {
+bool wMain::HelpVisitOurWebsite_Action() {
     const QUrl site = fWebsiteAddress();
     if (!site.isValid() || site.host().isEmpty())
         return true;
@@ -77,17 +77,17 @@ bool wMain::_HelpVisitOurWebsite_Action() {
     return true;
 }
 
-bool wMain::_HelpAboutVemo_Action() {
+bool wMain::HelpAboutVemo_Action() {
     showInFront(wAbout::instance());
     return true;
 }
 
-bool wMain::_HelpVemoHelp_Action() {
+bool wMain::HelpVemoHelp_Action() {
     showInFront(wHelp::instance());
     return true;
 }
 
-bool wMain::_EnvironmentViewWindowSettings_Action() {
+bool wMain::EnvironmentViewWindowSettings_Action() {
     wViewWinSettings::instance()->Show();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "windows/wServers.h"
 
 #include "controls/PillButton.h"
+#include "core/DatabaseKind.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "platform/Controls.h"
@@ -23,8 +24,6 @@
 namespace {
 platform::SingleWindow<wServers> gWindow;
 
-const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
-const QString kSQLite = QStringLiteral("SQLite");
 const QString kHostCaption = QStringLiteral("Host");
 const QString kFileCaption = QStringLiteral("File");
 const QString kAnyFile = QStringLiteral("All Files (*)");
@@ -78,9 +77,9 @@ wServers* wServers::existing() {
 }
 
 const QStringList& wServers::fTypes() {
-    static const QStringList types{kOracle,
+    static const QStringList types{DatabaseKinds::fCaption(DatabaseKind::Oracle),
                                    QStringLiteral("Oracle 8i"),
-                                   kSQLite,
+                                   DatabaseKinds::fCaption(DatabaseKind::SQLite),
                                    QStringLiteral("PostgreSQL"),
                                    QStringLiteral("Other SQL"),
                                    QStringLiteral("SQL Server"),
@@ -89,9 +88,10 @@ const QStringList& wServers::fTypes() {
 }
 
 wServers::FieldLayout wServers::fLayoutFor(const QString& type) {
-    if (type.compare(kOracle, Qt::CaseInsensitive) == 0)
+    const std::optional<DatabaseKind> kind = DatabaseKinds::fFromCaption(type);
+    if (kind == DatabaseKind::Oracle)
         return FieldLayout::Host;
-    if (type.compare(kSQLite, Qt::CaseInsensitive) == 0)
+    if (kind == DatabaseKind::SQLite)
         return FieldLayout::File;
     return FieldLayout::None;
 }

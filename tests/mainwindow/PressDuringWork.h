@@ -15,15 +15,15 @@ namespace worktest {
 inline void press(wMain* w, const QString& action, const QString& ownKind, const QString& otherKind,
                   platform::ListBox* tables) {
     if (action == "Execute")
-        w->pilExecute_ButtonAction();
+        testsupport::press(ui(w).pilExecute());
     else if (action == "Connect")
-        w->pilConnect_ButtonAction();
+        testsupport::press(ui(w).pilConnect());
     else if (action == "Disconnect")
-        w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(w).pilDisconnect());
     else if (action == "Commit")
-        w->pilCommit_ButtonAction();
+        testsupport::press(ui(w).pilCommit());
     else if (action == "Roll Back")
-        w->pilRollback_ButtonAction();
+        testsupport::press(ui(w).pilRollback());
     else if (action == "change of kind")
         QVERIFY(!w->sListSelected(otherKind, "Database Overview", 1));
     else if (action == "change of task")

@@ -55,7 +55,7 @@ struct SqliteFixture {
     void runQuery(const QString& text) {
         w->sListSelected("SQLite", "Query the Database", 1);
         ui(w).edtQuery()->setPlainText(text);
-        w->pilExecute_ButtonAction();
+        testsupport::press(ui(w).pilExecute());
         testsupport::waitForWork();
     }
     QStringList history() const {

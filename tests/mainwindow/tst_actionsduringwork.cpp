@@ -87,7 +87,7 @@ void TestActionsDuringWork::actionsAreRefused() {
                          : work == "script" ? "insert into t values (5, 'e', null); select count(*) from big"
                                             : "select * from big";
     ui(s.w).edtQuery()->setPlainText(text);
-    s.w->pilExecute_ButtonAction();
+    testsupport::press(ui(s.w).pilExecute());
     // The work is under way (its end cannot show before the event loop runs again).
     QVERIFY(!ui(s.w).proBar1()->isHidden());
     if (work == "lock wait")
@@ -124,7 +124,7 @@ void TestActionsDuringWork::closingTheWindowStopsAFill() {
     s.box.dialogs.clear();
     s.box.dialogs.choices = {1}; // Roll Back
     ui(s.w).edtQuery()->setPlainText("select a.id from big a, big b");
-    s.w->pilExecute_ButtonAction();
+    testsupport::press(ui(s.w).pilExecute());
     QVERIFY(SqliteSession::current().runner().busy());
     QVERIFY(s.w->close());
 

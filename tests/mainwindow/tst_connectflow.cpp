@@ -2,24 +2,10 @@
 // the window's view (the status line, the busy bar, the lamp): no main window is made.
 #include "TestSupport.h"
 
+#include "FakeSessionView.h"
 #include "mainwindow/ConnectFlow.h"
-#include "mainwindow/SessionView.h"
-
-#include <QLineEdit>
 
 namespace {
-
-// Records what the flow shows.
-class FakeView : public SessionView {
-  public:
-    QStringList statuses;
-    bool busy = false;
-    bool connected = false;
-    void showStatus(const QString& text) override { statuses << text; }
-    void showBusy(bool on) override { busy = on; }
-    void showConnected(bool on) override { connected = on; }
-    bool connectedShown() const override { return connected; }
-};
 
 // A fill that does its part at once and goes on to the next.
 ConnectFlow::Step fill(std::function<void()> part) {
@@ -40,17 +26,16 @@ class TestConnectFlow : public QObject {
     Q_OBJECT
 
     testsupport::Sandbox mBox;
-    FakeView mView;
-    QLineEdit mHost;
+    std::unique_ptr<FakeSessionView> mView;
+    QString mHost;
 
   private Q_SLOTS:
     void init() {
-        mView = FakeView();
-        SessionView::SETpView(&mView);
-        mHost.setText("host");
+        mView = std::make_unique<FakeSessionView>();
+        mHost = "host";
         mBox.dialogs.clear();
     }
-    void cleanup() { SessionView::SETpView(nullptr); }
+    void cleanup() { mView.reset(); }
 
     // The information after a failed open carries the reason as a line of its own, when there is one.
     void failureReason_data() {
@@ -71,16 +56,16 @@ class TestConnectFlow : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         bool filled = false;
-        ConnectFlow::sRun({&mHost},
+        ConnectFlow::sRun({mHost},
                           [&](const SessionTask::Guard&, const ConnectFlow::Opened& opened) {
                               opened(SessionWork::Result{SessionWork::End::Failed, code, message, 0});
                           },
                           {fill([&] { filled = true; })});
         QCOMPARE(mBox.dialogs.messages(), QStringList{shown});
         QVERIFY(!filled);
-        QVERIFY(!mView.connected);
-        QVERIFY(!mView.busy);
-        QCOMPARE(mView.statuses,
+        QVERIFY(!mView->connected);
+        QVERIFY(!mView->busy);
+        QCOMPARE(mView->statuses,
                  (QStringList{"Connecting to Database ...", "You are Not Connected to the Database ..."}));
     }
 
@@ -88,40 +73,40 @@ class TestConnectFlow : public QObject {
     // flow does not claim the lists were retrieved.
     void sessionLostWhileFilling() {
         QStringList ran;
-        ConnectFlow::sRun({&mHost}, opens,
+        ConnectFlow::sRun({mHost}, opens,
                           {fill([&] { ran << "version"; }), fill([&] {
                                ran << "tables";
                                ConnectFlow::sShowSessionLost();
                            }),
                            fill([&] { ran << "views"; })});
         QCOMPARE(ran, (QStringList{"version", "tables"}));
-        QVERIFY(!mView.connected);
-        QCOMPARE(mView.statuses.last(), QString("You are Not Connected to the Database ..."));
-        QVERIFY(!mView.busy);
+        QVERIFY(!mView->connected);
+        QCOMPARE(mView->statuses.last(), QString("You are Not Connected to the Database ..."));
+        QVERIFY(!mView->busy);
         QCOMPARE(mBox.dialogs.messages(), QStringList());
     }
 
     void allFilled() {
         int fills = 0;
-        ConnectFlow::sRun({&mHost}, opens, {fill([&] { ++fills; }), fill([&] { ++fills; })});
+        ConnectFlow::sRun({mHost}, opens, {fill([&] { ++fills; }), fill([&] { ++fills; })});
         QCOMPARE(fills, 2);
-        QVERIFY(mView.connected);
-        QVERIFY(!mView.busy);
-        QCOMPARE(mView.statuses, (QStringList{"Connecting to Database ...", "Successfully Connected ...",
-                                              "Database Schemas Retrieved Successfully ..."}));
+        QVERIFY(mView->connected);
+        QVERIFY(!mView->busy);
+        QCOMPARE(mView->statuses, (QStringList{"Connecting to Database ...", "Successfully Connected ...",
+                                               "Database Schemas Retrieved Successfully ..."}));
     }
 
     // Without a field of the logon, nothing starts and the user is told.
     void logonMissing() {
         mHost.clear();
         bool opened = false;
-        ConnectFlow::sRun({&mHost},
+        ConnectFlow::sRun({mHost},
                           [&](const SessionTask::Guard&, const ConnectFlow::Opened&) { opened = true; }, {});
         QVERIFY(!opened);
         QCOMPARE(mBox.dialogs.messages(),
                  QStringList{
                      "Insufficient Information to Logon ...\nPlease Check Your Stored Server Settings ..."});
-        QCOMPARE(mView.statuses, QStringList());
+        QCOMPARE(mView->statuses, QStringList());
     }
 };
 

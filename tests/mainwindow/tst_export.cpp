@@ -340,7 +340,7 @@ void TestExport::toolbarExportsTheChosenKindOnTheQueryPage() {
     testsupport::radio(grid.w, "rbExport", radio)->setChecked(true);
     ui(grid.w).pagPanel1()->setCurrentIndex(page);
     ui(grid.w).tabQR()->setValue(queryTab);
-    grid.w->tbMain1_Action("tooExport");
+    ui(grid.w).tbMain1()->tooExport->trigger();
     const QStringList dialogs = grid.saveDialogs();
     QCOMPARE(dialogs.isEmpty() ? QString() : QFileInfo(dialogs.first()).fileName(), suggested);
     QVERIFY(grid.box.dialogs.messages().isEmpty());
@@ -419,7 +419,7 @@ void TestExport::secondRequestWhileOneRunsIsDropped() {
     tExport* first = mExport::fRunningExport();
     QVERIFY(first);
     mExport::sExportChoice("TAB");
-    grid.w->tbMain1_Action("tooExport");
+    ui(grid.w).tbMain1()->tooExport->trigger();
     QCOMPARE(grid.saveDialogs().size(), 1);
     QCOMPARE(mExport::fRunningExport(), first);
     QVERIFY(Grid::waitUntilDone());

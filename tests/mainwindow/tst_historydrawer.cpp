@@ -75,7 +75,7 @@ void TestHistoryDrawer::opensAtItsDesignHeight() {
     QCOMPARE(drawer->widget()->height(), 137);
     QCOMPARE(drawer->findChild<platform::ListBox*>("lstSQLHistory")->height(), 75);
     // The main window's content keeps its own design size beside it.
-    QCOMPARE(main->content()->size(), QSize(wMain::kDesignWidth, wMain::kDesignHeight));
+    QCOMPARE(main->centralWidget()->size(), QSize(wMain::kDesignWidth, wMain::kDesignHeight));
 }
 
 void TestHistoryDrawer::listInTheSmallSystemFont() {

@@ -58,11 +58,11 @@ struct Fixture {
     QWidget* control(const QString& name, int index) const {
         if (index >= 0)
             return testsupport::radio(w, name, index);
-        return w->content()->findChild<QWidget*>(name);
+        return w->centralWidget()->findChild<QWidget*>(name);
     }
-    QRect placeOf(QWidget* c) const { return QRect(c->mapTo(w->content(), QPoint(0, 0)), c->size()); }
+    QRect placeOf(QWidget* c) const { return QRect(c->mapTo(w->centralWidget(), QPoint(0, 0)), c->size()); }
     void resizeContentBy(int dw, int dh) {
-        const QSize now = w->content()->size();
+        const QSize now = w->centralWidget()->size();
         w->setContentSize(now.width() + dw, now.height() + dh);
         QCoreApplication::processEvents();
     }
@@ -172,7 +172,7 @@ void TestMainWindow::controlsAtTheirDesignPlaces() {
     QFETCH(QRect, place);
     QFETCH(QList<int>, reveal);
     Fixture f;
-    QCOMPARE(f.w->content()->size(), QSize(wMain::kDesignWidth, wMain::kDesignHeight));
+    QCOMPARE(f.w->centralWidget()->size(), QSize(wMain::kDesignWidth, wMain::kDesignHeight));
     f.reveal(reveal[0], reveal[1], reveal[2]);
     QWidget* c = f.control(name, index);
     QVERIFY2(c, qPrintable(name));
@@ -237,7 +237,7 @@ void TestMainWindow::controlsFollowTheWindowSize() {
     const QRect before = f.placeOf(c);
     const int dw = 300, dh = 170;
     f.resizeContentBy(dw, dh);
-    QCOMPARE(f.w->content()->size(), QSize(wMain::kDesignWidth + dw, wMain::kDesignHeight + dh));
+    QCOMPARE(f.w->centralWidget()->size(), QSize(wMain::kDesignWidth + dw, wMain::kDesignHeight + dh));
     const QRect after = f.placeOf(c);
     QCOMPARE(after.left() - before.left(), perWidth[0] * dw);
     QCOMPARE(after.width() - before.width(), perWidth[1] * dw);
@@ -301,9 +301,9 @@ void TestMainWindow::sidebarRows() {
         QCOMPARE(overview->text(), QString("Database Overview"));
         QCOMPARE(query->text(), QString("Query The Database"));
         QCOMPARE(query->rowTag().toString(), kinds[i]);
-        f.w->qlistMain_FolderDoubleClicked(folder.get());
+        Q_EMIT ui(f.w).qlistMain()->FolderDoubleClicked(folder.get());
         QVERIFY(folder->expanded());
-        f.w->qlistMain_FolderDoubleClicked(folder.get());
+        Q_EMIT ui(f.w).qlistMain()->FolderDoubleClicked(folder.get());
         QVERIFY(!folder->expanded());
     }
 }
@@ -311,13 +311,13 @@ void TestMainWindow::sidebarRows() {
 void TestMainWindow::zoomInAndOutAlsoAfterResize() {
     Fixture f;
     wMain* w = f.w;
-    w->tbMain1_Action("tooZoom");
+    ui(w).tbMain1()->tooZoom->trigger();
     QCOMPARE(App()->GETpZoomStatus(), QString("In"));
     QVERIFY(ui(w).qlistMain()->isHidden() && ui(w).grpServer()->isHidden());
     QCOMPARE(ui(w).rndPage()->geometry(), QRect(20, 14, 1024 - 40, 559));
     f.resizeContentBy(200, 100);
     QCOMPARE(ui(w).rndPage()->geometry(), QRect(20, 14, 1224 - 40, 659));
-    w->tbMain1_Action("tooZoom");
+    ui(w).tbMain1()->tooZoom->trigger();
     QCOMPARE(App()->GETpZoomStatus(), QString("Out"));
     QVERIFY(!ui(w).qlistMain()->isHidden() && !ui(w).grpServer()->isHidden());
     QCOMPARE(ui(w).rndPage()->geometry(), QRect(256, 14, 1224 - 276, 659));

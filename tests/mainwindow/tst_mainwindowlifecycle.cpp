@@ -72,7 +72,7 @@ void TestMainWindowLifecycle::placementRestore() {
     testsupport::Sandbox box;
     storePlacement(stored[0], stored[1], stored[2], stored[3], stored[4]);
     wMain* w = wMain::instance();
-    const QList<int> got{w->content()->height(), w->content()->width(), w->x(), w->y(),
+    const QList<int> got{w->centralWidget()->height(), w->centralWidget()->width(), w->x(), w->y(),
                          ui(w).slideTransparency()->value()};
     QCOMPARE(got, shown);
     QCOMPARE(qRound(w->windowOpacity() * 100), shown[4]);
@@ -93,7 +93,7 @@ struct FirstShow : QObject {
         auto* w = qobject_cast<wMain*>(watched);
         if (w && event->type() == QEvent::Show && !seen) {
             seen = true;
-            content = w->content()->size();
+            content = w->centralWidget()->size();
             position = w->pos();
             opacity = qRound(w->windowOpacity() * 100);
         }
@@ -150,7 +150,7 @@ void TestMainWindowLifecycle::restoredOnTheScreen() {
         QCOMPARE(w->x(), position.x());
     if (position.y() >= 0)
         QCOMPARE(w->y(), position.y());
-    const QSize content = w->content()->size();
+    const QSize content = w->centralWidget()->size();
     QVERIFY(content.width() >= wMain::kDesignWidth && content.height() >= wMain::kDesignHeight);
     const QPoint shownAt = w->pos();
     w->close();
@@ -244,7 +244,7 @@ void TestMainWindowLifecycle::updateCheckAtStartupFlag() {
     mGeneralSettings::sSavePrefs({flag, "FALSE", "", ""});
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     wMain* w = wMain::instance();
-    w->timCheckUpdates_Action();
+    QVERIFY(testsupport::fire(ui(w).timCheckUpdates()));
     qputenv("VEMO_UPDATE_BASE", before);
     QCOMPARE(server.requested.size(), checks);
     QVERIFY(box.dialogs.entries.isEmpty()); // the start-up check is the silent one

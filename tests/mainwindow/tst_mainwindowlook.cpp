@@ -27,7 +27,7 @@ struct Window {
     }
     ~Window() { delete w; }
     platform::ListBox* list(const QString& name) const {
-        return w->content()->findChild<platform::ListBox*>(name);
+        return w->centralWidget()->findChild<platform::ListBox*>(name);
     }
 };
 

@@ -291,7 +291,7 @@ void TestMenuCommands::websiteFollowsTheMailDomain() {
 void TestMenuCommands::updateCheckAtStartIsSilent() {
     Fixture f;
     mGeneralSettings::sSavePrefs({"TRUE", "FALSE", "FALSE", "FALSE"});
-    f.w->timCheckUpdates_Action();
+    QVERIFY(testsupport::fire(ui(f.w).timCheckUpdates()));
     QCOMPARE(f.box.dialogs.entries.size(), 0);
     f.w->FileCheckForUpdates()->trigger();
     QCOMPARE(f.box.dialogs.entries.size(), 1);
@@ -446,7 +446,7 @@ void TestMenuCommands::quitWhileAQueryFillsTheGrid() {
         quitChosen = true;
         f.w->FileQuit()->trigger();
     });
-    f.w->pilExecute_ButtonAction();
+    testsupport::press(ui(f.w).pilExecute());
     testsupport::waitForWork();
     QVERIFY(quitChosen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

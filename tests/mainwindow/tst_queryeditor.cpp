@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -40,6 +41,20 @@ struct Editor {
         return QUrl::fromLocalFile(box.dataFile(name));
     }
 };
+
+// Drags the data onto the query editor and drops it there, as a drag from another program ends; the
+// drop follows only when the editor takes the drag.
+void drop(wMain* w, const QMimeData& data) {
+    QWidget* target = ui(w).edtQuery()->viewport();
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
 } // namespace
 
 class TestQueryEditor : public QObject {
@@ -85,7 +100,7 @@ void TestQueryEditor::droppedTextReplacesTheText() {
     QMimeData data;
     data.setText("select * from dropped");
     QVERIFY(wMain::fAcceptsDrop(&data));
-    e.w->edtQuery_DropObject(&data);
+    drop(e.w, data);
     QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString("select * from dropped"));
 }
 
@@ -191,7 +206,7 @@ void TestQueryEditor::droppedFiles() {
     QMimeData data;
     data.setUrls(urls);
     QCOMPARE(wMain::fAcceptsDrop(&data), accepted);
-    e.w->edtQuery_DropObject(&data);
+    drop(e.w, data);
     QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
     QCOMPARE(e.box.dialogs.entries.size(), messages);
     if (messages)

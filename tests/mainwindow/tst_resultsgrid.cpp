@@ -129,10 +129,10 @@ void TestResultsGrid::singleRowWindow() {
     QFETCH(QStringList, row);
     QFETCH(QStringList, detail);
     Grid g(headings, {row});
-    g.w->lstResults_DoubleClick(); // nothing selected: nothing happens
+    Q_EMIT ui(g.w).lstResults()->DoubleClick(); // nothing selected: nothing happens
     QVERIFY(!wResultsDetail::existing());
     ui(g.w).lstResults()->setListIndex(0);
-    g.w->lstResults_DoubleClick();
+    Q_EMIT ui(g.w).lstResults()->DoubleClick();
     QVERIFY(wResultsDetail::existing());
     QCOMPARE(wResultsDetail::existing()->windowTitle(), QString("View Single Row"));
     QCOMPARE(detailRows(), detail);
@@ -171,7 +171,7 @@ void TestResultsGrid::hoverBoxShowsEveryLine() {
     QFETCH(QString, text);
     Grid g({"Row", "TEXT"}, {{"1", text}});
     const QPoint over = g.pointerOver(0, 1);
-    g.w->lstResults_MouseMove(over.x(), over.y());
+    Q_EMIT ui(g.w).lstResults()->MouseMove(over.x(), over.y());
     QLabel* label = wHover::existing()->sttHover;
     QCOMPARE(label->text(), text);
     // A line of the box holds the 38 characters its height is reckoned with.
@@ -189,7 +189,7 @@ void TestResultsGrid::hoverBoxNotResizable() {
     Grid g({"Row", "TEXT"}, {{"1", ""}, {"2", QString(80, 'x')}});
     for (int row : {0, 1}) {
         const QPoint over = g.pointerOver(row, 1);
-        g.w->lstResults_MouseMove(over.x(), over.y());
+        Q_EMIT ui(g.w).lstResults()->MouseMove(over.x(), over.y());
         wHover* hover = wHover::existing();
         QCOMPARE(hover->minimumSize(), hover->size());
         QCOMPARE(hover->maximumSize(), hover->size());
@@ -227,13 +227,13 @@ void TestResultsGrid::hoverBoxFollowsThePointer() {
     Grid g({"Row", "TEXT"}, {{"1", longText}});
     const QPoint over = g.pointerOver(0, 1);
     ui(g.w).chkHoverbox()->setChecked(false);
-    g.w->lstResults_MouseMove(over.x(), over.y());
+    Q_EMIT ui(g.w).lstResults()->MouseMove(over.x(), over.y());
     QCOMPARE(ui(g.w).lstResults()->HelpTag(),
              QString("Check the 'Hover Box' Control to View Cell Contents ..."));
     QVERIFY(!wHover::existing());
 
     ui(g.w).chkHoverbox()->setChecked(true);
-    g.w->lstResults_MouseMove(over.x(), over.y());
+    Q_EMIT ui(g.w).lstResults()->MouseMove(over.x(), over.y());
     QCOMPARE(ui(g.w).lstResults()->HelpTag(), QString());
     wHover* hover = wHover::existing();
     QVERIFY(hover && hover->isVisible());
@@ -243,14 +243,15 @@ void TestResultsGrid::hoverBoxFollowsThePointer() {
     QCOMPARE(hover->width(), 300);
 
     const QPoint rowNumber = g.pointerOver(0, 0);
-    g.w->lstResults_MouseMove(rowNumber.x(), rowNumber.y());
+    Q_EMIT ui(g.w).lstResults()->MouseMove(rowNumber.x(), rowNumber.y());
     QCOMPARE(hover->windowTitle(), QString("Column Heading: Row"));
     QCOMPARE(hover->sttHover->text(), QString("1"));
 
-    g.w->lstResults_MouseMove(over.x(), ui(g.w).lstResults()->height() - 30); // below the last row
+    Q_EMIT ui(g.w).lstResults()->MouseMove(over.x(),
+                                           ui(g.w).lstResults()->height() - 30); // below the last row
     QVERIFY(!hover->isVisible());
-    g.w->lstResults_MouseMove(over.x(), over.y());
-    g.w->lstResults_MouseExit();
+    Q_EMIT ui(g.w).lstResults()->MouseMove(over.x(), over.y());
+    Q_EMIT ui(g.w).lstResults()->MouseExit();
     QVERIFY(!hover->isVisible());
 }
 
@@ -266,7 +267,7 @@ void TestResultsGrid::hoverBoxFitsTheScreen() {
     QFETCH(QString, text);
     Grid g({"Row", "TEXT"}, {{"1", text}});
     const QPoint over = g.pointerOver(0, 1);
-    g.w->lstResults_MouseMove(over.x(), over.y());
+    Q_EMIT ui(g.w).lstResults()->MouseMove(over.x(), over.y());
     wHover* hover = wHover::existing();
     QVERIFY(hover && hover->isVisible());
     const QRect screen = hover->screen()->availableGeometry();
@@ -282,7 +283,7 @@ void TestResultsGrid::hoverBoxFitsTheScreen() {
 void TestResultsGrid::singleRowWindowDesign() {
     Grid g({"Row", "ID"}, {{"1", "7"}});
     ui(g.w).lstResults()->setListIndex(0);
-    g.w->lstResults_DoubleClick();
+    Q_EMIT ui(g.w).lstResults()->DoubleClick();
     wResultsDetail* single = wResultsDetail::existing();
     const Qt::WindowFlags flags = single->windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));

@@ -117,7 +117,7 @@ void TestSqliteSession::connectFailures() {
     QFETCH(QStringList, messages);
     SqliteFixture s;
     s.connectTo(s.file);
-    s.w->sDisconnectCurrentDB("SQLite");
+    testsupport::press(ui(s.w).pilDisconnect());
     s.box.dialogs.clear();
     const QString status = ui(s.w).sttInfo()->text();
     if (!content.isEmpty())
@@ -172,7 +172,7 @@ void TestSqliteSession::listsKeepTheirRowsAfterDisconnect() {
     s.connectTo(s.file);
     ui(s.w).lstTables2()->setListIndex(0);
     testsupport::waitForWork();
-    s.w->pilDisconnect_ButtonAction();
+    testsupport::press(ui(s.w).pilDisconnect());
     testsupport::waitForWork();
     QCOMPARE(ui(s.w).sttInfo()->text(), QString("Database Disconnected ..."));
     QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString("#ff0000"));
@@ -331,11 +331,11 @@ void TestSqliteSession::executeWithoutSessionDoesNothing() {
     s.w->sListSelected("SQLite", "Query the Database", 1);
     const QString status = ui(s.w).sttInfo()->text();
     ui(s.w).edtQuery()->setPlainText("select 1");
-    s.w->pilExecute_ButtonAction();
+    testsupport::press(ui(s.w).pilExecute());
     testsupport::waitForWork();
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     testsupport::waitForWork();
-    s.w->pilRollback_ButtonAction();
+    testsupport::press(ui(s.w).pilRollback());
     testsupport::waitForWork();
     QCOMPARE(ui(s.w).sttInfo()->text(), status);
     QVERIFY(ui(s.w).proBar1()->isHidden());

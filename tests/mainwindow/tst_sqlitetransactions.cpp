@@ -66,11 +66,11 @@ void act(SqliteFixture& s, const QString& step) {
     else if (step == "table")
         ui(s.w).lstTables2()->setListIndex(0);
     else if (step == "commit")
-        s.w->pilCommit_ButtonAction();
+        testsupport::press(ui(s.w).pilCommit());
     else if (step == "rollback")
-        s.w->pilRollback_ButtonAction();
+        testsupport::press(ui(s.w).pilRollback());
     else if (step == "disconnect")
-        s.w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(s.w).pilDisconnect());
     testsupport::waitForWork();
 }
 
@@ -191,12 +191,12 @@ void TestSqliteTransactions::commitAndRollback() {
     SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("insert into t values (7,'g',null)");
-    s.w->pilRollback_ButtonAction();
+    testsupport::press(ui(s.w).pilRollback());
     testsupport::waitForWork();
     s.runQuery("select * from t where id = 7");
     QCOMPARE(ui(s.w).lstResults()->ListCount(), 0);
     s.runQuery("insert into t values (8,'h',null)");
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     testsupport::waitForWork();
     QCOMPARE(otherReads(s.file, "select count(*) from t where id = 8"), QString("1"));
     QVERIFY(s.box.dialogs.entries.isEmpty());
@@ -207,7 +207,7 @@ void TestSqliteTransactions::textKeptAsTyped() {
     SqliteFixture s;
     s.connectTo(s.file);
     s.runQuery("create table u (\n\tx text\n);\ninsert into u values ('a\tb');\n");
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     testsupport::waitForWork();
     QCOMPARE(otherReads(s.file, "select sql from sqlite_master where name = 'u'"),
              QString("CREATE TABLE u (\n\tx text\n)"));
@@ -235,11 +235,11 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
     s.box.dialogs.choices = {answer};
 
     if (action == "Connect")
-        s.w->pilConnect_ButtonAction();
+        testsupport::press(ui(s.w).pilConnect());
     else if (action == "change of kind")
         QCOMPARE(s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1), answer != Cancel);
     else if (action == "Disconnect")
-        s.w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(s.w).pilDisconnect());
     else
         s.w->close();
     testsupport::waitForWork();
@@ -285,7 +285,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     const QString refusal =
         "Warning:  Could Not Commit ...\nCode: 19\nMessage: FOREIGN KEY constraint failed";
 
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
@@ -293,7 +293,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     s.box.dialogs.clear();
     s.box.dialogs.choices = {Commit};
     const QString status = ui(s.w).sttInfo()->text();
-    s.w->pilDisconnect_ButtonAction();
+    testsupport::press(ui(s.w).pilDisconnect());
     testsupport::waitForWork();
     QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});
     QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
@@ -303,7 +303,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
 
     s.box.dialogs.clear();
     s.runQuery("insert into p values (7)");
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
@@ -321,7 +321,7 @@ void TestSqliteTransactions::commitRefusedByAFullDisk() {
     s.box.dialogs.clear();
     {
         testsupport::FullDisk full(QFileInfo(s.file).size());
-        s.w->pilCommit_ButtonAction();
+        testsupport::press(ui(s.w).pilCommit());
         QVERIFY(testsupport::waitForWork());
     }
     const QStringList shown = s.box.dialogs.messages();
@@ -335,9 +335,9 @@ void TestSqliteTransactions::commitRefusedByAFullDisk() {
 
     // Commit again, and Disconnect, say nothing more: there is nothing left to settle.
     s.box.dialogs.clear();
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     QVERIFY(testsupport::waitForWork());
-    s.w->pilDisconnect_ButtonAction();
+    testsupport::press(ui(s.w).pilDisconnect());
     QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.entries.size(), 0);
     QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
@@ -352,7 +352,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     OtherReader reader(s.file);
     QVERIFY(reader.reading());
 
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(),
              QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
@@ -360,7 +360,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
 
     reader.stop();
     s.box.dialogs.clear();
-    s.w->pilCommit_ButtonAction();
+    testsupport::press(ui(s.w).pilCommit());
     testsupport::waitForWork();
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QCOMPARE(rowsWithId4(s.file), QString("1"));
@@ -381,7 +381,7 @@ void TestSqliteTransactions::disconnectWaitsForALockWithoutFreezing() {
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
-    s.w->pilDisconnect_ButtonAction();
+    testsupport::press(ui(s.w).pilDisconnect());
     ticker.stop();
 
     QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});

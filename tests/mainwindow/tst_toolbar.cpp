@@ -171,11 +171,11 @@ void TestToolbar::items() {
     for (int press = 0; press < 2; ++press) {
         // Pressed as the user does where the item is a button; by name otherwise.
         if (button && !ui(f.w).tbMain1()->widgetForAction(button)->inherits("QToolButton"))
-            f.w->tbMain1_Action(item);
+            Q_EMIT ui(f.w).tbMain1()->Action(item);
         else if (button)
             button->trigger();
         else
-            f.w->tbMain1_Action(item);
+            Q_EMIT ui(f.w).tbMain1()->Action(item);
         QCoreApplication::processEvents();
     }
     if (!window.isEmpty())

@@ -100,7 +100,7 @@ class TestOracleActionsDuringWork : public QObject {
 
     void runEditor(const QString& text) {
         ui(wMain::instance()).edtQuery()->setPlainText(text);
-        wMain::instance()->pilExecute_ButtonAction();
+        testsupport::press(ui(wMain::instance()).pilExecute());
         QVERIFY(testsupport::waitForWork());
     }
 
@@ -120,7 +120,7 @@ class TestOracleActionsDuringWork : public QObject {
         wMain* w = wMain::instance();
         testsupport::radio(w, "rbFetch", 0)->setChecked(true);
         QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
-        w->pilConnect_ButtonAction();
+        testsupport::press(ui(w).pilConnect());
         QVERIFY(testsupport::waitForWork());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QCOMPARE(objectLists(), kUserLists);
@@ -155,7 +155,7 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     // starts on a closed session (Connect closes an open one first), so it has none.
     const bool connecting = work.startsWith("connect");
     if (connecting)
-        w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(w).pilDisconnect());
     else
         runEditor(kPendingInsert);
     QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
@@ -166,10 +166,10 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     if (work == "connect's lists")
         runner().installEventFilter(&betweenLists);
     if (connecting) {
-        w->pilConnect_ButtonAction();
+        testsupport::press(ui(w).pilConnect());
     } else {
         ui(w).edtQuery()->setPlainText(work == "fill" ? kBigQuery : kScript.join(";\n"));
-        w->pilExecute_ButtonAction();
+        testsupport::press(ui(w).pilExecute());
     }
     // The work is under way (its end cannot show before the event loop runs again).
     QVERIFY(runner().busy());
@@ -226,7 +226,7 @@ void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     mFixture.sandbox.dialogs.clear();
     mFixture.sandbox.dialogs.choices = {RollBack};
     ui(w).edtQuery()->setPlainText(kEndlessQuery);
-    w->pilExecute_ButtonAction();
+    testsupport::press(ui(w).pilExecute());
     SessionRunner* const running = &runner();
     QVERIFY(running->busy());
     QTest::qWait(1000); // EXPERIMENT

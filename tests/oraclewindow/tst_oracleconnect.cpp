@@ -301,7 +301,7 @@ class TestOracleConnect : public QObject {
         const auto second = mCodeBaseRdb_Oracle::GETpDBOracleConnection_1();
         QVERIFY(first->isClosed());
         QVERIFY(second != first && !second->isClosed());
-        wMain::instance()->pilDisconnect_ButtonAction();
+        testsupport::press(ui(wMain::instance()).pilDisconnect());
         testsupport::waitForWork();
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QCOMPARE(mCodeBaseRdb_Oracle::GETpDBOracleConnection_1(), second);
@@ -375,7 +375,7 @@ class TestOracleConnect : public QObject {
         ui(w).lstTables()->setListIndex(0);
         testsupport::waitForWork();
         QVERIFY(ui(w).lstColumns()->ListCount() > 0 && ui(w).lstIndexes()->ListCount() > 0);
-        w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(w).pilDisconnect());
         testsupport::waitForWork();
         clearHistory();
         recorder().clear();
@@ -405,7 +405,7 @@ class TestOracleConnect : public QObject {
         wMain* w = wMain::instance();
         ui(w).lstColumns()->AddRow("kept");
         if (!connected)
-            w->pilDisconnect_ButtonAction();
+            testsupport::press(ui(w).pilDisconnect());
         clearHistory();
         testsupport::radio(w, "rbFetch", 1)->click();
         testsupport::waitForWork();
@@ -436,7 +436,7 @@ class TestOracleConnect : public QObject {
         QCOMPARE(count(), QString("0"));
         QCOMPARE(mCodeBaseSQL_Oracle::SQL_f_Oracle_Command("INSERT INTO emp (id, name) VALUES (77, 'x')"), 0);
         mCodeBaseRdb_Oracle::sCommit();
-        w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(w).pilDisconnect());
         testsupport::waitForWork();
         mCodeBaseRdb_Oracle::sCommit();
         mCodeBaseRdb_Oracle::sRollback();
@@ -481,7 +481,7 @@ class TestOracleConnect : public QObject {
         recorder().clear();
         testsupport::radio(w, "rbFetch", 0)->click();
         testsupport::waitForWork();
-        w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(w).pilDisconnect());
         testsupport::waitForWork();
         QCOMPARE(dialogs(recorder()), QStringList());
 

@@ -53,7 +53,7 @@ class TestOracleConnectTimeout : public QObject {
         mFixture.reset();
         mFixture.setGoodLogon();
         wMain* w = wMain::instance();
-        w->pilConnect_ButtonAction();
+        testsupport::press(ui(w).pilConnect());
         QVERIFY(testsupport::waitForWork());
         QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
         QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
@@ -88,7 +88,7 @@ class TestOracleConnectTimeout : public QObject {
         connect(&ticker, &QTimer::timeout, [&] { ++turns; });
         ticker.start();
 
-        w->pilConnect_ButtonAction();
+        testsupport::press(ui(w).pilConnect());
         QVERIFY(first->busy());
         QVERIFY(testsupport::waitForWork());
         ticker.stop();
@@ -113,7 +113,7 @@ class TestOracleConnectTimeout : public QObject {
         setSilentLogon();
         QPointer<wMain> w = wMain::instance();
         SessionRunner* const first = &runner();
-        w->pilConnect_ButtonAction();
+        testsupport::press(ui(w).pilConnect());
         QVERIFY(first->busy());
 
         QVERIFY(w->close());

@@ -291,7 +291,7 @@ class TestOracleDetail : public QObject {
         QFETCH(QString, sqlRoutine);
         QVERIFY(doubleClick("lstTables", "EMP"));
         const QString ddl = metaData();
-        wMain::instance()->pilDisconnect_ButtonAction();
+        testsupport::press(ui(wMain::instance()).pilDisconnect());
         testsupport::waitForWork();
         mFixture.sandbox.dialogs.clear();
         clearHistory();

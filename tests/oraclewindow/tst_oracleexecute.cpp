@@ -299,7 +299,7 @@ class TestOracleExecute : public QObject {
     // Without an open session Execute changes nothing and says nothing.
     void noSession() {
         wMain* w = wMain::instance();
-        w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(w).pilDisconnect());
         testsupport::waitForWork();
         ui(w).lstResults()->AddRow("kept");
         runEditor("SELECT * FROM emp", false);

@@ -98,7 +98,7 @@ class TestOracleTransactions : public QObject {
         QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), pending);
         mFixture.sandbox.dialogs.clear();
         mFixture.sandbox.dialogs.choices = {RollBack};
-        wMain::instance()->pilDisconnect_ButtonAction();
+        testsupport::press(ui(wMain::instance()).pilDisconnect());
         testsupport::waitForWork();
         QCOMPARE(questionsAsked(mFixture.sandbox.dialogs), pending ? 1 : 0);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
@@ -115,7 +115,7 @@ class TestOracleTransactions : public QObject {
         wMain* w = wMain::instance();
         w->sListSelected("Oracle 9i/10g/11g", "Query the Database", 1);
         runEditor("INSERT INTO emp (id, name) VALUES (51, 'y')");
-        commit ? w->pilCommit_ButtonAction() : w->pilRollback_ButtonAction();
+        commit ? testsupport::press(ui(w).pilCommit()) : testsupport::press(ui(w).pilRollback());
         testsupport::waitForWork();
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
         QCOMPARE(otherSees("SELECT COUNT(*) FROM emp WHERE id = 51"), QString(commit ? "1" : "0"));
@@ -139,7 +139,7 @@ class TestOracleTransactions : public QObject {
         // The connection goes from under the session (the driver then answers as for a lost one).
         mCodeBaseRdb_Oracle::GETpDBOracleConnection_1()->close();
 
-        commit ? w->pilCommit_ButtonAction() : w->pilRollback_ButtonAction();
+        commit ? testsupport::press(ui(w).pilCommit()) : testsupport::press(ui(w).pilRollback());
         testsupport::waitForWork();
         const QString notCommitted = commit ? "The Changes Were Not Committed ...\n" : "";
         QCOMPARE(mFixture.sandbox.dialogs.messages(),
@@ -150,7 +150,7 @@ class TestOracleTransactions : public QObject {
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
 
         mFixture.sandbox.dialogs.clear();
-        w->pilDisconnect_ButtonAction();
+        testsupport::press(ui(w).pilDisconnect());
         testsupport::waitForWork();
         QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 0);
     }
@@ -175,11 +175,11 @@ class TestOracleTransactions : public QObject {
         mFixture.sandbox.dialogs.choices = {answer};
 
         if (action == "Connect")
-            w->pilConnect_ButtonAction();
+            testsupport::press(ui(w).pilConnect());
         else if (action == "change of kind")
             QCOMPARE(w->sListSelected("SQLite", "Database Overview", 1), answer != Cancel);
         else if (action == "Disconnect")
-            w->pilDisconnect_ButtonAction();
+            testsupport::press(ui(w).pilDisconnect());
         else
             w->close();
         testsupport::waitForWork();

@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QString>
 #include <QTimer>
+#include <QtTest>
 
 namespace testsupport {
 
@@ -108,6 +109,19 @@ inline QRadioButton* radio(const wMain* window, const QString& array, int index)
         if (button->property("Index").toInt() == index)
             return button;
     qFatal("The main window has no radio button %s %d", qPrintable(array), index);
+}
+
+// Presses a pill button (Connect, Disconnect, Execute, Commit, Rollback) as the user does: a click in
+// its middle.
+inline void press(PillButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// Lets a single-shot timer of the window (timCheckUpdates) go off now; true once it has.
+inline bool fire(QTimer* timer) {
+    QSignalSpy fired(timer, &QTimer::timeout);
+    timer->start(0);
+    return fired.wait();
 }
 
 } // namespace testsupport

@@ -314,11 +314,11 @@ void TestScriptsWindow::mainPopupFollowsEveryChange() {
 void TestScriptsWindow::toolbarShowsOneWindow() {
     Fixture f;
     f.main = wMain::instance();
-    f.main->tbMain1_Action("tooScripts");
+    ui(f.main).tbMain1()->tooScripts->trigger();
     QPointer<wScripts> first = wScripts::existing();
     QVERIFY(first && first->isVisible());
     first->hide();
-    f.main->tbMain1_Action("tooScripts");
+    ui(f.main).tbMain1()->tooScripts->trigger();
     QCOMPARE(wScripts::existing(), first.data());
     QVERIFY(first->isVisible());
     f.w = first;

@@ -625,7 +625,7 @@ void TestServersWindow::deletingServerOfOpenSessionKeepsSession() {
 
     f.main->sListSelected("SQLite", "Database Overview", 1);
     ui(f.main).popupSERVER()->setCurrentIndex(ui(f.main).popupSERVER()->findText("SHOP"));
-    f.main->pilConnect_ButtonAction();
+    testsupport::press(ui(f.main).pilConnect());
     testsupport::waitForWork();
     QVERIFY(!f.main->lampIsRed());
     QCOMPARE(ui(f.main).edtIPAddress()->text(), file);
@@ -642,17 +642,17 @@ void TestServersWindow::deletingServerOfOpenSessionKeepsSession() {
 void TestServersWindow::toolbarShowsOneWindow() {
     Fixture f;
     f.openMainWindow();
-    f.main->tbMain1_Action("tooServers");
+    ui(f.main).tbMain1()->tooServers->trigger();
     QPointer<wServers> first = wServers::existing();
     QVERIFY(first && first->isVisible());
     QCOMPARE(first->parentWidget(), f.main.data());
     first->hide();
-    f.main->tbMain1_Action("tooServers");
+    ui(f.main).tbMain1()->tooServers->trigger();
     QCOMPARE(wServers::existing(), first.data());
     QVERIFY(first->isVisible());
     first->close();
     QTRY_VERIFY(!first);
-    f.main->tbMain1_Action("tooServers");
+    ui(f.main).tbMain1()->tooServers->trigger();
     QVERIFY(wServers::existing());
     f.w = wServers::existing();
 }

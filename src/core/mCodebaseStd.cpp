@@ -18,7 +18,6 @@ namespace {
 const QString kInformationHeading = QStringLiteral("INFORMATION:");
 const QString kNoMailProgram = QStringLiteral("No Mail Program Could Be Opened ...");
 const QString kWriteTo = QStringLiteral("Please Write to:  ");
-const QString kWarningHeading = QStringLiteral("WARNING:");
 const QString kDefaultMailDomain = QStringLiteral("vemo-db.org");
 QString pMailDomain;
 UpdateCheck gUpdateCheck;
@@ -102,7 +101,7 @@ void sDisplayInformationMessage(const QString& text) {
 }
 
 void sDisplayWarningMessage(const QString& text) {
-    showMessage(platform::MessageIcon::Caution, kWarningHeading, text);
+    showMessage(platform::MessageIcon::Caution, platform::kWarningHeading, text);
 }
 
 void sDrawNoteIconDock() {

@@ -18,7 +18,6 @@ const QString kQuestionText = "The Session Holds Changes That Are Not Committed 
                               "Commit Them or Roll Them Back Before the Session Closes?";
 const QString kCommitButton = QStringLiteral("Commit");
 const QString kRollBackButton = QStringLiteral("Roll Back");
-const QString kCancelButton = QStringLiteral("Cancel");
 
 namespace {
 
@@ -39,7 +38,7 @@ bool settle(Session& session, const Report& report) {
         return true;
     const int answer = platform::dialogs().choose(
         QApplication::activeWindow(), platform::MessageIcon::Caution, kQuestionHeading, kQuestionText,
-        {kCommitButton, kRollBackButton, kCancelButton});
+        {kCommitButton, kRollBackButton, platform::kCancelCaption});
     if (answer != Commit && answer != RollBack)
         return false;
     const bool commit = answer == Commit;

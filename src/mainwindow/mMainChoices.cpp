@@ -7,6 +7,8 @@
 namespace mMainChoices {
 namespace {
 
+const QString kTablesHeading = QStringLiteral("Tables");
+
 void showPage(wMain* w, DatabaseKind kind, SidebarTask task) {
     w->showPage(SidebarTasks::fPage(kind, task));
 }
@@ -33,7 +35,7 @@ void sOracleNew(const QString& caption, int how) {
     if (task == SidebarTask::Overview) {
         showPage(w, DatabaseKind::Oracle, SidebarTask::Overview);
         w->showStatus(QStringLiteral("View Tables / Columns / Indexes /Views Triggers and Sequences ..."));
-        setHeading(w, CatalogueList::Tables, 0, QStringLiteral("Tables"));
+        setHeading(w, CatalogueList::Tables, 0, kTablesHeading);
         setHeading(w, CatalogueList::Columns, -1, QStringLiteral("Column Name\tDType\tPrec\tScale\tNulls"));
         setHeading(w, CatalogueList::Views, 0, QStringLiteral("Views"));
         setHeading(w, CatalogueList::Sequences, 0, QStringLiteral("Sequences"));
@@ -52,7 +54,7 @@ void sSQLite(const QString& caption, int how) {
     if (task == SidebarTask::Overview) {
         showPage(w, DatabaseKind::SQLite, SidebarTask::Overview);
         w->showStatus(QStringLiteral("View Tables / Columns / Indexes for SQLite Database ..."));
-        setHeading(w, CatalogueList::SQLiteTables, 0, QStringLiteral("Tables"));
+        setHeading(w, CatalogueList::SQLiteTables, 0, kTablesHeading);
         setHeading(w, CatalogueList::SQLiteColumns, 0, QStringLiteral("Columns"));
         setHeading(w, CatalogueList::SQLiteIndexes, 0, QStringLiteral("Indexes"));
     } else if (task == SidebarTask::Query) {

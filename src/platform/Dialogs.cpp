@@ -17,8 +17,6 @@
 namespace platform {
 namespace {
 
-const QString kCancelCaption = QStringLiteral("Cancel");
-
 // Texts from outside (database errors, server names) are shown as written, never as markup.
 void setPlainExplanation(QMessageBox& box, const QString& text) {
     box.setInformativeText(text);

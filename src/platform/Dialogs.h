@@ -11,6 +11,10 @@ class QWidget;
 // install a recorder that answers instead of a person, and no test ever blocks on a real dialog.
 namespace platform {
 
+// The caption of every Cancel button, and the heading of the warnings the program shows.
+inline const QString kCancelCaption = QStringLiteral("Cancel");
+inline const QString kWarningHeading = QStringLiteral("WARNING:");
+
 enum class MessageIcon { Note, Caution, Stop, Plain };
 
 class DialogHandler {

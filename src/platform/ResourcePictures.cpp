@@ -78,7 +78,7 @@ void sReportMissingResourcePictures() {
     gMissingReported = true;
     const QStringList missing = missingResourcePictures();
     if (!missing.isEmpty())
-        dialogs().message(MessageIcon::Caution, QStringLiteral("WARNING:"), missingPicturesText(missing));
+        dialogs().message(MessageIcon::Caution, kWarningHeading, missingPicturesText(missing));
 }
 
 QPixmap ResourcePictureCache::picture(int slot, const std::function<QPixmap(const QPixmap&)>& prepare) {

@@ -29,7 +29,6 @@ const QString kClose = QStringLiteral("Close");
 const QString kVersionAvailable = QStringLiteral("Version Available:  ");
 const QString kVersionLabel = QStringLiteral("Version: ");
 const QString kDownloadNow = QStringLiteral("Download Now");
-const QString kCancel = QStringLiteral("Cancel");
 const QString kSaveLocationPrompt = QStringLiteral("Select the Save Location");
 const QString kErrorPrefix = QStringLiteral("Error: ");
 const QString kAddressRefused = QStringLiteral("Error: The download address was refused");
@@ -235,7 +234,7 @@ void cAutoUpdate::sCheckVersionOnce(QWidget* window, const QString& key, bool ve
     const int answer = platform::dialogs().choose(
         nullptr, platform::MessageIcon::Stop, kVersionAvailable + UpdateVersion,
         UpdateName + eol + kVersionLabel + UpdateVersion + eol + eol + UpdateDescription,
-        {kDownloadNow, kCancel});
+        {kDownloadNow, platform::kCancelCaption});
     if (answer != 0)
         return;
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);

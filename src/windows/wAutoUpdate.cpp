@@ -2,6 +2,7 @@
 
 #include "core/mCodeBaseGlv.h"
 #include "platform/AccessibleWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/SingleWindow.h"
 #include "windows/cAutoUpdate.h"
 
@@ -67,7 +68,7 @@ void wAutoUpdate::Layout() {
     stProgress->setFont(small);
     stProgress->setGeometry(20, 92, 360, 20);
 
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(platform::kCancelCaption, this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
     btnCancel->setDefault(false);

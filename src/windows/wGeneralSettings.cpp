@@ -8,6 +8,7 @@
 #include "core/mProgramInfo.h"
 #include "core/mWindowPlacement.h"
 #include "platform/AppFolders.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/SingleWindow.h"
 
@@ -116,7 +117,7 @@ void wGeneralSettings::CreateControls() {
 
     btnDelPrefs =
         fButton(QStringLiteral("btnDelPrefs"), QStringLiteral("Delete Preferences"), QRect(20, 307, 160, 20));
-    btnCancel = fButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), QRect(330, 307, 80, 20));
+    btnCancel = fButton(QStringLiteral("btnCancel"), platform::kCancelCaption, QRect(330, 307, 80, 20));
     btnSave = fButton(QStringLiteral("btnSave"), QStringLiteral("Save"), QRect(422, 307, 80, 20));
 }
 

@@ -17,6 +17,8 @@
 #include <QTextDocument>
 
 namespace {
+
+const QString kCaption = QStringLiteral("Scripts");
 platform::SingleWindow<wScripts> gWindow;
 
 const QString kFieldStyle = QStringLiteral("color: black; background: white;");
@@ -64,12 +66,11 @@ wScripts::wScripts() : SecondaryWindow(Qt::Window, QStringLiteral("wScripts"), Q
 wScripts::~wScripts() = default;
 
 void wScripts::Layout() {
-    sFrame(QStringLiteral("Scripts"), Qt::WindowCloseButtonHint, {kDesignWidth, kDesignHeight},
-           {kMinWidth, kDesignHeight});
+    sFrame(kCaption, Qt::WindowCloseButtonHint, {kDesignWidth, kDesignHeight}, {kMinWidth, kDesignHeight});
 }
 
 void wScripts::CreateControls() {
-    grpStored = new QGroupBox(QStringLiteral("Scripts"), this);
+    grpStored = new QGroupBox(kCaption, this);
     grpStored->setObjectName(QStringLiteral("grpStored"));
     grpStored->setFont(platform::smallSystemFont());
     grpStored->setGeometry(20, 14, 760, 167);

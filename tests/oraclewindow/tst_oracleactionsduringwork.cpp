@@ -159,7 +159,7 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     else
         runEditor(kPendingInsert);
     QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
-    clearHistory();
+    startHistoryHere();
     mFixture.sandbox.dialogs.clear();
 
     BetweenLists betweenLists([action] { act(action); });

@@ -345,7 +345,7 @@ class TestOracleConnect : public QObject {
         choose(fetchChoice);
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
         wMain* w = wMain::instance();
         const int index = rows(ui(w).lstTables()).indexOf(row);
         QVERIFY(index >= 0);
@@ -377,7 +377,7 @@ class TestOracleConnect : public QObject {
         QVERIFY(ui(w).lstColumns()->ListCount() > 0 && ui(w).lstIndexes()->ListCount() > 0);
         w->pilDisconnect_ButtonAction();
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
         recorder().clear();
         ui(w).lstTables()->setListIndex(1);
         testsupport::waitForWork();
@@ -406,7 +406,7 @@ class TestOracleConnect : public QObject {
         ui(w).lstColumns()->AddRow("kept");
         if (!connected)
             w->pilDisconnect_ButtonAction();
-        clearHistory();
+        startHistoryHere();
         testsupport::radio(w, "rbFetch", 1)->click();
         testsupport::waitForWork();
         QCOMPARE(objectLists(), connected ? allLists() : userLists());
@@ -459,7 +459,7 @@ class TestOracleConnect : public QObject {
         QCOMPARE(ui(w).dbStat1()->FillColor(), kGreen);
         const QStringList version = rows(ui(w).lstVersion());
         mFixture.server.stop();
-        clearHistory();
+        startHistoryHere();
 
         testsupport::radio(w, "rbFetch", 1)->click();
         testsupport::waitForWork();

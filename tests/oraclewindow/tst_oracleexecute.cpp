@@ -64,7 +64,7 @@ class TestOracleExecute : public QObject {
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
         mFixture.sandbox.dialogs.clear();
         wMain* w = wMain::instance();
         ui(w).tabQR()->setValue(0);

@@ -28,6 +28,7 @@ const QString kInsufficient =
     "Insufficient Information to Logon ...\nPlease Check Your Stored Server Settings ...";
 const QString kCouldNotConnect = "Could Not Connect to the Database ...";
 const QString kOpenFailed = "Could Not Connect to Database ...\nPlease Check Your Logon Details ...";
+const QString kDisconnected = "Database Disconnected ..."; // a status the window shows before the connect
 const QColor kGreen(0x66FF66);
 const QColor kRed(0xFF0000);
 
@@ -267,8 +268,8 @@ class TestOracleConnect : public QObject {
             QFile::copy(testsupport::OracleStandIn::jarWithoutDriver(),
                         mFixture.sandbox.dataFile("ojdbc5.jar"));
         }
-        ui(w).sttInfo()->setText("before");
-        ui(w).dbStat1()->SetFillColor(Qt::blue);
+        w->showStatus(kDisconnected);
+        w->setLamp(wMain::Lamp::Connected);
 
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
@@ -284,9 +285,9 @@ class TestOracleConnect : public QObject {
         QCOMPARE(history(), QStringList());
         QCOMPARE(objectLists(), (QStringList{"#", "#", "#"}));
         const bool insufficient = shown.first() == "I: " + kInsufficient;
-        QCOMPARE(ui(w).dbStat1()->FillColor(), insufficient ? QColor(Qt::blue) : kRed);
+        QCOMPARE(ui(w).dbStat1()->FillColor(), insufficient ? kGreen : kRed);
         QCOMPARE(ui(w).sttInfo()->text(),
-                 insufficient ? QString("before") : "You are Not Connected to the Database ...");
+                 insufficient ? kDisconnected : "You are Not Connected to the Database ...");
         QVERIFY(ui(w).proBar1()->isHidden());
     }
 
@@ -403,7 +404,10 @@ class TestOracleConnect : public QObject {
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
         wMain* w = wMain::instance();
-        ui(w).lstColumns()->AddRow("kept");
+        ui(w).lstTables()->setListIndex(0);
+        testsupport::waitForWork();
+        const QStringList columns = rows(ui(w).lstColumns());
+        QVERIFY(!columns.isEmpty());
         if (!connected)
             w->pilDisconnect_ButtonAction();
         startHistoryHere();
@@ -414,7 +418,7 @@ class TestOracleConnect : public QObject {
         testsupport::radio(w, "rbFetch", 0)->click();
         testsupport::waitForWork();
         QCOMPARE(objectLists(), userLists());
-        QCOMPARE(rows(ui(w).lstColumns()), QStringList{"kept||||"});
+        QCOMPARE(rows(ui(w).lstColumns()), columns);
         QCOMPARE(dialogs(recorder()), QStringList());
     }
 

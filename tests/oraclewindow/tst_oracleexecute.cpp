@@ -69,7 +69,6 @@ class TestOracleExecute : public QObject {
         wMain* w = wMain::instance();
         ui(w).tabQR()->setValue(0);
         ui(w).edtResultsText()->setPlainText("before");
-        ui(w).sttInfo()->setText("before");
     }
 
     void execute_data() {

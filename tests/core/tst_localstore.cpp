@@ -1,5 +1,6 @@
 // The local store: its creation, connection test and the operations on servers, scripts and
 // window placements, against temporary store files.
+#include "FakeKeyrings.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
@@ -52,22 +53,6 @@ QStringList readAll(RecordSetPtr rs) {
     return rows;
 }
 
-// A keyring that never answers.
-class DeadKeyring : public platform::CredentialStore {
-  public:
-    // Installed while it lives.
-    DeadKeyring() : mPrevious(platform::setCredentialStore(this)) {}
-    ~DeadKeyring() override { platform::setCredentialStore(mPrevious); }
-    DeadKeyring(const DeadKeyring&) = delete;
-    DeadKeyring& operator=(const DeadKeyring&) = delete;
-    bool writePassword(const QString&, const QString&) override { return false; }
-    std::optional<QString> readPassword(const QString&) override { return std::nullopt; }
-    bool deletePassword(const QString&) override { return false; }
-
-  private:
-    platform::CredentialStore* mPrevious;
-};
-
 // A keyring slow to start. While it is held, the first request goes unanswered, as one given up on
 // after the wait, and stays outstanding; requests made meanwhile fail at once, as they do with the
 // desktop keyring. answer() lands the late answer: the outstanding write carried out, or refused.
@@ -112,16 +97,6 @@ class SlowKeyring : public testsupport::MemoryCredentialStore {
     bool mHeld = true;
     std::function<void()> mOutstanding;
     QList<LateAnswer> mListeners;
-};
-
-// The in-memory keyring, counting the reads.
-class CountingKeyring : public testsupport::MemoryCredentialStore {
-  public:
-    int reads = 0;
-    std::optional<QString> readPassword(const QString& key) override {
-        ++reads;
-        return MemoryCredentialStore::readPassword(key);
-    }
 };
 
 struct Store : testsupport::Sandbox {
@@ -588,7 +563,7 @@ void TestLocalStore::failedWriteIsReportedAndLosesNothing() {
 
 void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
     Store box;
-    DeadKeyring dead;
+    testsupport::DeadKeyring dead;
     SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"/x", "", "", "", "secret-a"}});
     SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"/y", "", "", "", "secret-b"}});
     QCOMPARE(
@@ -610,8 +585,7 @@ void TestLocalStore::deleteServerForgetsPassword() {
 
 void TestLocalStore::onlyAServerFetchedByNameReadsItsPassword() {
     Store box;
-    CountingKeyring keyring;
-    platform::setCredentialStore(&keyring);
+    testsupport::CountingKeyring keyring;
     SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"/x", "", "", "", "pw-a"}});
     SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"/y", "", "", "", "pw-b"}});
     QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
@@ -619,7 +593,6 @@ void TestLocalStore::onlyAServerFetchedByNameReadsItsPassword() {
     QCOMPARE(keyring.reads, 0);
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|/y||||pw-b|"});
     QCOMPARE(keyring.reads, 1);
-    platform::setCredentialStore(&box.keyring);
 }
 
 void TestLocalStore::refusedDeleteKeepsPassword() {
@@ -664,7 +637,7 @@ void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
     Store box;
     writePasswordsInColumn(box);
     {
-        DeadKeyring dead;
+        testsupport::DeadKeyring dead;
         QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
                  QStringList({"a|Oracle|/x||||clear-a", "b|Oracle|/y||||clear-b"}));
         readAll(SQL_f_Cache_FetchSettingsRecord("a"));
@@ -681,7 +654,7 @@ void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
 // nothing when there is none, and a SQLite server (a file) never asks it for one.
 void TestLocalStore::serverWithoutPasswordNeedsNoKeyring() {
     Store box;
-    DeadKeyring dead;
+    testsupport::DeadKeyring dead;
     SQL_s_Cache_UpdateSettingsRecord({"file", "SQLite", {"/x", "", "", "", ""}});
     SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", ""}});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("file")), QStringList{"file|SQLite|/x|||||"});

@@ -5,6 +5,7 @@
 #include "SqliteSessionFixture.h"
 
 #include "PressDuringWork.h"
+#include "SqliteBusyWaits.h"
 
 #include "core/Vemo.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
@@ -29,10 +30,11 @@ constexpr int kBigRows = 100000;
 
 void makeBigTable(const QString& file) {
     platform::SqliteDatabase db(file);
-    db.connect();
-    db.execute("CREATE TABLE big (id INTEGER, name TEXT)");
-    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-               QString::number(kBigRows) + ") INSERT INTO big SELECT i, 'name ' || i FROM n");
+    QVERIFY2(db.connect(), qPrintable(db.errorMessage()));
+    QVERIFY2(db.execute("CREATE TABLE big (id INTEGER, name TEXT)"), qPrintable(db.errorMessage()));
+    QVERIFY2(db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                        QString::number(kBigRows) + ") INSERT INTO big SELECT i, 'name ' || i FROM n"),
+             qPrintable(db.errorMessage()));
 }
 
 // Presses what the user presses while the work runs.
@@ -62,10 +64,10 @@ void TestActionsDuringWork::actionsAreRefused_data() {
 void TestActionsDuringWork::actionsAreRefused() {
     QFETCH(QString, work);
     QFETCH(QString, action);
+    testsupport::SqliteBusyWaits busyWaits;
     SqliteFixture s;
     makeBigTable(s.file);
-    s.connectTo(s.file);
-    QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    s.connect();
     ui(s.w).lstTables2()->setListIndex(-1);
     ui(s.w).lstColumns2()->DeleteAllRows();
     // A change that stays uncommitted, to see that nothing commits or rolls it back (but for the
@@ -93,8 +95,11 @@ void TestActionsDuringWork::actionsAreRefused() {
     if (work == "lock wait")
         ui(s.w).edtQuery()->setPlainText("select count(*) from t");
     act(s, action);
-    if (work == "lock wait")
-        QTimer::singleShot(300, [&other] { other.execute("ROLLBACK"); });
+    if (work == "lock wait") {
+        // The other program lets go once the session met its lock and waits for it.
+        QTRY_VERIFY(busyWaits.count() > 0);
+        QVERIFY(other.execute("ROLLBACK"));
+    }
     QVERIFY(testsupport::waitForWork());
 
     // Nothing was asked, closed, committed or rolled back; the work ended as it would have alone.
@@ -119,12 +124,14 @@ void TestActionsDuringWork::actionsAreRefused() {
 void TestActionsDuringWork::closingTheWindowStopsAFill() {
     SqliteFixture s;
     makeBigTable(s.file);
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("insert into t values (4, 'd', null)");
     s.box.dialogs.clear();
     s.box.dialogs.choices = {1}; // Roll Back
     ui(s.w).edtQuery()->setPlainText("select a.id from big a, big b");
     testsupport::press(ui(s.w).pilExecute());
+    // The grid is filling: the query's rows are coming in.
+    QTRY_VERIFY(ui(s.w).lstResults()->Heading(-1) == "Row\tID" && ui(s.w).lstResults()->ListCount() > 0);
     QVERIFY(SqliteSession::current().runner().busy());
     QVERIFY(s.w->close());
 

@@ -95,8 +95,9 @@ void TestConnectionPanel::connectRouting() {
     QFETCH(QString, kind);
     QFETCH(QString, flow);
     Panel p;
-    p.showPage(page, kind);
-    ui(p.w).pagPanel1()->setVisible(pageShown);
+    if (pageShown) // else nothing was chosen yet: the window opened with its pages hidden
+        p.showPage(page, kind);
+    QCOMPARE(ui(p.w).pagPanel1()->isVisible(), pageShown);
     p.pressConnect();
     testsupport::waitForWork();
     QCOMPARE(p.flowSeen(), flow);

@@ -399,14 +399,15 @@ void TestExport::nothingHappens() {
     QFETCH(bool, cancel);
     QFETCH(int, dialogs);
     Grid grid(kQueryHeadings, rows ? Rows{{"1", "x", "y"}} : Rows{});
-    ui(grid.w).sttInfo()->setText("as before");
+    const QString status = ui(grid.w).sttInfo()->text(); // what choosing the query task showed
+    QVERIFY(!status.isEmpty());
     if (!cancel)
         grid.choose(grid.target("never"));
     mExport::sExportChoice(kind);
     QCOMPARE(grid.saveDialogs().size(), dialogs);
     QVERIFY(!mExport::fIsBusy());
     QCoreApplication::processEvents();
-    QCOMPARE(ui(grid.w).sttInfo()->text(), QString("as before"));
+    QCOMPARE(ui(grid.w).sttInfo()->text(), status);
     QVERIFY(!ui(grid.w).proBar1()->isVisible());
     QVERIFY(grid.outFiles().isEmpty());
 }
@@ -453,7 +454,7 @@ void TestExport::statementMayRunDuringAnExport() {
         platform::ActivityGuard statement;
         QVERIFY(statement.acquired());
         grid.fill({"Row", "Other"}, {{"1", "new"}});
-        ui(grid.w).proBar1()->hide();
+        grid.w->showBusy(false);
     }
     // The bar hidden does not mean the export is done.
     mExport::sExportChoice("CSV");

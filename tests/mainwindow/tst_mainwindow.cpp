@@ -413,9 +413,10 @@ void TestMainWindow::choosingTheOtherKindDisconnects() {
         mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(true);
     else
         mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(true);
-    ui(w).dbStat1()->SetFillColor(QColor(0x66FF66));
+    w->showConnected(true);
     w->sListSelected(second, "Database Overview", how);
     QCOMPARE(colourOf(w), lamp);
+    QCOMPARE(w->lampIsRed(), lamp == "#ff0000");
     QCOMPARE(ui(w).sttInfo()->text(), status);
     const bool stillOpen = oracleOpen ? mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1()
                                       : mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus();

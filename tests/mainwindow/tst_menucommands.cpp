@@ -426,12 +426,12 @@ void TestMenuCommands::quitWhileAQueryFillsTheGrid() {
     const QString file = f.box.dataFile("user.db");
     {
         platform::SqliteDatabase db(file);
-        db.createDatabaseFile();
-        db.execute("CREATE TABLE big (id INTEGER, name TEXT)");
+        QVERIFY(db.createDatabaseFile());
+        QVERIFY(db.execute("CREATE TABLE big (id INTEGER, name TEXT)"));
         db.setAutoCommit(false);
         for (int i = 0; i < 20000; ++i)
-            db.execute("INSERT INTO big VALUES (?, ?)", {i, QString("name %1").arg(i)});
-        db.commit();
+            QVERIFY(db.execute("INSERT INTO big VALUES (?, ?)", {i, QString("name %1").arg(i)}));
+        QVERIFY(db.commit());
     }
     f.w->sListSelected("SQLite", "Query the Database", 1);
     ui(f.w).edtIPAddress()->setText(file);
@@ -440,15 +440,18 @@ void TestMenuCommands::quitWhileAQueryFillsTheGrid() {
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
     QPointer<wHelp> help = wHelp::instance();
     ui(f.w).edtQuery()->setPlainText("select * from big");
+    // Quit is chosen the first time the event loop runs after the query began, while it works.
     bool quitChosen = false;
-    QTest::qWait(60); // the fill's first yield lets the event loop run
+    bool quitDuringWork = false;
     QTimer::singleShot(0, qApp, [&] {
         quitChosen = true;
+        quitDuringWork = platform::ActivityGuard::busy();
         f.w->FileQuit()->trigger();
     });
     testsupport::press(ui(f.w).pilExecute());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QVERIFY(quitChosen);
+    QVERIFY(quitDuringWork);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!f.w);
     QVERIFY(!help);

@@ -35,21 +35,27 @@ using namespace sqlitetest;
 namespace {
 
 // Fills the file with a table of `rows` rows whose texts mix plain ASCII, other letters and NULLs,
-// and returns what the grid must show for each row.
+// and returns what the grid must show for each row (nothing, and the case fails, when it could not).
 QStringList makeBigTable(const QString& file, int rows) {
     platform::SqliteDatabase db(file);
-    db.connect();
-    db.execute("CREATE TABLE big (id INTEGER, name TEXT, note TEXT)");
-    db.setAutoCommit(false);
     QStringList shown;
-    for (int i = 1; i <= rows; ++i) {
-        const QString name = i % 3 ? QString("name %1").arg(i) : QString::fromUtf8("Größe %1 日本").arg(i);
-        const QVariant note = i % 5 ? QVariant(QString("n%1").arg(i * 7)) : QVariant();
-        db.execute("INSERT INTO big VALUES (?, ?, ?)", {i, name, note});
-        shown << QString("%1|%1|%2|%3").arg(i).arg(name, note.toString());
-    }
-    db.commit();
-    return shown;
+    const bool made = [&] {
+        if (!db.connect() || !db.execute("CREATE TABLE big (id INTEGER, name TEXT, note TEXT)"))
+            return false;
+        db.setAutoCommit(false);
+        for (int i = 1; i <= rows; ++i) {
+            const QString name =
+                i % 3 ? QString("name %1").arg(i) : QString::fromUtf8("Größe %1 日本").arg(i);
+            const QVariant note = i % 5 ? QVariant(QString("n%1").arg(i * 7)) : QVariant();
+            if (!db.execute("INSERT INTO big VALUES (?, ?, ?)", {i, name, note}))
+                return false;
+            shown << QString("%1|%1|%2|%3").arg(i).arg(name, note.toString());
+        }
+        return db.commit();
+    }();
+    if (!made)
+        QTest::qFail(qPrintable("the big table was not made: " + db.errorMessage()), __FILE__, __LINE__);
+    return made ? shown : QStringList();
 }
 
 } // namespace
@@ -78,7 +84,7 @@ class TestSqliteSession : public QObject {
 
 void TestSqliteSession::connectFillsTheCatalogue() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     QVERIFY(s.box.dialogs.entries.isEmpty());
     QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString("#66ff66"));
     QCOMPARE(ui(s.w).sttInfo()->text(), QString("Database Schemas Retrieved Successfully ..."));
@@ -116,8 +122,9 @@ void TestSqliteSession::connectFailures() {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, messages);
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     testsupport::press(ui(s.w).pilDisconnect());
+    testsupport::waitForWork();
     s.box.dialogs.clear();
     const QString status = ui(s.w).sttInfo()->text();
     if (!content.isEmpty())
@@ -154,9 +161,9 @@ void TestSqliteSession::tableSelectionShowsColumnsAndIndexes() {
     QFETCH(QStringList, indexes);
     QFETCH(QString, columnsSql);
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     ui(s.w).lstTables2()->setListIndex(row);
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(rowsOf(ui(s.w).lstColumns2()), columns);
     QCOMPARE(rowsOf(ui(s.w).lstIndexes2()), indexes);
     QVERIFY(s.box.dialogs.entries.isEmpty());
@@ -169,15 +176,14 @@ void TestSqliteSession::tableSelectionShowsColumnsAndIndexes() {
 
 void TestSqliteSession::listsKeepTheirRowsAfterDisconnect() {
     SqliteFixture s;
-    s.connectTo(s.file);
-    ui(s.w).lstTables2()->setListIndex(0);
-    testsupport::waitForWork();
+    s.connect();
+    s.chooseTable(0);
     testsupport::press(ui(s.w).pilDisconnect());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(ui(s.w).sttInfo()->text(), QString("Database Disconnected ..."));
     QCOMPARE(ui(s.w).dbStat1()->FillColor().name(), QString("#ff0000"));
     ui(s.w).lstTables2()->setListIndex(1);
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(rowsOf(ui(s.w).lstColumns2()), QStringList({"ID", "NAME", "NOTE"}));
     QVERIFY(s.box.dialogs.entries.isEmpty());
 }
@@ -220,7 +226,7 @@ void TestSqliteSession::query() {
     QFETCH(QString, ran);
     QFETCH(bool, more);
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery(text);
     QCOMPARE(ui(s.w).lstResults()->Heading(-1), headings);
     QCOMPARE(rowsOf(ui(s.w).lstResults()), rows);
@@ -246,7 +252,7 @@ void TestSqliteSession::query() {
 // The engine's reason is shown, and no heading of the last result stays above the empty grid.
 void TestSqliteSession::failingQueryShowsItsReason() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("select * from t");
     const QStringList before = s.history();
     s.box.dialogs.clear();
@@ -303,7 +309,7 @@ void TestSqliteSession::script() {
     QFETCH(int, tab);
     QFETCH(int, messages);
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery(text);
     QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString("Command\tResult"));
     QCOMPARE(ui(s.w).lstResults()->ListCount(), commands.size());
@@ -332,11 +338,11 @@ void TestSqliteSession::executeWithoutSessionDoesNothing() {
     const QString status = ui(s.w).sttInfo()->text();
     ui(s.w).edtQuery()->setPlainText("select 1");
     testsupport::press(ui(s.w).pilExecute());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     testsupport::press(ui(s.w).pilCommit());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     testsupport::press(ui(s.w).pilRollback());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(ui(s.w).sttInfo()->text(), status);
     QVERIFY(ui(s.w).proBar1()->isHidden());
     QVERIFY(s.box.dialogs.entries.isEmpty());
@@ -346,7 +352,7 @@ void TestSqliteSession::executeWithoutSessionDoesNothing() {
 void TestSqliteSession::manyRowsReachTheGrid() {
     SqliteFixture s;
     const QStringList expected = makeBigTable(s.file, 5000);
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("select id, name, note from big order by id");
     QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString("Row\tID\tNAME\tNOTE"));
     QCOMPARE(rowsOf(ui(s.w).lstResults()), expected);
@@ -359,7 +365,7 @@ void TestSqliteSession::manyRowsReachTheGrid() {
 // the engine's code and message, and the statement stands in the history.
 void TestSqliteSession::queryStoppingPartWay() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     const QString text = "select id, abs(-9223372036854775807 - (id = 3)) as v from t";
     s.runQuery(text);
     QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString("Row\tID\tV"));
@@ -386,15 +392,18 @@ void TestSqliteSession::closingTheWindowWhileAFillYields() {
     SqliteFixture s;
     makeBigTable(s.file, 5000);
     if (!connecting) {
-        s.connectTo(s.file);
+        s.connect();
         s.w->sListSelected("SQLite", "Query the Database", 1);
         ui(s.w).edtQuery()->setPlainText("select * from big");
     }
     ui(s.w).edtIPAddress()->setText(s.file);
+    // The first time the event loop runs after the work began, the work is under way and the window
+    // goes away.
     bool closed = false;
-    QTest::qWait(60); // the fill's first yield lets the event loop run
+    bool closedDuringWork = false;
     QTimer::singleShot(0, qApp, [&] {
         closed = true;
+        closedDuringWork = platform::ActivityGuard::busy();
         delete s.w.data();
     });
     if (connecting)
@@ -403,6 +412,7 @@ void TestSqliteSession::closingTheWindowWhileAFillYields() {
         mCodeBaseStd_SQLite::sExecute0Controller();
     QVERIFY(testsupport::waitForWork());
     QVERIFY(closed);
+    QVERIFY(closedDuringWork);
     QVERIFY(!s.w);
     QVERIFY(!platform::ActivityGuard::busy());
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
@@ -416,7 +426,7 @@ void TestSqliteSession::closingTheWindowWhileAFillYields() {
 // thread anew: the fill still asks its own thread whether to go on, and is told to stop.
 void TestSqliteSession::fillLeftToItsThreadStops() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     SqliteSession& session = SqliteSession::current();
     auto feed = std::make_shared<SessionTask::ListFeed>(session, ui(s.w).lstResults(),
                                                         SessionTask::ListFeed::Shape::Grid);

@@ -56,22 +56,50 @@ QString rowsWithId4(const QString& file) {
     return otherReads(file, "select count(*) from t where id = 4");
 }
 
+// The commands of a script: its parts between semicolons that hold more than blanks.
+int commandsIn(const QString& script) {
+    int commands = 0;
+    for (const QString& part : script.split(';'))
+        commands += part.trimmed().isEmpty() ? 0 : 1;
+    return commands;
+}
+
 // One step of what the user does in Vemo: "connect", "query:" or "script:" and a text, "table"
-// (the first table of the overview chosen), "commit", "rollback", "disconnect".
+// (the first table of the overview chosen), "commit", "rollback", "disconnect" (its question
+// answered as the case set). Each step checks that it had its effect.
 void act(SqliteFixture& s, const QString& step) {
-    if (step == "connect")
-        s.connectTo(s.file);
-    else if (step.startsWith("query:") || step.startsWith("script:"))
-        s.runQuery(step.section(':', 1));
-    else if (step == "table")
-        ui(s.w).lstTables2()->setListIndex(0);
-    else if (step == "commit")
-        testsupport::press(ui(s.w).pilCommit());
-    else if (step == "rollback")
-        testsupport::press(ui(s.w).pilRollback());
-    else if (step == "disconnect")
+    const QString text = step.section(':', 1);
+    if (step == "connect") {
+        s.connect();
+    } else if (step.startsWith("query:")) {
+        s.runQuery(text);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ui(s.w).lstResults()->ListCount(), firstColumnIn(s.file, text).size());
+    } else if (step.startsWith("script:")) {
+        s.runQuery(text);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ui(s.w).lstResults()->Heading(-1), QString("Command\tResult"));
+        QCOMPARE(ui(s.w).lstResults()->ListCount(), commandsIn(text));
+    } else if (step == "table") {
+        s.chooseTable(0);
+    } else if (step == "commit" || step == "rollback") {
+        QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+        if (step == "commit")
+            testsupport::press(ui(s.w).pilCommit());
+        else
+            testsupport::press(ui(s.w).pilRollback());
+        QVERIFY(testsupport::waitForWork());
+        QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    } else if (step == "disconnect") {
         testsupport::press(ui(s.w).pilDisconnect());
-    testsupport::waitForWork();
+        QVERIFY(testsupport::waitForWork());
+        QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+        QVERIFY(s.w->lampIsRed());
+    } else {
+        QFAIL(qPrintable("no such step: " + step));
+    }
 }
 
 QStringList questionsAsked(const testsupport::DialogRecorder& dialogs) {
@@ -138,8 +166,11 @@ void TestSqliteTransactions::otherProgramWritesWhileVemoReads() {
     QFETCH(QString, other);
     SqliteFixture s;
     s.box.dialogs.choices = {Commit};
-    for (const QString& step : steps)
+    for (const QString& step : steps) {
         act(s, step);
+        if (QTest::currentTestFailed())
+            return;
+    }
     QCOMPARE(otherWrites(s.file), other);
 }
 
@@ -175,7 +206,7 @@ void TestSqliteTransactions::transactionStatementsRunAsWritten() {
     QFETCH(QString, otherSql);
     QFETCH(QString, otherSees);
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery(script);
     QCOMPARE(::outcomes(ui(s.w).lstResults()), outcomes);
     const QStringList shown = s.box.dialogs.messages();
@@ -189,15 +220,15 @@ void TestSqliteTransactions::transactionStatementsRunAsWritten() {
 
 void TestSqliteTransactions::commitAndRollback() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("insert into t values (7,'g',null)");
     testsupport::press(ui(s.w).pilRollback());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     s.runQuery("select * from t where id = 7");
     QCOMPARE(ui(s.w).lstResults()->ListCount(), 0);
     s.runQuery("insert into t values (8,'h',null)");
     testsupport::press(ui(s.w).pilCommit());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(otherReads(s.file, "select count(*) from t where id = 8"), QString("1"));
     QVERIFY(s.box.dialogs.entries.isEmpty());
 }
@@ -205,10 +236,10 @@ void TestSqliteTransactions::commitAndRollback() {
 // Tabs and line ends reach the file as typed: in a string literal, and as a table's indentation.
 void TestSqliteTransactions::textKeptAsTyped() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("create table u (\n\tx text\n);\ninsert into u values ('a\tb');\n");
     testsupport::press(ui(s.w).pilCommit());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(otherReads(s.file, "select sql from sqlite_master where name = 'u'"),
              QString("CREATE TABLE u (\n\tx text\n)"));
     QCOMPARE(otherReads(s.file, "select x from u"), QString("a\tb"));
@@ -229,7 +260,7 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
     QFETCH(QString, action);
     QFETCH(int, answer);
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery(answer == NoQuestion ? "select * from t" : "insert into t values (4,'d',null)");
     s.box.dialogs.clear();
     s.box.dialogs.choices = {answer};
@@ -242,7 +273,7 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
         testsupport::press(ui(s.w).pilDisconnect());
     else
         s.w->close();
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
 
     QCOMPARE(questionsAsked(s.box.dialogs),
              answer == NoQuestion ? QStringList{} : QStringList{"Uncommitted Changes ..."});
@@ -279,14 +310,14 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
         QVERIFY(
             setup.execute("CREATE TABLE c (pid INTEGER REFERENCES p (id) DEFERRABLE INITIALLY DEFERRED)"));
     }
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("PRAGMA foreign_keys = ON; insert into c values (7)");
     QCOMPARE(outcomes(ui(s.w).lstResults()), (QStringList{"ok", "ok"}));
     const QString refusal =
         "Warning:  Could Not Commit ...\nCode: 19\nMessage: FOREIGN KEY constraint failed";
 
     testsupport::press(ui(s.w).pilCommit());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
 
@@ -294,7 +325,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     s.box.dialogs.choices = {Commit};
     const QString status = ui(s.w).sttInfo()->text();
     testsupport::press(ui(s.w).pilDisconnect());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});
     QCOMPARE(s.box.dialogs.messages(), QStringList{refusal});
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
@@ -304,7 +335,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
     s.box.dialogs.clear();
     s.runQuery("insert into p values (7)");
     testsupport::press(ui(s.w).pilCommit());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
     QCOMPARE(otherReads(s.file, "select count(*) from c"), QString("1"));
@@ -314,7 +345,7 @@ void TestSqliteTransactions::refusedCommitIsShownAndKept() {
 // told that the changes are lost, and nothing pretends they are still there to commit or settle.
 void TestSqliteTransactions::commitRefusedByAFullDisk() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
                "select 100 + i, hex(randomblob(3000)), null from n");
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
@@ -347,13 +378,13 @@ void TestSqliteTransactions::commitRefusedByAFullDisk() {
 // refused, shown, and can be tried again once the other program is done.
 void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("insert into t values (4,'d',null)");
     OtherReader reader(s.file);
     QVERIFY(reader.reading());
 
     testsupport::press(ui(s.w).pilCommit());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.messages(),
              QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
@@ -361,7 +392,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     reader.stop();
     s.box.dialogs.clear();
     testsupport::press(ui(s.w).pilCommit());
-    testsupport::waitForWork();
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QCOMPARE(rowsWithId4(s.file), QString("1"));
 }
@@ -370,7 +401,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
 // answering (its timers run) for the whole wait, and the refusal keeps the session and its changes.
 void TestSqliteTransactions::disconnectWaitsForALockWithoutFreezing() {
     SqliteFixture s;
-    s.connectTo(s.file);
+    s.connect();
     s.runQuery("insert into t values (4,'d',null)");
     OtherReader reader(s.file);
     QVERIFY(reader.reading());

@@ -119,7 +119,7 @@ bool OracleStandIn::waitUntilListening(int timeoutMs) {
             probe.disconnectFromHost();
             return true;
         }
-        QThread::msleep(100);
+        QThread::msleep(100); // between probes of the port, until it listens
     }
     return false;
 }

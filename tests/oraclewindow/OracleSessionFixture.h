@@ -19,6 +19,7 @@
 #include "windows/wSQLHistory.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace oracletest {
 
@@ -49,13 +50,29 @@ CREATE SEQUENCE OTHER.EMP_SEQ START WITH 500;
 CREATE TRIGGER OTHER.EMP_TRG BEFORE UPDATE ON OTHER.EMP FOR EACH ROW CALL "vemotest.oracle.NoOpTrigger";
 )";
 
-// The SQL history, newest first.
-inline QStringList history() {
-    return wSQLHistory::instance()->texts();
+// How many texts the drawer listed when a case began; a drawer opened since starts afresh.
+struct HistoryMark {
+    QPointer<wSQLHistory> drawer;
+    qsizetype length = 0;
+};
+
+inline HistoryMark& historyMark() {
+    static HistoryMark mark;
+    return mark;
 }
 
-inline void clearHistory() {
-    wSQLHistory::instance()->findChild<platform::ListBox*>(QStringLiteral("lstSQLHistory"))->DeleteAllRows();
+// The SQL history since the case began, newest first.
+inline QStringList history() {
+    wSQLHistory* drawer = wSQLHistory::instance();
+    const QStringList texts = drawer->texts();
+    const qsizetype earlier = historyMark().drawer == drawer ? historyMark().length : 0;
+    return texts.mid(0, texts.size() - earlier);
+}
+
+// What ran so far is left out of history() from here on; the drawer keeps listing it.
+inline void startHistoryHere() {
+    wSQLHistory* drawer = wSQLHistory::instance();
+    historyMark() = {drawer, drawer->texts().size()};
 }
 
 // What the server holds, asked on the open session without going through the program's routines
@@ -120,7 +137,7 @@ class Fixture {
                  testsupport::OracleStandIn::kUser, testsupport::OracleStandIn::kPassword);
     }
 
-    // A fresh start for each case: no session, empty history and lists, no dialogs recorded.
+    // A fresh start for each case: no session, empty lists, history() from here on, no dialogs recorded.
     void reset() {
         mCodeBaseRdb_Oracle::sReset();
         wMain* w = wMain::instance();
@@ -129,7 +146,7 @@ class Fixture {
              {ui(w).lstVersion(), ui(w).lstTables(), ui(w).lstViews(), ui(w).lstSequences(),
               ui(w).lstTriggers(), ui(w).lstColumns(), ui(w).lstIndexes(), ui(w).lstResults()})
             list->DeleteAllRows();
-        clearHistory();
+        startHistoryHere();
         sandbox.dialogs.clear();
     }
 };

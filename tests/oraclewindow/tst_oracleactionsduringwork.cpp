@@ -93,6 +93,12 @@ class TestOracleActionsDuringWork : public QObject {
     Fixture mFixture;
     OtherSession mOther;
 
+    // How many other sessions the server is running this statement for.
+    QString runningOnTheServer(const QString& sql) {
+        return mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE EXECUTING_STATEMENT = '" +
+                           QString(sql).replace("'", "''") + "' AND SESSION_ID <> SESSION_ID()");
+    }
+
     // How many rows of emp another session sees with this id: what was committed.
     QString committedRows(int id) {
         return mOther.sees("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
@@ -159,7 +165,7 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     else
         runEditor(kPendingInsert);
     QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
-    clearHistory();
+    startHistoryHere();
     mFixture.sandbox.dialogs.clear();
 
     BetweenLists betweenLists([action] { act(action); });
@@ -229,7 +235,9 @@ void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     testsupport::press(ui(w).pilExecute());
     SessionRunner* const running = &runner();
     QVERIFY(running->busy());
-    QTest::qWait(1000); // EXPERIMENT
+    // The server is at work on the query (it hands no row over before it has them all).
+    QTRY_COMPARE_WITH_TIMEOUT(runningOnTheServer(kEndlessQuery), QString("1"), 30000);
+    QVERIFY(running->busy());
     QVERIFY(w->close());
 
     QVERIFY(!running->busy());

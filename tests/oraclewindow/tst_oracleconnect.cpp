@@ -28,6 +28,7 @@ const QString kInsufficient =
     "Insufficient Information to Logon ...\nPlease Check Your Stored Server Settings ...";
 const QString kCouldNotConnect = "Could Not Connect to the Database ...";
 const QString kOpenFailed = "Could Not Connect to Database ...\nPlease Check Your Logon Details ...";
+const QString kDisconnected = "Database Disconnected ..."; // a status the window shows before the connect
 const QColor kGreen(0x66FF66);
 const QColor kRed(0xFF0000);
 
@@ -267,8 +268,8 @@ class TestOracleConnect : public QObject {
             QFile::copy(testsupport::OracleStandIn::jarWithoutDriver(),
                         mFixture.sandbox.dataFile("ojdbc5.jar"));
         }
-        ui(w).sttInfo()->setText("before");
-        ui(w).dbStat1()->SetFillColor(Qt::blue);
+        w->showStatus(kDisconnected);
+        w->showConnected(true);
 
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
@@ -284,9 +285,9 @@ class TestOracleConnect : public QObject {
         QCOMPARE(history(), QStringList());
         QCOMPARE(objectLists(), (QStringList{"#", "#", "#"}));
         const bool insufficient = shown.first() == "I: " + kInsufficient;
-        QCOMPARE(ui(w).dbStat1()->FillColor(), insufficient ? QColor(Qt::blue) : kRed);
+        QCOMPARE(ui(w).dbStat1()->FillColor(), insufficient ? kGreen : kRed);
         QCOMPARE(ui(w).sttInfo()->text(),
-                 insufficient ? QString("before") : "You are Not Connected to the Database ...");
+                 insufficient ? kDisconnected : "You are Not Connected to the Database ...");
         QVERIFY(ui(w).proBar1()->isHidden());
     }
 
@@ -345,7 +346,7 @@ class TestOracleConnect : public QObject {
         choose(fetchChoice);
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
         wMain* w = wMain::instance();
         const int index = rows(ui(w).lstTables()).indexOf(row);
         QVERIFY(index >= 0);
@@ -377,7 +378,7 @@ class TestOracleConnect : public QObject {
         QVERIFY(ui(w).lstColumns()->ListCount() > 0 && ui(w).lstIndexes()->ListCount() > 0);
         testsupport::press(ui(w).pilDisconnect());
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
         recorder().clear();
         ui(w).lstTables()->setListIndex(1);
         testsupport::waitForWork();
@@ -403,10 +404,13 @@ class TestOracleConnect : public QObject {
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
         wMain* w = wMain::instance();
-        ui(w).lstColumns()->AddRow("kept");
+        ui(w).lstTables()->setListIndex(0);
+        testsupport::waitForWork();
+        const QStringList columns = rows(ui(w).lstColumns());
+        QVERIFY(!columns.isEmpty());
         if (!connected)
             testsupport::press(ui(w).pilDisconnect());
-        clearHistory();
+        startHistoryHere();
         testsupport::radio(w, "rbFetch", 1)->click();
         testsupport::waitForWork();
         QCOMPARE(objectLists(), connected ? allLists() : userLists());
@@ -414,7 +418,7 @@ class TestOracleConnect : public QObject {
         testsupport::radio(w, "rbFetch", 0)->click();
         testsupport::waitForWork();
         QCOMPARE(objectLists(), userLists());
-        QCOMPARE(rows(ui(w).lstColumns()), QStringList{"kept||||"});
+        QCOMPARE(rows(ui(w).lstColumns()), columns);
         QCOMPARE(dialogs(recorder()), QStringList());
     }
 
@@ -459,7 +463,7 @@ class TestOracleConnect : public QObject {
         QCOMPARE(ui(w).dbStat1()->FillColor(), kGreen);
         const QStringList version = rows(ui(w).lstVersion());
         mFixture.server.stop();
-        clearHistory();
+        startHistoryHere();
 
         testsupport::radio(w, "rbFetch", 1)->click();
         testsupport::waitForWork();

@@ -75,7 +75,7 @@ class TestOracleDetail : public QObject {
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
     }
 
     // Each kind of object, the user's own ("User") and, with "All", another schema's of the same
@@ -202,7 +202,7 @@ class TestOracleDetail : public QObject {
         if (list == "lstIndexes" || list == "lstColumns") {
             // The selection fills columns and indexes.
             QVERIFY(doubleClick("lstTables", fetchChoice == 1 ? "EMP|OTHER" : "EMP"));
-            clearHistory();
+            startHistoryHere();
         }
         QVERIFY(doubleClick(list, name));
 
@@ -294,7 +294,7 @@ class TestOracleDetail : public QObject {
         testsupport::press(ui(wMain::instance()).pilDisconnect());
         testsupport::waitForWork();
         mFixture.sandbox.dialogs.clear();
-        clearHistory();
+        startHistoryHere();
 
         QVERIFY(doubleClick(list, name));
 

@@ -64,12 +64,11 @@ class TestOracleExecute : public QObject {
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
         mFixture.sandbox.dialogs.clear();
         wMain* w = wMain::instance();
         ui(w).tabQR()->setValue(0);
         ui(w).edtResultsText()->setPlainText("before");
-        ui(w).sttInfo()->setText("before");
     }
 
     void execute_data() {

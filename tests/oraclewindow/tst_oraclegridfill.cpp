@@ -62,7 +62,7 @@ class TestOracleGridFill : public QObject {
         mFixture.setGoodLogon();
         mCodeBaseStd_Oracle::sConnect();
         testsupport::waitForWork();
-        clearHistory();
+        startHistoryHere();
     }
 
   private Q_SLOTS:

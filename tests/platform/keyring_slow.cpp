@@ -61,13 +61,15 @@ void TestSlowKeyring::lateAnswerIsHarmless() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
     hold();
     QVERIFY(!keyring.readPassword("prod").has_value());
+    QVERIFY(keyring.fAwaitingLateAnswer());
     QVERIFY(!keyring.writePassword("prod", "lion"));
     QVERIFY(!keyring.deletePassword("prod"));
     release();
     // The given-up read answers now, into a job still alive; afterwards the keyring works again
     // and the refused write and delete changed nothing.
-    QTRY_COMPARE_WITH_TIMEOUT(keyring.readPassword("prod").value_or("<no answer>"), QString("tiger"), 20000);
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(!keyring.fAwaitingLateAnswer(), 20000);
+    // The finished jobs go, as the keyring library lets them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(keyring.readPassword("prod").value_or("<no answer>"), QString("tiger"));
 }
 
@@ -80,11 +82,13 @@ void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
     hold();
     QVERIFY(!keyring.readPassword("prod").has_value());
     QVERIFY(ticks > 0); // events went on while the keyring was waited for
+    QVERIFY(keyring.fAwaitingLateAnswer());
     QVERIFY(!keyring.writePassword("other", "x"));
     QVERIFY(!keyring.deletePassword("prod"));
     // The bus gives up on the silent keyring after its own time-out: the jobs end then, still
     // alive, and nothing is written into freed memory.
-    QTest::qWait(30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!keyring.fAwaitingLateAnswer(), 60000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A keyring slow to start takes the password after the program stopped waiting: the user is not

@@ -51,15 +51,23 @@ class TestBackgroundCall : public QObject {
 
     // A waiting that throws still lets the work end before the exception goes on.
     void waitingThatThrows() {
+        std::atomic<bool> thrown{false};
         std::atomic<bool> ended{false};
         bool caught = false;
         try {
             platform::runInBackground(
                 [&] {
+                    while (!thrown.load())
+                        std::this_thread::yield();
+                    // The work goes on for a while after the throw: a caller that let the exception
+                    // go before the work ended would find it unfinished.
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     ended = true;
                 },
-                [] { throw std::logic_error("stop"); });
+                [&] {
+                    thrown = true;
+                    throw std::logic_error("stop");
+                });
         } catch (const std::logic_error&) {
             caught = true;
         }

@@ -1,10 +1,13 @@
 // The SQLite database class with automatic commit off: which statements open a transaction, and
 // that another connection to the file may write whenever none is open.
+#include "SqliteBusyWaits.h"
 #include "TestMain.h"
 
 #include "platform/SqliteDatabase.h"
 
-#include <chrono>
+#include <QDeadlineTimer>
+
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -14,8 +17,8 @@ struct Files {
     QString path = dir.filePath("t.db");
     Files() {
         platform::SqliteDatabase setup(path);
-        setup.createDatabaseFile();
-        setup.execute("CREATE TABLE t (a INTEGER)");
+        QVERIFY2(setup.createDatabaseFile(), qPrintable(setup.errorMessage()));
+        QVERIFY2(setup.execute("CREATE TABLE t (a INTEGER)"), qPrintable(setup.errorMessage()));
     }
     // Another connection writes at once, never waiting for a lock.
     bool otherWrites() const {
@@ -90,23 +93,32 @@ void TestSqliteDatabase::transactionBegins() {
 
 // A connection with a busy timeout waits for another writer's commit instead of failing at once.
 void TestSqliteDatabase::busyTimeoutWaitsForTheOtherWriter() {
+    testsupport::SqliteBusyWaits busyWaits;
     Files files;
     platform::SqliteDatabase writer(files.path);
     QVERIFY(writer.connect());
     writer.setAutoCommit(false);
+    // Its commit may meet the waiting connection's lock of a moment between two tries.
+    writer.setBusyTimeout(30000);
     QVERIFY(writer.execute("INSERT INTO t VALUES (1)"));
     QVERIFY(!files.otherWrites());
 
     platform::SqliteDatabase waiting(files.path);
     waiting.setBusyTimeout(30000);
     QVERIFY(waiting.connect());
+    std::atomic<bool> met{false};
     bool committed = false;
     std::thread committer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The commit comes once the waiting connection met the lock and waits for it.
+        const QDeadlineTimer deadline(30000);
+        while (busyWaits.count() == 0 && !deadline.hasExpired())
+            std::this_thread::yield();
+        met = busyWaits.count() > 0;
         committed = writer.commit();
     });
     const bool written = waiting.execute("INSERT INTO t VALUES (2)");
     committer.join();
+    QVERIFY(met);
     QVERIFY(committed);
     QVERIFY2(written, qPrintable(waiting.errorMessage()));
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -64,12 +65,13 @@ class TestSessionRunner : public QObject {
                 while (!runner.stopping()) {
                     runner.post([&shown] { ++shown; });
                     ++posted;
-                    QThread::usleep(100);
+                    QThread::usleep(100); // a pace for the steps, so that they do not flood the queue
                 }
             },
             [&] { done = true; }));
+        // Not the event loop: what was handed back must stay queued until the stop.
         while (posted.load() < 5)
-            QThread::usleep(100);
+            std::this_thread::yield();
         QVERIFY(runner.stop());
         const int before = shown;
         QCoreApplication::processEvents();
@@ -106,12 +108,14 @@ class TestSessionRunner : public QObject {
     void workLeftToItsThread() {
         auto* runner = new SessionRunner(QStringLiteral("test"));
         std::atomic<bool> release{false};
+        std::atomic<bool> handedBack{false};
         int shown = 0;
         QVERIFY(runner->start(
-            [&release, runner, &shown] {
+            [&release, &handedBack, runner, &shown] {
                 while (!release.load())
-                    QThread::usleep(200);
+                    std::this_thread::yield();
                 runner->post([&shown] { ++shown; });
+                handedBack.store(true);
             },
             [&shown] { shown += 100; }));
         QVERIFY(!runner->stop(50));
@@ -119,8 +123,11 @@ class TestSessionRunner : public QObject {
         QVERIFY(!runner->busy());
         QVERIFY(!runner->start([] {}));
         release.store(true);
-        QThread::msleep(50);
-        QCoreApplication::processEvents();
+        while (!handedBack.load())
+            std::this_thread::yield();
+        // Nothing may arrive, the step nor the end that follows it: give the end time to come, and
+        // run what the event loop holds.
+        QTest::qWait(50);
         QCOMPARE(shown, 0);
     }
 };

@@ -6,6 +6,8 @@ add_library(vemo_testsupport_base STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogRecorder.h ${CMAKE_CURRENT_LIST_DIR}/DialogRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.h ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FakeKeyrings.h ${CMAKE_CURRENT_LIST_DIR}/FakeKeyrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SqliteBusyWaits.h ${CMAKE_CURRENT_LIST_DIR}/SqliteBusyWaits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFiles.h ${CMAKE_CURRENT_LIST_DIR}/PictureFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeechRecorder.h ${CMAKE_CURRENT_LIST_DIR}/SpeechRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.h ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.cpp

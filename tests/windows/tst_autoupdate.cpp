@@ -457,7 +457,8 @@ void TestAutoUpdate::downloadFails() {
     auto* stTitle = window->findChild<QLabel*>("stTitle");
     QTRY_COMPARE_WITH_TIMEOUT(stTitle->text(), title, 10000);
     QCOMPARE(filesIn(mSaveDir->path()), QStringList());
-    // The window stays with its bar and text until the user cancels.
+    // The window stays with its bar and text until the user cancels: it is still there after the
+    // event loop ran a while (a fixed span, for what must not happen).
     QTest::qWait(50);
     QVERIFY(window);
     if (Mode(mode) == Mode::CloseHalfway)

@@ -1,5 +1,6 @@
 // The stored servers window: the type layouts, Write with its checks, the case rules, loading a
 // stored server, Delete and Clear, the keyring, and the main window's popup refilled after changes.
+#include "FakeKeyrings.h"
 #include "MainControls.h"
 #include "TestSupport.h"
 
@@ -27,34 +28,13 @@ namespace {
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
 const QString kSQLite = QStringLiteral("SQLite");
 
-// The in-memory keyring, counting the reads.
-class CountingKeyring : public testsupport::MemoryCredentialStore {
-  public:
-    int reads = 0;
-    std::optional<QString> readPassword(const QString& key) override {
-        ++reads;
-        return MemoryCredentialStore::readPassword(key);
-    }
-};
-
-// A keyring that never answers.
-class DeadKeyring : public platform::CredentialStore {
-  public:
-    bool writePassword(const QString&, const QString&) override { return false; }
-    std::optional<QString> readPassword(const QString&) override { return std::nullopt; }
-    bool deletePassword(const QString&) override { return false; }
-};
-
 struct Fixture {
     testsupport::Sandbox box;
-    CountingKeyring keyring;
+    testsupport::CountingKeyring keyring;
     QPointer<wMain> main;
     QPointer<wServers> w;
 
-    Fixture() {
-        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-        platform::setCredentialStore(&keyring);
-    }
+    Fixture() { mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist(); }
     ~Fixture() {
         delete w;
         mCodeBaseRdb_SQLite::sReset();
@@ -572,8 +552,7 @@ void TestServersWindow::listReadsNoPassword() {
 
 void TestServersWindow::noKeyringKeepsPasswordForTheRun() {
     Fixture f;
-    DeadKeyring dead;
-    platform::setCredentialStore(&dead);
+    testsupport::DeadKeyring dead;
     wServers* w = f.open();
     for (const char* name : {"ONE", "TWO"}) {
         f.chooseType(kOracle);
@@ -586,7 +565,6 @@ void TestServersWindow::noKeyringKeepsPasswordForTheRun() {
     QCOMPARE(f.listRows().size(), 2);
     f.select("TWO");
     QCOMPARE(w->edtPassword->text(), QString("pw-TWO"));
-    platform::setCredentialStore(&f.keyring);
 }
 
 void TestServersWindow::mainPopupFollowsEveryChange() {

@@ -1,8 +1,8 @@
 #include "PictureFiles.h"
-#include "TestSupport.h"
+#include "ProgramFolders.h"
+#include "TestMain.h"
 
 #include "controls/BundleIcons.h"
-#include "core/Vemo.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,19 +95,19 @@ class tst_BundleIcons : public QObject {
     void shippedIcons();
 
   private:
-    std::unique_ptr<testsupport::Sandbox> mSandbox;
+    std::unique_ptr<testsupport::ProgramFolders> mFolders;
     QString mResources;
 };
 
 void tst_BundleIcons::init() {
     BundleIcons::sClearCache();
-    mSandbox = std::make_unique<testsupport::Sandbox>();
-    mResources = mSandbox->programFolder() + "/Resources";
+    mFolders = std::make_unique<testsupport::ProgramFolders>();
+    mResources = mFolders->programFolder() + "/Resources";
 }
 
 void tst_BundleIcons::cleanup() {
     BundleIcons::sClearCache();
-    mSandbox.reset();
+    mFolders.reset();
 }
 
 void tst_BundleIcons::eachReadsItsOwnFile_data() {
@@ -303,5 +303,5 @@ void tst_BundleIcons::shippedIcons() {
     QVERIFY(*std::min_element(std::begin(corners), std::end(corners)) == 0);
 }
 
-VEMO_TEST_MAIN(tst_BundleIcons)
+VEMO_QT_TEST_MAIN(tst_BundleIcons)
 #include "tst_BundleIcons.moc"

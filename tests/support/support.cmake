@@ -2,7 +2,8 @@
 # test doubles of the platform's hooks), and the program's own application object with a sandbox
 # that also resets the application core's module values.
 add_library(vemo_testsupport_base STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/TestMain.h ${CMAKE_CURRENT_LIST_DIR}/OffscreenScreens.h
+  ${CMAKE_CURRENT_LIST_DIR}/TestMain.h
+  ${CMAKE_CURRENT_LIST_DIR}/OffscreenScreens.h ${CMAKE_CURRENT_LIST_DIR}/OffscreenScreens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogRecorder.h ${CMAKE_CURRENT_LIST_DIR}/DialogRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.h ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.cpp

@@ -15,8 +15,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStyleHints>
+#include <QTest>
 #include <QWheelEvent>
-#include <QtTest>
 
 #include <memory>
 

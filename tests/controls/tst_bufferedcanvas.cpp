@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 
 namespace {
 

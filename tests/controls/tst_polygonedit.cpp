@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "controls/Polygon.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "controls/Polygon.h"
 
 #include <QLineF>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -3,6 +3,8 @@
 #include "SidebarFixture.h"
 #include "controls/Polygon.h"
 
+#include <QSignalSpy>
+
 Q_DECLARE_METATYPE(std::vector<int32_t>)
 
 namespace {

@@ -2,6 +2,7 @@
 add_executable(keyring_storedpasswords ${CMAKE_CURRENT_LIST_DIR}/keyring_storedpasswords.cpp)
 target_link_libraries(keyring_storedpasswords PRIVATE ${VEMO_TESTS_LINK_core})
 vemo_warnings(keyring_storedpasswords)
+vemo_moc_included(keyring_storedpasswords)
 add_test(NAME keyring_storedpasswords
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../platform/with-keyring.sh $<TARGET_FILE:keyring_storedpasswords>
   WORKING_DIRECTORY ${VEMO_BIN_DIR})

@@ -8,7 +8,7 @@
 #include "platform/ListBox.h"
 
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 namespace worktest {
 

@@ -42,6 +42,7 @@ target_compile_definitions(vemo_oracle_testsupport PRIVATE
   VEMO_TEST_ORACLE_DIR="${VEMO_ORACLE_DIR}")
 add_dependencies(vemo_oracle_testsupport vemo_oracle_jar)
 vemo_warnings(vemo_oracle_testsupport)
+vemo_moc_included(vemo_oracle_testsupport)
 
 # Test programs of later folders that talk to the stand-in call this. Each such program runs its
 # own JVM (one per process).

@@ -2,6 +2,7 @@
 add_executable(keyring_secret_service ${CMAKE_CURRENT_LIST_DIR}/keyring_secret_service.cpp)
 target_link_libraries(keyring_secret_service PRIVATE ${VEMO_TESTS_LINK_platform})
 vemo_warnings(keyring_secret_service)
+vemo_moc_included(keyring_secret_service)
 add_test(NAME keyring_secret_service
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with-keyring.sh $<TARGET_FILE:keyring_secret_service>
   WORKING_DIRECTORY ${VEMO_BIN_DIR})
@@ -12,6 +13,7 @@ find_package(Qt6 REQUIRED COMPONENTS DBus)
 add_executable(keyring_slow ${CMAKE_CURRENT_LIST_DIR}/keyring_slow.cpp)
 target_link_libraries(keyring_slow PRIVATE vemo_testsupport Qt6::DBus)
 vemo_warnings(keyring_slow)
+vemo_moc_included(keyring_slow)
 add_test(NAME keyring_slow
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with-keyring.sh $<TARGET_FILE:keyring_slow>
   WORKING_DIRECTORY ${VEMO_BIN_DIR})

@@ -5,6 +5,7 @@
 #include "platform/CredentialStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 
 class TestKeyringUnavailable : public QObject {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 // Runs a QtTest class inside a plain widget application, headless, for the layers below the
 // application core.

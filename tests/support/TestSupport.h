@@ -8,7 +8,7 @@
 
 #include "core/Vemo.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Runs a QtTest class inside the program's own application object, headless. The main window's
 // start-up update check is pointed at a closed port here, so no test ever leaves this machine.

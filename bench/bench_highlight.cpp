@@ -7,30 +7,27 @@
 // Targets: the longest stall of the paste under 100 ms, of a typed character under 16 ms.
 // A quote typed at the top of the script changes the marks of all its lines: that figure shows how
 // the work out of sight is spread over the turns of the event loop.
+#include "BenchStall.h"
 #include "mainwindow/mSyntaxControl.h"
+#include "platform/ScriptEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
+using bench::pressKey;
+using bench::StallMeter;
+
 constexpr int kLines = 10000;
 constexpr int kPairs = 5;
 const QColor kBlue(0, 0, 255);
 
-using Editor = QPlainTextEdit;
+using Editor = platform::ScriptEdit;
 
 QString script() {
     const QStringList lines{
@@ -49,63 +46,9 @@ QString script() {
     return out.join('\n') + '\n';
 }
 
-QStringList keywords() {
-    QFile file(QCoreApplication::applicationDirPath() + "/Vemo_Keywords.r10");
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList list;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        list << in.readLine();
-    return list;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// Runs the event loop for a while with a timer that fires at every turn; the longest time between
-// two firings is the longest stall: nothing the user does is answered in that time.
-class StallMeter {
-  public:
-    StallMeter() {
-        mBeat.setInterval(0);
-        QObject::connect(&mBeat, &QTimer::timeout, [this] {
-            const qint64 now = mClock.nsecsElapsed();
-            mLongest = std::max(mLongest, now - mLast);
-            mLast = now;
-        });
-    }
-
-    // Starts the meter, does the action on the first turn of the event loop, and lets the loop run
-    // for the given time. Returns the longest stall in milliseconds.
-    double measure(const std::function<void()>& action, int milliseconds) {
-        QEventLoop loop;
-        mClock.start();
-        mLast = 0;
-        mLongest = 0;
-        mBeat.start();
-        QTimer::singleShot(0, action);
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-        mBeat.stop();
-        return double(mLongest) / 1e6;
-    }
-
-  private:
-    QTimer mBeat;
-    QElapsedTimer mClock;
-    qint64 mLast = 0;
-    qint64 mLongest = 0;
-};
-
-void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = QString()) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
 }
 
 // The editor as the main window makes and wires it.
@@ -161,7 +104,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList list = keywords();
+    const QStringList list = bench::programKeywords();
     if (list.isEmpty()) {
         std::fprintf(stderr, "Vemo_Keywords.r10 not found beside the program\n");
         return 1;

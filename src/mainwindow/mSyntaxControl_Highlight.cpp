@@ -407,22 +407,26 @@ void Highlighting::restate(const Sight* sight, const Deadline* deadline, Work& w
             return;
         }
         LineState before = stateBefore(block);
-        for (; block.isValid(); block = block.next()) {
+        // A block's position and number are looked up in the document's tree: counted here instead,
+        // as a paste can bring thousands of lines.
+        int number = block.blockNumber();
+        for (; block.isValid(); block = block.next(), ++number) {
             const LineScan* scan = scanOf(block);
-            const int last = lastPositionOf(block);
-            const bool stale = mStale.intersects(block.position(), last);
+            const int position = block.position();
+            const int last = position + block.length() - 1;
+            const bool stale = mStale.intersects(position, last);
             if (!stale && scan && scan->stated && scan->before == before)
                 break; // the lines from here on are as they were
-            if ((sight && block.blockNumber() > sight->last()) || (deadline && deadline->isOver(work))) {
-                mStale.add(block.position(), block.position());
+            if ((sight && number > sight->last()) || (deadline && deadline->isOver(work))) {
+                mStale.add(position, position);
                 return;
             }
-            mStale.remove(block.position(), last);
+            mStale.remove(position, last);
             if (restateLine(block, before)) {
-                if (!sight || sight->contains(block.blockNumber()))
+                if (!sight || sight->contains(number))
                     treat(block, work);
                 else
-                    mUntreated.add(block.position(), last);
+                    mUntreated.add(position, last);
             }
             before = scanOf(block)->after;
         }

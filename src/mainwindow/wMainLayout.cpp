@@ -13,6 +13,7 @@
 #include "platform/EdgeLocks.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
+#include "platform/ScriptEdit.h"
 #include "platform/Shapes.h"
 #include "platform/TabPanel.h"
 
@@ -225,7 +226,7 @@ void wMain::CreateControls0() {
     edtResultsText->setReadOnly(true);
 
     // Lays out only the lines it shows, so that a long script pastes at once; takes plain text only.
-    edtQuery = make(new QPlainTextEdit, "edtQuery", queryTab, 283, 98, 694, 414, LTRB);
+    edtQuery = make(new platform::ScriptEdit, "edtQuery", queryTab, 283, 98, 694, 414, LTRB);
     edtQuery->setTabChangesFocus(true);
     keepDarkOnWhite(edtQuery);
     chkColour = make(checkBox("Colour", true), "chkColour", queryTab, 465, 524, 59, 20, LB);

@@ -36,6 +36,11 @@ struct Editor {
         selection.setPosition(start + length, QTextCursor::KeepAnchor);
         ui(w).edtQuery()->setTextCursor(selection);
     }
+    // Pastes the text through the clipboard, as the Edit menu's Paste does.
+    void paste(const QString& text) const {
+        QGuiApplication::clipboard()->setText(text);
+        w->edtQuery->paste();
+    }
     QUrl file(const QString& name, const QByteArray& content) const {
         box.writeDataFile(name, content);
         return QUrl::fromLocalFile(box.dataFile(name));
@@ -67,6 +72,12 @@ class TestQueryEditor : public QObject {
     void fontOfASelectionStays_data();
     void fontOfASelectionStays();
     void pasteIsOneUndoStep();
+    void pastedTextGoesInAsItIs_data();
+    void pastedTextGoesInAsItIs();
+    void pasteTakesThePlaceOfTheSelection_data();
+    void pasteTakesThePlaceOfTheSelection();
+    void oneUndoTakesBackThePaste_data();
+    void oneUndoTakesBackThePaste();
     void droppedFiles_data();
     void droppedFiles();
 };
@@ -174,6 +185,119 @@ void TestQueryEditor::pasteIsOneUndoStep() {
     QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString());
     ui(e.w).edtQuery()->redo();
     QTRY_COMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
+}
+
+// A paste puts the clipboard's text in as it stands: the editor has no length limit, and its input
+// filter waits until the focus leaves the editor. Line ends of every kind become line ends.
+void TestQueryEditor::pastedTextGoesInAsItIs_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("afterLeaving");
+    QStringList script;
+    for (int i = 0; i < 10000; ++i)
+        script << QString("insert into t values (%1, 'row %1', 'some text to fill the line');").arg(i);
+    const QString longScript = script.join(u'\n');
+    QTest::newRow("700 KB script, whole") << longScript << longScript << longScript.chopped(1);
+    QTest::newRow("trailing semicolon until leaving") << "select 1;  "
+                                                      << "select 1;  "
+                                                      << "select 1";
+    QTest::newRow("line ends of every kind") << "a\r\nb\rc\nd"
+                                             << "a\nb\nc\nd"
+                                             << "a\nb\nc\nd";
+    QTest::newRow("tabs, control characters, non-ASCII")
+        << QString::fromUtf8("x\t'Größe'\x01 ;\u2029y") << QString::fromUtf8("x\t'Größe'\x01 ;\ny")
+        << QString::fromUtf8("x\t'Größe'\x01 ;\ny");
+    QTest::newRow("empty clipboard") << ""
+                                     << ""
+                                     << "";
+}
+
+void TestQueryEditor::pastedTextGoesInAsItIs() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, inserted);
+    QFETCH(QString, afterLeaving);
+    Editor e;
+    e.paste(pasted);
+    QCOMPARE(e.w->edtQuery->toPlainText(), inserted);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(e.w->edtQuery, &out);
+    QCOMPARE(e.w->edtQuery->toPlainText(), afterLeaving);
+}
+
+// The pasted text takes the place of the selection, and the insertion point ends after it with
+// nothing selected. An empty clipboard leaves the text and its selection alone.
+void TestQueryEditor::pasteTakesThePlaceOfTheSelection_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selected");
+    // The editor holds "select x from t".
+    QTest::newRow("at the insertion point") << 7 << 0 << "a, "
+                                            << "select a, x from t" << 10 << 0;
+    QTest::newRow("in place of a word") << 7 << 1 << "a,\nb"
+                                        << "select a,\nb from t" << 11 << 0;
+    QTest::newRow("in place of everything") << 0 << 15 << "select 2\n"
+                                            << "select 2\n"
+                                            << 9 << 0;
+    QTest::newRow("at the end") << 15 << 0 << ";"
+                                << "select x from t;" << 16 << 0;
+    QTest::newRow("nothing pasted") << 7 << 1 << ""
+                                    << "select x from t" << 8 << 1;
+}
+
+void TestQueryEditor::pasteTakesThePlaceOfTheSelection() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    Editor e;
+    e.w->edtQuery->setPlainText("select x from t");
+    e.select(start, length);
+    e.paste(pasted);
+    QCOMPARE(e.w->edtQuery->toPlainText(), text);
+    QCOMPARE(e.w->edtQuery->textCursor().position(), caret);
+    QCOMPARE(e.w->edtQuery->textCursor().selectedText().size(), selected);
+}
+
+// Typed text, then a paste: one undo takes back the paste alone, whatever it replaced, and puts the
+// insertion point after what it brings back, with nothing selected; redo makes the paste again.
+void TestQueryEditor::oneUndoTakesBackThePaste_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+    // "select x from t" is typed first.
+    QTest::newRow("one line after the typing") << 15 << 0 << " where y"
+                                               << "select x from t where y";
+    QTest::newRow("lines after the typing") << 15 << 0 << "\nwhere y\nand z"
+                                            << "select x from t\nwhere y\nand z";
+    QTest::newRow("one line in place of a word") << 7 << 1 << "a"
+                                                 << "select a from t";
+    QTest::newRow("lines in place of everything") << 0 << 15 << "a\r\nb\n"
+                                                  << "a\nb\n";
+}
+
+void TestQueryEditor::oneUndoTakesBackThePaste() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    Editor e;
+    const QString typed = "select x from t";
+    QTest::keyClicks(e.w->edtQuery, typed);
+    e.select(start, length);
+    e.paste(pasted);
+    QCOMPARE(e.w->edtQuery->toPlainText(), text);
+    e.w->edtQuery->undo();
+    QCOMPARE(e.w->edtQuery->toPlainText(), typed);
+    QCOMPARE(e.w->edtQuery->textCursor().position(), start + length);
+    QVERIFY(!e.w->edtQuery->textCursor().hasSelection());
+    e.w->edtQuery->redo();
+    QCOMPARE(e.w->edtQuery->toPlainText(), text);
 }
 
 void TestQueryEditor::droppedFiles_data() {

@@ -39,7 +39,7 @@ struct Editor {
     // Pastes the text through the clipboard, as the Edit menu's Paste does.
     void paste(const QString& text) const {
         QGuiApplication::clipboard()->setText(text);
-        w->edtQuery->paste();
+        ui(w).edtQuery()->paste();
     }
     QUrl file(const QString& name, const QByteArray& content) const {
         box.writeDataFile(name, content);
@@ -218,10 +218,10 @@ void TestQueryEditor::pastedTextGoesInAsItIs() {
     QFETCH(QString, afterLeaving);
     Editor e;
     e.paste(pasted);
-    QCOMPARE(e.w->edtQuery->toPlainText(), inserted);
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), inserted);
     QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(e.w->edtQuery, &out);
-    QCOMPARE(e.w->edtQuery->toPlainText(), afterLeaving);
+    QCoreApplication::sendEvent(ui(e.w).edtQuery(), &out);
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), afterLeaving);
 }
 
 // The pasted text takes the place of the selection, and the insertion point ends after it with
@@ -255,12 +255,12 @@ void TestQueryEditor::pasteTakesThePlaceOfTheSelection() {
     QFETCH(int, caret);
     QFETCH(int, selected);
     Editor e;
-    e.w->edtQuery->setPlainText("select x from t");
+    ui(e.w).edtQuery()->setPlainText("select x from t");
     e.select(start, length);
     e.paste(pasted);
-    QCOMPARE(e.w->edtQuery->toPlainText(), text);
-    QCOMPARE(e.w->edtQuery->textCursor().position(), caret);
-    QCOMPARE(e.w->edtQuery->textCursor().selectedText().size(), selected);
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
+    QCOMPARE(ui(e.w).edtQuery()->textCursor().position(), caret);
+    QCOMPARE(ui(e.w).edtQuery()->textCursor().selectedText().size(), selected);
 }
 
 // Typed text, then a paste: one undo takes back the paste alone, whatever it replaced, and puts the
@@ -288,16 +288,16 @@ void TestQueryEditor::oneUndoTakesBackThePaste() {
     QFETCH(QString, text);
     Editor e;
     const QString typed = "select x from t";
-    QTest::keyClicks(e.w->edtQuery, typed);
+    QTest::keyClicks(ui(e.w).edtQuery(), typed);
     e.select(start, length);
     e.paste(pasted);
-    QCOMPARE(e.w->edtQuery->toPlainText(), text);
-    e.w->edtQuery->undo();
-    QCOMPARE(e.w->edtQuery->toPlainText(), typed);
-    QCOMPARE(e.w->edtQuery->textCursor().position(), start + length);
-    QVERIFY(!e.w->edtQuery->textCursor().hasSelection());
-    e.w->edtQuery->redo();
-    QCOMPARE(e.w->edtQuery->toPlainText(), text);
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
+    ui(e.w).edtQuery()->undo();
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), typed);
+    QCOMPARE(ui(e.w).edtQuery()->textCursor().position(), start + length);
+    QVERIFY(!ui(e.w).edtQuery()->textCursor().hasSelection());
+    ui(e.w).edtQuery()->redo();
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
 }
 
 void TestQueryEditor::droppedFiles_data() {

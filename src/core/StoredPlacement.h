@@ -10,4 +10,5 @@ struct StoredPlacement {
     int32_t left = 0;
     int32_t top = 0;
     int32_t transparency = 0;
+    bool operator==(const StoredPlacement&) const = default;
 };

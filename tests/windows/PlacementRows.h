@@ -2,29 +2,24 @@
 
 #include "core/mCodeBaseSQL_Cache.h"
 
+#include <QDebug>
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
 
-// Reads and writes window placement rows of the local store as the windows' tests need them.
-namespace placementrows {
-
-struct Row {
-    int height = 0;
-    int width = 0;
-    int left = 0;
-    int top = 0;
-    int transparency = 0;
-    bool operator==(const Row&) const = default;
-};
-
-inline QDebug operator<<(QDebug debug, const Row& row) {
+// How a failed comparison shows a placement.
+inline QDebug operator<<(QDebug debug, const StoredPlacement& row) {
     QDebugStateSaver saver(debug);
     debug.nospace() << "Row(h " << row.height << ", w " << row.width << ", left " << row.left << ", top "
                     << row.top << ", transp " << row.transparency << ")";
     return debug;
 }
+
+// Reads and writes window placement rows of the local store as the windows' tests need them.
+namespace placementrows {
+
+using Row = StoredPlacement;
 
 // The row stored under the key, if any.
 inline std::optional<Row> stored(const QString& key) {
@@ -42,8 +37,7 @@ inline int rowCount() {
 }
 
 inline void store(const QString& key, const Row& row) {
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(
-        key, {row.height, row.width, row.left, row.top, row.transparency});
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateWindowPosition(key, row);
 }
 
 } // namespace placementrows

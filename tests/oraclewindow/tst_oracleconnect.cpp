@@ -189,21 +189,9 @@ class TestOracleConnect : public QObject {
             "Error 17067: IO Error: Invalid connection string format, a valid format is: \"host:port:sid\"";
         const QString noServer =
             "Error 17002: IO Error: The Network Adapter could not establish the connection";
-        QTest::newRow("empty host") << "host"
-                                    << ""
-                                    << "good" << QStringList{"I: " + kInsufficient};
-        QTest::newRow("empty port") << "port"
-                                    << ""
-                                    << "good" << QStringList{"I: " + kInsufficient};
-        QTest::newRow("empty name") << "name"
-                                    << ""
-                                    << "good" << QStringList{"I: " + kInsufficient};
-        QTest::newRow("empty user") << "user"
-                                    << ""
-                                    << "good" << QStringList{"I: " + kInsufficient};
-        QTest::newRow("empty password") << "password"
-                                        << ""
-                                        << "good" << QStringList{"I: " + kInsufficient};
+        for (const char* field : {"host", "port", "name", "user", "password"})
+            QTest::addRow("empty %s", field) << field << ""
+                                             << "good" << QStringList{"I: " + kInsufficient};
         QTest::newRow("host of one blank") << "host"
                                            << " "
                                            << "good" << failed(badAddress);

@@ -68,7 +68,8 @@ void runNext(const std::shared_ptr<Script>& script) {
         auto result = std::make_shared<SessionWork::Result>();
         SessionTask::sRun(
             script->session, script->guard,
-            [script, result, command] { *result = script->commands.run(command); },
+            // Only the command's runner: work left behind must hold nothing of the window's (the guard).
+            [run = script->commands.run, result, command] { *result = run(command); },
             [script, result, part, start] {
                 const bool ok = script->commands.end(*result) == 0;
                 SessionView* shown = SessionView::current();

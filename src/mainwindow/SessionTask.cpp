@@ -4,14 +4,35 @@
 #include "platform/ListBox.h"
 #include "sessions/SessionRunner.h"
 
-#include <QEventLoop>
+#include "core/mCodebaseStd.h"
+#include "mainwindow/SessionView.h"
+#include "sessions/OracleSession.h"
+#include "sessions/SqliteSession.h"
+#include "sessions/mCodeBaseRdb_SQLite.h"
+
 #include <QPointer>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
 
 namespace SessionTask {
+
+const QString kWorkLeftBehind =
+    "Warning:  The Database Did Not Stop Its Work When Asked ..." + mCodebaseStd::EndOfLine +
+    "Its Session Was Left As It Was: Changes Not Yet Committed Are Not Committed ...";
+const QString kWorkStopped = QStringLiteral("The Running Work Was Stopped ...");
+const QString kWaitingForWrite = QStringLiteral("Waiting for the Running Statement to Finish ...");
+const QString kWaitForWork = QStringLiteral("Please Wait ... The Running Work Must End First ...");
+const QString kWriteCut =
+    QStringLiteral("Warning:  The Running Statement Did Not Finish in Time and Was Stopped ...");
 
 namespace {
 
 bool pWaiting = false;
+std::vector<std::function<void()>> pAfterWait;
+// What the status line showed before an action was refused, to put back when the work ends.
+std::optional<QString> pStatusBeforeRefusal;
 
 void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringList& names) {
     if (shape == ListFeed::Shape::List)
@@ -23,44 +44,118 @@ void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringLi
                          shape == ListFeed::Shape::GridUpperCaseHeadings ? names[i].toUpper() : names[i]);
 }
 
+// The work ended: a refusal's note gives way to what the status line showed before, unless the work
+// has written a status of its own.
+void putBackStatus() {
+    if (!pStatusBeforeRefusal)
+        return;
+    SessionView* view = SessionView::current();
+    if (view && view->statusShown() == kWaitForWork)
+        view->showStatus(*pStatusBeforeRefusal);
+    pStatusBeforeRefusal.reset();
+}
+
+void endGuard(platform::ActivityGuard* guard) {
+    const bool held = guard->acquired();
+    delete guard;
+    if (held)
+        putBackStatus();
+}
+
 } // namespace
 
 Guard fBegin() {
-    auto guard = std::make_shared<platform::ActivityGuard>();
-    return guard->acquired() ? guard : nullptr;
+    Guard guard(new platform::ActivityGuard, &endGuard);
+    if (guard->acquired())
+        return guard;
+    sShowRefused();
+    return nullptr;
 }
 
 bool fBusy() {
     return platform::ActivityGuard::busy();
 }
 
-bool sRunAndWait(Session& session, std::function<void()> work) {
-    auto ended = std::make_shared<bool>(false);
-    QEventLoop wait;
-    QPointer<QEventLoop> waiting(&wait);
-    if (!session.runner().start(std::move(work), [ended, waiting] {
-            *ended = true;
-            if (waiting)
-                waiting->quit();
-        }))
-        return false;
+void sShowRefused() {
+    SessionView* view = SessionView::current();
+    if (!view)
+        return;
+    const QString shown = view->statusShown();
+    if (shown != kWaitForWork)
+        pStatusBeforeRefusal = shown;
+    view->showStatus(kWaitForWork);
+}
+
+Waited sRunAndWait(Session& session, std::function<void()> work, int waitMs) {
+    if (session.working() || !session.start(std::move(work))) {
+        sShowRefused();
+        return Waited::Refused;
+    }
     const bool outer = pWaiting;
     pWaiting = true;
-    if (!*ended)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    const Session::Stopped stopped = session.waitForWork(waitMs);
     pWaiting = outer;
-    return true;
+    Waited waited = Waited::Done;
+    if (stopped.how == Session::Stop::LeftBehind) {
+        mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+        waited = Waited::LeftBehind;
+    } else if (stopped.how == Session::Stop::Cut) {
+        waited = Waited::Stopped;
+    }
+    if (!pWaiting) {
+        // A window closed during the wait closes now.
+        const std::vector<std::function<void()>> after = std::move(pAfterWait);
+        pAfterWait.clear();
+        for (const auto& close : after)
+            QTimer::singleShot(0, close);
+    }
+    return waited;
 }
 
 bool fWaiting() {
     return pWaiting;
 }
 
+void sWhenWaitEnds(std::function<void()> close) {
+    pAfterWait.push_back(std::move(close));
+}
+
+bool sStopAllWork() {
+    SessionView* view = SessionView::current();
+    bool stoppedAny = false;
+    for (Session* session : {static_cast<Session*>(&SqliteSession::current()),
+                             static_cast<Session*>(&OracleSession::current())}) {
+        if (!session->working())
+            continue;
+        stoppedAny = true;
+        // A connect under way has no session yet: leaving it behind costs nothing to tell.
+        const bool open = session->isOpen();
+        const Session::Stopped stopped = session->stopWork(
+            {.waitMs = Session::kStopWaitMs, .writeWaitMs = Session::kWriteWaitMs, .waitingForWrite = [] {
+                 if (SessionView* shown = SessionView::current())
+                     shown->showStatus(kWaitingForWrite);
+             }});
+        if (stopped.how == Session::Stop::LeftBehind && open)
+            mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+        if (stopped.changesLost)
+            mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
+                                                 mCodeBaseRdb_SQLite::kChangesLost);
+    }
+    if (stoppedAny && view && view == SessionView::current())
+        view->showBusy(false);
+    return stoppedAny;
+}
+
 void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then) {
-    session.runner().start(std::move(work), [guard, then = std::move(then)] {
-        if (then)
-            then();
-    });
+    if (session.start(std::move(work), [guard, then = std::move(then)] {
+            if (then)
+                then();
+        }))
+        return;
+    // Nothing ran, and nothing will end it: the busy bar goes, and the user is told.
+    if (SessionView* view = SessionView::current())
+        view->showBusy(false);
+    sShowRefused();
 }
 
 ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)

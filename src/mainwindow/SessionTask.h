@@ -20,19 +20,56 @@ namespace SessionTask {
 
 using Guard = std::shared_ptr<platform::ActivityGuard>;
 
-// The guard for a new piece of work; nullptr while other work (or a connect, or an execute) runs.
+// The guard for a new piece of work; nullptr while other work (or a connect, or an execute) runs:
+// the status line then says that the running work must end first, until it has.
 Guard fBegin();
 // True while work runs on a session, or a connect or execute is under way.
 bool fBusy();
+// Tells the user, on the status line and without a dialog, that an action waits for the running
+// work; what the status line showed comes back when the work ends, unless the work wrote its own.
+void sShowRefused();
+
+// How a wait for a session's work ended.
+enum class Waited {
+    Done,      // the work ran to its end: its outcome is there
+    Refused,   // other work ran on the session: nothing ran (the user has been told)
+    Stopped,   // the work took too long and was stopped: its outcome is there, as the engine ended it
+    LeftBehind // the work did not stop either: it was left on its thread, and the session is closed
+};
 // Runs `work` on the session's thread and waits for it, the window drawn and answering all but the
 // user's input meanwhile, for a caller that needs the outcome before it goes on (the answer to the
-// question about uncommitted changes, a session's close). False when the session was at work.
-bool sRunAndWait(Session& session, std::function<void()> work);
-// Such a wait is under way: the window must not close before it ends.
+// question about uncommitted changes, a session's close). After waitMs the work is stopped as a
+// close stops it; work that does not stop is left behind, and the user is told.
+inline constexpr int kWaitMs = 10000;
+Waited sRunAndWait(Session& session, std::function<void()> work, int waitMs = kWaitMs);
+// Such a wait is under way.
 bool fWaiting();
+// Carries out `close` as soon as the wait under way has ended (a window closed meanwhile).
+void sWhenWaitEnds(std::function<void()> close);
+
 // Runs `work` on the session's thread, then `then` on the window's. The guard stays held until
-// `then` has run (and for as long as `then` passes it on to more work).
+// `then` has run (and for as long as `then` passes it on to more work). The work itself must hold no
+// guard: work left behind would keep it. A start refused (other work runs) says so, hides the busy
+// bar and lets the guard go.
 void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then);
+
+// Stops the work of both sessions, as closing the window does: a script stops between its statements,
+// a read or a wait for a lock ends at once, a running write is let finish (the status line says so
+// meanwhile) and cut only when it takes too long, the window answering all the while. What the work
+// would still show is dropped and the busy bar goes. The user is told of work left behind, and of
+// changes the engine rolled back when a write was cut. True when work was running.
+bool sStopAllWork();
+
+// The message of work that did not stop when asked.
+extern const QString kWorkLeftBehind;
+// The status line after the running work was stopped (a close that was then cancelled).
+extern const QString kWorkStopped;
+// The warning of a write cut by a stop, before what the engine did with the transaction.
+extern const QString kWriteCut;
+// The status line while a stop lets a running write finish.
+extern const QString kWaitingForWrite;
+// The status line of an action refused while work runs.
+extern const QString kWaitForWork;
 
 // Rows that a query on a session's thread hands to a list box in blocks, as they come: a catalogue
 // list shows the cells as they are; a grid numbers its rows in a first column headed "Row" and heads

@@ -45,6 +45,7 @@ class SessionView {
     virtual void showStatus(const QString& text) = 0;
     // Adds a note to what the status line shows.
     virtual void addToStatus(const QString& note) = 0;
+    virtual QString statusShown() const = 0;
     // The busy bar: shown, running without an end, while a session works.
     virtual void showBusy(bool busy) = 0;
     // The lamp: green once a connect succeeded, red while no session is open.

@@ -23,17 +23,12 @@ namespace {
 
 enum Answer { Commit = 0, RollBack = 1 };
 
-// The session's own thread ends the transaction: it may wait for another program's lock.
-SessionWork::Result endOnTheSessionsThread(Session& session, bool commit) {
-    auto result = std::make_shared<SessionWork::Result>();
-    if (!SessionTask::sRunAndWait(session, [&session, result, commit] {
-            *result = commit ? session.commit() : session.rollback();
-        }))
-        return SessionWork::Result{SessionWork::End::Failed, 0, QString(), 0};
-    return *result;
-}
-
 bool settle(Session& session, const Report& report) {
+    // Work that still runs is stopped first (closing the window does): nothing to settle under it.
+    if (session.working()) {
+        SessionTask::sShowRefused();
+        return false;
+    }
     if (!session.holdsUncommittedChanges())
         return true;
     const int answer = platform::dialogs().choose(
@@ -42,7 +37,20 @@ bool settle(Session& session, const Report& report) {
     if (answer != Commit && answer != RollBack)
         return false;
     const bool commit = answer == Commit;
-    const bool settled = report(commit, endOnTheSessionsThread(session, commit));
+    // The session's own thread ends the transaction: it may wait for another program's lock.
+    auto result = std::make_shared<SessionWork::Result>();
+    switch (SessionTask::sRunAndWait(
+        session, [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); })) {
+    case SessionTask::Waited::Refused:
+        return false;
+    case SessionTask::Waited::LeftBehind:
+        // The user has been told: the session is closed, nothing more can be done for the changes.
+        return true;
+    case SessionTask::Waited::Done:
+    case SessionTask::Waited::Stopped:
+        break;
+    }
+    const bool settled = report(commit, *result);
     // A refused rollback has shown its warning; nothing more can be done for those changes.
     return settled || !commit;
 }

@@ -369,7 +369,9 @@ void showGrid(const Guard& guard, const QString& sql, const std::function<QStrin
 int pConnectTimeoutMs = 20000;
 const QString kNoAnswer = QStringLiteral("The Server Did Not Answer in %1 Seconds ...");
 
-// What the session's thread makes of a connect, until the connect is settled.
+// What the session's thread makes of a connect: how it went, for the window to report. The driver
+// and the connection stay on the session's thread (the session adopts them there), so that the window
+// never holds the last reference of a connection, whose close talks to the server.
 struct Making {
     OracleSession::Opened opened;
     std::atomic<bool> givenUp{false}; // the window stopped waiting
@@ -383,13 +385,27 @@ struct Attempt {
     ConnectFlow::Opened report;
     QPointer<QTimer> timer;
 
-    void settle(const SessionWork::Result& outcome) {
+    // The attempt has ended: the time limit has nothing more to watch.
+    void stopTimer() {
         if (timer)
             timer->deleteLater();
+        timer = nullptr;
+    }
+    void settle(const SessionWork::Result& outcome) {
+        stopTimer();
         const ConnectFlow::Opened done = std::move(report);
         report = nullptr;
         if (done)
             done(outcome);
+    }
+};
+
+// Ends the attempt's time limit when the work's end goes, whether it runs or is dropped (a stop).
+struct TimerStop {
+    std::weak_ptr<Attempt> attempt;
+    ~TimerStop() {
+        if (const auto held = attempt.lock())
+            held->stopTimer();
     }
 };
 
@@ -404,10 +420,11 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
         // A server that accepts the connection and never answers: the connect stops waiting, and
         // the session goes on with a thread of its own anew.
         attempt->making->givenUp.store(true);
-        session().stopWork(0);
+        session().stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
         attempt->settle(SessionWork::Result{End::Failed, 0, kNoAnswer.arg(pConnectTimeoutMs / 1000), 0});
     });
     attempt->timer->start(pConnectTimeoutMs);
+    auto timerStop = std::make_shared<TimerStop>(TimerStop{attempt});
     SessionTask::sRun(
         session(), guard,
         [making = attempt->making, logon] {
@@ -415,11 +432,16 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
             // Made after the window stopped waiting: nobody will use it.
             if (making->givenUp.load() && making->opened.connection)
                 making->opened.connection->close();
+            else
+                session().adopt(making->opened);
+            making->opened.connection.reset();
+            making->opened.driver.reset();
         },
-        [attempt] {
+        [attempt, timerStop] {
+            // The attempt has ended: the failure dialog below may stay open as long as the user likes.
+            attempt->stopTimer();
             if (!attempt->report)
                 return;
-            session().adopt(attempt->making->opened);
             attempt->settle(mCodeBaseRdb_Oracle::sReportOpenFailure(attempt->making->opened));
         });
 }

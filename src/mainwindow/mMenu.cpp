@@ -2,7 +2,6 @@
 #include "windows/MainWindowHooks.h"
 #include "windows/MenuItemAccessors.h"
 
-#include "mainwindow/TransactionFlow.h"
 #include "mainwindow/wMain.h"
 #include "platform/SingleWindow.h"
 #include "platform/WindowClosing.h"
@@ -81,12 +80,16 @@ void mMenu::Untitled0() {
     // Quit is the framework's: every window closes through its own handler, the main window last.
     // Its shortcut works in every window, also those without a menu bar of their own.
     quit->setShortcutContext(Qt::ApplicationShortcut);
-    // Uncommitted changes are settled before any window closes, so that Cancel leaves every window
-    // open; the main window then closes last.
+    // Quit closes the main window as its close button does: running work stops first, then the
+    // question about uncommitted changes, then the other windows and the program end; Cancel leaves
+    // every window open.
     connect(quit, &QAction::triggered, this, [] {
-        if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite())
+        wMain* main = wMain::existing();
+        if (main && main->isVisible()) {
+            main->close();
             return;
-        platform::quitApplication(wMain::existing());
+        }
+        platform::quitApplication(main);
     });
     item("FileCheckForUpdates")->setMenuRole(QAction::ApplicationSpecificRole);
 }

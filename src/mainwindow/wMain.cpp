@@ -74,9 +74,6 @@ const QColor kLampGreen(0x66FF66);
 const QString kDisconnected = QStringLiteral("Database Disconnected ...");
 const QString kPlacementNotSaved = QStringLiteral("Warning:  The Window Position Could Not Be Saved ...");
 const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
-const QString kWorkLeftBehind =
-    "Warning:  The Database Did Not Stop Its Work When Asked ..." + mCodebaseStd::EndOfLine +
-    "Its Session Was Left As It Was: Changes Not Yet Committed Are Not Committed ...";
 
 // Refills a popup with the first field of each record, leaving no row chosen.
 void refill(QComboBox* popup, mCodeBaseSQL_Cache::RecordSetPtr records) {
@@ -225,6 +222,17 @@ void wMain::showStatus(const QString& text) {
 
 void wMain::addToStatus(const QString& note) {
     sttInfo->setText(sttInfo->text() + note);
+}
+
+bool wMain::refusedWhileWorking() {
+    if (!SessionTask::fBusy())
+        return false;
+    SessionTask::sShowRefused();
+    return true;
+}
+
+QString wMain::statusShown() const {
+    return sttInfo->text();
 }
 
 void wMain::showBusy(bool busy) {
@@ -395,34 +403,32 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
-    // A commit, rollback or close is being carried out on a session's thread: it ends first.
+    // A commit, rollback or close is being carried out on a session's thread: the window closes as
+    // soon as it has ended, which it does within its time limit.
     if (SessionTask::fWaiting()) {
         event->ignore();
-        return;
-    }
-    // Work under way stops first (the engine interrupted, what it would still show dropped), so that
-    // the question below is about the session as it stands.
-    if (SessionTask::fBusy()) {
-        for (Session* session : {static_cast<Session*>(&SqliteSession::current()),
-                                 static_cast<Session*>(&OracleSession::current())}) {
-            // A server that does not answer keeps the work, and with it the session's connection:
-            // nothing can be committed or rolled back on it, and the user is told so (a connect
-            // under way has no session yet).
-            const bool open = session->isOpen();
-            if (!session->stopWork() && open)
-                mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+        if (!mCloseAfterWait) {
+            mCloseAfterWait = true;
+            SessionTask::sWhenWaitEnds([window = QPointer<wMain>(this)] {
+                if (!window)
+                    return;
+                window->mCloseAfterWait = false;
+                window->close();
+            });
         }
-        proBar1->hide();
-    }
-    // Either session may hold changes; the window stays open when the user keeps them. This comes
-    // first, so that Cancel leaves every window as it was.
-    if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite()) {
-        event->ignore();
         return;
     }
-    // The other windows close first, each storing its placement, so that none ends with the program
-    // unnoticed; one that stays open keeps the program running.
-    if (!platform::closeOtherWindows(this)) {
+    // Work under way stops first (a script between its statements, a read at once, a write when it
+    // has finished), so that the question below is about the session as it stands.
+    const bool stopped = SessionTask::sStopAllWork();
+    // Either session may hold changes; the window stays open when the user keeps them. This comes
+    // first, so that Cancel leaves every window as it was. The other windows close next, each
+    // storing its placement, so that none ends with the program unnoticed; one that stays open keeps
+    // the program running.
+    if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite() ||
+        !platform::closeOtherWindows(this)) {
+        if (stopped)
+            showStatus(SessionTask::kWorkStopped);
         event->ignore();
         return;
     }
@@ -512,7 +518,7 @@ void wMain::sRestoreChosenRow() {
 
 bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how) {
     // The page of a session at work stays until the work has ended.
-    if (SessionTask::fBusy())
+    if (refusedWhileWorking())
         return false;
     const QString chosen = kind.toString();
     if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0 && !sDisconnectCurrentDB(pCurrentDBType))
@@ -538,14 +544,18 @@ bool wMain::sDisconnectCurrentDB(const QString& kind) {
         if (!TransactionFlow::fSettleOracle())
             return false;
         // The driver's close talks to the server: on the session's thread.
-        SessionTask::sRunAndWait(OracleSession::current(), [] { OracleSession::current().close(); });
+        if (SessionTask::sRunAndWait(OracleSession::current(), [] { OracleSession::current().close(); }) ==
+            SessionTask::Waited::Refused)
+            return false;
     } else if (open == DatabaseKind::SQLite) {
         if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
             return true;
         if (!TransactionFlow::fSettleSQLite())
             return false;
         // The file is let go, so that other programs may write to it.
-        SessionTask::sRunAndWait(SqliteSession::current(), [] { SqliteSession::current().close(); });
+        if (SessionTask::sRunAndWait(SqliteSession::current(), [] { SqliteSession::current().close(); }) ==
+            SessionTask::Waited::Refused)
+            return false;
     } else {
         return true;
     }
@@ -605,7 +615,7 @@ void wMain::popupSCRIPTS_Change() {
 // ---- Connection panel and toolbar --------------------------------------------------------------
 
 void wMain::pilConnect_ButtonAction() {
-    if (SessionTask::fBusy())
+    if (refusedWhileWorking())
         return;
     // The user may keep the open session rather than settle its changes; then nothing connects.
     if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
@@ -625,7 +635,7 @@ void wMain::pilConnect_ButtonAction() {
 
 void wMain::pilDisconnect_ButtonAction() {
     // A session at work is never closed from under it.
-    if (SessionTask::fBusy() || !sDisconnectCurrentDB(pCurrentDBType))
+    if (refusedWhileWorking() || !sDisconnectCurrentDB(pCurrentDBType))
         return;
     setLamp(Lamp::NotConnected);
 }
@@ -636,7 +646,7 @@ void wMain::lstTables2_Change() {
     const QString table = lstTables2->Text();
     if (table.isEmpty())
         return;
-    if (SessionTask::fBusy())
+    if (refusedWhileWorking())
         return;
     pTableName = table;
     pTableOwner.clear();
@@ -663,7 +673,7 @@ void wMain::lstTables_Change() {
     const QString table = lstTables->Text();
     if (table.isEmpty())
         return;
-    if (SessionTask::fBusy())
+    if (refusedWhileWorking())
         return;
     pTableName = table;
     pTableOwner = mCodeBaseStd_Oracle::fListedOwner(lstTables);
@@ -702,7 +712,7 @@ void wMain::lstColumns_DoubleClick() {
 void wMain::rbFetch_Action(int index) {
     Q_UNUSED(index); // the choice is read from the buttons
     // The lists being filled keep the choice they were asked for, and the buttons show it.
-    if (SessionTask::fBusy()) {
+    if (refusedWhileWorking()) {
         setFetchChoice(mFetchChoiceBeforeClick);
         return;
     }

@@ -109,6 +109,7 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     // The session flows' view of the window.
     void showStatus(const QString& text) override;
     void addToStatus(const QString& note) override;
+    QString statusShown() const override;
     void showBusy(bool busy) override;
     void showConnected(bool connected) override { setLamp(connected ? Lamp::Connected : Lamp::NotConnected); }
     bool connectedShown() const override { return !lampIsRed(); }
@@ -149,6 +150,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     // The query page shows.
     bool onQueryPage() const;
     bool currentKindIs(DatabaseKind kind) const;
+    // While a session works: the status line says that the action must wait, and true.
+    bool refusedWhileWorking();
 
     // The connection lamp: red while no session is open, green once a connect succeeded. The window
     // keeps the state; the colour only shows it.
@@ -281,4 +284,5 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     Lamp mLamp = Lamp::NotConnected;
     std::weak_ptr<SourceListRow> mChosenRow;                 // the sidebar row of the current kind
     FetchChoice mFetchChoiceBeforeClick = FetchChoice::User; // rbFetch's choice as a click on it began
+    bool mCloseAfterWait = false; // a close came during a wait for a session: it follows the wait
 };

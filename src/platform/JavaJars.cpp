@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <mutex>
 
 namespace platform::javajars {
 namespace {
@@ -15,6 +16,12 @@ struct LoaderEntry {
     QDateTime modified;
     JniGlobalRef loader;
 };
+
+// Sessions of both threads (and work left behind on a thread of its own) load classes at once.
+std::mutex& cacheLock() {
+    static auto* lock = new std::mutex; // never destroyed, as the cache
+    return *lock;
+}
 
 std::map<QString, LoaderEntry>& loaderCache() {
     static auto* cache = new std::map<QString, LoaderEntry>; // never destroyed: refs outlive statics
@@ -60,9 +67,11 @@ jstring text(JNIEnv* env, const QString& text) {
 
 jobject loader(JNIEnv* env, const QString& jarPath) {
     const QFileInfo info(jarPath);
+    std::lock_guard<std::mutex> lock(cacheLock());
     LoaderEntry& entry = loaderCache()[info.absoluteFilePath()];
+    // A local reference of the caller's own: another thread may replace the entry meanwhile.
     if (entry.loader && entry.size == info.size() && entry.modified == info.lastModified())
-        return entry.loader.get();
+        return env->NewLocalRef(entry.loader.get());
     jobject loader = newJarLoader(env, jarPath);
     if (!loader)
         return nullptr;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 
 namespace platform {
@@ -63,16 +64,41 @@ bool runsOutsideTransaction(sqlite3_stmt* stmt) {
     return word == "VACUUM" || word == "PRAGMA";
 }
 
+// The engine counts these as reading, but cutting one would end the transaction half-way.
+bool endsTransaction(sqlite3_stmt* stmt) {
+    const QByteArray word = firstWord(sqlite3_sql(stmt));
+    return word == "COMMIT" || word == "END" || word == "ROLLBACK" || word == "RELEASE";
+}
+
+// The steps in which a lock wait sleeps: short, so that a stop ends the wait soon after it is asked.
+constexpr int kBusyStepMs = 10;
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
+
+SqliteStatement::SqliteStatement(SqliteDatabase& owner, sqlite3_stmt* stmt)
+    : mOwner(owner), mDb(owner.mDb), mStmt(stmt),
+      mWrites(!sqlite3_stmt_readonly(stmt) || endsTransaction(stmt)) {}
 
 SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(mStmt);
+    mOwner.noteTransaction();
 }
 
 int SqliteStatement::step() {
+    if (mWrites)
+        mOwner.setWriting(true);
     const int rc = sqlite3_step(mStmt);
+    if (mWrites)
+        mOwner.setWriting(false);
     if (rc == SQLITE_ROW)
         return 1;
+    mOwner.noteTransaction();
     if (rc == SQLITE_DONE)
         return 0;
     mErrorCode = sqlite3_errcode(mDb);
@@ -122,10 +148,41 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 void SqliteDatabase::close() {
-    if (mDb) {
-        sqlite3_close_v2(mDb);
+    if (!mDb)
+        return;
+    sqlite3* closing = mDb;
+    {
+        // An interrupt from another thread never meets a handle that is going.
+        std::lock_guard<std::mutex> lock(mInterruptLock);
         mDb = nullptr;
     }
+    sqlite3_close_v2(closing);
+    mWritePending = false;
+    mTransactionOpen = false;
+}
+
+void SqliteDatabase::noteTransaction() {
+    mWritePending = mDb && sqlite3_txn_state(mDb, nullptr) == SQLITE_TXN_WRITE;
+    mTransactionOpen = mDb && !sqlite3_get_autocommit(mDb);
+}
+
+void SqliteDatabase::setWriting(bool writing) {
+    std::lock_guard<std::mutex> lock(mInterruptLock);
+    mWriting = writing;
+}
+
+// Waits for another program's lock in short steps, up to the busy timeout, and gives up at once when
+// the work is asked to stop: the statement then fails as busy, which leaves the transaction open.
+int SqliteDatabase::busyWait(void* self, int attempt) {
+    auto* db = static_cast<SqliteDatabase*>(self);
+    const std::int64_t now = nowMs();
+    if (attempt == 0)
+        db->mBusySince = now;
+    const std::int64_t left = db->mBusyTimeout - (now - db->mBusySince);
+    if (db->mStopAsked.load() || left <= 0)
+        return 0;
+    sqlite3_sleep(int(std::min<std::int64_t>(kBusyStepMs, left)));
+    return 1;
 }
 
 void SqliteDatabase::setError(int code, const QString& message) {
@@ -136,6 +193,7 @@ void SqliteDatabase::setError(int code, const QString& message) {
 bool SqliteDatabase::open(int flags) {
     close();
     clearError();
+    mStopAsked = false;
     sqlite3* db = nullptr;
     // One connection is used by one thread at a time, so the engine's own locking is not needed.
     const int rc = sqlite3_open_v2(mPath.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -145,8 +203,11 @@ bool SqliteDatabase::open(int flags) {
         sqlite3_close_v2(db);
         return false;
     }
-    mDb = db;
-    sqlite3_busy_timeout(mDb, mBusyTimeout);
+    {
+        std::lock_guard<std::mutex> lock(mInterruptLock);
+        mDb = db;
+    }
+    sqlite3_busy_handler(mDb, &SqliteDatabase::busyWait, this);
     // The engine opens lazily: read the schema now so that a file that is no database, or cannot
     // be read, fails here rather than at the first statement.
     if (sqlite3_exec(mDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -175,19 +236,18 @@ void SqliteDatabase::setAutoCommit(bool on) {
 
 void SqliteDatabase::setBusyTimeout(int milliseconds) {
     mBusyTimeout = milliseconds;
-    if (mDb)
-        sqlite3_busy_timeout(mDb, milliseconds);
-}
-
-bool SqliteDatabase::hasUncommittedChanges() const {
-    return mDb && sqlite3_txn_state(mDb, nullptr) == SQLITE_TXN_WRITE;
-}
-
-bool SqliteDatabase::transactionOpen() const {
-    return mDb && !sqlite3_get_autocommit(mDb);
 }
 
 void SqliteDatabase::interrupt() {
+    mStopAsked = true;
+    std::lock_guard<std::mutex> lock(mInterruptLock);
+    if (mDb && !mWriting)
+        sqlite3_interrupt(mDb);
+}
+
+void SqliteDatabase::interruptAll() {
+    mStopAsked = true;
+    std::lock_guard<std::mutex> lock(mInterruptLock);
     if (mDb)
         sqlite3_interrupt(mDb);
 }
@@ -198,10 +258,8 @@ bool SqliteDatabase::beginBeforeWrite(sqlite3_stmt* stmt, bool* began) {
     if (mAutoCommit || !sqlite3_get_autocommit(mDb) || sqlite3_stmt_readonly(stmt) ||
         runsOutsideTransaction(stmt))
         return true;
-    if (sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+    if (!execTransaction("BEGIN"))
         return false;
-    }
     if (began)
         *began = true;
     return true;
@@ -221,6 +279,8 @@ bool SqliteDatabase::prepareNext(const char* from, const char* end, const QVaria
     *stmt = nullptr;
     *tail = end;
     clearError();
+    // A new statement: a stop asked of the one before is answered.
+    mStopAsked = false;
     if (!mDb) {
         setError(SQLITE_MISUSE, QStringLiteral("database is not connected"));
         return false;
@@ -255,7 +315,7 @@ std::unique_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql, con
         setError(SQLITE_MISUSE, QStringLiteral("not an SQL statement"));
         return nullptr;
     }
-    return std::make_unique<SqliteStatement>(mDb, stmt);
+    return std::make_unique<SqliteStatement>(*this, stmt);
 }
 
 // Every statement of the text runs in turn, as the engine's own shell runs a script: a text whose
@@ -286,7 +346,7 @@ bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
 
 // Steps a prepared statement to its end and finalises it.
 bool SqliteDatabase::runToEnd(sqlite3_stmt* raw, bool began) {
-    SqliteStatement stmt(mDb, raw);
+    SqliteStatement stmt(*this, raw);
     int rc;
     while ((rc = stmt.step()) == 1) {
     }
@@ -297,6 +357,7 @@ bool SqliteDatabase::runToEnd(sqlite3_stmt* raw, bool began) {
         if (began && !sqlite3_get_autocommit(mDb)) {
             sqlite3_reset(raw);
             sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+            noteTransaction();
         }
         return false;
     }
@@ -338,30 +399,34 @@ bool SqliteDatabase::insertRecord(const QString& table, const QStringList& colum
     return execute(sql, values);
 }
 
+bool SqliteDatabase::execTransaction(const char* sql) {
+    setWriting(true);
+    const int rc = sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr);
+    setWriting(false);
+    if (rc != SQLITE_OK)
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+    noteTransaction();
+    return rc == SQLITE_OK;
+}
+
 bool SqliteDatabase::commit() {
     clearError();
+    mStopAsked = false;
     if (!mDb)
         return false;
     if (sqlite3_get_autocommit(mDb))
         return true;
-    if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
-        return false;
-    }
-    return true;
+    return execTransaction("COMMIT");
 }
 
 bool SqliteDatabase::rollback() {
     clearError();
+    mStopAsked = false;
     if (!mDb)
         return false;
     if (sqlite3_get_autocommit(mDb))
         return true;
-    if (sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
-        return false;
-    }
-    return true;
+    return execTransaction("ROLLBACK");
 }
 
 RecordSet::RecordSet(QStringList columns, QVector<QVariantList> rows)

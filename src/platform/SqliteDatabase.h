@@ -6,7 +6,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,11 +17,12 @@ struct sqlite3_stmt;
 namespace platform {
 
 class RecordSet;
+class SqliteDatabase;
 
 // One prepared SQLite statement, finalised when it goes. Used for row-by-row reads of large results.
 class SqliteStatement {
   public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : mDb(db), mStmt(stmt) {}
+    SqliteStatement(SqliteDatabase& owner, sqlite3_stmt* stmt);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -36,8 +40,10 @@ class SqliteStatement {
     QString errorMessage() const { return mErrorMessage; }
 
   private:
+    SqliteDatabase& mOwner;
     sqlite3* mDb;
     sqlite3_stmt* mStmt;
+    bool mWrites; // it changes the file or ends a transaction: a stop lets it finish
     int mErrorCode = 0;
     QString mErrorMessage;
 };
@@ -70,14 +76,25 @@ class SqliteDatabase {
 
     void setAutoCommit(bool on);
     bool autoCommit() const { return mAutoCommit; }
-    // How long a statement waits for another program's lock before it fails as busy.
+    // How long a statement waits for another program's lock before it fails as busy. The wait is
+    // taken in short steps, so that a stop ends it (see interrupt()).
     void setBusyTimeout(int milliseconds);
-    // A transaction is open and has written: there is something to commit or roll back.
-    bool hasUncommittedChanges() const;
+    // A transaction is open and has written: there is something to commit or roll back. Like
+    // transactionOpen(), as the connection's own thread last left it: any thread may ask, without a
+    // call into the engine while that thread works.
+    bool hasUncommittedChanges() const { return mWritePending.load(); }
     // A transaction is open, whether or not it has written yet.
-    bool transactionOpen() const;
-    // From any thread: makes the statement running on this connection stop at once, as refused.
+    bool transactionOpen() const { return mTransactionOpen.load(); }
+    // From any thread: asks the work on this connection to stop. A wait for another program's lock
+    // gives up at once and a running read stops, as refused; a running write, a commit or a
+    // rollback is let finish, for the engine would roll the whole transaction back if it were cut.
+    // The ask holds until the next statement starts.
     void interrupt();
+    // From any thread: stops whatever runs, a write too (the engine may then roll the open
+    // transaction back: see transactionOpen()).
+    void interruptAll();
+    // A statement that writes, a commit or a rollback is running now.
+    bool writing() const { return mWriting.load(); }
 
     // Runs the statements of the text in turn, the values bound to the first one's ? placeholders in
     // order; stops at the first that fails.
@@ -103,16 +120,29 @@ class SqliteDatabase {
                      const char** tail, bool* began);
     bool runToEnd(sqlite3_stmt* stmt, bool began);
     bool beginBeforeWrite(sqlite3_stmt* stmt, bool* began);
-    bool endTransaction(const char* sql);
+    // Runs a transaction statement (BEGIN, COMMIT, ROLLBACK) as a write.
+    bool execTransaction(const char* sql);
     void setError(int code, const QString& message);
     void clearError() { setError(0, QString()); }
+    // Notes the transaction's state as the engine has it now, for other threads to read.
+    void noteTransaction();
+    void setWriting(bool writing);
+    static int busyWait(void* self, int attempt);
+    friend class SqliteStatement;
 
     QString mPath;
-    sqlite3* mDb = nullptr;
+    sqlite3* mDb = nullptr; // set and cleared under mInterruptLock, read by its own thread freely
     bool mAutoCommit = true;
     int mBusyTimeout = 0;
+    std::int64_t mBusySince = 0; // when the current lock wait began (steady clock, ms)
     int mErrorCode = 0;
     QString mErrorMessage;
+    std::atomic<bool> mWritePending{false};
+    std::atomic<bool> mTransactionOpen{false};
+    std::atomic<bool> mStopAsked{false};
+    std::atomic<bool> mWriting{false};
+    // Held while a statement's kind is set and while an interrupt decides whether it may cut it.
+    std::mutex mInterruptLock;
 };
 
 // The rows of a query, held in memory, with a cursor that starts on the first row.

@@ -78,17 +78,65 @@ OracleSession::Opened OracleSession::connect(const ServerLogon& logon) {
     return opened;
 }
 
-void OracleSession::adopt(const Opened& opened) {
+std::shared_ptr<platform::JdbcConnection> OracleSession::Link::current() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return connection;
+}
+
+std::shared_ptr<void> OracleSession::currentLink() const {
+    std::lock_guard<std::mutex> guard(mLinkLock);
+    return mLink;
+}
+
+std::shared_ptr<OracleSession::Link> OracleSession::link() const {
+    return std::static_pointer_cast<Link>(boundLink());
+}
+
+void OracleSession::detachLink() {
+    std::lock_guard<std::mutex> guard(mLinkLock);
+    mLink = std::make_shared<Link>();
+}
+
+bool OracleSession::isOpen() const {
+    return link()->open;
+}
+
+bool OracleSession::holdsUncommittedChanges() const {
+    const auto current = link();
+    return current->open && current->uncommitted;
+}
+
+void OracleSession::setOpen(bool open) {
+    const auto current = link();
+    current->open = open;
+    if (!open)
+        current->uncommitted = false;
+}
+
+std::shared_ptr<platform::JdbcConnection> OracleSession::connection() const {
+    return link()->current();
+}
+
+void OracleSession::closeLink(Link& link) {
+    const auto connection = link.current();
+    if (link.open && connection)
+        connection->close();
+    link.open = false;
+    link.uncommitted = false;
+}
+
+void OracleSession::adopt(Opened& opened) {
     if (!opened.result.ok())
         return;
-    close();
+    const auto target = link();
+    closeLink(*target);
     {
-        std::lock_guard<std::mutex> lock(mRunningLock);
-        mConnection = opened.connection;
+        std::lock_guard<std::mutex> guard(target->lock);
+        target->connection = std::move(opened.connection);
+        target->driver = std::move(opened.driver);
     }
-    mDriver = opened.driver;
-    mOpen = true;
-    mUncommitted = false;
+    target->uncommitted = false;
+    target->open = true;
 }
 
 OracleSession::Opened OracleSession::open(const ServerLogon& logon) {
@@ -99,13 +147,15 @@ OracleSession::Opened OracleSession::open(const ServerLogon& logon) {
 }
 
 Result OracleSession::endTransaction(bool commit) {
-    if (!mOpen || !mConnection)
+    const auto current = link();
+    const auto connection = current->current();
+    if (!current->open || !connection)
         return Result{};
-    if (commit ? mConnection->commit() : mConnection->rollback()) {
-        mUncommitted = false;
+    if (commit ? connection->commit() : connection->rollback()) {
+        current->uncommitted = false;
         return Result{};
     }
-    return checked(OracleWork::fromError(End::Failed, mConnection->error()));
+    return checked(OracleWork::fromError(End::Failed, connection->error()));
 }
 
 Result OracleSession::commit() {
@@ -117,29 +167,32 @@ Result OracleSession::rollback() {
 }
 
 Result OracleSession::command(const QString& sql) {
-    if (!mOpen)
+    const auto current = link();
+    if (!current->open)
         return Result{End::Failed, 0, QString(), 0};
-    const Result result = checked(OracleWork::runCommand(mConnection, sql));
+    const Result result = checked(OracleWork::runCommand(current->current(), sql));
     if (result.ok())
         noteStatementRun(sql);
     return result;
 }
 
 OracleWork::Selected OracleSession::select(const QString& sql, const QStringList& binds) {
-    if (!mOpen)
+    const auto current = link();
+    if (!current->open)
         return OracleWork::Selected{nullptr, Result{End::Failed, 0, QString(), 0}};
-    OracleWork::Selected selected = OracleWork::select(mConnection, sql, binds);
+    OracleWork::Selected selected = OracleWork::select(current->current(), sql, binds);
     selected.result = checked(selected.result);
     return selected;
 }
 
 void OracleSession::noteStatementRun(const QString& sql) {
+    const auto current = link();
     switch (StatementText::fTransactionEffect(sql)) {
     case StatementText::Effect::Changes:
-        mUncommitted = true;
+        current->uncommitted = true;
         break;
     case StatementText::Effect::Ends:
-        mUncommitted = false;
+        current->uncommitted = false;
         break;
     case StatementText::Effect::Keeps:
         break;
@@ -147,45 +200,44 @@ void OracleSession::noteStatementRun(const QString& sql) {
 }
 
 Result OracleSession::checked(Result result) {
-    if (result.ok() || result.end == End::Abandoned || !mOpen || !meansConnectionLost(result.code))
+    const auto current = link();
+    if (result.ok() || result.end == End::Abandoned || !current->open || !meansConnectionLost(result.code))
         return result;
-    // Whatever the server still held of the session is gone with it; the close only lets go.
-    mConnection->close();
-    mOpen = false;
-    mUncommitted = false;
+    // Whatever the server still held of the session is gone with it; the close only lets go. Only
+    // this work's connection: work left behind never closes the session's next one.
+    closeLink(*current);
     result.connectionLost = true;
     return result;
 }
 
 void OracleSession::close() {
-    if (mOpen && mConnection)
-        mConnection->close();
-    mOpen = false;
+    closeLink(*link());
 }
 
+namespace {
+// Cancels waiting for a server, across sessions and connections.
+std::atomic<int> pCancelsWaiting{0};
+} // namespace
+
 void OracleSession::interrupt() {
-    std::shared_ptr<platform::JdbcConnection> connection;
-    {
-        std::lock_guard<std::mutex> lock(mRunningLock);
-        connection = mConnection;
-    }
+    const auto connection = link()->current();
     // The driver's cancel talks to the server, which may not answer either: it goes on a thread of
-    // its own, one at a time, so that the window never waits for it.
-    if (!connection || mCancelling.exchange(true))
+    // its own so that the window never waits for it. A cancel that never returns holds one of a few
+    // places; the interrupts after it still reach the server while places are free.
+    if (!connection)
         return;
-    std::thread([connection, this] {
+    if (pCancelsWaiting.fetch_add(1) >= kCancelsAtOnce) {
+        --pCancelsWaiting;
+        return;
+    }
+    std::thread([connection] {
         connection->cancelRunning();
-        mCancelling = false;
+        --pCancelsWaiting;
     }).detach();
 }
 
 void OracleSession::reset() {
     stopWork();
-    if (mConnection)
-        mConnection->close();
-    std::lock_guard<std::mutex> lock(mRunningLock);
-    mConnection.reset();
-    mDriver.reset();
-    mOpen = false;
-    mUncommitted = false;
+    close();
+    detachLink();
 }

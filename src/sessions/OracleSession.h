@@ -45,14 +45,15 @@ class OracleSession : public Session {
     // Makes a connection to the server, with automatic commit off, and touches nothing of the
     // session's: on the session's thread, while the window may give up waiting for it.
     [[nodiscard]] static Opened connect(const ServerLogon& logon);
-    // The session takes the connection made (closing any it held) when the connect succeeded.
-    void adopt(const Opened& opened);
+    // On the session's thread: the session takes the connection made (closing any it held) when the
+    // connect succeeded; the driver and the connection then leave `opened`.
+    void adopt(Opened& opened);
     // Both, here: opens the session on the server; one already open is closed first.
     [[nodiscard]] Opened open(const ServerLogon& logon);
     // The server's address as the driver takes it: "jdbc:oracle:thin:@//host:port/name".
     static QString url(const ServerLogon& logon);
-    bool isOpen() const override { return mOpen; }
-    bool holdsUncommittedChanges() const override { return mOpen && mUncommitted; }
+    bool isOpen() const override;
+    bool holdsUncommittedChanges() const override;
     [[nodiscard]] SessionWork::Result commit() override;
     [[nodiscard]] SessionWork::Result rollback() override;
     [[nodiscard]] SessionWork::Result command(const QString& sql) override;
@@ -66,29 +67,37 @@ class OracleSession : public Session {
     // A failure of work on this session, seen on the session's thread: when it means that the
     // connection is gone, the session closes and the result says so (connectionLost).
     [[nodiscard]] SessionWork::Result checked(SessionWork::Result result);
-    void setOpen(bool open) override {
-        mOpen = open;
-        if (!open)
-            mUncommitted = false;
-    }
+    void setOpen(bool open) override;
     // The errors that mean a connection is gone: the network, a closed connection, a server shut
     // down or a session ended by the server.
     static bool meansConnectionLost(int code);
     // The connection of the last successful open (nullptr before the first).
-    std::shared_ptr<platform::JdbcConnection> connection() const { return mConnection; }
+    std::shared_ptr<platform::JdbcConnection> connection() const;
     // Back to the state at program start.
     void reset();
+    // How many cancels may wait for a server at once; an interrupt beyond them waits for the next.
+    static constexpr int kCancelsAtOnce = 4;
+
+  protected:
+    std::shared_ptr<void> currentLink() const override;
+    void detachLink() override;
 
   private:
+    // A connection and the session's state on it. The driver and connection are replaced only under
+    // the lock; the state is set by the work and read by the window.
+    struct Link {
+        mutable std::mutex lock;
+        std::shared_ptr<platform::JdbcDriver> driver;
+        std::shared_ptr<platform::JdbcConnection> connection;
+        std::atomic<bool> open{false};
+        std::atomic<bool> uncommitted{false};
+        std::shared_ptr<platform::JdbcConnection> current() const;
+    };
+    std::shared_ptr<Link> link() const;
     SessionWork::Result endTransaction(bool commit);
+    // Closes the link's connection when it is open and counts it closed.
+    static void closeLink(Link& link);
 
-    std::shared_ptr<platform::JdbcDriver> mDriver;
-    std::shared_ptr<platform::JdbcConnection> mConnection;
-    // Read by work left behind on a thread of its own (see Session::stopWork) as the window closes
-    // the session: atomic.
-    std::atomic<bool> mOpen{false};
-    std::atomic<bool> mUncommitted{false};
-    // The statement running now, for interrupt() from another thread.
-    std::mutex mRunningLock;
-    std::atomic<bool> mCancelling{false};
+    mutable std::mutex mLinkLock;
+    std::shared_ptr<Link> mLink = std::make_shared<Link>(); // guarded by mLinkLock
 };

@@ -20,15 +20,20 @@ Result refusedBy(const platform::SqliteDatabase& db) {
 
 } // namespace
 
+Result connect(platform::SqliteDatabase& db) {
+    // Another program writing to the file is waited for a moment rather than failing at once.
+    db.setBusyTimeout(kBusyTimeoutMs);
+    if (!db.connect())
+        return refusedBy(db);
+    // Changes then stay open until Commit or Rollback.
+    db.setAutoCommit(false);
+    return Result{};
+}
+
 Opened open(const QString& path) {
     auto db = std::make_shared<platform::SqliteDatabase>(path);
-    // Another program writing to the file is waited for a moment rather than failing at once.
-    db->setBusyTimeout(kBusyTimeoutMs);
-    if (!db->connect())
-        return Opened{db, refusedBy(*db)};
-    // Changes then stay open until Commit or Rollback.
-    db->setAutoCommit(false);
-    return Opened{db, Result{}};
+    const Result result = connect(*db);
+    return Opened{db, result};
 }
 
 Result commit(platform::SqliteDatabase& db) {

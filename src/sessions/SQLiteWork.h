@@ -28,6 +28,8 @@ inline constexpr int kBusyTimeoutMs = 3000;
 // Opens an existing database file with automatic commit off and the busy timeout. A missing file is
 // a failure, never a new empty database.
 Opened open(const QString& path);
+// The same on a database object made beforehand (so that a stop can reach the open under way).
+SessionWork::Result connect(platform::SqliteDatabase& db);
 
 // End the open transaction; nothing to end is no failure. A refused commit keeps the transaction,
 // so that it may be tried again.

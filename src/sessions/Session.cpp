@@ -5,7 +5,30 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-#include <algorithm>
+namespace {
+
+// The session and link that the work running on this thread is bound to.
+struct Binding {
+    const Session* session = nullptr;
+    std::shared_ptr<void> link;
+};
+thread_local Binding tBinding;
+
+// Binds the calling thread's work for as long as it lives.
+class BoundWork {
+  public:
+    BoundWork(const Session* session, std::shared_ptr<void> link) : mEarlier(std::move(tBinding)) {
+        tBinding = Binding{session, std::move(link)};
+    }
+    ~BoundWork() { tBinding = std::move(mEarlier); }
+    BoundWork(const BoundWork&) = delete;
+    BoundWork& operator=(const BoundWork&) = delete;
+
+  private:
+    Binding mEarlier;
+};
+
+} // namespace
 
 Session::~Session() = default;
 
@@ -16,20 +39,77 @@ SessionRunner& Session::runner() {
     return *mRunner;
 }
 
-bool Session::stopWork(int waitMs) {
+bool Session::working() const {
+    return mRunner && mRunner->busy();
+}
+
+bool Session::start(std::function<void()> work, std::function<void()> done) {
+    // The work holds its link until it is let go, also when it is left behind.
+    return runner().start(
+        [this, link = currentLink(), work = std::move(work)] {
+            const BoundWork bound(this, link);
+            work();
+        },
+        std::move(done));
+}
+
+std::shared_ptr<void> Session::boundLink() const {
+    if (tBinding.session == this)
+        return tBinding.link;
+    return currentLink();
+}
+
+Session::Stopped Session::stopWork(const StopLimits& limits) {
     if (!mRunner || !mRunner->busy())
-        return true;
-    // An interrupt reaches only a statement already running: work that was about to start its
-    // statement when asked is interrupted again a moment later.
-    const QDeadlineTimer deadline(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
-    do {
+        return {};
+    mRunner->askToStop();
+    const bool hadChanges = holdsUncommittedChanges();
+    QDeadlineTimer deadline(limits.waitMs);
+    const QDeadlineTimer writeDeadline(limits.writeWaitMs);
+    bool waitedForWrite = false;
+    bool cut = false;
+    for (;;) {
+        // An interrupt reaches only a statement already running: work that was about to start its
+        // statement when asked is interrupted again a moment later.
         interrupt();
-        const qint64 left = deadline.isForever() ? kInterruptAgainMs : deadline.remainingTime();
-        if (mRunner->stop(int(std::min<qint64>(kInterruptAgainMs, left))))
-            return true;
-    } while (!deadline.hasExpired());
-    mRunner->orphan();
-    mRunner = nullptr;
-    abandon();
-    return false;
+        if (mRunner->waitForReturn(kInterruptAgainMs))
+            break;
+        if (!deadline.hasExpired())
+            continue;
+        if (writing() && !cut) {
+            if (!writeDeadline.hasExpired()) {
+                if (!waitedForWrite && limits.waitingForWrite)
+                    limits.waitingForWrite();
+                waitedForWrite = true;
+                continue;
+            }
+            // The write takes too long: it is cut, and the engine may roll the transaction back.
+            cut = true;
+            interruptAll();
+            deadline = QDeadlineTimer(limits.waitMs);
+            continue;
+        }
+        if (mRunner->orphan()) {
+            mRunner = nullptr;
+            detachLink();
+            return {Stop::LeftBehind, false};
+        }
+        break; // it returned just now
+    }
+    mRunner->discard();
+    if (!cut)
+        return {};
+    return {Stop::Cut, hadChanges && !transactionOpen()};
+}
+
+Session::Stopped Session::waitForWork(int waitMs) {
+    if (!mRunner || !mRunner->busy() || mRunner->waitForReturn(waitMs)) {
+        // The work's end is the caller's to take: what it handed back is dropped, not shown.
+        if (mRunner && mRunner->busy()) {
+            mRunner->askToStop();
+            mRunner->discard();
+        }
+        return {};
+    }
+    return stopWork();
 }

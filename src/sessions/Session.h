@@ -5,12 +5,20 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class SessionRunner;
 
 // What a session of either engine offers the window: its own thread, its state, the end of its
 // transaction and a way to stop running work. A session owns its connection and state; everything
-// that asks the database runs on the session's thread (runner()), and the window reads the state
-// only while no work runs.
+// that asks the database runs on the session's thread, and the window reads only the state that the
+// work leaves behind (open, uncommitted), never the connection itself.
+//
+// Each piece of work started with start() holds the session's connection of that moment (its link)
+// for as long as it runs; an open or close made by the work changes that link. Work left behind
+// keeps it, and the session goes on from a new, empty link, so that nothing is shared between the
+// two.
 class Session {
   public:
     virtual ~Session();
@@ -18,27 +26,67 @@ class Session {
     virtual bool isOpen() const = 0;
     // The session is open and holds changes that were neither committed nor rolled back.
     virtual bool holdsUncommittedChanges() const = 0;
+    // The engine holds a transaction open (after a refused commit: whether it rolled back itself).
+    virtual bool transactionOpen() const { return holdsUncommittedChanges(); }
     [[nodiscard]] virtual SessionWork::Result commit() = 0;
     [[nodiscard]] virtual SessionWork::Result rollback() = 0;
     // Runs one statement that returns no rows.
     [[nodiscard]] virtual SessionWork::Result command(const QString& sql) = 0;
     // Lets the connection go; uncommitted work is the caller's to settle first.
     virtual void close() = 0;
-    // From any thread: makes the statement running on the session end at once.
+    // From any thread: asks the statement running on the session to end at once, unless cutting it
+    // would cost the transaction (a write that the engine would roll back with all before it).
     virtual void interrupt() = 0;
+    // From any thread: ends whatever runs, a write too.
+    virtual void interruptAll() { interrupt(); }
+    // A statement runs that interrupt() lets finish.
+    virtual bool writing() const { return false; }
+    virtual void setOpen(bool open) = 0;
 
     // The session's thread, made on first use by the thread that asks (the window's).
     SessionRunner& runner();
-    // Asks running work to end and waits until it has; what it would have shown is dropped. Work
-    // that does not end within waitMs (a server that never answers) is left to itself on its
-    // thread, and the session goes on with a thread of its own anew.
-    // False when the work was left behind: the session then counts as closed (abandon()), for its
-    // connection is the left-behind work's.
-    bool stopWork(int waitMs = kStopWaitMs);
-    // Counts the session as closed without a word to its connection, which work left behind holds.
-    void abandon() { setOpen(false); }
-    virtual void setOpen(bool open) = 0;
+    // Work runs on the session's thread, or its end has not been shown yet.
+    bool working() const;
+    // Runs `work` on the session's thread, bound to the session's connection of this moment, then
+    // `done` on this thread. False, and nothing runs, while earlier work has not ended.
+    bool start(std::function<void()> work, std::function<void()> done = {});
+
+    enum class Stop {
+        Ended,     // the work ended when asked (or none ran)
+        Cut,       // a write that would not end in time was cut
+        LeftBehind // the work did not end: it keeps its connection on its thread, the session is closed
+    };
+    struct Stopped {
+        Stop how = Stop::Ended;
+        // Cutting the write made the engine roll back changes made before it.
+        bool changesLost = false;
+    };
+    struct StopLimits {
+        int waitMs = kStopWaitMs;       // for the work to end when asked
+        int writeWaitMs = kWriteWaitMs; // for a running write to finish, before it is cut
+        // Called once when the stop begins to wait for a running write.
+        std::function<void()> waitingForWrite;
+    };
+    // Asks running work to end and waits until it has, the window answering meanwhile (all but the
+    // user's input); what the work would have shown is dropped. A running write is let finish, up to
+    // writeWaitMs; work that still does not end (a server that never answers) is left to itself on
+    // its thread, with its connection, and the session counts as closed.
+    Stopped stopWork(const StopLimits& limits);
+    Stopped stopWork() { return stopWork(StopLimits{}); }
+    // Waits for the work to return, at most waitMs, the window answering meanwhile; then stops it as
+    // stopWork() does. The work's results are the caller's unless it was left behind.
+    Stopped waitForWork(int waitMs);
+
     static constexpr int kStopWaitMs = 2000;
+    static inline int kWriteWaitMs = 30000;
+
+  protected:
+    // The link of the work running on the calling thread when it is this session's; else the
+    // session's own. Only the session's subclass knows what a link holds.
+    std::shared_ptr<void> boundLink() const;
+    virtual std::shared_ptr<void> currentLink() const = 0;
+    // Lets go of the link (work left behind keeps it): the session goes on from a new, closed one.
+    virtual void detachLink() = 0;
 
   private:
     static constexpr int kInterruptAgainMs = 50;

@@ -1,46 +1,64 @@
 #include "sessions/SessionRunner.h"
 
+#include "platform/ThreadOrder.h"
+
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
-#include <exception>
+
+void SessionThreadWorker::run() {
+    mRunner->runWork();
+}
 
 SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(parent) {
     mThread = new QThread(this);
     mThread->setObjectName(name);
-    mWorker = new QObject;
+    mWorker = new SessionThreadWorker(this);
     mWorker->moveToThread(mThread);
     connect(mThread, &QThread::finished, mWorker, &QObject::deleteLater);
     mThread->start();
 }
 
 SessionRunner::~SessionRunner() {
-    if (mOrphaned)
+    bool orphaned;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        orphaned = mOrphaned;
+    }
+    // Left behind: the work has returned and ended the thread (it asked for this deletion).
+    if (orphaned) {
+        mThread->wait();
+        delete mThread;
         return;
+    }
     stop();
     mThread->quit();
     mThread->wait();
 }
 
 bool SessionRunner::start(std::function<void()> work, std::function<void()> done) {
-    if (mBusy || mOrphaned)
-        return false;
-    mBusy = true;
-    mStopping.store(false);
     {
         std::lock_guard<std::mutex> lock(mLock);
+        if (mBusy || mOrphaned)
+            return false;
         mWorkRunning = true;
     }
+    mBusy = true;
+    mStopping.store(false);
     // Both stay here, so that what they hold is let go on this thread, after `done` has run.
     mWork = std::move(work);
     mDone = std::move(done);
-    QMetaObject::invokeMethod(
-        mWorker, [this] { runWork(); }, Qt::QueuedConnection);
+    // A call by name: nothing of ours travels through Qt's queue, only the order it gives.
+    platform::handOver(this);
+    QMetaObject::invokeMethod(mWorker, "run", Qt::QueuedConnection);
     return true;
 }
 
 void SessionRunner::runWork() {
+    platform::takeOver(this);
     // An exception must not end the thread, nor pass for work done: it is thrown again on the
     // runner's thread, where the application reports it, and `done` does not run.
     std::exception_ptr failure;
@@ -49,20 +67,41 @@ void SessionRunner::runWork() {
     } catch (...) {
         failure = std::current_exception();
     }
-    post([this, failure] {
-        const std::function<void()> work = std::move(mWork);
-        const std::function<void()> done = std::move(mDone);
-        mWork = nullptr;
-        mDone = nullptr;
-        mBusy = false;
-        if (failure)
-            std::rethrow_exception(failure);
-        if (done)
-            done();
-    });
-    std::lock_guard<std::mutex> lock(mLock);
-    mWorkRunning = false;
-    mWorkEnded.notify_all();
+    bool orphaned;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        orphaned = mOrphaned;
+        mWorkRunning = false;
+        mWorkEnded.notify_all();
+        if (!orphaned) {
+            mOutbox.push_back([this, failure] { finish(failure); });
+            if (!mDrainPosted) {
+                mDrainPosted = true;
+                QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
+            }
+        }
+    }
+    if (!orphaned) {
+        Q_EMIT returned();
+        return;
+    }
+    // Nobody waits for this work any more: what it holds (its connection among it) goes here, on its
+    // own thread, and so does the thread.
+    mWork = nullptr;
+    QThread::currentThread()->quit();
+    deleteLater();
+}
+
+void SessionRunner::finish(std::exception_ptr failure) {
+    const std::function<void()> work = std::move(mWork);
+    const std::function<void()> done = std::move(mDone);
+    mWork = nullptr;
+    mDone = nullptr;
+    mBusy = false;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (done)
+        done();
 }
 
 void SessionRunner::post(std::function<void()> step) {
@@ -73,7 +112,7 @@ void SessionRunner::post(std::function<void()> step) {
     if (mDrainPosted)
         return;
     mDrainPosted = true;
-    QMetaObject::invokeMethod(this, &SessionRunner::drain, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
 }
 
 void SessionRunner::drain() {
@@ -90,7 +129,7 @@ void SessionRunner::drain() {
             std::lock_guard<std::mutex> lock(runner->mLock);
             if (std::uncaught_exceptions() > 0 || (!runner->mOutbox.empty() && !runner->mDrainPosted)) {
                 runner->mDrainPosted = true;
-                QMetaObject::invokeMethod(runner, &SessionRunner::drain, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(runner, "drain", Qt::QueuedConnection);
             }
         }
     } drained{this};
@@ -98,7 +137,8 @@ void SessionRunner::drain() {
         std::function<void()> step;
         {
             std::lock_guard<std::mutex> lock(mLock);
-            if (mOutbox.empty()) {
+            // Work asked to stop shows nothing more: what it handed back waits for discard().
+            if (mOutbox.empty() || mStopping.load()) {
                 mDrainPosted = false;
                 break;
             }
@@ -119,26 +159,33 @@ bool SessionRunner::waitForWork(int waitMs) {
     return mWorkEnded.wait_for(lock, std::chrono::milliseconds(waitMs), ended);
 }
 
-void SessionRunner::orphan() {
-    {
-        std::lock_guard<std::mutex> lock(mLock);
-        mOrphaned = true;
-        mOutbox.clear();
-    }
-    mStopping.store(true);
-    mBusy = false;
-    mDone = nullptr;
-    // The work still runs what mWork holds: both stay, with the thread, for as long as it needs them.
-    setParent(nullptr);
-    mThread->setParent(nullptr);
+bool SessionRunner::workReturned() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return !mWorkRunning;
 }
 
-bool SessionRunner::stop(int waitMs) {
-    if (!mBusy)
+bool SessionRunner::waitForReturn(int waitMs) {
+    if (workReturned())
         return true;
-    mStopping.store(true);
-    if (!waitForWork(waitMs))
-        return false;
+    QEventLoop wait;
+    connect(this, &SessionRunner::returned, &wait, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &wait, &QEventLoop::quit);
+    if (waitMs >= 0)
+        deadline.start(waitMs);
+    // The work may have returned between the first look and the connection above.
+    if (!workReturned())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return workReturned();
+}
+
+void SessionRunner::askToStop() {
+    if (mBusy)
+        mStopping.store(true);
+}
+
+void SessionRunner::discard() {
     std::deque<std::function<void()>> dropped;
     {
         std::lock_guard<std::mutex> lock(mLock);
@@ -149,5 +196,31 @@ bool SessionRunner::stop(int waitMs) {
     dropped.clear();
     mWork = nullptr;
     mDone = nullptr;
+}
+
+bool SessionRunner::orphan() {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (!mWorkRunning)
+            return false;
+        mOrphaned = true;
+        mOutbox.clear();
+    }
+    mStopping.store(true);
+    mBusy = false;
+    mDone = nullptr;
+    // The work still runs what mWork holds: it lets it go itself, with the thread and the runner.
+    setParent(nullptr);
+    mThread->setParent(nullptr);
+    return true;
+}
+
+bool SessionRunner::stop(int waitMs) {
+    if (!mBusy)
+        return true;
+    askToStop();
+    if (!waitForWork(waitMs))
+        return false;
+    discard();
     return true;
 }

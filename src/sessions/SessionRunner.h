@@ -5,10 +5,24 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 
 class QThread;
+class SessionRunner;
+
+// The runner's object on the session's thread: queued calls to it run the work there.
+class SessionThreadWorker : public QObject {
+    Q_OBJECT
+  public:
+    explicit SessionThreadWorker(SessionRunner* runner) : mRunner(runner) {}
+  public Q_SLOTS:
+    void run();
+
+  private:
+    SessionRunner* mRunner;
+};
 
 // A session's own thread. Its database work runs there, one piece at a time, so that the window's
 // thread never waits on a database; what the work hands back (blocks of rows, its end) runs on the
@@ -30,37 +44,60 @@ class SessionRunner : public QObject {
     // From the work: runs `step` on the runner's thread, before the work's `done`. What `work` and
     // the steps capture is let go on the runner's thread.
     void post(std::function<void()> step);
-    // From the work: true once stop() asked it to end early.
+    // From the work: true once it was asked to end early.
     bool stopping() const { return mStopping.load(std::memory_order_relaxed); }
 
-    // Asks the running work to end (the caller also interrupts the engine), waits until it has, and
-    // drops what the work would still have handed back. Nothing happens when no work runs. With a
-    // time limit, false when the work did not end within it: it then goes on alone, and whatever it
-    // hands back is dropped (see orphan()).
+    // Asks the running work to end (the caller also interrupts the engine) and returns at once; from
+    // now on nothing the work hands back, nor its `done`, runs.
+    void askToStop();
+    // The work asked to stop has returned: what it would still hand back is dropped, and the runner
+    // takes new work.
+    void discard();
+    // The work has returned from the session's thread.
+    bool workReturned() const;
+    // Waits until the work has returned, at most waitMs (negative: no limit). The calling thread's
+    // events are handled meanwhile, all but the user's input, so that the window keeps painting and
+    // answering. False when the work had not returned in time.
+    bool waitForReturn(int waitMs);
+
+    // All three in one, the thread blocked meanwhile: asks, waits (with a time limit: false when the
+    // work did not end within it) and discards. Nothing happens when no work runs.
     bool stop(int waitMs = -1);
-    // Leaves the thread to its work, which did not end when asked: the runner lets go of it, and
-    // neither the runner nor the application waits for it any more.
-    void orphan();
+    // Leaves the thread to its work, which did not end when asked: the runner lets go of it (its
+    // `done` and what it hands back are dropped here), and nobody waits for it any more. When the
+    // work finally returns, what it holds is let go on its own thread, the thread ends and the runner
+    // deletes itself. False, and nothing is left behind, when the work had returned meanwhile: the
+    // caller then discards as after a stop.
+    bool orphan();
+
+  Q_SIGNALS:
+    // The work returned (queued to the runner's thread).
+    void returned();
+
+  private Q_SLOTS:
+    void drain();
 
   private:
+    friend class SessionThreadWorker;
     void runWork();
-    void drain();
+    void finish(std::exception_ptr failure);
     // Waits for the work on the session's thread to return; false when it has not within waitMs
     // (negative: no limit).
     bool waitForWork(int waitMs = -1);
 
     QThread* mThread = nullptr;
-    QObject* mWorker = nullptr; // lives on mThread
+    SessionThreadWorker* mWorker = nullptr; // lives on mThread
     bool mBusy = false;
-    bool mOrphaned = false;
-    std::function<void()> mWork; // set and let go on the runner's thread, run on the session's
+    std::function<void()>
+        mWork; // set on the runner's thread, run (and let go, if left behind) on the session's
     std::function<void()> mDone;
     bool mDraining = false;
     std::atomic<bool> mStopping{false};
 
-    std::mutex mLock;
+    mutable std::mutex mLock;
     std::condition_variable mWorkEnded;
     bool mWorkRunning = false;                 // guarded by mLock
+    bool mOrphaned = false;                    // guarded by mLock
     std::deque<std::function<void()>> mOutbox; // guarded by mLock
     bool mDrainPosted = false;                 // guarded by mLock
 };

@@ -6,80 +6,136 @@
 using SessionWork::End;
 using SessionWork::Result;
 
+namespace {
+
+Result notOpen() {
+    return Result{End::Failed, 0, QString(), 0};
+}
+
+} // namespace
+
 SqliteSession& SqliteSession::current() {
     static SqliteSession session;
     return session;
 }
 
-Result SqliteSession::open(const QString& path) {
-    close();
-    SQLiteWork::Opened opened = SQLiteWork::open(path);
-    {
-        std::lock_guard<std::mutex> lock(mHandleLock);
-        mDb = std::move(opened.db);
-    }
-    mOpen = opened.result.ok();
-    return opened.result;
+std::shared_ptr<platform::SqliteDatabase> SqliteSession::Link::database() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return db;
 }
 
-std::shared_ptr<platform::SqliteDatabase> SqliteSession::connected() const {
-    return mOpen && mDb && mDb->isConnected() ? mDb : nullptr;
+std::shared_ptr<platform::SqliteDatabase> SqliteSession::Link::connected() const {
+    auto current = database();
+    return open && current && current->isConnected() ? current : nullptr;
+}
+
+std::shared_ptr<void> SqliteSession::currentLink() const {
+    std::lock_guard<std::mutex> guard(mLinkLock);
+    return mLink;
+}
+
+std::shared_ptr<SqliteSession::Link> SqliteSession::link() const {
+    return std::static_pointer_cast<Link>(boundLink());
+}
+
+void SqliteSession::detachLink() {
+    std::lock_guard<std::mutex> guard(mLinkLock);
+    mLink = std::make_shared<Link>();
+}
+
+Result SqliteSession::open(const QString& path) {
+    close();
+    auto db = std::make_shared<platform::SqliteDatabase>(path);
+    const auto target = link();
+    {
+        // In place before it opens, so that a stop reaches a wait for another program's lock.
+        std::lock_guard<std::mutex> guard(target->lock);
+        target->db = db;
+    }
+    const Result opened = SQLiteWork::connect(*db);
+    target->open = opened.ok();
+    return opened;
+}
+
+bool SqliteSession::isOpen() const {
+    return link()->open;
+}
+
+void SqliteSession::setOpen(bool open) {
+    link()->open = open;
 }
 
 bool SqliteSession::holdsUncommittedChanges() const {
-    return mOpen && mDb && mDb->hasUncommittedChanges();
+    const auto current = link();
+    const auto db = current->database();
+    return current->open && db && db->hasUncommittedChanges();
 }
 
 bool SqliteSession::transactionOpen() const {
-    return mOpen && mDb && mDb->transactionOpen();
+    const auto current = link();
+    const auto db = current->database();
+    return current->open && db && db->transactionOpen();
+}
+
+bool SqliteSession::writing() const {
+    const auto db = link()->database();
+    return db && db->writing();
 }
 
 Result SqliteSession::commit() {
-    return mDb ? SQLiteWork::commit(*mDb) : Result{};
+    const auto db = link()->database();
+    return db ? SQLiteWork::commit(*db) : Result{};
 }
 
 Result SqliteSession::rollback() {
-    return mDb ? SQLiteWork::rollback(*mDb) : Result{};
+    const auto db = link()->database();
+    return db ? SQLiteWork::rollback(*db) : Result{};
 }
 
 Result SqliteSession::command(const QString& sql) {
-    const auto db = connected();
-    return db ? SQLiteWork::runCommand(*db, sql) : Result{End::Failed, 0, QString(), 0};
+    const auto db = link()->connected();
+    return db ? SQLiteWork::runCommand(*db, sql) : notOpen();
 }
 
 Result SqliteSession::query(const QString& sql, SessionWork::RowSink& sink, const SessionWork::Yield& yield) {
-    const auto db = connected();
-    return db ? SQLiteWork::runQuery(*db, sql, sink, yield) : Result{End::Failed, 0, QString(), 0};
+    const auto db = link()->connected();
+    return db ? SQLiteWork::runQuery(*db, sql, sink, yield) : notOpen();
 }
 
 SessionWork::ListResult SqliteSession::list(const QString& sql, const QVariantList& binds) {
-    const auto db = connected();
-    return db ? SQLiteWork::fetchList(*db, sql, binds)
-              : SessionWork::ListResult{Result{End::Failed, 0, QString(), 0}, {}};
+    const auto db = link()->connected();
+    return db ? SQLiteWork::fetchList(*db, sql, binds) : SessionWork::ListResult{notOpen(), {}};
 }
 
 SessionWork::ListResult SqliteSession::columnNames(const QString& sql) {
-    const auto db = connected();
-    return db ? SQLiteWork::fetchColumnNames(*db, sql)
-              : SessionWork::ListResult{Result{End::Failed, 0, QString(), 0}, {}};
+    const auto db = link()->connected();
+    return db ? SQLiteWork::fetchColumnNames(*db, sql) : SessionWork::ListResult{notOpen(), {}};
 }
 
 void SqliteSession::close() {
-    std::lock_guard<std::mutex> lock(mHandleLock);
-    if (mDb)
-        mDb->close();
-    mOpen = false;
+    const auto current = link();
+    if (const auto db = current->database())
+        db->close();
+    current->open = false;
 }
 
 void SqliteSession::interrupt() {
-    std::lock_guard<std::mutex> lock(mHandleLock);
-    if (mDb)
-        mDb->interrupt();
+    if (const auto db = link()->database())
+        db->interrupt();
+}
+
+void SqliteSession::interruptAll() {
+    if (const auto db = link()->database())
+        db->interruptAll();
+}
+
+std::shared_ptr<platform::SqliteDatabase> SqliteSession::database() const {
+    return link()->database();
 }
 
 void SqliteSession::reset() {
     stopWork();
-    std::lock_guard<std::mutex> lock(mHandleLock);
-    mDb.reset();
-    mOpen = false;
+    if (const auto db = database())
+        db->close();
+    detachLink();
 }

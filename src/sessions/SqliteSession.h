@@ -21,11 +21,11 @@ class SqliteSession : public Session {
 
     // Opens an existing file (never a new empty database); a session already open is closed first.
     [[nodiscard]] SessionWork::Result open(const QString& path);
-    bool isOpen() const override { return mOpen; }
+    bool isOpen() const override;
     bool holdsUncommittedChanges() const override;
     // After a refused commit or rollback: whether the engine still holds the transaction open. It
     // rolls a transaction back itself on some errors (a disk that fails), and the changes are gone.
-    bool transactionOpen() const;
+    bool transactionOpen() const override;
     [[nodiscard]] SessionWork::Result commit() override;
     [[nodiscard]] SessionWork::Result rollback() override;
     [[nodiscard]] SessionWork::Result command(const QString& sql) override;
@@ -37,20 +37,34 @@ class SqliteSession : public Session {
     [[nodiscard]] SessionWork::ListResult columnNames(const QString& sql);
     void close() override;
     void interrupt() override;
+    void interruptAll() override;
+    bool writing() const override;
     // Counts as closed without letting the file go (tests of a session found closed).
-    void setOpen(bool open) override { mOpen = open; }
+    void setOpen(bool open) override;
 
     // The database object of the latest open attempt; nullptr before the first.
-    std::shared_ptr<platform::SqliteDatabase> database() const { return mDb; }
+    std::shared_ptr<platform::SqliteDatabase> database() const;
     // Back to the state at program start, the file let go.
     void reset();
 
-  private:
-    std::shared_ptr<platform::SqliteDatabase> connected() const;
+  protected:
+    std::shared_ptr<void> currentLink() const override;
+    void detachLink() override;
 
-    std::shared_ptr<platform::SqliteDatabase> mDb;
-    std::atomic<bool> mOpen{false}; // see OracleSession
-    // Held while the handle changes, so that an interrupt from another thread never meets a handle
-    // that is going.
-    mutable std::mutex mHandleLock;
+  private:
+    // A connection and whether the session counts it open. The database object is replaced only
+    // under the lock, so that another thread's interrupt never meets one that is going.
+    struct Link {
+        mutable std::mutex lock;
+        std::shared_ptr<platform::SqliteDatabase> db;
+        std::atomic<bool> open{false};
+        std::shared_ptr<platform::SqliteDatabase> database() const;
+        // The database, when the link is open and connected.
+        std::shared_ptr<platform::SqliteDatabase> connected() const;
+    };
+    // The link of the work on the calling thread, or the session's own.
+    std::shared_ptr<Link> link() const;
+
+    mutable std::mutex mLinkLock;
+    std::shared_ptr<Link> mLink = std::make_shared<Link>(); // guarded by mLinkLock
 };

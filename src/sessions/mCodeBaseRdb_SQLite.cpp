@@ -5,14 +5,15 @@
 #include "sessions/SqliteSession.h"
 
 namespace mCodeBaseRdb_SQLite {
+
+const QString kChangesLost = QStringLiteral(
+    "The Database Rolled the Changes Back Itself: They Are Lost and Nothing is Left to Commit ...");
+
 namespace {
 
 const QString kCouldNotConnect = QStringLiteral("Warning:  Could Not Connect to SQLite (3) ...");
 const QString kCommitRefused = QStringLiteral("Warning:  Could Not Commit ...");
 const QString kRollbackRefused = QStringLiteral("Warning:  Could Not Roll Back ...");
-const QString kChangesLost = QStringLiteral(
-    "The Database Rolled the Changes Back Itself: They Are Lost and Nothing is Left to Commit ...");
-
 SqliteSession& session() {
     return SqliteSession::current();
 }

@@ -14,6 +14,9 @@ class SqliteDatabase;
 // thread: each shows what went wrong itself.
 namespace mCodeBaseRdb_SQLite {
 
+// Said when the engine rolled the open transaction back itself (a refused commit, a write cut).
+extern const QString kChangesLost;
+
 // Opens an existing database file as the session here, waiting for it: 0 opened, 1 failed (after
 // its warning). A missing file is a failed open, never a new empty database.
 int sRB_SQLite_Open_Database(const QString& path);

@@ -27,6 +27,7 @@ class FakeSessionView : public SessionView {
 
     void showStatus(const QString& text) override { statuses << text; }
     void addToStatus(const QString& note) override { statuses << statuses.value(statuses.size() - 1) + note; }
+    QString statusShown() const override { return statuses.value(statuses.size() - 1); }
     void showBusy(bool on) override { busy = on; }
     void showConnected(bool on) override { connected = on; }
     bool connectedShown() const override { return connected; }

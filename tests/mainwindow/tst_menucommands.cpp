@@ -76,8 +76,10 @@ class CloseOrder : public QObject {
     void watch(QWidget* window) { window->installEventFilter(this); }
 
   protected:
+    // A window is closed when it goes from the screen: the main window's close asks the others to
+    // close before it goes itself.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Hide)
             closed << watched->objectName();
         return false;
     }

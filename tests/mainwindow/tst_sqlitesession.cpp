@@ -439,14 +439,17 @@ void TestSqliteSession::fillLeftToItsThreadStops() {
                           goesOn.store(feed->yield() ? 1 : 0);
                       },
                       {});
-    SessionRunner* leftBehind = &session.runner();
-    session.stopWork(0);
+    QPointer<SessionRunner> leftBehind = &session.runner();
+    QCOMPARE(session.stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how,
+             Session::Stop::LeftBehind);
     QVERIFY(!SessionTask::fBusy());
+    QVERIFY(&session.runner() != leftBehind);
     released.store(true);
     while (goesOn.load() < 0)
         std::this_thread::yield();
     QCOMPARE(goesOn.load(), 0);
-    QVERIFY(&session.runner() != leftBehind);
+    // Once its work returned, the thread ends and the runner goes: nothing idles on.
+    QTRY_VERIFY(!leftBehind);
 }
 
 VEMO_TEST_MAIN(TestSqliteSession)

@@ -9,7 +9,7 @@ set(allowed_sessions platform core sessions)
 set(allowed_mainwindow platform controls core sessions windows mainwindow)
 
 # The sessions know no widget: of Qt they include only what works without a window.
-set(qt_allowed_sessions QByteArray QByteArrayView QCoreApplication QDeadlineTimer QElapsedTimer QEventLoop QHash QList
+set(qt_allowed_sessions QByteArray QByteArrayView QCoreApplication QDeadlineTimer QElapsedTimer QEventLoop QAbstractEventDispatcher QHash QList
     QMutex QObject QPointer QRegularExpression QString QStringList QStringView QThread QTimer QVariant QVariantList)
 
 set(failures "")

@@ -86,9 +86,23 @@ void sShowRefused() {
     view->showStatus(kWaitForWork);
 }
 
+namespace {
+// A start refused by work that no guard stands for: no guard's end will put the status back, so
+// the note stays until the next status.
+void showRefusedStart(bool hideBusy) {
+    SessionView* view = SessionView::current();
+    if (!view)
+        return;
+    if (hideBusy)
+        view->showBusy(false);
+    view->showStatus(kWaitForWork);
+    pStatusBeforeRefusal.reset();
+}
+} // namespace
+
 Waited sRunAndWait(Session& session, std::function<void()> work, int waitMs) {
     if (session.working() || !session.start(std::move(work))) {
-        sShowRefused();
+        showRefusedStart(false);
         return Waited::Refused;
     }
     const bool outer = pWaiting;
@@ -153,9 +167,7 @@ void sRun(Session& session, const Guard& guard, std::function<void()> work, std:
         }))
         return;
     // Nothing ran, and nothing will end it: the busy bar goes, and the user is told.
-    if (SessionView* view = SessionView::current())
-        view->showBusy(false);
-    sShowRefused();
+    showRefusedStart(true);
 }
 
 ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)

@@ -2,7 +2,9 @@
 
 #include "platform/ThreadOrder.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -167,16 +169,20 @@ bool SessionRunner::workReturned() const {
 bool SessionRunner::waitForReturn(int waitMs) {
     if (workReturned())
         return true;
-    QEventLoop wait;
-    connect(this, &SessionRunner::returned, &wait, &QEventLoop::quit);
+    // The work's return, and the deadline, wake the wait; the events that come meanwhile are handled
+    // one by one. Not an event loop of its own: one started after the application was asked to quit
+    // would end at once.
+    QObject waking;
+    connect(this, &SessionRunner::returned, &waking, [] {});
     QTimer deadline;
     deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &wait, &QEventLoop::quit);
+    connect(&deadline, &QTimer::timeout, &waking, [] {});
+    const QDeadlineTimer until(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
     if (waitMs >= 0)
         deadline.start(waitMs);
-    // The work may have returned between the first look and the connection above.
-    if (!workReturned())
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    while (!workReturned() && !until.hasExpired())
+        events->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     return workReturned();
 }
 

@@ -8,6 +8,7 @@
 #include "SqliteBusyWaits.h"
 
 #include "core/Vemo.h"
+#include "mainwindow/SessionTask.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "platform/ActivityGuard.h"
 #include "platform/ListBox.h"
@@ -95,6 +96,8 @@ void TestActionsDuringWork::actionsAreRefused() {
     if (work == "lock wait")
         ui(s.w).edtQuery()->setPlainText("select count(*) from t");
     act(s, action);
+    // Refused, and the user is told so without a dialog; the work's own end replaces the note.
+    QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWaitForWork);
     if (work == "lock wait") {
         // The other program lets go once the session met its lock and waits for it.
         QTRY_VERIFY(busyWaits.count() > 0);

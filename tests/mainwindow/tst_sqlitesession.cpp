@@ -80,6 +80,8 @@ class TestSqliteSession : public QObject {
     void closingTheWindowWhileAFillYields_data();
     void closingTheWindowWhileAFillYields();
     void fillLeftToItsThreadStops();
+    void reconnectSharesNothingWithWorkLeftBehind();
+    void refusedStartSaysSo();
 };
 
 void TestSqliteSession::connectFillsTheCatalogue() {
@@ -450,6 +452,68 @@ void TestSqliteSession::fillLeftToItsThreadStops() {
     QCOMPARE(goesOn.load(), 0);
     // Once its work returned, the thread ends and the runner goes: nothing idles on.
     QTRY_VERIFY(!leftBehind);
+}
+
+// Work left behind keeps its own connection and goes on stepping it while the session opens the file
+// anew on a thread of its own: the two share no handle (run under ThreadSanitizer too). The old
+// connection is let go on its own thread once the work returns.
+void TestSqliteSession::reconnectSharesNothingWithWorkLeftBehind() {
+    SqliteFixture s;
+    s.connect();
+    SqliteSession& session = SqliteSession::current();
+    std::atomic<bool> released{false};
+    std::atomic<int> stepped{0};
+    auto seen = std::make_shared<std::weak_ptr<platform::SqliteDatabase>>();
+    QVERIFY(session.start([&session, &released, &stepped, seen] {
+        // The work's own connection, as the session gave it when the work began.
+        const auto db = session.database();
+        *seen = db;
+        while (!released.load()) {
+            // The stop interrupts one of these; the next ones read again.
+            if (db->select("SELECT count(*) FROM t"))
+                ++stepped;
+        }
+    }));
+    QTRY_VERIFY(stepped.load() > 0);
+    const auto old = seen->lock();
+    QPointer<SessionRunner> leftBehind = &session.runner();
+    QCOMPARE(session.stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how,
+             Session::Stop::LeftBehind);
+    QVERIFY(!session.isOpen());
+    QVERIFY(!session.database());
+
+    s.connect();
+    s.runQuery("select count(*) from t");
+    QCOMPARE(rowsOf(ui(s.w).lstResults()), QStringList{"1|3"});
+    QVERIFY(session.database() != old);
+    const int before = stepped.load();
+    QTRY_VERIFY(stepped.load() > before); // the old work went on meanwhile, on its own handle
+    released.store(true);
+    QTRY_VERIFY(!leftBehind);
+    QVERIFY(!old->isConnected() || old.use_count() == 1);
+}
+
+// A start refused because the session's thread is at work says so, and leaves nothing behind: the
+// busy bar goes and the window takes actions again.
+void TestSqliteSession::refusedStartSaysSo() {
+    SqliteFixture s;
+    s.connect();
+    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
+    std::atomic<bool> released{false};
+    // Work that the window's guard does not know of holds the session's thread.
+    QVERIFY(SqliteSession::current().runner().start([&released] {
+        while (!released.load())
+            std::this_thread::yield();
+    }));
+    ui(s.w).edtQuery()->setPlainText("select * from t");
+    testsupport::press(ui(s.w).pilExecute());
+    QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWaitForWork);
+    QVERIFY(ui(s.w).proBar1()->isHidden());
+    QVERIFY(!platform::ActivityGuard::busy());
+    released.store(true);
+    QTRY_VERIFY(!SqliteSession::current().working());
+    s.runQuery("select count(*) from t");
+    QCOMPARE(rowsOf(ui(s.w).lstResults()), QStringList{"1|3"});
 }
 
 VEMO_TEST_MAIN(TestSqliteSession)

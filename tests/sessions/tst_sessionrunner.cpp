@@ -5,9 +5,11 @@
 
 #include "sessions/SessionRunner.h"
 
+#include <QPointer>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -104,14 +106,18 @@ class TestSessionRunner : public QObject {
     }
 
     // Work that does not end when asked is left to its thread: what it hands back afterwards is
-    // dropped, and nobody waits for it.
+    // dropped, and nobody waits for it. Once it returns, what it held goes on its own thread, and the
+    // thread and the runner go too.
     void workLeftToItsThread() {
         auto* runner = new SessionRunner(QStringLiteral("test"));
+        QPointer<SessionRunner> alive(runner);
+        auto held = std::make_shared<int>(0);
+        std::weak_ptr<int> heldByWork = held;
         std::atomic<bool> release{false};
         std::atomic<bool> handedBack{false};
         int shown = 0;
         QVERIFY(runner->start(
-            [&release, &handedBack, runner, &shown] {
+            [&release, &handedBack, runner, &shown, held = std::move(held)] {
                 while (!release.load())
                     std::this_thread::yield();
                 runner->post([&shown] { ++shown; });
@@ -119,7 +125,7 @@ class TestSessionRunner : public QObject {
             },
             [&shown] { shown += 100; }));
         QVERIFY(!runner->stop(50));
-        runner->orphan();
+        QVERIFY(runner->orphan());
         QVERIFY(!runner->busy());
         QVERIFY(!runner->start([] {}));
         release.store(true);
@@ -129,6 +135,26 @@ class TestSessionRunner : public QObject {
         // run what the event loop holds.
         QTest::qWait(50);
         QCOMPARE(shown, 0);
+        QTRY_VERIFY(!alive);
+        QVERIFY(heldByWork.expired());
+    }
+
+    // A stop that finds the work already returned leaves nothing behind: the work's end is dropped
+    // and the runner takes new work.
+    void orphanAfterTheWorkReturnedLeavesNothing() {
+        SessionRunner runner(QStringLiteral("test"));
+        bool done = false;
+        QVERIFY(runner.start([] {}, [&] { done = true; }));
+        runner.askToStop();
+        QVERIFY(runner.waitForReturn(10000));
+        QVERIFY(!runner.orphan());
+        runner.discard();
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
+        QVERIFY(!runner.busy());
+        QVERIFY(runner.start([] {}, [&] { done = true; }));
+        QVERIFY(settled(runner));
+        QVERIFY(done);
     }
 };
 

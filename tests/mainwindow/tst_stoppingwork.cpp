@@ -1,0 +1,285 @@
+// Closing the window or quitting while the SQLite session works stops the work without throwing
+// away what it already changed: a script stops between its statements, a running write is let
+// finish, a wait for another program's lock ends at once; then the question about the uncommitted
+// changes is asked, once, and its answer holds. Work that does not stop is left behind without
+// holding anything of the window's.
+#include "MainControls.h"
+#include "SqliteSessionFixture.h"
+
+#include "SqliteBusyWaits.h"
+
+#include "mainwindow/SessionTask.h"
+#include "platform/ActivityGuard.h"
+#include "platform/SqliteDatabase.h"
+#include "sessions/SessionRunner.h"
+#include "sessions/SqliteSession.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+using namespace sqlitetest;
+
+namespace {
+
+enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
+const QString kQuestion = QStringLiteral("Uncommitted Changes ...");
+
+// An insert that takes a while: the engine counts to this many first.
+QString slowInsert(int count) {
+    return QString("INSERT INTO w(a, b) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE "
+                   "i < %1) SELECT 'counted', count(*) FROM c")
+        .arg(count);
+}
+
+void makeTable(const QString& file, const QString& sql) {
+    platform::SqliteDatabase db(file);
+    QVERIFY2(db.createDatabaseFile(), qPrintable(db.errorMessage()));
+    QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+}
+
+int countIn(const QString& file, const QString& sql) {
+    return firstColumnIn(file, sql).value(0, "-1").toInt();
+}
+
+// Closes the window as the user asked: its close button, or Quit in the File menu.
+void stopBy(SqliteFixture& s, const QString& how) {
+    if (how == "close")
+        s.w->close();
+    else
+        s.w->FileQuit()->trigger();
+}
+
+QStringList headings(const testsupport::DialogRecorder& dialogs) {
+    QStringList seen;
+    for (const auto& entry : dialogs.entries)
+        seen << entry.heading;
+    return seen;
+}
+
+// A window that will not close: the user kept it open (it stands for any reason a close is called off).
+class KeptOpen : public QWidget {
+  protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// A function the engine runs without hearing an interrupt: work that cannot be stopped.
+std::atomic<bool> gHeld{false};
+void holdWhileHeld(sqlite3_context* context, int, sqlite3_value**) {
+    while (gHeld.load())
+        QThread::msleep(5);
+    sqlite3_result_int(context, 1);
+}
+
+} // namespace
+
+class TestStoppingWork : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { Session::kWriteWaitMs = 30000; }
+    void scriptOfWritesKeepsWhatRan_data();
+    void scriptOfWritesKeepsWhatRan();
+    void runningWriteIsLetFinish_data();
+    void runningWriteIsLetFinish();
+    void quitDuringAFillAsksOnce_data();
+    void quitDuringAFillAsksOnce();
+    void lockWaitEndsWhenAsked_data();
+    void lockWaitEndsWhenAsked();
+    void closeCalledOffAfterWorkLeftBehind();
+};
+
+void TestStoppingWork::scriptOfWritesKeepsWhatRan_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    for (const char* how : {"close", "quit"}) {
+        QTest::addRow("%s, Commit", how) << how << int(Commit);
+        QTest::addRow("%s, Roll Back", how) << how << int(RollBack);
+    }
+}
+
+// The script stops between its statements: what ran stays, and the question settles it.
+void TestStoppingWork::scriptOfWritesKeepsWhatRan() {
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    SqliteFixture s;
+    makeTable(s.file, "CREATE TABLE w (a TEXT, b INTEGER)");
+    s.connect();
+    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
+    QStringList script{"INSERT INTO w(a, b) VALUES ('first', 1)"};
+    for (int i = 0; i < 40; ++i)
+        script << slowInsert(100000);
+    ui(s.w).edtQuery()->setPlainText(script.join(";\n") + ";");
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {answer};
+    testsupport::press(ui(s.w).pilExecute());
+    // A few commands have run and been listed.
+    QTRY_VERIFY_WITH_TIMEOUT(ui(s.w).lstResults()->ListCount() >= 3, 30000);
+    QVERIFY(SqliteSession::current().working());
+    stopBy(s, how);
+
+    QCOMPARE(headings(s.box.dialogs), QStringList{kQuestion});
+    QTRY_VERIFY(!s.w);
+    const int rows = countIn(s.file, "SELECT count(*) FROM w");
+    if (answer == Commit) {
+        QCOMPARE(firstColumnIn(s.file, "SELECT a FROM w WHERE b = 1"), QStringList{"first"});
+        // Stopped between statements: not every command ran.
+        QVERIFY2(rows >= 3 && rows < 41, qPrintable(QString::number(rows)));
+    } else {
+        QCOMPARE(rows, 0);
+    }
+    QVERIFY(!platform::ActivityGuard::busy());
+}
+
+void TestStoppingWork::runningWriteIsLetFinish_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close") << "close";
+    QTest::newRow("quit") << "quit";
+}
+
+// A write running when the window closes is not cut (the engine would roll back the whole
+// transaction with it): it finishes, and then the question is about everything.
+void TestStoppingWork::runningWriteIsLetFinish() {
+    QFETCH(QString, how);
+    SqliteFixture s;
+    makeTable(s.file, "CREATE TABLE w (a TEXT, b INTEGER)");
+    s.connect();
+    s.runQuery("INSERT INTO w(a, b) VALUES ('first', 1)");
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {Commit};
+    ui(s.w).edtQuery()->setPlainText(slowInsert(3000000));
+    testsupport::press(ui(s.w).pilExecute());
+    QTRY_VERIFY(SqliteSession::current().writing());
+    stopBy(s, how);
+
+    QCOMPARE(headings(s.box.dialogs), QStringList{kQuestion});
+    QTRY_VERIFY(!s.w);
+    QCOMPARE(firstColumnIn(s.file, "SELECT a || ' ' || b FROM w ORDER BY rowid"),
+             (QStringList{"first 1", "counted 3000000"}));
+}
+
+void TestStoppingWork::quitDuringAFillAsksOnce_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("stored"); // the names of t's rows with id 4 once all is over
+    QTest::newRow("Commit") << int(Commit) << QStringList{"d"};
+    QTest::newRow("Roll Back") << int(RollBack) << QStringList{};
+    QTest::newRow("Cancel") << int(Cancel) << QStringList{};
+}
+
+// Quit stops the fill first, then asks once; Cancel leaves the window and the change as they were,
+// and says that the fill was stopped.
+void TestStoppingWork::quitDuringAFillAsksOnce() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, stored);
+    SqliteFixture s;
+    s.connect();
+    s.runQuery("insert into t values (4, 'd', null)");
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {answer};
+    ui(s.w).edtQuery()->setPlainText("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x "
+                                     "< 80000000) SELECT count(*) FROM c");
+    testsupport::press(ui(s.w).pilExecute());
+    QVERIFY(SqliteSession::current().working());
+    s.w->FileQuit()->trigger();
+
+    QCOMPARE(headings(s.box.dialogs), QStringList{kQuestion});
+    if (answer == Cancel) {
+        QVERIFY(s.w && s.w->isVisible());
+        QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWorkStopped);
+        QVERIFY(ui(s.w).proBar1()->isHidden());
+        QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+        QVERIFY(!platform::ActivityGuard::busy());
+        // The session goes on: the change is still there to commit.
+        testsupport::press(ui(s.w).pilRollback());
+        QVERIFY(testsupport::waitForWork());
+        QVERIFY(!mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    } else {
+        QTRY_VERIFY(!s.w);
+    }
+    QCOMPARE(firstColumnIn(s.file, "SELECT name FROM t WHERE id = 4"), stored);
+}
+
+void TestStoppingWork::lockWaitEndsWhenAsked_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close") << "close";
+    QTest::newRow("quit") << "quit";
+}
+
+// Another program holds a file the session waits for: the wait ends when the window closes, long
+// before the busy timeout would end it, and the question about the change made before is asked.
+void TestStoppingWork::lockWaitEndsWhenAsked() {
+    QFETCH(QString, how);
+    testsupport::SqliteBusyWaits busyWaits;
+    SqliteFixture s;
+    const QString second = s.box.dataFile("second.db");
+    makeTable(second, "CREATE TABLE x (v INTEGER)");
+    s.connect();
+    s.runQuery("ATTACH DATABASE '" + second + "' AS second");
+    s.runQuery("insert into t values (4, 'd', null)");
+    QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    platform::SqliteDatabase other(second);
+    QVERIFY(other.connect());
+    QVERIFY(other.execute("BEGIN EXCLUSIVE"));
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {Commit};
+    ui(s.w).edtQuery()->setPlainText("insert into second.x values (1)");
+    testsupport::press(ui(s.w).pilExecute());
+    QTRY_VERIFY(busyWaits.count() > 0);
+    QElapsedTimer stopping;
+    stopping.start();
+    stopBy(s, how);
+    qInfo("the close took %lld ms", stopping.elapsed());
+
+    // The other program still holds its lock: the stop ended the wait, not the time-out.
+    QCOMPARE(headings(s.box.dialogs), QStringList{kQuestion});
+    QTRY_VERIFY(!s.w);
+    QCOMPARE(firstColumnIn(s.file, "SELECT name FROM t WHERE id = 4"), QStringList{"d"});
+    QVERIFY(other.rollback());
+}
+
+// Work that does not stop is left behind; a close then called off leaves every action working.
+void TestStoppingWork::closeCalledOffAfterWorkLeftBehind() {
+    SqliteFixture s;
+    s.connect();
+    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
+    const auto db = mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase();
+    QCOMPARE(sqlite3_create_function(db->handle(), "held", 0, SQLITE_UTF8, nullptr, holdWhileHeld, nullptr,
+                                     nullptr),
+             SQLITE_OK);
+    // A short wait for the write: the test would otherwise wait the full time for it.
+    Session::kWriteWaitMs = 200;
+    gHeld = true;
+    // A script, whose work once held the window's guard.
+    ui(s.w).edtQuery()->setPlainText(
+        "insert into t values (5, 'e', null); update t set note = held() where id = 5");
+    testsupport::press(ui(s.w).pilExecute());
+    QTRY_VERIFY(ui(s.w).lstResults()->ListCount() == 1);
+    QPointer<SessionRunner> leftBehind = &SqliteSession::current().runner();
+    KeptOpen kept;
+    kept.show();
+    s.box.dialogs.clear();
+    s.w->close();
+
+    QVERIFY(s.w && s.w->isVisible());
+    QCOMPARE(s.box.dialogs.messages(), QStringList{SessionTask::kWorkLeftBehind});
+    QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWorkStopped);
+    QVERIFY(!platform::ActivityGuard::busy());
+    QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    // Every action works: a new connect, a query, a commit.
+    s.box.dialogs.clear();
+    s.connect();
+    s.runQuery("select count(*) from t");
+    QCOMPARE(rowsOf(ui(s.w).lstResults()), QStringList{"1|3"});
+    gHeld = false;
+    // The work left behind ends on its own thread, which then goes with its runner.
+    QTRY_VERIFY(!leftBehind);
+    kept.hide();
+}
+
+VEMO_TEST_MAIN(TestStoppingWork)
+#include "tst_stoppingwork.moc"

@@ -6,6 +6,11 @@
 //     BEGIN EXCLUSIVE and lets it go after the lock time, the wait ends and the query completes. The
 //     lock goes 100 ms before the session's busy timeout of 3 s runs out, so that a holder's thread
 //     that wakes late on a busy machine does not turn the wait into a failure.
+//   - closing the window while work runs: the stop of a write that is let finish (an insert of
+//     3,000,000 counted rows, stopped 200 ms after the click), and the stop of work that does not
+//     end when asked (a function that ignores the engine's interrupt for 3 s), which is left behind
+//     after the stop's 2 s; the close is called off afterwards (another window stays open), as the
+//     stop is what is measured.
 // Each is timed from the click to its end on the status line. The figures are absolute, so there is
 // no baseline: each runs several rounds, and the median and the highest of the rounds are printed
 // against the target of 16 ms at the 99th percentile and 50 ms at worst. The load average at the
@@ -21,15 +26,21 @@
 #include "SpeechRecorder.h"
 #include "controls/PillButton.h"
 #include "core/Vemo.h"
+#include "mainwindow/SessionTask.h"
 #include "mainwindow/wMain.h"
 #include "platform/ListBox.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/SQLiteWork.h"
+#include "sessions/mCodeBaseRdb_SQLite.h"
 
+#include <sqlite3.h>
+
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -129,6 +140,25 @@ class Rounds {
     std::vector<bench::Timing> mRuns;
 };
 
+// Ignores the engine's interrupt for 3 s: work that does not stop when asked.
+void deaf(sqlite3_context* context, int, sqlite3_value**) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    sqlite3_result_int(context, 1);
+}
+
+// A window that stays open: the close of the main window is called off after its stop.
+class KeptOpen : public QWidget {
+  protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// Executes `sql`, and closes the window `afterMs` later.
+void executeThenClose(wMain* w, const QString& sql, int afterMs) {
+    w->findChild<QPlainTextEdit*>("edtQuery")->setPlainText(sql);
+    Q_EMIT w->findChild<PillButton*>("pilExecute")->ButtonAction();
+    QTimer::singleShot(afterMs, w, [w] { w->close(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +224,38 @@ int main(int argc, char** argv) {
         waits.run(w, [w] { Q_EMIT w->findChild<PillButton*>("pilExecute")->ButtonAction(); });
     }
     waits.print();
+
+    KeptOpen kept;
+    kept.show();
+    w->findChild<QPlainTextEdit*>("edtQuery")
+        ->setPlainText("CREATE TABLE IF NOT EXISTS counted (a TEXT, n INTEGER)");
+    Q_EMIT w->findChild<PillButton*>("pilExecute")->ButtonAction();
+    bench::waitForWork();
+    Rounds writes(
+        "Close while a write runs: the write (3,000,000 counted rows) is let finish, then the close "
+        "is called off");
+    for (int i = 0; i < rounds; ++i)
+        writes.run(w, [w] {
+            executeThenClose(
+                w,
+                "INSERT INTO counted WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                "WHERE i < 3000000) SELECT 'counted', count(*) FROM c",
+                200);
+        });
+    writes.print();
+    Rounds leftBehind("Close while work runs that does not stop: left behind after the stop's wait, then the "
+                      "close is called off");
+    for (int i = 0; i < rounds; ++i) {
+        // The session of the round before was left with its work: a new one each round.
+        Q_EMIT w->findChild<PillButton*>("pilConnect")->ButtonAction();
+        bench::waitForWork();
+        sqlite3_create_function(mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase()->handle(), "deaf", 0, SQLITE_UTF8,
+                                nullptr, deaf, nullptr, nullptr);
+        leftBehind.run(w, [w] { executeThenClose(w, "SELECT deaf()", 100); });
+    }
+    leftBehind.print();
+    // The work left behind ends on its own before the program does.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     for (const QString& message : dialogs.messages())
         std::printf("  a message was shown: %s\n", qPrintable(message.simplified()));
 

@@ -145,7 +145,7 @@ bool sStopAllWork() {
         // A connect under way has no session yet: leaving it behind costs nothing to tell.
         const bool open = session->isOpen();
         const Session::Stopped stopped = session->stopWork(
-            {.waitMs = Session::kStopWaitMs, .writeWaitMs = Session::kWriteWaitMs, .waitingForWrite = [] {
+            {.waitMs = Session::kStopWaitMs, .writeWaitMs = Session::pWriteWaitMs, .waitingForWrite = [] {
                  if (SessionView* shown = SessionView::current())
                      shown->showStatus(kWaitingForWrite);
              }});

@@ -63,7 +63,7 @@ class Session {
     };
     struct StopLimits {
         int waitMs = kStopWaitMs;       // for the work to end when asked
-        int writeWaitMs = kWriteWaitMs; // for a running write to finish, before it is cut
+        int writeWaitMs = pWriteWaitMs; // for a running write to finish, before it is cut
         // Called once when the stop begins to wait for a running write.
         std::function<void()> waitingForWrite;
     };
@@ -78,7 +78,8 @@ class Session {
     Stopped waitForWork(int waitMs);
 
     static constexpr int kStopWaitMs = 2000;
-    static inline int kWriteWaitMs = 30000;
+    // How long a stop lets a running write finish before it cuts it (tests shorten it).
+    static inline int pWriteWaitMs = 30000;
 
   protected:
     // The link of the work running on the calling thread when it is this session's; else the

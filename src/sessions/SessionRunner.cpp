@@ -15,7 +15,8 @@ void SessionThreadWorker::run() {
     mRunner->runWork();
 }
 
-SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(parent) {
+SessionRunner::SessionRunner(const QString& name, QObject* parent)
+    : QObject(parent), mOwnEvents(QAbstractEventDispatcher::instance()) {
     mThread = new QThread(this);
     mThread->setObjectName(name);
     mWorker = new SessionThreadWorker(this);
@@ -25,6 +26,7 @@ SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(par
 }
 
 SessionRunner::~SessionRunner() {
+    platform::takeOver(this);
     bool orphaned;
     {
         std::lock_guard<std::mutex> lock(mLock);
@@ -79,18 +81,22 @@ void SessionRunner::runWork() {
             mOutbox.push_back([this, failure] { finish(failure); });
             if (!mDrainPosted) {
                 mDrainPosted = true;
+                platform::handOver(this);
                 QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
             }
         }
     }
     if (!orphaned) {
-        Q_EMIT returned();
+        // A wait for the return wakes (nothing is allocated for it, unlike a queued call).
+        if (mOwnEvents)
+            mOwnEvents->wakeUp();
         return;
     }
     // Nobody waits for this work any more: what it holds (its connection among it) goes here, on its
     // own thread, and so does the thread.
     mWork = nullptr;
     QThread::currentThread()->quit();
+    platform::handOver(this);
     deleteLater();
 }
 
@@ -114,10 +120,12 @@ void SessionRunner::post(std::function<void()> step) {
     if (mDrainPosted)
         return;
     mDrainPosted = true;
+    platform::handOver(this);
     QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
 }
 
 void SessionRunner::drain() {
+    platform::takeOver(this);
     // A step may show a dialog and so run the event loop again: the steps still run one after the
     // other, in order, from the outermost drain.
     if (mDraining)
@@ -172,11 +180,9 @@ bool SessionRunner::waitForReturn(int waitMs) {
     // The work's return, and the deadline, wake the wait; the events that come meanwhile are handled
     // one by one. Not an event loop of its own: one started after the application was asked to quit
     // would end at once.
-    QObject waking;
-    connect(this, &SessionRunner::returned, &waking, [] {});
     QTimer deadline;
     deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &waking, [] {});
+    connect(&deadline, &QTimer::timeout, [] {});
     const QDeadlineTimer until(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
     if (waitMs >= 0)
         deadline.start(waitMs);

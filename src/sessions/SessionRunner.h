@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 
+class QAbstractEventDispatcher;
 class QThread;
 class SessionRunner;
 
@@ -70,10 +71,6 @@ class SessionRunner : public QObject {
     // caller then discards as after a stop.
     bool orphan();
 
-  Q_SIGNALS:
-    // The work returned (queued to the runner's thread).
-    void returned();
-
   private Q_SLOTS:
     void drain();
 
@@ -85,6 +82,7 @@ class SessionRunner : public QObject {
     // (negative: no limit).
     bool waitForWork(int waitMs = -1);
 
+    QAbstractEventDispatcher* mOwnEvents; // the runner's thread's, woken when the work returns
     QThread* mThread = nullptr;
     SessionThreadWorker* mWorker = nullptr; // lives on mThread
     bool mBusy = false;

@@ -82,7 +82,7 @@ void holdWhileHeld(sqlite3_context* context, int, sqlite3_value**) {
 class TestStoppingWork : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void init() { Session::kWriteWaitMs = 30000; }
+    void init() { Session::pWriteWaitMs = 30000; }
     void scriptOfWritesKeepsWhatRan_data();
     void scriptOfWritesKeepsWhatRan();
     void runningWriteIsLetFinish_data();
@@ -252,7 +252,7 @@ void TestStoppingWork::closeCalledOffAfterWorkLeftBehind() {
                                      nullptr),
              SQLITE_OK);
     // A short wait for the write: the test would otherwise wait the full time for it.
-    Session::kWriteWaitMs = 200;
+    Session::pWriteWaitMs = 200;
     gHeld = true;
     // A script, whose work once held the window's guard.
     ui(s.w).edtQuery()->setPlainText(

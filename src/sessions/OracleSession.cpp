@@ -83,20 +83,6 @@ std::shared_ptr<platform::JdbcConnection> OracleSession::Link::current() const {
     return connection;
 }
 
-std::shared_ptr<void> OracleSession::currentLink() const {
-    std::lock_guard<std::mutex> guard(mLinkLock);
-    return mLink;
-}
-
-std::shared_ptr<OracleSession::Link> OracleSession::link() const {
-    return std::static_pointer_cast<Link>(boundLink());
-}
-
-void OracleSession::detachLink() {
-    std::lock_guard<std::mutex> guard(mLinkLock);
-    mLink = std::make_shared<Link>();
-}
-
 bool OracleSession::isOpen() const {
     return link()->open;
 }

@@ -79,8 +79,8 @@ class OracleSession : public Session {
     static constexpr int kCancelsAtOnce = 4;
 
   protected:
-    std::shared_ptr<void> currentLink() const override;
-    void detachLink() override;
+    std::shared_ptr<void> currentLink() const override { return mOwnLink.get(); }
+    void detachLink() override { mOwnLink.renew(); }
 
   private:
     // A connection and the session's state on it. The driver and connection are replaced only under
@@ -93,11 +93,11 @@ class OracleSession : public Session {
         std::atomic<bool> uncommitted{false};
         std::shared_ptr<platform::JdbcConnection> current() const;
     };
-    std::shared_ptr<Link> link() const;
+    // The link of the work on the calling thread, or the session's own.
+    std::shared_ptr<Link> link() const { return std::static_pointer_cast<Link>(boundLink()); }
     SessionWork::Result endTransaction(bool commit);
     // Closes the link's connection when it is open and counts it closed.
     static void closeLink(Link& link);
 
-    mutable std::mutex mLinkLock;
-    std::shared_ptr<Link> mLink = std::make_shared<Link>(); // guarded by mLinkLock
+    OwnLink<Link> mOwnLink;
 };

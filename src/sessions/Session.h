@@ -7,8 +7,27 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class SessionRunner;
+
+// A session's own link, of the session's kind: handed to work as it starts, and replaced (work left
+// behind keeping the old one) only under its lock.
+template <class Link> class OwnLink {
+  public:
+    std::shared_ptr<Link> get() const {
+        std::lock_guard<std::mutex> guard(mLock);
+        return mLink;
+    }
+    void renew() {
+        std::lock_guard<std::mutex> guard(mLock);
+        mLink = std::make_shared<Link>();
+    }
+
+  private:
+    mutable std::mutex mLock;
+    std::shared_ptr<Link> mLink = std::make_shared<Link>();
+};
 
 // What a session of either engine offers the window: its own thread, its state, the end of its
 // transaction and a way to stop running work. A session owns its connection and state; everything

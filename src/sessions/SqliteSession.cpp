@@ -29,20 +29,6 @@ std::shared_ptr<platform::SqliteDatabase> SqliteSession::Link::connected() const
     return open && current && current->isConnected() ? current : nullptr;
 }
 
-std::shared_ptr<void> SqliteSession::currentLink() const {
-    std::lock_guard<std::mutex> guard(mLinkLock);
-    return mLink;
-}
-
-std::shared_ptr<SqliteSession::Link> SqliteSession::link() const {
-    return std::static_pointer_cast<Link>(boundLink());
-}
-
-void SqliteSession::detachLink() {
-    std::lock_guard<std::mutex> guard(mLinkLock);
-    mLink = std::make_shared<Link>();
-}
-
 Result SqliteSession::open(const QString& path) {
     close();
     auto db = std::make_shared<platform::SqliteDatabase>(path);

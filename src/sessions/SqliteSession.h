@@ -48,8 +48,8 @@ class SqliteSession : public Session {
     void reset();
 
   protected:
-    std::shared_ptr<void> currentLink() const override;
-    void detachLink() override;
+    std::shared_ptr<void> currentLink() const override { return mOwnLink.get(); }
+    void detachLink() override { mOwnLink.renew(); }
 
   private:
     // A connection and whether the session counts it open. The database object is replaced only
@@ -63,8 +63,7 @@ class SqliteSession : public Session {
         std::shared_ptr<platform::SqliteDatabase> connected() const;
     };
     // The link of the work on the calling thread, or the session's own.
-    std::shared_ptr<Link> link() const;
+    std::shared_ptr<Link> link() const { return std::static_pointer_cast<Link>(boundLink()); }
 
-    mutable std::mutex mLinkLock;
-    std::shared_ptr<Link> mLink = std::make_shared<Link>(); // guarded by mLinkLock
+    OwnLink<Link> mOwnLink;
 };

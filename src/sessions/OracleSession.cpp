@@ -78,6 +78,14 @@ OracleSession::Opened OracleSession::connect(const ServerLogon& logon) {
     return opened;
 }
 
+OracleSession::Link::~Link() {
+    // A server that refuses the rollback has lost the session, and its changes with it.
+    if (open && connection)
+        (void)connection->rollback();
+    if (connection)
+        connection->close();
+}
+
 std::shared_ptr<platform::JdbcConnection> OracleSession::Link::current() const {
     std::lock_guard<std::mutex> guard(lock);
     return connection;
@@ -206,18 +214,22 @@ std::atomic<int> pCancelsWaiting{0};
 } // namespace
 
 void OracleSession::interrupt() {
-    const auto connection = link()->current();
+    const auto current = link();
     // The driver's cancel talks to the server, which may not answer either: it goes on a thread of
-    // its own so that the window never waits for it. A cancel that never returns holds one of a few
-    // places; the interrupts after it still reach the server while places are free.
-    if (!connection)
+    // its own so that the window never waits for it. One at a time per connection, and a few in all:
+    // a cancel that never returns holds its connection's place, and the interrupts of the other
+    // connections (the session's next one) still reach their servers.
+    if (!current->current() || current->cancelling.exchange(true))
         return;
     if (pCancelsWaiting.fetch_add(1) >= kCancelsAtOnce) {
         --pCancelsWaiting;
+        current->cancelling = false;
         return;
     }
-    std::thread([connection] {
-        connection->cancelRunning();
+    std::thread([current] {
+        if (const auto connection = current->current())
+            connection->cancelRunning();
+        current->cancelling = false;
         --pCancelsWaiting;
     }).detach();
 }

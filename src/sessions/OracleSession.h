@@ -75,7 +75,8 @@ class OracleSession : public Session {
     std::shared_ptr<platform::JdbcConnection> connection() const;
     // Back to the state at program start.
     void reset();
-    // How many cancels may wait for a server at once; an interrupt beyond them waits for the next.
+    // How many cancels may wait for servers at once, one per connection; an interrupt beyond them
+    // waits for the next.
     static constexpr int kCancelsAtOnce = 4;
 
   protected:
@@ -91,7 +92,15 @@ class OracleSession : public Session {
         std::shared_ptr<platform::JdbcConnection> connection;
         std::atomic<bool> open{false};
         std::atomic<bool> uncommitted{false};
+        // A cancel of this connection waits for the server: the next one waits for it.
+        std::atomic<bool> cancelling{false};
         std::shared_ptr<platform::JdbcConnection> current() const;
+        Link() = default;
+        // Let go while still open, it was left behind by the session: what it holds uncommitted is
+        // rolled back, for the driver's close would commit it. On the thread that lets it go last.
+        ~Link();
+        Link(const Link&) = delete;
+        Link& operator=(const Link&) = delete;
     };
     // The link of the work on the calling thread, or the session's own.
     std::shared_ptr<Link> link() const { return std::static_pointer_cast<Link>(boundLink()); }

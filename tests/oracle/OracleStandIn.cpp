@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/types.h>
 
 namespace testsupport {
 namespace {
@@ -127,6 +128,8 @@ bool OracleStandIn::waitUntilListening(int timeoutMs) {
 void OracleStandIn::stop() {
     if (!mServer)
         return;
+    // A stopped process would hold its termination until it goes on.
+    resume();
     if (mServer->state() != QProcess::NotRunning) {
         mServer->terminate();
         if (!mServer->waitForFinished(10000)) {
@@ -139,6 +142,22 @@ void OracleStandIn::stop() {
 
 bool OracleStandIn::isRunning() const {
     return mServer && mServer->state() == QProcess::Running;
+}
+
+bool OracleStandIn::pause() {
+    if (!isRunning() || ::kill(pid_t(mServer->processId()), SIGSTOP) != 0)
+        return false;
+    mPaused = true;
+    return true;
+}
+
+bool OracleStandIn::resume() {
+    if (!mPaused)
+        return true;
+    if (!isRunning() || ::kill(pid_t(mServer->processId()), SIGCONT) != 0)
+        return false;
+    mPaused = false;
+    return true;
 }
 
 bool OracleStandIn::runSql(const QString& sql) {

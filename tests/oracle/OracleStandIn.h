@@ -30,6 +30,11 @@ class OracleStandIn {
     // Stops the server (the database stays, so start() may run it again).
     void stop();
     bool isRunning() const;
+    // Stops the server's process where it stands, and lets it go on: meanwhile the system still
+    // takes connections for it, but nothing is answered (a server that went silent). False when no
+    // server runs.
+    bool pause();
+    bool resume();
 
     // Runs SQL on the running server as the administrator.
     bool runSql(const QString& sql);
@@ -54,6 +59,7 @@ class OracleStandIn {
     std::unique_ptr<QProcess> mServer;
     quint16 mPort = 0;
     bool mCreated = false;
+    bool mPaused = false;
     QString mError;
 };
 

@@ -155,7 +155,8 @@ class Fixture {
 class OtherSession {
   public:
     // Connects to the fixture's server; false with the reason when it cannot.
-    bool open(const Fixture& fixture, QString& error) {
+    bool open(const Fixture& fixture, QString& error) { return open(fixture.server, error); }
+    bool open(const testsupport::OracleStandIn& server, QString& error) {
         platform::JavaError javaError;
         mDriver = platform::JdbcDriver::load(platform::JdbcDriver::findJar("ojdbc5.jar"),
                                              mCodeBaseRdb_Oracle::kDriverClass, javaError);
@@ -163,7 +164,7 @@ class OtherSession {
             error = javaError.message;
             return false;
         }
-        mConnection = mDriver->connect(fixture.server.url(), testsupport::OracleStandIn::kUser,
+        mConnection = mDriver->connect(server.url(), testsupport::OracleStandIn::kUser,
                                        testsupport::OracleStandIn::kPassword);
         if (!mConnection || !mConnection->autoCommit()) {
             error = QStringLiteral("the other session did not open with automatic commit");

@@ -1,6 +1,7 @@
 // The connect's time limit against a server that accepts the connection and never answers: the
 // connect gives up and says so while the window goes on answering, the session goes on with a new
-// thread, and closing the window does not wait for the server.
+// thread, and closing the window does not wait for the server. A connect that has ended is past its
+// limit: its failure dialogs may stay open as long as the user likes.
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
 
@@ -12,6 +13,7 @@
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -30,6 +32,45 @@ constexpr int kUsualLimitMs = 20000;
 SessionRunner& runner() {
     return OracleSession::current().runner();
 }
+
+// Keeps every message box open for a while, the event loop turning meanwhile as under a modal
+// dialog, and notes those that opened on top of another; the recorder installed before records
+// them all.
+class HeldOpenDialogs : public platform::DialogHandler {
+  public:
+    explicit HeldOpenDialogs(int holdMs) : mHoldMs(holdMs), mRecorder(platform::setDialogHandler(this)) {}
+    ~HeldOpenDialogs() override { platform::setDialogHandler(mRecorder); }
+    HeldOpenDialogs(const HeldOpenDialogs&) = delete;
+    HeldOpenDialogs& operator=(const HeldOpenDialogs&) = delete;
+
+    void message(platform::MessageIcon icon, const QString& heading, const QString& text) override {
+        if (mOpen > 0)
+            openedOnTop << text;
+        mRecorder->message(icon, heading, text);
+        ++mOpen;
+        QTest::qWait(mHoldMs);
+        --mOpen;
+    }
+    int choose(QWidget* owner, platform::MessageIcon icon, const QString& heading, const QString& text,
+               const QStringList& buttons) override {
+        return mRecorder->choose(owner, icon, heading, text, buttons);
+    }
+    QString openFile(QWidget* owner, const QString& caption, const QString& filter) override {
+        return mRecorder->openFile(owner, caption, filter);
+    }
+    QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override {
+        return mRecorder->saveFile(owner, caption, suggestedName);
+    }
+    bool openUrl(const QUrl& url) override { return mRecorder->openUrl(url); }
+    bool print(QWidget* owner, QPrinter* printer) override { return mRecorder->print(owner, printer); }
+
+    QStringList openedOnTop;
+
+  private:
+    int mHoldMs;
+    platform::DialogHandler* mRecorder;
+    int mOpen = 0;
+};
 
 } // namespace
 
@@ -73,7 +114,10 @@ class TestOracleConnectTimeout : public QObject {
         mFixture.reset();
         testsupport::radio(wMain::instance(), "rbFetch", 0)->setChecked(true);
     }
-    void cleanup() { mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kUsualLimitMs); }
+    void cleanup() {
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kUsualLimitMs);
+        QVERIFY(testsupport::OracleStandIn::installDriverJar(mFixture.sandbox.programFolder()));
+    }
 
     // The connect gives up after the limit with the reason; the window's event loop turns
     // meanwhile; the session's work is left to its thread, and the next connect runs on a new one.
@@ -105,6 +149,33 @@ class TestOracleConnectTimeout : public QObject {
 
         connectsToTheStandIn();
         QVERIFY(&runner() != first);
+    }
+
+    // A connect that fails at once (no driver jar) says why in dialogs that the user may keep open
+    // far beyond the time limit: the limit ended with the attempt, and nothing opens on top of them.
+    void failureDialogsHeldOpenPastTheLimit() {
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kShortLimitMs);
+        QVERIFY(QFile::remove(mFixture.sandbox.programFolder() + "/ojdbc5.jar"));
+        mFixture.setGoodLogon();
+        wMain* w = wMain::instance();
+        SessionRunner* const first = &runner();
+        {
+            HeldOpenDialogs held(3 * kShortLimitMs);
+            testsupport::press(ui(w).pilConnect());
+            QVERIFY(testsupport::waitForWork());
+            QCOMPARE(held.openedOnTop, QStringList());
+        }
+        const QStringList shown = mFixture.sandbox.dialogs.messages();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].startsWith("Connector File Not Found"), qPrintable(shown[0]));
+        QCOMPARE(shown[1], QString("Could Not Connect to the Database ..."));
+        QCOMPARE(&runner(), first);
+        QVERIFY(w->lampIsRed());
+        QVERIFY(ui(w).proBar1()->isHidden());
+
+        QVERIFY(testsupport::OracleStandIn::installDriverJar(mFixture.sandbox.programFolder()));
+        connectsToTheStandIn();
+        QCOMPARE(&runner(), first);
     }
 
     // Closing the window while the connect waits on the server: the work is left behind once the

@@ -9,6 +9,7 @@
 #include "platform/AppFolders.h"
 #include "platform/JdbcRowBlocks.h"
 #include "sessions/JavaUtil.h"
+#include "sessions/OracleSession.h"
 
 #include <QFile>
 #include <QLabel>
@@ -103,6 +104,7 @@ class TestOracleGridFill : public QObject {
     }
 
     // Before any row comes, the server pauses; the window's event loop goes on turning meanwhile.
+    // Only the turns while the session works count: the test's own wait turns the loop afterwards.
     void windowAnswersWhileTheServerWorks() {
         connectWithHelper(true);
         wMain* w = wMain::instance();
@@ -110,7 +112,10 @@ class TestOracleGridFill : public QObject {
         int turns = 0;
         QTimer ticker;
         ticker.setInterval(0);
-        connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+        connect(&ticker, &QTimer::timeout, [&] {
+            if (OracleSession::current().working())
+                ++turns;
+        });
         ticker.start();
         mCodeBaseStd_Oracle::sExecute0Controller(false);
         testsupport::waitForWork();

@@ -21,16 +21,19 @@ import java.util.Set;
 public final class Forwarder implements InvocationHandler {
     private final Object target;
     private final Connection h2;
+    // The server's port, as the program's address gave it.
+    private final String port;
     // The SQL types of a result set's columns, read once when a value is first read as text.
     private int[] columnTypes;
 
-    private Forwarder(Object target, Connection h2) {
+    private Forwarder(Object target, Connection h2, String port) {
         this.target = target;
         this.h2 = h2;
+        this.port = port;
     }
 
-    public static Connection wrap(Connection h2) {
-        return (Connection) proxy(Connection.class, h2, h2);
+    public static Connection wrap(Connection h2, String port) {
+        return (Connection) proxy(Connection.class, h2, h2, port);
     }
 
     /** Oracle users work in the schema of their own name, with the dictionary views beside it. */
@@ -55,9 +58,9 @@ public final class Forwarder implements InvocationHandler {
         return "\"" + name.replace("\"", "\"\"") + "\"";
     }
 
-    private static Object proxy(Class<?> type, Object target, Connection h2) {
+    private static Object proxy(Class<?> type, Object target, Connection h2, String port) {
         return Proxy.newProxyInstance(Forwarder.class.getClassLoader(), new Class<?>[] {type},
-                new Forwarder(target, h2));
+                new Forwarder(target, h2, port));
     }
 
     @Override
@@ -73,6 +76,8 @@ public final class Forwarder implements InvocationHandler {
         default:
             break;
         }
+        if (target instanceof Statement && method.getName().equals("cancel"))
+            SilentServer.awaitAnswer(port);
         try {
             Semicolons.refuseInStatement(method, args);
             Object answer = answerHere(method, args);
@@ -190,6 +195,6 @@ public final class Forwarder implements InvocationHandler {
     private Object wrapResult(Class<?> declared, Object result) {
         if (result == null || !declared.isInterface() || !declared.getName().startsWith("java.sql."))
             return result;
-        return proxy(declared, result, h2);
+        return proxy(declared, result, h2, port);
     }
 }

@@ -52,7 +52,7 @@ public class OracleDriver implements Driver {
         try {
             Connection h2 = new org.h2.Driver().connect(h2Url, h2Info);
             Forwarder.enterUserSchema(h2);
-            return Forwarder.wrap(h2);
+            return Forwarder.wrap(h2, m.group(2));
         } catch (SQLException e) {
             throw OracleErrors.translate(e);
         }

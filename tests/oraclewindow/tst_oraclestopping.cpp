@@ -1,0 +1,376 @@
+// Stopping the Oracle session's work from the window. Closing the window or quitting during a fill
+// stops the fill first, then asks once about the uncommitted change, and the answer holds (Cancel
+// leaves the window open and usable). A Disconnect from a server that went silent ends within its
+// time limits and says so, also when the window is closed meanwhile. A cancel that the server never
+// answers does not keep later stops from reaching the server. Work left behind keeps its change
+// uncommitted. (The two cases marked as expected to fail show faults still open.)
+#include "MainControls.h"
+#include "OracleSessionFixture.h"
+
+#include "core/mCodeBaseRdb_Cache.h"
+#include "mainwindow/SessionTask.h"
+#include "platform/ActivityGuard.h"
+#include "platform/JavaVm.h"
+#include "sessions/OracleSession.h"
+#include "sessions/SessionRunner.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace oracletest;
+
+namespace {
+
+const QString kOracle = "Oracle 9i/10g/11g";
+// Rows without end: only a stop ends it (the server hands no row over before it has them all).
+const QString kEndlessQuery = "SELECT a.X FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
+const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
+const QString kQuestion = "Uncommitted Changes ...";
+const QString kSchemasRetrieved = "Database Schemas Retrieved Successfully ...";
+const QColor kRed(0xFF0000);
+const QColor kGreen(0x66FF66);
+enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
+
+SessionRunner& runner() {
+    return OracleSession::current().runner();
+}
+
+// While a port is named here, the stand-in driver's cancels to it wait for the server's answer (see
+// SilentServer.java); an empty port names none.
+void nameSilentPort(const QString& port) {
+    JNIEnv* env = platform::JavaVm::running()->env();
+    const platform::JniLocalFrame frame(env);
+    jclass system = env->FindClass("java/lang/System");
+    jstring key = platform::JavaVm::toJString(env, "vemotest.oracle.silentPort");
+    if (port.isEmpty())
+        env->CallStaticObjectMethod(
+            system, env->GetStaticMethodID(system, "clearProperty", "(Ljava/lang/String;)Ljava/lang/String;"),
+            key);
+    else
+        env->CallStaticObjectMethod(
+            system,
+            env->GetStaticMethodID(system, "setProperty",
+                                   "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"),
+            key, platform::JavaVm::toJString(env, port));
+}
+
+// A stand-in server silent for as long as this lives, or until end(): its process stopped, its
+// cancels unanswered.
+class Silence {
+  public:
+    explicit Silence(testsupport::OracleStandIn& server) : mServer(&server) {
+        nameSilentPort(QString::number(server.port()));
+        mPaused = server.pause();
+    }
+    ~Silence() { end(); }
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+
+    bool paused() const { return mPaused; }
+    void end() {
+        if (!mServer)
+            return;
+        nameSilentPort({});
+        mServer->resume();
+        mServer = nullptr;
+    }
+
+  private:
+    testsupport::OracleStandIn* mServer;
+    bool mPaused = false;
+};
+
+// The dialogs shown, in order: a question by its heading, a message by its text.
+QStringList shown(const testsupport::DialogRecorder& dialogs) {
+    QStringList texts;
+    for (const auto& entry : dialogs.entries)
+        texts << (entry.kind == "message" ? entry.text : entry.heading);
+    return texts;
+}
+
+// How many other sessions the server is running this statement for.
+QString runningOn(OtherSession& server, const QString& sql) {
+    return server.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE EXECUTING_STATEMENT = '" +
+                       QString(sql).replace("'", "''") + "' AND SESSION_ID <> SESSION_ID()");
+}
+
+} // namespace
+
+class TestOracleStopping : public QObject {
+    Q_OBJECT
+
+    Fixture mFixture;
+    OtherSession mOther;
+
+    // How many rows of emp another session sees with this id: what was committed.
+    QString committedRows(int id) {
+        return mOther.sees("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
+    }
+
+    void runEditor(const QString& text) {
+        ui(wMain::instance()).edtQuery()->setPlainText(text);
+        testsupport::press(ui(wMain::instance()).pilExecute());
+        QVERIFY(testsupport::waitForWork());
+    }
+
+    // The window's session connected to `server` on the query page, fetching the user's objects.
+    void connectTo(const testsupport::OracleStandIn& server) {
+        wMain* w = wMain::instance();
+        setLogon(server.host(), QString::number(server.port()), testsupport::OracleStandIn::kDatabase,
+                 testsupport::OracleStandIn::kUser, testsupport::OracleStandIn::kPassword);
+        testsupport::radio(w, "rbFetch", 0)->setChecked(true);
+        QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
+        testsupport::press(ui(w).pilConnect());
+        QVERIFY(testsupport::waitForWork());
+        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(ui(w).sttInfo()->text(), kSchemasRetrieved);
+    }
+
+    // Execute fills the grid from a query without end; the server `seeing` works on it.
+    void startEndlessFill(OtherSession& seeing) {
+        wMain* w = wMain::instance();
+        ui(w).edtQuery()->setPlainText(kEndlessQuery);
+        testsupport::press(ui(w).pilExecute());
+        QVERIFY(runner().busy());
+        QTRY_COMPARE_WITH_TIMEOUT(runningOn(seeing, kEndlessQuery), QString("1"), 30000);
+        QVERIFY(runner().busy());
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(mFixture.start(error), qPrintable(error));
+        // Connect reads the stored servers from the local store.
+        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+        QVERIFY2(mOther.open(mFixture, error), qPrintable(error));
+    }
+    void init() {
+        mFixture.reset();
+        connectTo(mFixture.server);
+    }
+    void cleanup() {
+        mCodeBaseRdb_Oracle::sRollback();
+        // Work left behind on the server ends here.
+        mOther.sees("SELECT COUNT(CANCEL_SESSION(SESSION_ID)) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
+                    "SESSION_ID <> SESSION_ID() AND EXECUTING_STATEMENT IS NOT NULL");
+        QVERIFY(mOther.update("DELETE FROM emp WHERE id >= 60") >= 0);
+    }
+
+    void closeCancelledDuringAFill();
+    void quitDuringAFill_data();
+    void quitDuringAFill();
+    void disconnectFromASilentServer_data();
+    void disconnectFromASilentServer();
+    void cancelsStuckOnASilentServer_data();
+    void cancelsStuckOnASilentServer();
+    void changesOfWorkLeftBehindStayUncommitted();
+};
+
+// The user closes the window during a fill and then keeps the change: the fill was stopped, the
+// window stays and says so, and it works as before.
+void TestOracleStopping::closeCancelledDuringAFill() {
+    QPointer<wMain> w = wMain::instance();
+    runEditor(kPendingInsert);
+    mFixture.sandbox.dialogs.clear();
+    mFixture.sandbox.dialogs.choices = {Cancel};
+    startEndlessFill(mOther);
+    SessionRunner* const running = &runner();
+
+    QVERIFY(!w->close());
+
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
+    QCOMPARE(ui(w).sttInfo()->text(), SessionTask::kWorkStopped);
+    QVERIFY(ui(w).proBar1()->isHidden());
+    QVERIFY(!platform::ActivityGuard::busy());
+    QVERIFY(!running->busy());
+    QCOMPARE(&runner(), running);
+    QCOMPARE(runningOn(mOther, kEndlessQuery), QString("0"));
+    QVERIFY(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+    QCOMPARE(committedRows(60), QString("0"));
+
+    ui(w).edtQuery()->setPlainText("SELECT id FROM emp ORDER BY id");
+    testsupport::press(ui(w).pilExecute());
+    QVERIFY(testsupport::waitForWork());
+    QCOMPARE(rows(ui(w).lstResults()), (QStringList{"1|1", "2|2", "3|3", "4|60"}));
+    QVERIFY2(ui(w).sttInfo()->text().startsWith("Query Complete ..."), qPrintable(ui(w).sttInfo()->text()));
+    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
+}
+
+void TestOracleStopping::quitDuringAFill_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("committed");
+    QTest::newRow("Commit") << int(Commit) << true << "1";
+    QTest::newRow("Roll Back") << int(RollBack) << true << "0";
+    QTest::newRow("Cancel") << int(Cancel) << false << "0";
+}
+
+// Quit during a fill closes the window as its close button does: the fill stops, the question comes
+// once, and the answer is carried out on the session's thread that the fill has left free.
+void TestOracleStopping::quitDuringAFill() {
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(QString, committed);
+    QPointer<wMain> w = wMain::instance();
+    runEditor(kPendingInsert);
+    mFixture.sandbox.dialogs.clear();
+    mFixture.sandbox.dialogs.choices = {answer};
+    startEndlessFill(mOther);
+    SessionRunner* const running = &runner();
+
+    w->FileQuit()->trigger();
+
+    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
+    QVERIFY(!running->busy());
+    QCOMPARE(&runner(), running);
+    QVERIFY(!platform::ActivityGuard::busy());
+    QCOMPARE(runningOn(mOther, kEndlessQuery), QString("0"));
+    QCOMPARE(committedRows(60), committed);
+    if (closes) {
+        QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+        QTRY_VERIFY(!w);
+    } else {
+        QVERIFY(w && w->isVisible());
+        QVERIFY(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+        QCOMPARE(serverColumn("SELECT COUNT(*) FROM emp WHERE id = 60"), QStringList{"1"});
+        QCOMPARE(ui(w).sttInfo()->text(), SessionTask::kWorkStopped);
+        QVERIFY(ui(w).proBar1()->isHidden());
+    }
+}
+
+void TestOracleStopping::disconnectFromASilentServer_data() {
+    QTest::addColumn<bool>("closeDuringWait");
+    QTest::newRow("Disconnect") << false;
+    QTest::newRow("window closed during the wait") << true;
+}
+
+// Disconnect asks about the change first; the rollback then meets a server that answers nothing.
+// The wait for it ends (its own time limit, then the stop's), the rollback is left behind with the
+// connection and the user is told; a close asked for meanwhile follows the wait. Once the server
+// answers again, a new connect works.
+void TestOracleStopping::disconnectFromASilentServer() {
+    QFETCH(bool, closeDuringWait);
+    QPointer<wMain> w = wMain::instance();
+    runEditor(kPendingInsert);
+    mFixture.sandbox.dialogs.clear();
+    mFixture.sandbox.dialogs.choices = {RollBack};
+    SessionRunner* const first = &runner();
+    bool waitingWhenClosed = false;
+    bool closedAtOnce = true;
+    {
+        Silence silence(mFixture.server);
+        QVERIFY(silence.paused());
+        // Should the Disconnect wait without end, the server speaks again after a minute and the
+        // case fails on what it finds.
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        connect(&failsafe, &QTimer::timeout, [&silence] { silence.end(); });
+        failsafe.start(60000);
+        // The close comes at the first turn of the event loop, which the Disconnect's wait runs; it
+        // is dropped with this scope should the case end before.
+        QObject closing;
+        if (closeDuringWait)
+            QTimer::singleShot(0, &closing, [&] {
+                waitingWhenClosed = SessionTask::fWaiting();
+                closedAtOnce = w->close();
+            });
+
+        testsupport::press(ui(w).pilDisconnect());
+
+        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, SessionTask::kWorkLeftBehind}));
+        QVERIFY(&runner() != first);
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
+        QVERIFY(!platform::ActivityGuard::busy());
+        QVERIFY(!SessionTask::fWaiting());
+        if (closeDuringWait) {
+            QVERIFY(waitingWhenClosed);
+            QVERIFY(!closedAtOnce);
+            QTRY_VERIFY(!w);
+        } else {
+            QVERIFY(w->lampIsRed());
+            QCOMPARE(ui(w).dbStat1()->FillColor(), kRed);
+            QCOMPARE(ui(w).sttInfo()->text(), QString("Database Disconnected ..."));
+            QVERIFY(ui(w).proBar1()->isHidden());
+        }
+    }
+
+    mFixture.reset();
+    connectTo(mFixture.server);
+    QVERIFY(!wMain::instance()->lampIsRed());
+    QCOMPARE(ui(wMain::instance()).dbStat1()->FillColor(), kGreen);
+    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList());
+}
+
+void TestOracleStopping::cancelsStuckOnASilentServer_data() {
+    QTest::addColumn<bool>("fullStop");
+    QTest::newRow("one interrupt") << false;
+    QTest::newRow("a stop's interrupts") << true;
+}
+
+// Work on a server that went silent is left behind with cancels that never return; the session then
+// connects to a server that answers, and closing the window stops its fill at once.
+void TestOracleStopping::cancelsStuckOnASilentServer() {
+    QFETCH(bool, fullStop);
+    testsupport::OracleStandIn silentServer;
+    QVERIFY2(silentServer.start(), qPrintable(silentServer.errorText()));
+    OtherSession onSilent;
+    QString error;
+    QVERIFY2(onSilent.open(silentServer, error), qPrintable(error));
+    connectTo(silentServer);
+    startEndlessFill(onSilent);
+    SessionRunner* const first = &runner();
+    Silence silence(silentServer);
+    QVERIFY(silence.paused());
+    // A stop that waits not at all interrupts once; the usual stop interrupts again and again until
+    // its time is up.
+    const Session::Stopped stopped =
+        fullStop ? OracleSession::current().stopWork()
+                 : OracleSession::current().stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
+    QVERIFY(stopped.how == Session::Stop::LeftBehind);
+    QVERIFY(&runner() != first);
+
+    QPointer<wMain> w = wMain::instance();
+    connectTo(mFixture.server);
+    startEndlessFill(mOther);
+    SessionRunner* const second = &runner();
+    mFixture.sandbox.dialogs.clear();
+    QVERIFY(w->close());
+    const bool stoppedWhenAsked = &runner() == second && shown(mFixture.sandbox.dialogs).isEmpty() &&
+                                  runningOn(mOther, kEndlessQuery) == "0";
+    QVERIFY(stoppedWhenAsked);
+    QTRY_VERIFY(!w);
+}
+
+// Work left behind holds the session's connection and its uncommitted change; the user is told that
+// the change is not committed, and so it must stay once the server answers again and the work lets
+// go of the connection.
+void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
+    QPointer<wMain> w = wMain::instance();
+    runEditor(kPendingInsert);
+    mFixture.sandbox.dialogs.clear();
+    startEndlessFill(mOther);
+    SessionRunner* const first = &runner();
+    {
+        Silence silence(mFixture.server);
+        QVERIFY(silence.paused());
+        // The session counts closed once its work is left behind: nothing is asked.
+        QVERIFY(w->close());
+        QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{SessionTask::kWorkLeftBehind});
+        QVERIFY(&runner() != first);
+        QVERIFY(!platform::ActivityGuard::busy());
+    }
+    // The cancels reach the server, the fill ends, and its work closes the connection.
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
+                                          "SESSION_ID <> SESSION_ID()"),
+                              QString("0"), 30000);
+    QCOMPARE(committedRows(60), QString("0"));
+    QTRY_VERIFY(!w);
+}
+
+VEMO_TEST_MAIN(TestOracleStopping)
+#include "tst_oraclestopping.moc"

@@ -59,13 +59,16 @@ wGeneralSettings* wGeneralSettings::existing() {
     return gWindow.existing();
 }
 
-QString wGeneralSettings::fDeletedMessage() {
-    return "The Preferences File has been Deleted.  To Remove " + mProgramInfo::GETpProgramName() +
-           " Completely, Drag the Application Folder to the Trash.";
-}
-
-QString wGeneralSettings::fDataFolderLine(const QString& folder) {
-    return mProgramInfo::GETpProgramName() + " Keeps its Files in:  " + folder;
+// On Linux the program is not one folder to drag away: an installed copy is the files that
+// cmake --install listed, and its own files lie in the data folder. A copy that keeps its files
+// beside the executable is that one folder.
+QString wGeneralSettings::fDeletedMessage(const QString& dataFolder, const QString& programFolder) {
+    const QString name = mProgramInfo::GETpProgramName();
+    const QString deleted = "The Preferences File has been Deleted.  To Remove " + name + " Completely, ";
+    if (sameFolder(dataFolder, programFolder))
+        return deleted + "Delete its Folder:  " + dataFolder;
+    return deleted + "Delete the Files that cmake --install Listed in install_manifest.txt, then " + name +
+           "'s Own Files (" + name + "_*.r10) in:  " + dataFolder;
 }
 
 QStringList wGeneralSettings::fDeletePreferenceFiles() {
@@ -150,10 +153,8 @@ void wGeneralSettings::btnDelPrefs_Action() {
                                              failures.join(mCodebaseStd::EndOfLine));
         return;
     }
-    QString message = fDeletedMessage();
-    if (!sameFolder(platform::dataFolder(), platform::programFolder()))
-        message += mCodebaseStd::EndOfLine + fDataFolderLine(platform::dataFolder());
-    mCodebaseStd::sDisplayInformationMessage(message);
+    mCodebaseStd::sDisplayInformationMessage(
+        fDeletedMessage(platform::dataFolder(), platform::programFolder()));
 }
 
 void wGeneralSettings::Event_Open() {

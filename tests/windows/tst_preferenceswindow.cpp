@@ -65,7 +65,7 @@ class TestPreferencesWindow : public QObject {
     void cancelKeepsPreferences();
     void deleteRemovesBothFilesFromDataFolder();
     void deleteWithFilesMissingGivesSameMessage();
-    void deleteInProgramFolderNamesNoFolder();
+    void deleteInProgramFolderNamesThatFolder();
     void failedDeleteIsReported();
     void failedSaveIsReported();
     void saveOnAFullDiskIsReported();
@@ -161,14 +161,15 @@ void TestPreferencesWindow::deleteRemovesBothFilesFromDataFolder() {
     QVERIFY(!QFile::exists(f.box.dataFile(kScreen)));
     QCOMPARE(f.box.readDataFile("Vemo_LocalCache.r10"), QByteArray("store"));
     QVERIFY(App()->GETpPrefsDelete());
-    // The data folder is not the program's folder here: the message says where the files were.
-    QCOMPARE(f.box.dialogs.messages(), QStringList{wGeneralSettings::fDeletedMessage() + "\n" +
-                                                   wGeneralSettings::fDataFolderLine(f.box.dataFolder())});
-    QCOMPARE(f.box.dialogs.entries.first().heading, QString("INFORMATION:"));
+    // The data folder is not the program's folder here, as in an installed copy: the message says
+    // what to delete on Linux, and where Vemo's own files are.
     QCOMPARE(
-        wGeneralSettings::fDeletedMessage(),
-        QString("The Preferences File has been Deleted.  To Remove Vemo Completely, Drag the Application "
-                "Folder to the Trash."));
+        f.box.dialogs.messages(),
+        QStringList{"The Preferences File has been Deleted.  To Remove Vemo Completely, Delete the Files "
+                    "that cmake --install Listed in install_manifest.txt, then Vemo's Own Files "
+                    "(Vemo_*.r10) in:  " +
+                    f.box.dataFolder()});
+    QCOMPARE(f.box.dialogs.entries.first().heading, QString("INFORMATION:"));
     // The values in memory stay for the rest of the run.
     QCOMPARE(preferences(), QStringList({"TRUE", "TRUE", "", ""}));
 }
@@ -179,11 +180,12 @@ void TestPreferencesWindow::deleteWithFilesMissingGivesSameMessage() {
     f.w->btnDelPrefs->click();
     QTRY_VERIFY(!f.w);
     QCOMPARE(f.box.dialogs.messages().size(), 1);
-    QVERIFY(f.box.dialogs.messages().first().startsWith(wGeneralSettings::fDeletedMessage()));
+    QCOMPARE(f.box.dialogs.messages().first(),
+             wGeneralSettings::fDeletedMessage(f.box.dataFolder(), f.box.programFolder()));
     QVERIFY(App()->GETpPrefsDelete());
 }
 
-void TestPreferencesWindow::deleteInProgramFolderNamesNoFolder() {
+void TestPreferencesWindow::deleteInProgramFolderNamesThatFolder() {
     Fixture f;
     platform::setDataFolder(f.box.programFolder());
     mGeneralSettings::sSavePrefs({"TRUE", "TRUE", "", ""});
@@ -191,7 +193,11 @@ void TestPreferencesWindow::deleteInProgramFolderNamesNoFolder() {
     f.w->btnDelPrefs->click();
     QTRY_VERIFY(!f.w);
     QVERIFY(!QFile::exists(f.box.programFolder() + "/" + kGeneral));
-    QCOMPARE(f.box.dialogs.messages(), QStringList{wGeneralSettings::fDeletedMessage()});
+    // A copy that keeps its files beside the executable is removed with its folder.
+    QCOMPARE(f.box.dialogs.messages(),
+             QStringList{"The Preferences File has been Deleted.  To Remove Vemo Completely, Delete its "
+                         "Folder:  " +
+                         f.box.programFolder()});
 }
 
 void TestPreferencesWindow::failedDeleteIsReported() {

@@ -17,6 +17,15 @@
 
 using Mode = LoopbackHttpServer::Mode;
 
+namespace {
+// Pages that the server answers end the wait themselves: the page time-out only bounds a test that
+// goes wrong, and is long enough for a machine loaded with other builds.
+constexpr int kAnsweredPageTimeoutMs = 60000;
+// A server that never answers: the time-out is what ends the check, and still gives a loaded
+// machine seconds to get the request to the server.
+constexpr int kSilentPageTimeoutMs = 3000;
+} // namespace
+
 class TestAutoUpdate : public QObject {
     Q_OBJECT
   private Q_SLOTS:
@@ -77,7 +86,7 @@ void TestAutoUpdate::init() {
     mServer = std::make_unique<LoopbackHttpServer>();
     mSaveDir = std::make_unique<QTemporaryDir>();
     cAutoUpdate::SETpUpdateBaseAddress(QUrl(mServer->base()));
-    cAutoUpdate::SETpPageTimeout(1000);
+    cAutoUpdate::SETpPageTimeout(kAnsweredPageTimeoutMs);
 }
 
 void TestAutoUpdate::cleanup() {
@@ -330,7 +339,8 @@ void TestAutoUpdate::check() {
     QFETCH(QString, heading);
     QFETCH(QString, text);
     mServer->answers["/autoupdate/Vemo_osx.html"] = {status, body, Mode(mode)};
-    cAutoUpdate::SETpPageTimeout(300);
+    if (Mode(mode) == Mode::Silent)
+        cAutoUpdate::SETpPageTimeout(kSilentPageTimeoutMs);
     mBox->dialogs.choices << 1; // the offer's "Cancel"
     mCodebaseStd::sCheckForUpdates(verbose, nullptr);
 

@@ -13,6 +13,7 @@
 #include "platform/SingleWindow.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -60,15 +61,18 @@ wGeneralSettings* wGeneralSettings::existing() {
 }
 
 // On Linux the program is not one folder to drag away: an installed copy is the files that
-// cmake --install listed, and its own files lie in the data folder. A copy that keeps its files
-// beside the executable is that one folder.
-QString wGeneralSettings::fDeletedMessage(const QString& dataFolder, const QString& programFolder) {
+// cmake --install listed, a copy in a build tree the executable's folder; either may keep its own
+// files in a data folder elsewhere.
+QString wGeneralSettings::fDeletedMessage(const QString& dataFolder, const QString& programFolder,
+                                          bool installed) {
     const QString name = mProgramInfo::GETpProgramName();
-    const QString deleted = "The Preferences File has been Deleted.  To Remove " + name + " Completely, ";
-    if (sameFolder(dataFolder, programFolder))
-        return deleted + "Delete its Folder:  " + dataFolder;
-    return deleted + "Delete the Files that cmake --install Listed in install_manifest.txt, then " + name +
-           "'s Own Files (" + name + "_*.r10) in:  " + dataFolder;
+    QString message = "The Preferences File has been Deleted.  To Remove " + name + " Completely, ";
+    message += installed ? "Delete the Files that cmake --install Listed in install_manifest.txt"
+                         : "Delete its Folder:  " + programFolder;
+    if (installed || !sameFolder(dataFolder, programFolder))
+        message += mCodebaseStd::EndOfLine + "Then Delete " + name + "'s Own Files (" + name +
+                   "_*.r10) in:  " + dataFolder;
+    return message;
 }
 
 QStringList wGeneralSettings::fDeletePreferenceFiles() {
@@ -154,7 +158,8 @@ void wGeneralSettings::btnDelPrefs_Action() {
         return;
     }
     mCodebaseStd::sDisplayInformationMessage(
-        fDeletedMessage(platform::dataFolder(), platform::programFolder()));
+        fDeletedMessage(platform::dataFolder(), platform::programFolder(),
+                        !sameFolder(platform::programFolder(), QCoreApplication::applicationDirPath())));
 }
 
 void wGeneralSettings::Event_Open() {

@@ -65,7 +65,9 @@ class TestPreferencesWindow : public QObject {
     void cancelKeepsPreferences();
     void deleteRemovesBothFilesFromDataFolder();
     void deleteWithFilesMissingGivesSameMessage();
-    void deleteInProgramFolderNamesThatFolder();
+    void deleteInProgramFolder();
+    void deletedMessageSaysHowToRemove_data();
+    void deletedMessageSaysHowToRemove();
     void failedDeleteIsReported();
     void failedSaveIsReported();
     void saveOnAFullDiskIsReported();
@@ -161,12 +163,12 @@ void TestPreferencesWindow::deleteRemovesBothFilesFromDataFolder() {
     QVERIFY(!QFile::exists(f.box.dataFile(kScreen)));
     QCOMPARE(f.box.readDataFile("Vemo_LocalCache.r10"), QByteArray("store"));
     QVERIFY(App()->GETpPrefsDelete());
-    // The data folder is not the program's folder here, as in an installed copy: the message says
-    // what to delete on Linux, and where Vemo's own files are.
+    // The program's folder is not the executable's here, as in an installed copy: the message
+    // says what to delete on Linux, and where Vemo's own files are.
     QCOMPARE(
         f.box.dialogs.messages(),
         QStringList{"The Preferences File has been Deleted.  To Remove Vemo Completely, Delete the Files "
-                    "that cmake --install Listed in install_manifest.txt, then Vemo's Own Files "
+                    "that cmake --install Listed in install_manifest.txt\nThen Delete Vemo's Own Files "
                     "(Vemo_*.r10) in:  " +
                     f.box.dataFolder()});
     QCOMPARE(f.box.dialogs.entries.first().heading, QString("INFORMATION:"));
@@ -181,11 +183,11 @@ void TestPreferencesWindow::deleteWithFilesMissingGivesSameMessage() {
     QTRY_VERIFY(!f.w);
     QCOMPARE(f.box.dialogs.messages().size(), 1);
     QCOMPARE(f.box.dialogs.messages().first(),
-             wGeneralSettings::fDeletedMessage(f.box.dataFolder(), f.box.programFolder()));
+             wGeneralSettings::fDeletedMessage(f.box.dataFolder(), f.box.programFolder(), true));
     QVERIFY(App()->GETpPrefsDelete());
 }
 
-void TestPreferencesWindow::deleteInProgramFolderNamesThatFolder() {
+void TestPreferencesWindow::deleteInProgramFolder() {
     Fixture f;
     platform::setDataFolder(f.box.programFolder());
     mGeneralSettings::sSavePrefs({"TRUE", "TRUE", "", ""});
@@ -193,11 +195,37 @@ void TestPreferencesWindow::deleteInProgramFolderNamesThatFolder() {
     f.w->btnDelPrefs->click();
     QTRY_VERIFY(!f.w);
     QVERIFY(!QFile::exists(f.box.programFolder() + "/" + kGeneral));
-    // A copy that keeps its files beside the executable is removed with its folder.
-    QCOMPARE(f.box.dialogs.messages(),
-             QStringList{"The Preferences File has been Deleted.  To Remove Vemo Completely, Delete its "
-                         "Folder:  " +
-                         f.box.programFolder()});
+    QCOMPARE(f.box.dialogs.messages(), QStringList{wGeneralSettings::fDeletedMessage(
+                                           f.box.programFolder(), f.box.programFolder(), true)});
+}
+
+// What removes the program on Linux: an installed copy's listed files, or the folder that holds a
+// copy's executable; its own files are named apart when they lie elsewhere.
+void TestPreferencesWindow::deletedMessageSaysHowToRemove_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("filesBesideProgram");
+    QTest::addColumn<QString>("expected"); // <data> and <program> stand for the two folders
+    const QString deleted = "The Preferences File has been Deleted.  To Remove Vemo Completely, ";
+    const QString ownFiles = "\nThen Delete Vemo's Own Files (Vemo_*.r10) in:  <data>";
+    QTest::newRow("installed") << true << false
+                               << deleted +
+                                      "Delete the Files that cmake --install Listed in install_manifest.txt" +
+                                      ownFiles;
+    QTest::newRow("folder that keeps its files")
+        << false << true << deleted + "Delete its Folder:  <program>";
+    QTest::newRow("folder, files elsewhere")
+        << false << false << deleted + "Delete its Folder:  <program>" + ownFiles;
+}
+
+void TestPreferencesWindow::deletedMessageSaysHowToRemove() {
+    QFETCH(bool, installed);
+    QFETCH(bool, filesBesideProgram);
+    QFETCH(QString, expected);
+    testsupport::Sandbox box;
+    // The same folder named another way is still the same folder.
+    const QString data = filesBesideProgram ? box.programFolder() + "/." : box.dataFolder();
+    QCOMPARE(wGeneralSettings::fDeletedMessage(data, box.programFolder(), installed),
+             QString(expected).replace("<data>", data).replace("<program>", box.programFolder()));
 }
 
 void TestPreferencesWindow::failedDeleteIsReported() {

@@ -3,6 +3,10 @@
 # Run as a test: cmake -DVEMO_SOURCE=<repository> -DVEMO_WORK=<scratch folder> -P CheckDefaultBuild.cmake
 cmake_minimum_required(VERSION 3.25)
 
+# Two runs of the suite from one build folder may overlap: each run works in a folder of its own.
+string(RANDOM LENGTH 12 run)
+set(VEMO_WORK ${VEMO_WORK}/${run})
+
 file(REMOVE_RECURSE ${VEMO_WORK})
 execute_process(
   COMMAND ${CMAKE_COMMAND} --preset default -B ${VEMO_WORK}

@@ -4,6 +4,10 @@
 # Run as a test: cmake -DVEMO_SOURCE=<repository> -DVEMO_WORK=<scratch folder> -P CheckRunScript.cmake
 cmake_minimum_required(VERSION 3.25)
 
+# Two runs of the suite from one build folder may overlap: each run works in a folder of its own.
+string(RANDOM LENGTH 12 run)
+set(VEMO_WORK ${VEMO_WORK}/${run})
+
 set(repo ${VEMO_WORK}/repo)
 set(caller ${VEMO_WORK}/caller)
 set(stubs ${VEMO_WORK}/stubs)

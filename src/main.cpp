@@ -8,14 +8,44 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
 
-// The program's options; --help and --version are answered before any window system is needed.
+// Qt's own options, which the application object takes from the command line itself. The parser
+// knows them so that it can refuse every other option before a display is needed, and --help-all
+// lists them.
+struct QtOption {
+    const char* name;
+    const char* valueName; // empty for a switch
+    const char* description;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", "name[:options]", "Use this platform plugin (xcb, wayland, offscreen)."},
+    {"platformpluginpath", "path", "Look for platform plugins in <path>."},
+    {"platformtheme", "theme", "Use this platform theme."},
+    {"plugin", "plugin", "Load an additional plugin, such as an input device's."},
+    {"display", "hostname:screen", "Use this X display (X11)."},
+    {"qwindowgeometry", "geometry", "Size and place the first window (WIDTHxHEIGHT+X+Y)."},
+    {"geometry", "geometry", "The same as --qwindowgeometry (X11)."},
+    {"qwindowicon", "icon", "Give the windows this icon."},
+    {"qwindowtitle", "title", "Give the first window this title."},
+    {"session", "session", "Restore the windows of an earlier session."},
+    {"style", "style", "Draw the controls in this style (such as Fusion)."},
+    {"stylesheet", "file", "Apply the style sheet in <file>."},
+    {"reverse", "", "Lay the windows out from right to left."},
+    {"widgetcount", "", "Report at the end how many widgets were left undestroyed."},
+};
+
+const QString kSeeHelp = QStringLiteral("Try --help for the options.");
+
+// The program's options; every answer that needs no window (help, version, a refused option) is
+// given before the application object exists, since that needs a display.
 struct Options {
     QCommandLineParser parser;
     QCommandLineOption help;
@@ -24,24 +54,38 @@ struct Options {
                                QStringLiteral("Keep the local store and preference files in <folder>."),
                                QStringLiteral("folder")};
 
-    Options() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
+    explicit Options(bool listQtOptions = false)
+        : help(parser.addHelpOption()), version(parser.addVersionOption()) {
         parser.setApplicationDescription(mProgramInfo::kDescription);
+        // Qt's options are single words after one dash (-platform, -style).
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(dataDir);
+        for (const QtOption& qt : kQtOptions) {
+            QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
+                                      QString::fromLatin1(qt.valueName));
+            if (!listQtOptions)
+                option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
     }
 };
 
-// Prints the help or the version when either is asked for, before the application object exists:
-// it needs a display, and these need none. Qt's own options (-platform and the like) are not known
-// to the parser yet, so only these two are looked at here.
+// Prints the help or the version when either is asked for, or refuses an option that neither the
+// program nor Qt knows, all before the application object exists.
 std::optional<int> answerWithoutDisplay(Options& options, int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    options.parser.parse(arguments);
-    if (options.parser.isSet(options.help) || options.parser.isSet(QStringLiteral("help-all"))) {
+    if (!options.parser.parse(arguments)) {
+        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(QFileInfo(arguments.value(0)).fileName()),
+                     qPrintable(options.parser.errorText()), qPrintable(kSeeHelp));
+        return EXIT_FAILURE;
+    }
+    const bool helpAll = options.parser.isSet(QStringLiteral("help-all"));
+    if (options.parser.isSet(options.help) || helpAll) {
         // A core application object needs no display, and gives the usage line its program name.
         const QCoreApplication named(argc, argv);
-        std::fputs(qPrintable(options.parser.helpText()), stdout);
+        std::fputs(qPrintable(helpAll ? Options(true).parser.helpText() : options.parser.helpText()), stdout);
         return 0;
     }
     if (options.parser.isSet(options.version)) {
@@ -66,7 +110,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vemo_db.Vemo"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vemo_db.Vemo")));
 
-    options.parser.process(app);
     if (options.parser.isSet(options.dataDir)) {
         // Created, or its failure reported, at start-up.
         platform::setDataFolder(QDir(options.parser.value(options.dataDir)).absolutePath());

@@ -36,6 +36,7 @@ DatabasePtr connectForOperation(int number, Shape shape) {
     return db;
 }
 
+// Every operation's message name begins "SQL_f_Cache_", the placement routines named SQL_s_ too.
 void warnInvalidSql(const char* messageName) {
     mCodebaseStd::sDisplayWarningMessage(mCodebaseStd::kInvalidSql + mCodebaseStd::EndOfLine + messageName);
 }
@@ -160,7 +161,7 @@ void SQL_s_Cache_FetchWindowPosition(const QString& windowKey) {
         return;
     auto rs = db->select("SELECT * FROM csh_win_main WHERE win_name = ?", {windowKey});
     if (!rs) {
-        warnInvalidSql("SQL_s_Cache_FetchWindowPosition");
+        warnInvalidSql("SQL_f_Cache_FetchWindowPosition");
         return;
     }
     if (rs->recordCount() > 0) {
@@ -192,7 +193,7 @@ void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey) {
 }
 
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, const StoredPlacement& placement) {
-    upsert(6, "SQL_s_Cache_UpdateWindowPosition", kWindows, windowKey,
+    upsert(6, "SQL_f_Cache_UpdateWindowPosition", kWindows, windowKey,
            {"win_height", "win_width", "win_left", "win_top", "win_transp"},
            {placement.height, placement.width, placement.left, placement.top, placement.transparency});
 }

@@ -213,7 +213,9 @@ void cAutoUpdate::sCheckVersionOnce(QWidget* window, const QString& key, bool ve
         return;
     }
     const QString page = fFetchPage(key);
-    UpdateVersion = fParseKey(QStringLiteral("version"), page);
+    // Pages often put the version on a line of its own or leave a blank after it; those are not
+    // part of the version, and are trimmed before the version's bound and form are checked.
+    UpdateVersion = fParseKey(QStringLiteral("version"), page).trimmed();
     if (!fIsVersion(UpdateVersion)) {
         if (verbose)
             platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kCurrentlyUnavailable,

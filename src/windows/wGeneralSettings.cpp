@@ -13,6 +13,7 @@
 #include "platform/SingleWindow.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -59,13 +60,19 @@ wGeneralSettings* wGeneralSettings::existing() {
     return gWindow.existing();
 }
 
-QString wGeneralSettings::fDeletedMessage() {
-    return "The Preferences File has been Deleted.  To Remove " + mProgramInfo::GETpProgramName() +
-           " Completely, Drag the Application Folder to the Trash.";
-}
-
-QString wGeneralSettings::fDataFolderLine(const QString& folder) {
-    return mProgramInfo::GETpProgramName() + " Keeps its Files in:  " + folder;
+// On Linux the program is not one folder to drag away: an installed copy is the files that
+// cmake --install listed, a copy in a build tree the executable's folder; either may keep its own
+// files in a data folder elsewhere.
+QString wGeneralSettings::fDeletedMessage(const QString& dataFolder, const QString& programFolder,
+                                          bool installed) {
+    const QString name = mProgramInfo::GETpProgramName();
+    QString message = "The Preferences File has been Deleted.  To Remove " + name + " Completely, ";
+    message += installed ? "Delete the Files that cmake --install Listed in install_manifest.txt"
+                         : "Delete its Folder:  " + programFolder;
+    if (installed || !sameFolder(dataFolder, programFolder))
+        message += mCodebaseStd::EndOfLine + "Then Delete " + name + "'s Own Files (" + name +
+                   "_*.r10) in:  " + dataFolder;
+    return message;
 }
 
 QStringList wGeneralSettings::fDeletePreferenceFiles() {
@@ -150,10 +157,9 @@ void wGeneralSettings::btnDelPrefs_Action() {
                                              failures.join(mCodebaseStd::EndOfLine));
         return;
     }
-    QString message = fDeletedMessage();
-    if (!sameFolder(platform::dataFolder(), platform::programFolder()))
-        message += mCodebaseStd::EndOfLine + fDataFolderLine(platform::dataFolder());
-    mCodebaseStd::sDisplayInformationMessage(message);
+    mCodebaseStd::sDisplayInformationMessage(
+        fDeletedMessage(platform::dataFolder(), platform::programFolder(),
+                        !sameFolder(platform::programFolder(), QCoreApplication::applicationDirPath())));
 }
 
 void wGeneralSettings::Event_Open() {

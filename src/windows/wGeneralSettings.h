@@ -23,10 +23,9 @@ class wGeneralSettings : public SecondaryWindow {
     static constexpr int kDesignWidth = 522;
     static constexpr int kDesignHeight = 347;
 
-    // The message after the files were deleted (without the line that says where they were).
-    static QString fDeletedMessage();
-    // The line naming the data folder, shown when it is not the program's folder.
-    static QString fDataFolderLine(const QString& folder);
+    // The message after the files were deleted: how to remove the program completely (an installed
+    // copy, or a folder with the executable), and where its own files are.
+    static QString fDeletedMessage(const QString& dataFolder, const QString& programFolder, bool installed);
     static inline const QString kNotDeleted =
         QStringLiteral("Warning:  Could Not Delete the Preferences File ...");
     static inline const QString kNotSaved =

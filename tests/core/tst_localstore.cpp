@@ -449,11 +449,12 @@ void TestLocalStore::missingTable_data() {
                                    << "Invalid SQL ...\nSQL_f_Cache_FetchAllScriptRecords";
     QTest::newRow("update script") << "csh_sql_main" << 1
                                    << "Invalid SQL ...\nSQL_f_Cache_UpdateScriptsRecord";
-    // The placement routines name themselves.
+    // The placement routines' message names begin SQL_f_ like every other, though the routines
+    // are named SQL_s_.
     QTest::newRow("fetch window") << "csh_win_main" << 2
-                                  << "Invalid SQL ...\nSQL_s_Cache_FetchWindowPosition";
+                                  << "Invalid SQL ...\nSQL_f_Cache_FetchWindowPosition";
     QTest::newRow("update window") << "csh_win_main" << 4
-                                   << "Invalid SQL ...\nSQL_s_Cache_UpdateWindowPosition";
+                                   << "Invalid SQL ...\nSQL_f_Cache_UpdateWindowPosition";
     QTest::newRow("fetch server") << "csh_set_main" << 3
                                   << "Invalid SQL ...\nSQL_f_Cache_FetchSettingsRecord";
 }

@@ -146,37 +146,64 @@ void TestInstall::metadataValidates() {
     QVERIFY2(check.exitCode == 0, qPrintable(check.output));
 }
 
-// Help and version need no window system: asked for on a machine without a display they print
-// and end well. So does the run script's help, which builds nothing for it.
+// Help, version and a refused option need no window system: asked for on a machine without a
+// display they print and end, as they do with one. So does the run script's help, which builds
+// nothing for it.
 void TestInstall::answersWithoutADisplay_data() {
     QTest::addColumn<QString>("program"); // "{}" the installed prefix, "<src>" the source tree
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("holds");
     const QString version = "Vemo " + Vemo::applicationVersion() + "\n";
-    QTest::newRow("--help") << "{}/bin/vemo" << QStringList{"--help"} << "Usage: "
+    const QString seeHelp = "Try --help for the options.";
+    QTest::newRow("--help") << "{}/bin/vemo" << QStringList{"--help"} << false << 0 << "Usage: "
                             << "--data-dir <folder>";
-    QTest::newRow("-h") << "{}/bin/vemo" << QStringList{"-h"} << "Usage: "
+    QTest::newRow("-h") << "{}/bin/vemo" << QStringList{"-h"} << false << 0 << "Usage: "
                         << "--version";
-    QTest::newRow("--version") << "{}/bin/vemo" << QStringList{"--version"} << version << version;
+    // Qt's own options are listed with the program's.
+    QTest::newRow("--help-all") << "{}/bin/vemo" << QStringList{"--help-all"} << false << 0 << "Usage: "
+                                << "--platform <name[:options]>";
+    QTest::newRow("--version") << "{}/bin/vemo" << QStringList{"--version"} << false << 0 << version
+                               << version;
     QTest::newRow("after another option")
-        << "{}/bin/vemo" << QStringList{"--data-dir", "/nowhere", "--version"} << version << version;
+        << "{}/bin/vemo" << QStringList{"--data-dir", "/nowhere", "--version"} << false << 0 << version
+        << version;
+    QTest::newRow("after Qt's options")
+        << "{}/bin/vemo" << QStringList{"-platform", "offscreen", "-reverse", "--style=Fusion", "--version"}
+        << false << 0 << version << version;
+    for (bool display : {false, true}) {
+        const char* where = display ? "with a display" : "without a display";
+        QTest::addRow("unknown option, %s", where) << "{}/bin/vemo" << QStringList{"--bogus"} << display << 1
+                                                   << "vemo: Unknown option 'bogus'." << seeHelp;
+        QTest::addRow("unknown single-dash option, %s", where)
+            << "{}/bin/vemo" << QStringList{"-platform", "offscreen", "-bogus"} << display << 1
+            << "vemo: Unknown option 'bogus'." << seeHelp;
+        QTest::addRow("folder missing, %s", where)
+            << "{}/bin/vemo" << QStringList{"--data-dir"} << display << 1
+            << "vemo: Missing value after '--data-dir'." << seeHelp;
+    }
     QTest::newRow("scripts/run --help")
-        << "<src>/scripts/run" << QStringList{"--help"} << "Usage: scripts/run"
+        << "<src>/scripts/run" << QStringList{"--help"} << false << 0 << "Usage: scripts/run"
         << "--data-dir";
 }
 
 void TestInstall::answersWithoutADisplay() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, exitCode);
     QFETCH(QString, start);
     QFETCH(QString, holds);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
+    if (display)
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
     const Run answer =
         run(program.replace("{}", mPrefix).replace("<src>", VEMO_SOURCE_DIR), arguments, environment);
-    QVERIFY2(answer.exitCode == 0, qPrintable(answer.output));
+    QVERIFY2(answer.exitCode == exitCode, qPrintable(answer.output));
     QVERIFY2(answer.output.startsWith(start), qPrintable(answer.output));
     QVERIFY2(answer.output.contains(holds), qPrintable(answer.output));
 }

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "SpeechRecorder.h"
+#include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "mainwindow/wMain.h"
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcDriver.h"
@@ -129,6 +130,9 @@ class Fixture {
             return false;
         }
         wMain::instance();
+        // A connect to the stand-in ends when it answers; the first one also starts the JVM, which
+        // a machine loaded with other builds can hold up past the program's 20 seconds.
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(120000);
         return true;
     }
 

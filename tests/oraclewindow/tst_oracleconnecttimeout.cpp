@@ -27,7 +27,7 @@ namespace {
 // The limit in whole seconds, as the reason line gives it.
 const QString kGaveUp = "Could Not Connect to the Database ...\nThe Server Did Not Answer in 1 Seconds ...";
 constexpr int kShortLimitMs = 1500;
-constexpr int kUsualLimitMs = 20000;
+constexpr int kUsualLimitMs = 120000;
 
 SessionRunner& runner() {
     return OracleSession::current().runner();

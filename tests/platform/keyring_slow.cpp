@@ -16,6 +16,7 @@
 
 namespace {
 const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
+// Only ever waited out on a keyring held stopped: the wait must run out, so it may be short.
 constexpr int kShortTimeoutMs = 300;
 } // namespace
 

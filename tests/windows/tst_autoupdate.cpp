@@ -17,6 +17,15 @@
 
 using Mode = LoopbackHttpServer::Mode;
 
+namespace {
+// Pages that the server answers end the wait themselves: the page time-out only bounds a test that
+// goes wrong, and is long enough for a machine loaded with other builds.
+constexpr int kAnsweredPageTimeoutMs = 60000;
+// A server that never answers: the time-out is what ends the check, and still gives a loaded
+// machine seconds to get the request to the server.
+constexpr int kSilentPageTimeoutMs = 3000;
+} // namespace
+
 class TestAutoUpdate : public QObject {
     Q_OBJECT
   private Q_SLOTS:
@@ -77,7 +86,7 @@ void TestAutoUpdate::init() {
     mServer = std::make_unique<LoopbackHttpServer>();
     mSaveDir = std::make_unique<QTemporaryDir>();
     cAutoUpdate::SETpUpdateBaseAddress(QUrl(mServer->base()));
-    cAutoUpdate::SETpPageTimeout(1000);
+    cAutoUpdate::SETpPageTimeout(kAnsweredPageTimeoutMs);
 }
 
 void TestAutoUpdate::cleanup() {
@@ -258,9 +267,20 @@ void TestAutoUpdate::check_data() {
         {"same version", page(own()), 200, Mode::Complete, kLatest, "Please Try Again at a Later Date ..."},
         {"older version", page("0.9.9"), 200, Mode::Complete, kLatest,
          "Please Try Again at a Later Date ..."},
+        // Blanks and line ends around the version are the page's layout, not the version's.
+        {"blank before the version", page(" " + later()), 200, Mode::Complete,
+         "Version Available:  " + later(), offerText},
+        {"blank after the version", page(later() + " "), 200, Mode::Complete,
+         "Version Available:  " + later(), offerText},
+        {"version on a line of its own", page("\n  " + later() + "\r\n"), 200, Mode::Complete,
+         "Version Available:  " + later(), offerText},
+        {"32 characters between blanks", page("\t 9." + QString(30, '0') + " \n"), 200, Mode::Complete,
+         "Version Available:  9." + QString(30, '0'),
+         "\nVersion: 9." + QString(30, '0') + "\n\nFaster grids."},
         // A version is a short run of numbers and dots; anything else offers nothing.
-        {"blank before the version", page(" " + later()), 200, Mode::Complete, kUnavailable,
-         "Please Try Again Later ..."},
+        {"blank inside the version", page(QString::number(Vemo::versionNumbers().major + 1) + ". 0"), 200,
+         Mode::Complete, kUnavailable, "Please Try Again Later ..."},
+        {"line ends only", page("\n \n"), 200, Mode::Complete, kUnavailable, "Please Try Again Later ..."},
         {"letters in the version", page(later() + "-beta"), 200, Mode::Complete, kUnavailable,
          "Please Try Again Later ..."},
         {"version of 32 characters", page("9." + QString(30, '0')), 200, Mode::Complete,
@@ -268,6 +288,8 @@ void TestAutoUpdate::check_data() {
          "\nVersion: 9." + QString(30, '0') + "\n\nFaster grids."},
         {"version of 33 characters", page("9." + QString(31, '0')), 200, Mode::Complete, kUnavailable,
          "Please Try Again Later ..."},
+        {"33 characters between blanks", page(" 9." + QString(31, '0') + "\n"), 200, Mode::Complete,
+         kUnavailable, "Please Try Again Later ..."},
         // Under the page's size limit, and a freeze of the whole program were it laid out.
         {"version of 900,000 digits", page(QString(900000, '9')), 200, Mode::Complete, kUnavailable,
          "Please Try Again Later ..."},
@@ -317,7 +339,8 @@ void TestAutoUpdate::check() {
     QFETCH(QString, heading);
     QFETCH(QString, text);
     mServer->answers["/autoupdate/Vemo_osx.html"] = {status, body, Mode(mode)};
-    cAutoUpdate::SETpPageTimeout(300);
+    if (Mode(mode) == Mode::Silent)
+        cAutoUpdate::SETpPageTimeout(kSilentPageTimeoutMs);
     mBox->dialogs.choices << 1; // the offer's "Cancel"
     mCodebaseStd::sCheckForUpdates(verbose, nullptr);
 

@@ -65,7 +65,9 @@ class TestPreferencesWindow : public QObject {
     void cancelKeepsPreferences();
     void deleteRemovesBothFilesFromDataFolder();
     void deleteWithFilesMissingGivesSameMessage();
-    void deleteInProgramFolderNamesNoFolder();
+    void deleteInProgramFolder();
+    void deletedMessageSaysHowToRemove_data();
+    void deletedMessageSaysHowToRemove();
     void failedDeleteIsReported();
     void failedSaveIsReported();
     void saveOnAFullDiskIsReported();
@@ -161,14 +163,15 @@ void TestPreferencesWindow::deleteRemovesBothFilesFromDataFolder() {
     QVERIFY(!QFile::exists(f.box.dataFile(kScreen)));
     QCOMPARE(f.box.readDataFile("Vemo_LocalCache.r10"), QByteArray("store"));
     QVERIFY(App()->GETpPrefsDelete());
-    // The data folder is not the program's folder here: the message says where the files were.
-    QCOMPARE(f.box.dialogs.messages(), QStringList{wGeneralSettings::fDeletedMessage() + "\n" +
-                                                   wGeneralSettings::fDataFolderLine(f.box.dataFolder())});
-    QCOMPARE(f.box.dialogs.entries.first().heading, QString("INFORMATION:"));
+    // The program's folder is not the executable's here, as in an installed copy: the message
+    // says what to delete on Linux, and where Vemo's own files are.
     QCOMPARE(
-        wGeneralSettings::fDeletedMessage(),
-        QString("The Preferences File has been Deleted.  To Remove Vemo Completely, Drag the Application "
-                "Folder to the Trash."));
+        f.box.dialogs.messages(),
+        QStringList{"The Preferences File has been Deleted.  To Remove Vemo Completely, Delete the Files "
+                    "that cmake --install Listed in install_manifest.txt\nThen Delete Vemo's Own Files "
+                    "(Vemo_*.r10) in:  " +
+                    f.box.dataFolder()});
+    QCOMPARE(f.box.dialogs.entries.first().heading, QString("INFORMATION:"));
     // The values in memory stay for the rest of the run.
     QCOMPARE(preferences(), QStringList({"TRUE", "TRUE", "", ""}));
 }
@@ -179,11 +182,12 @@ void TestPreferencesWindow::deleteWithFilesMissingGivesSameMessage() {
     f.w->btnDelPrefs->click();
     QTRY_VERIFY(!f.w);
     QCOMPARE(f.box.dialogs.messages().size(), 1);
-    QVERIFY(f.box.dialogs.messages().first().startsWith(wGeneralSettings::fDeletedMessage()));
+    QCOMPARE(f.box.dialogs.messages().first(),
+             wGeneralSettings::fDeletedMessage(f.box.dataFolder(), f.box.programFolder(), true));
     QVERIFY(App()->GETpPrefsDelete());
 }
 
-void TestPreferencesWindow::deleteInProgramFolderNamesNoFolder() {
+void TestPreferencesWindow::deleteInProgramFolder() {
     Fixture f;
     platform::setDataFolder(f.box.programFolder());
     mGeneralSettings::sSavePrefs({"TRUE", "TRUE", "", ""});
@@ -191,7 +195,37 @@ void TestPreferencesWindow::deleteInProgramFolderNamesNoFolder() {
     f.w->btnDelPrefs->click();
     QTRY_VERIFY(!f.w);
     QVERIFY(!QFile::exists(f.box.programFolder() + "/" + kGeneral));
-    QCOMPARE(f.box.dialogs.messages(), QStringList{wGeneralSettings::fDeletedMessage()});
+    QCOMPARE(f.box.dialogs.messages(), QStringList{wGeneralSettings::fDeletedMessage(
+                                           f.box.programFolder(), f.box.programFolder(), true)});
+}
+
+// What removes the program on Linux: an installed copy's listed files, or the folder that holds a
+// copy's executable; its own files are named apart when they lie elsewhere.
+void TestPreferencesWindow::deletedMessageSaysHowToRemove_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("filesBesideProgram");
+    QTest::addColumn<QString>("expected"); // <data> and <program> stand for the two folders
+    const QString deleted = "The Preferences File has been Deleted.  To Remove Vemo Completely, ";
+    const QString ownFiles = "\nThen Delete Vemo's Own Files (Vemo_*.r10) in:  <data>";
+    QTest::newRow("installed") << true << false
+                               << deleted +
+                                      "Delete the Files that cmake --install Listed in install_manifest.txt" +
+                                      ownFiles;
+    QTest::newRow("folder that keeps its files")
+        << false << true << deleted + "Delete its Folder:  <program>";
+    QTest::newRow("folder, files elsewhere")
+        << false << false << deleted + "Delete its Folder:  <program>" + ownFiles;
+}
+
+void TestPreferencesWindow::deletedMessageSaysHowToRemove() {
+    QFETCH(bool, installed);
+    QFETCH(bool, filesBesideProgram);
+    QFETCH(QString, expected);
+    testsupport::Sandbox box;
+    // The same folder named another way is still the same folder.
+    const QString data = filesBesideProgram ? box.programFolder() + "/." : box.dataFolder();
+    QCOMPARE(wGeneralSettings::fDeletedMessage(data, box.programFolder(), installed),
+             QString(expected).replace("<data>", data).replace("<program>", box.programFolder()));
 }
 
 void TestPreferencesWindow::failedDeleteIsReported() {

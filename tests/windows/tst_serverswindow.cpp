@@ -134,6 +134,7 @@ class TestServersWindow : public QObject {
     void unknownStoredTypeKeepsPopupAndLayout();
     void writeReplacesByNameAndEmptiesType();
     void nameInAnotherLetterCaseIsAnotherServer();
+    void renameIsAWriteUnderTheNewNameThenADelete();
     void hiddenFieldsAreWrittenToo();
     void clearKeepsTypeAndSelection();
     void deleteRemovesServerAndPassword();
@@ -472,6 +473,27 @@ void TestServersWindow::nameInAnotherLetterCaseIsAnotherServer() {
     QCOMPARE(f.listRows(), QStringList({"PROD|Oracle 9i/10g/11g|h|1521", "prod|Oracle 9i/10g/11g|other|"}));
     QCOMPARE(storedServer("PROD"), QString("PROD|Oracle 9i/10g/11g|h|1521|D|u|upper|"));
     QCOMPARE(storedServer("prod"), QString("prod|Oracle 9i/10g/11g|other||||lower|"));
+}
+
+// The description is the server's name: Write under a new one stores a second server and keeps
+// the first, which the user then deletes to finish a rename. The password goes with the new name.
+void TestServersWindow::renameIsAWriteUnderTheNewNameThenADelete() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"PROD", kOracle, {"db", "1521", "ORCL", "scott", "tiger"}});
+    wServers* w = f.open();
+    f.select("PROD");
+    Fixture::type(w->edtDescription, "live");
+    Fixture::leave(w->edtDescription);
+    f.press(w->pilWrite);
+    QCOMPARE(f.listRows(), QStringList({"LIVE|Oracle 9i/10g/11g|db|1521", "PROD|Oracle 9i/10g/11g|db|1521"}));
+    QCOMPARE(storedServer("PROD"), QString("PROD|Oracle 9i/10g/11g|db|1521|ORCL|scott|tiger|"));
+    f.select("PROD");
+    f.press(w->pilDelete);
+    QCOMPARE(f.listRows(), QStringList{"LIVE|Oracle 9i/10g/11g|db|1521"});
+    QCOMPARE(storedServer("LIVE"), QString("LIVE|Oracle 9i/10g/11g|db|1521|ORCL|scott|tiger|"));
+    QCOMPARE(f.keyring.MemoryCredentialStore::readPassword("PROD").value(), QString());
+    QVERIFY(f.box.dialogs.entries.isEmpty());
 }
 
 void TestServersWindow::hiddenFieldsAreWrittenToo() {

@@ -2,6 +2,7 @@
 
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionTask.h"
+#include "mainwindow/SessionView.h"
 #include "platform/Dialogs.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SqliteSession.h"
@@ -18,6 +19,8 @@ const QString kQuestionText = "The Session Holds Changes That Are Not Committed 
                               "Commit Them or Roll Them Back Before the Session Closes?";
 const QString kCommitButton = QStringLiteral("Commit");
 const QString kRollBackButton = QStringLiteral("Roll Back");
+const QString kCommitRefusedStatus = QStringLiteral("Could Not Commit ...");
+const QString kRollBackRefusedStatus = QStringLiteral("Could Not Roll Back ...");
 
 namespace {
 
@@ -33,6 +36,15 @@ SessionWork::Result endOnTheSessionsThread(Session& session, bool commit) {
     return *result;
 }
 
+// A refused commit or rollback leaves no earlier success ("All Commands Executed Successfully ...")
+// on the status line.
+void showRefusal(bool commit, const SessionWork::Result& result) {
+    if (result.ok())
+        return;
+    if (SessionView* view = SessionView::current())
+        view->showStatus(commit ? kCommitRefusedStatus : kRollBackRefusedStatus);
+}
+
 bool settle(Session& session, const Report& report) {
     if (!session.holdsUncommittedChanges())
         return true;
@@ -42,7 +54,9 @@ bool settle(Session& session, const Report& report) {
     if (answer != Commit && answer != RollBack)
         return false;
     const bool commit = answer == Commit;
-    const bool settled = report(commit, endOnTheSessionsThread(session, commit));
+    const SessionWork::Result ended = endOnTheSessionsThread(session, commit);
+    const bool settled = report(commit, ended);
+    showRefusal(commit, ended);
     // A refused rollback has shown its warning; nothing more can be done for those changes.
     return settled || !commit;
 }
@@ -65,7 +79,10 @@ void sEndTransaction(Session& session, bool commit, Report report) {
     SessionTask::sRun(
         session, guard,
         [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
-        [result, commit, report = std::move(report)] { report(commit, *result); });
+        [result, commit, report = std::move(report)] {
+            report(commit, *result);
+            showRefusal(commit, *result);
+        });
 }
 
 } // namespace TransactionFlow

@@ -1,5 +1,6 @@
 #include "core/Vemo.h"
 #include "core/mProgramInfo.h"
+#include "core/mStoredPasswords.h"
 #include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
@@ -125,5 +126,8 @@ int main(int argc, char** argv) {
         return app.quitCode();
     wMain::instance();
     platform::sReportMissingResourcePictures();
-    return app.exec();
+    const int code = app.exec();
+    // A password the keyring has still not taken is lost with the program: the user is told.
+    mStoredPasswords::sReportNotStored();
+    return code;
 }

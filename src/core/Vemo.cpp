@@ -16,12 +16,12 @@
 #include <QFileInfo>
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 const QString kFileLine = QStringLiteral("File: ");
 const QString kLookedForLine = QStringLiteral("Looked For: ");
 const QString kIsAFolder = QStringLiteral("It is a folder, not a file.");
+const QString kNoLocalStore = QStringLiteral("Warning:  Could Not Connect to Local Cache (1) ...");
 } // namespace
 
 Vemo::Vemo(int& argc, char** argv) : QApplication(argc, argv) {
@@ -57,8 +57,11 @@ void Vemo::sStartup() {
     try {
         mCodebaseStd::sSetFileNameConstants();
         mCodebaseStd::sSetPlatformVariable();
-        if (const QString problem = platform::fEnsureDataFolder(); !problem.isEmpty())
-            throw std::runtime_error(problem.toStdString());
+        // Without its data folder the program has no local store: it ends as with a damaged store.
+        if (const QString problem = platform::fEnsureDataFolder(); !problem.isEmpty()) {
+            sQuitWithoutStore(problem);
+            return;
+        }
         mScreenSettings::sLoadPrefs();
         mGeneralSettings::sLoadPrefs();
         if (mKeywordLoader) {
@@ -72,13 +75,8 @@ void Vemo::sStartup() {
         if (mQuitRequested)
             return;
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-        if (!mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache()) {
-            const QString& eol = mCodebaseStd::EndOfLine;
-            mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (1) ..." + eol +
-                                                 kFileLine + mCodeBaseRdb_Cache::fCacheFilePath() + eol +
-                                                 mCodebaseStd::fPleaseContactLine());
-            requestQuit(kStartupFailedCode);
-        }
+        if (!mCodeBaseRdb_Cache::fRBDB_ConnectToLocalCache())
+            sQuitWithoutStore(kFileLine + mCodeBaseRdb_Cache::fCacheFilePath());
     } catch (const std::exception& e) {
         // The reason (a folder or file and why it failed) goes on a line of its own.
         sShowStartupException(QString::fromUtf8(e.what()));
@@ -106,6 +104,13 @@ bool Vemo::fKeywordsFileReadable() {
     }
     platform::dialogs().message(platform::MessageIcon::Plain, QString(), lines.join(mCodebaseStd::EndOfLine));
     return false;
+}
+
+void Vemo::sQuitWithoutStore(const QString& where) {
+    const QString& eol = mCodebaseStd::EndOfLine;
+    mCodebaseStd::sDisplayWarningMessage(kNoLocalStore + eol + where + eol +
+                                         mCodebaseStd::fPleaseContactLine());
+    requestQuit(kStartupFailedCode);
 }
 
 void Vemo::sShowStartupException(const QString& reason) {

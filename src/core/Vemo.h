@@ -49,6 +49,9 @@ class Vemo : public QApplication {
 
   private:
     void sStartup();
+    // Says that the program cannot run without its local store, and where the store failed (the
+    // store file, or the data folder and why), then asks to quit with kStartupFailedCode.
+    void sQuitWithoutStore(const QString& where);
     void sShowStartupException(const QString& reason);
     bool fKeywordsFileReadable();
 

@@ -11,7 +11,31 @@ namespace mStoredPasswords {
 
 namespace {
 const QString kNoKeyring = QStringLiteral("Warning:  Could Not Reach the Desktop Keyring ...");
+const QString kNoAnswer = QStringLiteral("Warning:  The Desktop Keyring Did Not Answer ...");
+const QString kWithin = " within " + QString::number(platform::kKeyringAnswerSeconds) + " seconds";
+
+QString serverPassword(const QString& serverName) {
+    return "The password of the stored server \"" + serverName + "\"";
+}
 } // namespace
+
+QString fNotReadMessage(const QString& serverName) {
+    return kNoAnswer + mCodebaseStd::EndOfLine + serverPassword(serverName) + " could not be read" + kWithin +
+           ". Connect again once the keyring answers.";
+}
+
+QString fKeptMessage(const QString& serverName) {
+    return kNoAnswer + mCodebaseStd::EndOfLine + serverPassword(serverName) +
+           " is kept until Vemo closes, and stored in the keyring if it answers before then.";
+}
+
+QString fNotStoredMessage(const QStringList& serverNames) {
+    QStringList lines{kNoAnswer};
+    for (const QString& name : serverNames)
+        lines << serverPassword(name) + " was not stored.";
+    lines << QStringLiteral("Enter the password again in the Servers window once the keyring answers.");
+    return lines.join(mCodebaseStd::EndOfLine);
+}
 
 const QString kNoKeyringMessage =
     kNoKeyring + mCodebaseStd::EndOfLine +
@@ -31,6 +55,11 @@ QHash<QString, QString> gThisRun;
 // the entry to remove), and whether that answer is being waited for.
 QHash<QString, QString> gOnceAnswered;
 bool gWaitingForAnswer = false;
+bool gLastLoadUnanswered = false;
+
+// Whether the user asked for the write (and is told when it goes unanswered), or it is one that
+// waited for the keyring's late answer (and was told already).
+enum class Asked { ByUser, Again };
 
 void keyringFailed() {
     gOnceAnswered.clear();
@@ -43,8 +72,9 @@ void keyringFailed() {
 void keyringAnswered(bool carriedOut);
 
 // The keyring did not carry out a write or a removal: it refused, or it has not answered yet and
-// may still carry it out. Only a password that is in fact not kept is said, and only once.
-void keyringDidNotTake(const QString& serverName, const QString& password) {
+// may still carry it out. A password that is in fact not kept is said once; one left waiting for
+// the keyring is said at each write the user asked for.
+void keyringDidNotTake(const QString& serverName, const QString& password, Asked asked) {
     if (!password.isEmpty())
         gThisRun.insert(serverName, password);
     platform::CredentialStore& store = platform::credentialStore();
@@ -55,6 +85,8 @@ void keyringDidNotTake(const QString& serverName, const QString& password) {
         return;
     }
     gOnceAnswered.insert(serverName, password);
+    if (asked == Asked::ByUser && !password.isEmpty())
+        mCodebaseStd::sDisplayInformationMessage(fKeptMessage(serverName));
     if (!gWaitingForAnswer) {
         gWaitingForAnswer = true;
         store.sWhenAnswered(keyringAnswered);
@@ -62,13 +94,13 @@ void keyringDidNotTake(const QString& serverName, const QString& password) {
 }
 
 // Keeps the password in the keyring; an empty password is kept by keeping no entry.
-void write(const QString& serverName, const QString& password) {
+void write(const QString& serverName, const QString& password, Asked asked) {
     platform::CredentialStore& store = platform::credentialStore();
     if (!gKeyringFailed &&
         (password.isEmpty() ? store.deletePassword(serverName) : store.writePassword(serverName, password)))
         gThisRun.remove(serverName);
     else
-        keyringDidNotTake(serverName, password);
+        keyringDidNotTake(serverName, password, asked);
 }
 
 // The keyring has answered what it had been given: now it takes what came meanwhile. When it failed
@@ -78,19 +110,20 @@ void keyringAnswered(bool carriedOut) {
     const QHash<QString, QString> waiting = std::exchange(gOnceAnswered, {});
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
         if (carriedOut)
-            write(it.key(), it.value());
+            write(it.key(), it.value(), Asked::Again);
         else
-            keyringDidNotTake(it.key(), it.value());
+            keyringDidNotTake(it.key(), it.value(), Asked::Again);
     }
 }
 } // namespace
 
 void sStore(const QString& serverName, const QString& password) {
     gThisRun.remove(serverName);
-    write(serverName, password);
+    write(serverName, password, Asked::ByUser);
 }
 
 QString fLoad(const QString& serverName) {
+    gLastLoadUnanswered = false;
     // What waits for a slow keyring is newer than what the keyring holds.
     if (gKeyringFailed || gOnceAnswered.contains(serverName))
         return gThisRun.value(serverName);
@@ -99,7 +132,27 @@ QString fLoad(const QString& serverName) {
         return *password;
     if (!store.fAwaitingLateAnswer())
         keyringFailed();
+    else if (!gThisRun.contains(serverName)) {
+        // Not the settings' fault: the user is told what is missing and why.
+        gLastLoadUnanswered = true;
+        mCodebaseStd::sDisplayInformationMessage(fNotReadMessage(serverName));
+    }
     return gThisRun.value(serverName);
+}
+
+bool fLastLoadUnanswered() {
+    return gLastLoadUnanswered;
+}
+
+void sReportNotStored() {
+    QStringList notStored;
+    for (auto it = gOnceAnswered.cbegin(); it != gOnceAnswered.cend(); ++it)
+        if (!it.value().isEmpty())
+            notStored << it.key();
+    if (notStored.isEmpty())
+        return;
+    notStored.sort();
+    mCodebaseStd::sDisplayWarningMessage(fNotStoredMessage(notStored));
 }
 
 bool fTakeFromStore(const QString& serverName, const QString& password) {
@@ -122,6 +175,7 @@ void sResetAll() {
     gThisRun.clear();
     gOnceAnswered.clear();
     gWaitingForAnswer = false;
+    gLastLoadUnanswered = false;
 }
 
 } // namespace mStoredPasswords

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Stored servers' passwords, kept in the desktop keyring under the stored server's name rather
 // than in the local store. When no keyring answers, passwords are kept for this run only and the
-// user is told so once. A keyring that answers late (one slow to start) is waited for without a
-// word: the user is told only when its answer is that a password is not kept.
+// user is told so once. A keyring that answers late (one slow to start) is waited for, with the
+// window answering, up to platform::kKeyringAnswerSeconds; past that the user is told that it did
+// not answer: a password it was to keep is kept for the run and handed to it once it answers.
 namespace mStoredPasswords {
 
 // An empty password keeps no entry: any earlier one is removed, without a word when it cannot be.
@@ -19,9 +21,21 @@ void sForget(const QString& serverName);
 // so once.
 bool fTakeFromStore(const QString& serverName, const QString& password);
 
+// True when the last load found no password because the keyring did not answer in time (the user
+// has been told): the server's settings are not at fault.
+bool fLastLoadUnanswered();
+
+// At quit: tells the user which passwords the keyring has still not taken, and so were not stored.
+void sReportNotStored();
+
 // The messages shown once each when the keyring does not answer.
 extern const QString kNoKeyringMessage;
 extern const QString kLeftInStoreMessage;
+// The messages of a keyring that did not answer in time: the password of the named server could
+// not be read, is kept until Vemo closes, or was not stored when Vemo closed.
+QString fNotReadMessage(const QString& serverName);
+QString fKeptMessage(const QString& serverName);
+QString fNotStoredMessage(const QStringList& serverNames);
 
 // Forgets that the keyring failed and what was kept for the run; tests use it between cases.
 void sResetAll();

@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
+#include "core/mStoredPasswords.h"
 #include "mainwindow/SessionView.h"
 #include "sessions/SessionMessages.h"
 
@@ -18,12 +19,15 @@ const QString kSpokenSuccess = QStringLiteral("Successful Connection");
 const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
 const QString kCouldNotConnect = QStringLiteral("Could Not Connect to the Database ...");
 
-bool logonGiven(const QStringList& required) {
-    for (const QString& value : required) {
-        if (value.isEmpty()) {
+bool logonGiven(const QStringList& required, bool lastIsStoredPassword) {
+    for (qsizetype i = 0; i < required.size(); ++i) {
+        if (!required[i].isEmpty())
+            continue;
+        const bool keyringSilent =
+            lastIsStoredPassword && i == required.size() - 1 && mStoredPasswords::fLastLoadUnanswered();
+        if (!keyringSilent)
             mCodebaseStd::sDisplayInformationMessage(kInsufficientLogon);
-            return false;
-        }
+        return false;
     }
     return true;
 }
@@ -62,11 +66,11 @@ void fillFrom(const SessionTask::Guard& guard, std::shared_ptr<std::vector<Step>
 
 } // namespace
 
-void sRun(const QStringList& required, Open open, std::vector<Step> fills) {
+void sRun(const QStringList& required, Open open, std::vector<Step> fills, bool lastIsStoredPassword) {
     const SessionTask::Guard guard = SessionTask::fBegin();
     if (!guard)
         return;
-    if (!logonGiven(required))
+    if (!logonGiven(required, lastIsStoredPassword))
         return;
     SessionView* view = SessionView::current();
     if (!view)

@@ -2,6 +2,7 @@
 
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionTask.h"
+#include "mainwindow/SessionView.h"
 #include "platform/Dialogs.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SqliteSession.h"
@@ -18,10 +19,21 @@ const QString kQuestionText = "The Session Holds Changes That Are Not Committed 
                               "Commit Them or Roll Them Back Before the Session Closes?";
 const QString kCommitButton = QStringLiteral("Commit");
 const QString kRollBackButton = QStringLiteral("Roll Back");
+const QString kCommitRefusedStatus = QStringLiteral("Could Not Commit ...");
+const QString kRollBackRefusedStatus = QStringLiteral("Could Not Roll Back ...");
 
 namespace {
 
 enum Answer { Commit = 0, RollBack = 1 };
+
+// A refused commit or rollback leaves no earlier success ("All Commands Executed Successfully ...")
+// on the status line.
+void showRefusal(bool commit, const SessionWork::Result& result) {
+    if (result.ok())
+        return;
+    if (SessionView* view = SessionView::current())
+        view->showStatus(commit ? kCommitRefusedStatus : kRollBackRefusedStatus);
+}
 
 bool settle(Session& session, const Report& report) {
     // Work that still runs is stopped first (closing the window does): nothing to settle under it.
@@ -51,6 +63,7 @@ bool settle(Session& session, const Report& report) {
         break;
     }
     const bool settled = report(commit, *result);
+    showRefusal(commit, *result);
     // A refused rollback has shown its warning; nothing more can be done for those changes.
     return settled || !commit;
 }
@@ -73,7 +86,10 @@ void sEndTransaction(Session& session, bool commit, Report report) {
     SessionTask::sRun(
         session, guard,
         [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
-        [result, commit, report = std::move(report)] { report(commit, *result); });
+        [result, commit, report = std::move(report)] {
+            report(commit, *result);
+            showRefusal(commit, *result);
+        });
 }
 
 } // namespace TransactionFlow

@@ -16,6 +16,9 @@ extern const QString kQuestionText;
 extern const QString kCommitButton;
 extern const QString kRollBackButton;
 extern const QString kCancelButton;
+// The status line after a refused commit or rollback.
+extern const QString kCommitRefusedStatus;
+extern const QString kRollBackRefusedStatus;
 
 // Settles the session's uncommitted changes before it closes. True when it may close: nothing was
 // pending, the changes were committed, or they were rolled back (a refused rollback has shown its

@@ -474,7 +474,7 @@ void sConnect() {
     ConnectFlow::sRun(
         {logon.host, logon.port, logon.database, logon.user, logon.password},
         [logon](const Guard& guard, ConnectFlow::Opened opened) { open(guard, std::move(opened), logon); },
-        catalogueSteps(choice));
+        catalogueSteps(choice), true);
 }
 
 void sDisplayVersion() {

@@ -187,7 +187,7 @@ void sExecute2Query(const Guard& guard, const QString& statementText) {
             if (result->end == SessionWork::End::Failed) {
                 // No history entry; the user is told the engine's reason, as for a failed command.
                 ExecuteFlow::sEnd(ExecuteFlow::kNoResults);
-                SessionMessages::sWarnInvalidStatement(*result);
+                SessionMessages::sWarnInvalidStatement(*result, SessionMessages::Work::Query);
                 return;
             }
             if (result->end == SessionWork::End::Stopped) {

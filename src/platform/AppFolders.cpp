@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace platform {
 namespace {
@@ -54,12 +55,15 @@ QString dataFolder() {
 QString fEnsureDataFolder() {
     const QString folder = dataFolder();
     const QFileInfo info(folder);
-    if (info.isDir())
-        return QString();
-    if (info.exists())
+    if (info.exists() && !info.isDir())
         return "The data folder " + folder + " cannot be used: it is a file, not a folder.";
-    if (!QDir().mkpath(folder))
+    if (!info.exists() && !QDir().mkpath(folder))
         return "The data folder " + folder + " could not be created.";
+    // A folder that exists may still refuse new files (no rights, marked immutable, a read-only
+    // file system): a file is made and removed to know, rather than judged from its permission bits.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vemo-probe-XXXXXX")));
+    if (!probe.open())
+        return "The data folder " + folder + " cannot be used: " + probe.errorString() + ".";
     return QString();
 }
 

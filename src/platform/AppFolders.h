@@ -26,7 +26,8 @@ QString dataFile(const QString& name);
 QString resourcesFolder();
 
 // Creates the data folder when it is missing. Returns why it cannot be used (naming the folder and
-// the reason), or an empty text when it exists.
+// the reason: not a folder, not created, or no file can be made in it), or an empty text when the
+// program can write its files there.
 QString fEnsureDataFolder();
 
 // Set by the --data-dir option, and by tests to keep to a temporary folder.

@@ -27,10 +27,15 @@ class CredentialStore {
     virtual void sWhenAnswered(LateAnswer then) { (void)then; }
 };
 
-// The desktop keyring (Secret Service) through QtKeychain, waited for synchronously.
+// How long a request to the keyring is waited for. A keyring slow to start (or asking to be
+// unlocked) answers within it; one that has not answered by then is told to the user.
+inline constexpr int kKeyringAnswerSeconds = 10;
+
+// The desktop keyring (Secret Service) through QtKeychain, waited for with the window answering.
 class KeyringCredentialStore : public CredentialStore {
   public:
-    explicit KeyringCredentialStore(QString service = QStringLiteral("Vemo"), int timeoutMs = 5000);
+    explicit KeyringCredentialStore(QString service = QStringLiteral("Vemo"),
+                                    int timeoutMs = kKeyringAnswerSeconds * 1000);
     bool writePassword(const QString& key, const QString& password) override;
     std::optional<QString> readPassword(const QString& key) override;
     bool deletePassword(const QString& key) override;

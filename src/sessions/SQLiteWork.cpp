@@ -1,6 +1,7 @@
 #include "sessions/SQLiteWork.h"
 
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteFailures.h"
 
 #include <vector>
 
@@ -11,7 +12,9 @@ using SessionWork::End;
 using SessionWork::Result;
 
 Result failed(End end, int code, const QString& message, int rows = 0) {
-    return Result{end, code, message, rows};
+    Result result{end, code, message, rows};
+    result.fileFailed = platform::fSqliteFileFailure(code);
+    return result;
 }
 
 Result refusedBy(const platform::SqliteDatabase& db) {

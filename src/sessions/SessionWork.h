@@ -28,6 +28,9 @@ struct Result {
     int rows = 0;    // rows handed to the sink
     // The failure meant that the connection is gone, and the session has closed.
     bool connectionLost = false;
+    // The engine could not read or write the database file (a disk error, a full disk, a file it
+    // may not write): the statement itself was not at fault.
+    bool fileFailed = false;
 
     bool ok() const { return end == End::Done; }
     // The engine (or Java) said why the work failed: not merely that no session was open.

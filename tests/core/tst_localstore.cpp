@@ -53,51 +53,10 @@ QStringList readAll(RecordSetPtr rs) {
     return rows;
 }
 
-// A keyring slow to start. While it is held, the first request goes unanswered, as one given up on
-// after the wait, and stays outstanding; requests made meanwhile fail at once, as they do with the
-// desktop keyring. answer() lands the late answer: the outstanding write carried out, or refused.
-class SlowKeyring : public testsupport::MemoryCredentialStore {
-  public:
-    bool writePassword(const QString& key, const QString& password) override {
-        return hold([=, this] { MemoryCredentialStore::writePassword(key, password); }) &&
-               MemoryCredentialStore::writePassword(key, password);
-    }
-    std::optional<QString> readPassword(const QString& key) override {
-        if (!hold([] {}))
-            return std::nullopt;
-        return MemoryCredentialStore::readPassword(key);
-    }
-    bool deletePassword(const QString& key) override {
-        return hold([=, this] { MemoryCredentialStore::deletePassword(key); }) &&
-               MemoryCredentialStore::deletePassword(key);
-    }
-    bool fAwaitingLateAnswer() const override { return bool(mOutstanding); }
-    void sWhenAnswered(LateAnswer then) override {
-        if (mOutstanding)
-            mListeners << then;
-    }
-    void answer(bool carriedOut) {
-        mHeld = false;
-        if (carriedOut && mOutstanding)
-            mOutstanding();
-        mOutstanding = nullptr;
-        for (const LateAnswer& listener : std::exchange(mListeners, {}))
-            QTimer::singleShot(0, [listener, carriedOut] { listener(carriedOut); });
-    }
-
-  private:
-    // False while held: the request is then left outstanding, or refused when one already is.
-    bool hold(std::function<void()> request) {
-        if (!mHeld)
-            return true;
-        if (!mOutstanding)
-            mOutstanding = std::move(request);
-        return false;
-    }
-    bool mHeld = true;
-    std::function<void()> mOutstanding;
-    QList<LateAnswer> mListeners;
-};
+const QString kKeptA =
+    "Warning:  The Desktop Keyring Did Not Answer ...\nThe password of the stored server "
+    "\"a\" is kept until Vemo closes, and stored in the keyring if it answers before then.";
+const QString kKeptB = QString(kKeptA).replace("\"a\"", "\"b\"");
 
 struct Store : testsupport::Sandbox {
     Store() {
@@ -146,6 +105,8 @@ class TestLocalStore : public QObject {
     void emptyPasswordRemovesTheEntry();
     void slowKeyringSaysOnlyWhatIsNotKept_data();
     void slowKeyringSaysOnlyWhatIsNotKept();
+    void unansweredLoadIsSaid();
+    void passwordsNotStoredAtQuitAreSaid();
 };
 
 void TestLocalStore::creationMakesExactSchema() {
@@ -676,15 +637,17 @@ void TestLocalStore::emptyPasswordRemovesTheEntry() {
     QVERIFY(box.dialogs.entries.isEmpty());
 }
 
-// A keyring that starts slowly: nothing is said while it is waited for. When it answers, the write
-// it was given and the ones made meanwhile are kept; only when it refuses is the user told that the
-// passwords last until Vemo closes, and they do.
+// A keyring that has not answered in time: each password written meanwhile is said to be kept until
+// Vemo closes and stored if the keyring answers. When it answers, the write it was given and the
+// ones made meanwhile are kept; when it refuses, the user is told that the passwords last until Vemo
+// closes, and they do.
 void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept_data() {
     QTest::addColumn<bool>("carriedOut");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("answers late") << true << QStringList() << QStringList{"pw-a", "pw-b"};
-    QTest::newRow("refuses late") << false << QStringList{mStoredPasswords::kNoKeyringMessage}
+    const QStringList waited{kKeptA, kKeptB};
+    QTest::newRow("answers late") << true << waited << QStringList{"pw-a", "pw-b"};
+    QTest::newRow("refuses late") << false << waited + QStringList{mStoredPasswords::kNoKeyringMessage}
                                   << QStringList{"", ""};
 }
 
@@ -693,11 +656,11 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
     QFETCH(QStringList, messages);
     QFETCH(QStringList, kept);
     Store box;
-    SlowKeyring slow;
+    testsupport::SlowKeyring slow;
     SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
     SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"h", "", "", "", "pw-b"}});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
-    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(box.dialogs.messages(), QStringList({kKeptA, kKeptB}));
     slow.answer(carriedOut);
     auto inKeyring = [&slow] {
         return QStringList{slow.MemoryCredentialStore::readPassword("a").value(),
@@ -707,9 +670,53 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
     QTRY_COMPARE(inKeyring(), kept);
     QTRY_COMPARE(box.dialogs.messages(), messages);
     QCOMPARE(inKeyring(), kept);
-    // Kept or not, this run has them.
+    // Kept or not, this run has them, and at quit nothing is left unsaid.
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|h||||pw-a|"});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
+    mStoredPasswords::sReportNotStored();
+    QCOMPARE(box.dialogs.messages(), messages);
+}
+
+// A password the keyring has not answered for is not read: the user is told, and the load is known
+// to have failed for that reason, not for the server's settings. A keyring that answers clears it.
+void TestLocalStore::unansweredLoadIsSaid() {
+    Store box;
+    box.keyring.writePassword("prod", "tiger");
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"h", "1521", "orcl", "scott", "tiger"}});
+    {
+        testsupport::SlowKeyring slow;
+        QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
+                 QStringList{"prod|Oracle|h|1521|orcl|scott||"});
+        QVERIFY(mStoredPasswords::fLastLoadUnanswered());
+        QCOMPARE(
+            box.dialogs.messages(),
+            QStringList{"Warning:  The Desktop Keyring Did Not Answer ...\nThe password of the stored server "
+                        "\"prod\" could not be read within 10 seconds. Connect again once the keyring "
+                        "answers."});
+        QCOMPARE(box.dialogs.entries.first().heading, QString("INFORMATION:"));
+    }
+    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
+             QStringList{"prod|Oracle|h|1521|orcl|scott|tiger|"});
+    QVERIFY(!mStoredPasswords::fLastLoadUnanswered());
+    QCOMPARE(box.dialogs.messages().size(), 1);
+}
+
+// Quitting while the keyring has not answered: the passwords it was to keep are said to be lost, by
+// name; removals waiting for it are not passwords, and are not listed.
+void TestLocalStore::passwordsNotStoredAtQuitAreSaid() {
+    Store box;
+    testsupport::SlowKeyring slow;
+    SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"h", "", "", "", "pw-b"}});
+    SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
+    SQL_s_Cache_UpdateSettingsRecord({"gone", "Oracle", {"h", "", "", "", ""}});
+    box.dialogs.clear();
+    mStoredPasswords::sReportNotStored();
+    QCOMPARE(box.dialogs.messages(),
+             QStringList{"Warning:  The Desktop Keyring Did Not Answer ...\n"
+                         "The password of the stored server \"a\" was not stored.\n"
+                         "The password of the stored server \"b\" was not stored.\n"
+                         "Enter the password again in the Servers window once the keyring answers."});
+    QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
 }
 
 VEMO_TEST_MAIN(TestLocalStore)

@@ -18,6 +18,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace {
 const QString kContact =
     "Please Contact:  vemo.m-" + mProgramInfo::GETpProgramVersion() + "-support@vemo-db.org ...";
@@ -66,8 +73,9 @@ class TestStartup : public QObject {
     void unreadableKeywordsFileQuits();
     void brokenLocalStoreQuits_data();
     void brokenLocalStoreQuits();
-    void unusableDataFolderEndsStartupEarly_data();
-    void unusableDataFolderEndsStartupEarly();
+    void unusableDataFolderQuits_data();
+    void unusableDataFolderQuits();
+    void unwritablePreferenceFileEndsStartupEarly();
     void unhandledExceptionShowsError1999();
     void flagsStartAtTheirInitialValues();
 };
@@ -209,35 +217,108 @@ void TestStartup::brokenLocalStoreQuits() {
     QCOMPARE(App()->quitCode(), 1);
 }
 
-// Tests run as root, so the writes are made to fail by a file standing where a folder must be, or
-// a folder where a file must be.
-void TestStartup::unusableDataFolderEndsStartupEarly_data() {
+namespace {
+// Marks a folder immutable while it lives (no file can be made in it, even by the superuser), when
+// the file system and the user's rights allow it.
+class ImmutableFolder {
+  public:
+    explicit ImmutableFolder(const QString& folder)
+        : mFd(::open(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY)) {
+        mMarked = mFd >= 0 && setFlag(true);
+    }
+    ~ImmutableFolder() {
+        if (mMarked)
+            setFlag(false);
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool marked() const { return mMarked; }
+
+  private:
+    bool setFlag(bool on) {
+        int flags = 0;
+        if (::ioctl(mFd, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        return ::ioctl(mFd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int mFd;
+    bool mMarked = false;
+};
+} // namespace
+
+// A data folder the program cannot write its files to ends start-up as a damaged store does: one
+// warning naming the folder and the reason, and the failure's exit code, with nothing set up.
+void TestStartup::unusableDataFolderQuits_data() {
     QTest::addColumn<QString>("dataFolder"); // under the sandbox's data folder
+    QTest::addColumn<QString>("how");        // what makes it unusable
     QTest::addColumn<QString>("reason");     // the line naming it, {} for the data folder's path
     QTest::newRow("under a file") << "blocker/data"
+                                  << ""
                                   << "The data folder {}/blocker/data could not be created.";
     QTest::newRow("a file") << "blocker"
+                            << ""
                             << "The data folder {}/blocker cannot be used: it is a file, not a folder.";
-    QTest::newRow("preference file unwritable")
-        << "prefs"
-        << "The file {}/prefs/Vemo_GeneralSettings.r10 could not be written: ";
+    QTest::newRow("immutable folder") << "locked"
+                                      << "immutable"
+                                      << "The data folder {}/locked cannot be used: Operation not permitted.";
+    QTest::newRow("folder without rights") << "closed"
+                                           << "no rights"
+                                           << "The data folder {}/closed cannot be used: Permission denied.";
 }
 
-void TestStartup::unusableDataFolderEndsStartupEarly() {
+void TestStartup::unusableDataFolderQuits() {
     QFETCH(QString, dataFolder);
+    QFETCH(QString, how);
     QFETCH(QString, reason);
     testsupport::Sandbox box;
     box.writeDataFile("blocker", "x");
+    const QString folder = box.dataFile(dataFolder);
+    std::optional<ImmutableFolder> immutable;
+    if (how == "immutable") {
+        QVERIFY(QDir().mkpath(folder));
+        immutable.emplace(folder);
+        if (!immutable->marked())
+            QSKIP("This file system or user cannot mark a folder immutable");
+    } else if (how == "no rights") {
+        if (::geteuid() == 0)
+            QSKIP("The superuser may write to a folder without rights");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, {}));
+    }
+    platform::setDataFolder(folder);
+    KeywordLoaderRecorder keywords;
+    startUp();
+    if (how == "no rights")
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(box.dialogs.messages(),
+             QStringList{"Warning:  Could Not Connect to Local Cache (1) ...\n" +
+                         QString(reason).replace("{}", box.dataFolder()) + "\n" + kContact});
+    QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
+    QVERIFY(App()->quitRequested());
+    QCOMPARE(App()->quitCode(), 1);
+    // Nothing after the check ran, and the folder holds nothing of the program's.
+    QVERIFY(keywords.requests.isEmpty());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A preference file that cannot be written, in a folder that can, is any other start-up exception:
+// the remaining steps are skipped and the program runs on.
+void TestStartup::unwritablePreferenceFileEndsStartupEarly() {
+    testsupport::Sandbox box;
     QVERIFY(QDir().mkpath(box.dataFile("prefs/Vemo_GeneralSettings.r10")));
-    const QString base = box.dataFolder();
-    platform::setDataFolder(box.dataFile(dataFolder));
+    platform::setDataFolder(box.dataFile("prefs"));
     KeywordLoaderRecorder keywords;
     startUp();
     QCOMPARE(box.dialogs.messages().size(), 1);
     const QStringList lines = box.dialogs.messages().first().split('\n');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QString("Startup Exception: 1010"));
-    QVERIFY2(lines[1].startsWith(QString(reason).replace("{}", base)), qPrintable(lines[1]));
+    const QString reason =
+        "The file " + box.dataFile("prefs/Vemo_GeneralSettings.r10") + " could not be written: ";
+    QVERIFY2(lines[1].startsWith(reason), qPrintable(lines[1]));
     QVERIFY(lines[1].size() > reason.size());
     QCOMPARE(lines[2], kContact);
     QVERIFY(!App()->quitRequested());

@@ -1,16 +1,20 @@
 // The server box's Connect and Disconnect buttons: which connect flow Connect starts on each page,
 // also before anything was chosen in the sidebar.
+#include "FakeKeyrings.h"
 #include "MainControls.h"
 #include "TestSupport.h"
 
 #include "controls/PillButton.h"
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "core/mStoredPasswords.h"
 #include "mainwindow/wMain.h"
 #include "platform/Shapes.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +74,7 @@ class TestConnectionPanel : public QObject {
     void connectRouting_data();
     void connectRouting();
     void connectWhileConnectedClosesFirst();
+    void silentKeyringIsNoFaultOfTheSettings();
     void disconnectTurnsTheLampRed();
 };
 
@@ -134,6 +139,26 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     testsupport::waitForWork();
     QVERIFY(p.w->lampIsRed());
     QVERIFY(p.box.dialogs.entries.isEmpty());
+}
+
+// A stored Oracle server whose password the keyring does not give in time: choosing it and pressing
+// Connect each say that the keyring did not answer, and never that the server's settings are
+// insufficient; nothing connects.
+void TestConnectionPanel::silentKeyringIsNoFaultOfTheSettings() {
+    Panel p;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"prod", kOracle, {"db", "1521", "orcl", "scott", "tiger"}});
+    testsupport::SlowKeyring silent;
+    p.showPage(0, kOracle);
+    p.w->sPopulateServersPopup();
+    p.box.dialogs.clear();
+    ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText("prod"));
+    const QString notRead = mStoredPasswords::fNotReadMessage("prod");
+    QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
+    p.pressConnect();
+    QCOMPARE(p.box.dialogs.messages(), QStringList({notRead, notRead}));
+    QVERIFY(p.w->lampIsRed());
+    QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
 }
 
 VEMO_TEST_MAIN(TestConnectionPanel)

@@ -4,13 +4,18 @@
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
+#include "FailingDisk.h"
 #include "FullDisk.h"
 
 #include "core/Vemo.h"
+#include "mainwindow/TransactionFlow.h"
 #include "platform/Shapes.h"
+#include "sessions/SessionMessages.h"
 
 #include <QLabel>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 using namespace sqlitetest;
 
@@ -138,6 +143,8 @@ class TestSqliteTransactions : public QObject {
     void uncommittedChangesQuestion();
     void refusedCommitIsShownAndKept();
     void commitRefusedByAFullDisk();
+    void failingDiskIsNoInvalidStatement_data();
+    void failingDiskIsNoInvalidStatement();
     void disconnectWaitsForALockWithoutFreezing();
     void commitRefusedWhileAnotherProgramReads();
 };
@@ -372,6 +379,67 @@ void TestSqliteTransactions::commitRefusedByAFullDisk() {
     QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.entries.size(), 0);
     QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+}
+
+namespace {
+// The warnings shown, but the local store's: the query page reads its scripts from the store, which
+// lies on the same failing disk.
+QStringList statementWarnings(const SqliteFixture& s) {
+    QStringList shown = s.box.dialogs.messages();
+    shown.removeIf(
+        [](const QString& text) { return text.startsWith("Warning:  Could Not Connect to Local Cache "); });
+    return shown;
+}
+} // namespace
+
+// A disk that fails under the commit and under what follows: the refused commit leaves no success on
+// the status line, and valid statements are not called invalid: the warning says that the database
+// could not be written (or read, for a query), with the engine's code and message. Once the disk
+// works again, so do the same statements.
+void TestSqliteTransactions::failingDiskIsNoInvalidStatement_data() {
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("I/O error") << SQLITE_IOERR_WRITE << "Code: 10\nMessage: disk I/O error";
+    QTest::newRow("full disk") << SQLITE_FULL << "Code: 13\nMessage: database or disk is full";
+}
+
+void TestSqliteTransactions::failingDiskIsNoInvalidStatement() {
+    QFETCH(int, failure);
+    QFETCH(QString, reason);
+    testsupport::FailingDisk::sInstall();
+    SqliteFixture s;
+    s.connect();
+    // A table made in the transaction: its refused commit makes the engine read the schema anew.
+    s.runQuery("insert into t values (10, 'ten', null); create table u (x)");
+    QCOMPARE(ui(s.w).sttInfo()->text(), QString("All Commands Executed Successfully ..."));
+    s.box.dialogs.clear();
+    {
+        testsupport::FailingDisk disk(failure);
+        testsupport::press(ui(s.w).pilCommit());
+        QVERIFY(testsupport::waitForWork());
+        QCOMPARE(s.box.dialogs.messages().size(), 1);
+        QVERIFY2(s.box.dialogs.messages()[0].startsWith("Warning:  Could Not Commit ...\n" + reason),
+                 qPrintable(s.box.dialogs.messages()[0]));
+        QCOMPARE(ui(s.w).sttInfo()->text(), TransactionFlow::kCommitRefusedStatus);
+    }
+    {
+        // The schema is read anew, from a disk that now fails reads too.
+        testsupport::FailingDisk disk(failure, true);
+        s.box.dialogs.clear();
+        s.runQuery("select * from t");
+        QCOMPARE(statementWarnings(s), QStringList{SessionMessages::kNotRead + "\n" + reason});
+
+        s.box.dialogs.clear();
+        s.runQuery("insert into t values (11, 'eleven', null)");
+        QCOMPARE(statementWarnings(s), QStringList{SessionMessages::kNotWritten + "\n" + reason});
+        QCOMPARE(ui(s.w).sttInfo()->text(), QString("0 / 1 Commands Executed Successfully ..."));
+    }
+    s.box.dialogs.clear();
+    s.runQuery("insert into t values (11, 'eleven', null)");
+    testsupport::press(ui(s.w).pilCommit());
+    QVERIFY(testsupport::waitForWork());
+    QCOMPARE(s.box.dialogs.messages(), QStringList{});
+    QCOMPARE(otherReads(s.file, "select count(*) from t where id = 11"), QString("1"));
 }
 
 // Another program reading the file keeps Vemo's commit waiting for the busy timeout; then it is

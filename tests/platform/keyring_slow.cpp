@@ -28,6 +28,7 @@ class TestSlowKeyring : public QObject {
     void lateAnswerIsHarmless();
     void neverAnsweringKeepsWindowAnswering();
     void passwordKeptByALateKeyringIsNotSaidLost();
+    void keyringSlowerThanAFewSecondsIsWaitedFor();
 
   private:
     void hold();
@@ -92,8 +93,9 @@ void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A keyring slow to start takes the password after the program stopped waiting: the user is not
-// told that it will be forgotten, and it is not.
+// A keyring slower than the wait takes the password after the program stopped waiting: the user is
+// told that it is kept until Vemo closes and stored if the keyring answers, never that it will be
+// forgotten, and it is not.
 void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
     testsupport::DialogRecorder dialogs;
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
@@ -101,12 +103,31 @@ void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
     mStoredPasswords::sResetAll();
     hold();
     mStoredPasswords::sStore("late", "lion");
-    QVERIFY(dialogs.entries.isEmpty());
+    const QStringList told{mStoredPasswords::fKeptMessage("late")};
+    QCOMPARE(dialogs.messages(), told);
     release();
     QTRY_COMPARE_WITH_TIMEOUT(keyring.readPassword("late").value_or("<no answer>"), QString("lion"), 20000);
-    QVERIFY(dialogs.entries.isEmpty());
+    QCOMPARE(dialogs.messages(), told);
     QCOMPARE(mStoredPasswords::fLoad("late"), QString("lion"));
+    // Nothing is left to be said at quit.
+    mStoredPasswords::sReportNotStored();
+    QCOMPARE(dialogs.messages(), told);
     platform::setCredentialStore(previous);
+}
+
+// A keyring that answers after 7 seconds is within the wait: the password is read, with the
+// window answering meanwhile.
+void TestSlowKeyring::keyringSlowerThanAFewSecondsIsWaitedFor() {
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(20);
+    hold();
+    QTimer::singleShot(7000, this, [this] { release(); });
+    QCOMPARE(keyring.readPassword("prod").value_or("<no answer>"), QString("tiger"));
+    QVERIFY(ticks > 0);
+    QVERIFY(!keyring.fAwaitingLateAnswer());
 }
 
 VEMO_QT_TEST_MAIN(TestSlowKeyring)

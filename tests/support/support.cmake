@@ -9,6 +9,7 @@ add_library(vemo_testsupport_base STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.h ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeKeyrings.h ${CMAKE_CURRENT_LIST_DIR}/FakeKeyrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqliteBusyWaits.h ${CMAKE_CURRENT_LIST_DIR}/SqliteBusyWaits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FailingDisk.h ${CMAKE_CURRENT_LIST_DIR}/FailingDisk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFiles.h ${CMAKE_CURRENT_LIST_DIR}/PictureFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeechRecorder.h ${CMAKE_CURRENT_LIST_DIR}/SpeechRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.h ${CMAKE_CURRENT_LIST_DIR}/TransitionRecorder.cpp

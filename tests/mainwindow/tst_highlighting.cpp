@@ -272,6 +272,20 @@ void TestHighlighting::pass_data() {
     QTest::newRow("first of overlapping occurrences")
         << "a a a x" << QStringList{"a a"} << capsColour << "A A a x"
         << "ccc....";
+    QTest::newRow("overlapping occurrences, line by line")
+        << "ba a a x\na a a x" << QStringList{"a a"} << capsColour << "ba a a x\nA A a x"
+        << "........\nccc....";
+    QStringList many = kSqlKeywords;
+    for (int i = 0; i < 50000; ++i)
+        many << QString("name_%1").arg(i) << QString("NAME_%1").arg(i);
+    QTest::newRow("many keywords, each twice")
+        << "select name_49999 from name_51234 where name_0 x" << many << capsColour
+        << "SELECT NAME_49999 FROM name_51234 WHERE NAME_0 x"
+        << "cccccc.cccccccccc.cccc............ccccc.cccccc..";
+    QTest::newRow("keyword listed twice, in two cases")
+        << "select a from b" << QStringList{"SELECT", "from", "select", "FROM"} << capsColour
+        << "SELECT a FROM b"
+        << "cccccc...cccc..";
 
     QTest::newRow("accented letters end a word")
         << "sélect éfrom été where x" << sql << capsColour << "sélect éFROM été WHERE x"

@@ -41,7 +41,11 @@ class StallMeter {
         mLongest = 0;
         mBeat.start();
         QTimer::singleShot(0, action);
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        // An action that outlasts the time ends it: the wait until the loop could quit counts too.
+        QTimer::singleShot(milliseconds, &loop, [this, &loop] {
+            mLongest = std::max(mLongest, mClock.nsecsElapsed() - mLast);
+            loop.quit();
+        });
         loop.exec();
         mBeat.stop();
         return double(mLongest) / 1e6;

@@ -54,16 +54,10 @@ Run firstKeystroke(bench::StallMeter& meter, const QString& keywordsFile) {
     mSyntaxControl::LoadKeywordsFromFile(keywordsFile);
     run.loadMs = double(clock.nsecsElapsed()) / 1e6;
     auto editor = std::make_unique<platform::ScriptEdit>();
-    editor->setTabChangesFocus(true);
     editor->setPlainText(
         QStringLiteral("select a.id, b.name from orders a join customers b on a.cid = b.id"));
     platform::ScriptEdit* field = editor.get();
-    QObject::connect(field, &QPlainTextEdit::textChanged, field,
-                     [field] { mSyntaxControl::ChangeText(field, true, false, true, kBlue); });
-    editor->resize(694, 414);
-    editor->show();
-    editor->activateWindow();
-    editor->setFocus();
+    bench::showAsQueryEditor(field);
     meter.measure([&] { bench::pressKey(field, Qt::Key_End, Qt::ControlModifier); }, 200);
     // The window outlasts the longest stall, which is then counted in full.
     run.keyMs = meter.measure([&] { bench::pressKey(field, Qt::Key_Space, Qt::NoModifier, " "); }, 3000);

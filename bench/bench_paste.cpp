@@ -33,7 +33,6 @@ constexpr int kDefaultPairs = 5;
 constexpr int kLongLineBytes = 5000000;
 // Long enough for the highlighting to finish the lines out of sight.
 constexpr int kWatchMilliseconds = 1500;
-const QColor kBlue(0, 0, 255);
 
 // The same editor with the framework's paste in place of the program's.
 class FrameworkPasteEdit : public platform::ScriptEdit {
@@ -56,26 +55,13 @@ QString writeScript(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-// As the main window makes the query editor: Tab leaves the editor, its size in the window, and the
-// highlighting run at every change of the text with the window's first settings (Caps and Colour
-// on, Bold off).
-void setUp(platform::ScriptEdit* editor) {
-    editor->setTabChangesFocus(true);
-    QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
-                     [editor] { mSyntaxControl::ChangeText(editor, true, false, true, kBlue); });
-    editor->resize(694, 414);
-    editor->show();
-    editor->activateWindow();
-    editor->setFocus();
-}
-
 struct Run {
     double stallMs = 0;
     bool whole = false; // the whole script went in
 };
 
 Run paste(bench::StallMeter& meter, std::unique_ptr<platform::ScriptEdit> editor, qsizetype expectedSize) {
-    setUp(editor.get());
+    bench::showAsQueryEditor(editor.get());
     meter.measure([] {}, 200);
     Run run;
     run.stallMs = meter.measure([&] { bench::pressKey(editor.get(), Qt::Key_V, Qt::ControlModifier); },
@@ -124,7 +110,7 @@ LineRun pasteAndWork(bench::StallMeter& meter, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     auto editor = std::make_unique<platform::ScriptEdit>();
     platform::ScriptEdit* field = editor.get();
-    setUp(field);
+    bench::showAsQueryEditor(field);
     meter.measure([] {}, 200);
     LineRun run;
     run.paste = meter.measure([&] { bench::pressKey(field, Qt::Key_V, Qt::ControlModifier); }, 500);

@@ -1,7 +1,10 @@
 #pragma once
 
 // What the benchmarks of the query editor share: the longest stall of the event loop around a user's
-// action, the keys the user presses, and the program's keyword list for the highlighting.
+// action, the keys the user presses, the editor shown as the main window makes it, and the program's
+// keyword list for the highlighting.
+
+#include "mainwindow/mSyntaxControl.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
@@ -41,7 +45,11 @@ class StallMeter {
         mLongest = 0;
         mBeat.start();
         QTimer::singleShot(0, action);
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        // An action that outlasts the time ends it: the wait until the loop could quit counts too.
+        QTimer::singleShot(milliseconds, &loop, [this, &loop] {
+            mLongest = std::max(mLongest, mClock.nsecsElapsed() - mLast);
+            loop.quit();
+        });
         loop.exec();
         mBeat.stop();
         return double(mLongest) / 1e6;
@@ -60,6 +68,22 @@ inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers =
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
+}
+
+// As the main window makes the query editor: Tab leaves the editor, its size in the window, and the
+// highlighting run at every change of the text with the window's first settings (Caps and Colour
+// on, Bold off). Shown, with the keyboard focus.
+inline void showAsQueryEditor(QPlainTextEdit* editor, bool highlighting = true) {
+    editor->setTabChangesFocus(true);
+    if (highlighting) {
+        QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [editor] {
+            mSyntaxControl::ChangeText(editor, true, false, true, QColor(0, 0, 255));
+        });
+    }
+    editor->resize(694, 414);
+    editor->show();
+    editor->activateWindow();
+    editor->setFocus();
 }
 
 // The keywords file beside the program, one keyword a line; empty when it cannot be read.

@@ -25,7 +25,6 @@ using bench::StallMeter;
 
 constexpr int kLines = 10000;
 constexpr int kPairs = 5;
-const QColor kBlue(0, 0, 255);
 
 using Editor = platform::ScriptEdit;
 
@@ -51,19 +50,9 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The editor as the main window makes and wires it.
 std::unique_ptr<Editor> makeEditor(bool highlighting) {
     auto editor = std::make_unique<Editor>();
-    editor->setTabChangesFocus(true);
-    if (highlighting) {
-        Editor* field = editor.get();
-        QObject::connect(field, &Editor::textChanged, field,
-                         [field] { mSyntaxControl::ChangeText(field, true, false, true, kBlue); });
-    }
-    editor->resize(694, 414);
-    editor->show();
-    editor->activateWindow();
-    editor->setFocus();
+    bench::showAsQueryEditor(editor.get(), highlighting);
     return editor;
 }
 

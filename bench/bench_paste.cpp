@@ -6,7 +6,10 @@
 // The peer is the framework's own paste (build the text into a document of its own, then copy it
 // over line by line), run on the same editor class; the runs alternate pair by pair and the figures
 // are medians. Target: the program's paste at most 40 ms on a quiet machine.
-// Usage: bench_paste [pairs]
+// Beside it, one line of 5,000,000 bytes (SELECT '<x repeated>' AS big;), pasted the same way, then
+// typed at, at its end and near its start, and the editor resized; its peer is the same text broken
+// into lines of 75 characters (about 66,700 lines), through the same steps.
+// Usage: bench_paste [pairs] [bytes of the long line]
 #include "BenchStall.h"
 #include "BenchSupport.h"
 #include "mainwindow/mSyntaxControl.h"
@@ -16,7 +19,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -25,9 +30,9 @@
 namespace {
 constexpr int kLines = 10000;
 constexpr int kDefaultPairs = 5;
+constexpr int kLongLineBytes = 5000000;
 // Long enough for the highlighting to finish the lines out of sight.
 constexpr int kWatchMilliseconds = 1500;
-const QColor kBlue(0, 0, 255);
 
 // The same editor with the framework's paste in place of the program's.
 class FrameworkPasteEdit : public platform::ScriptEdit {
@@ -50,26 +55,13 @@ QString writeScript(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-// As the main window makes the query editor: Tab leaves the editor, its size in the window, and the
-// highlighting run at every change of the text with the window's first settings (Caps and Colour
-// on, Bold off).
-void setUp(platform::ScriptEdit* editor) {
-    editor->setTabChangesFocus(true);
-    QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
-                     [editor] { mSyntaxControl::ChangeText(editor, true, false, true, kBlue); });
-    editor->resize(694, 414);
-    editor->show();
-    editor->activateWindow();
-    editor->setFocus();
-}
-
 struct Run {
     double stallMs = 0;
     bool whole = false; // the whole script went in
 };
 
 Run paste(bench::StallMeter& meter, std::unique_ptr<platform::ScriptEdit> editor, qsizetype expectedSize) {
-    setUp(editor.get());
+    bench::showAsQueryEditor(editor.get());
     meter.measure([] {}, 200);
     Run run;
     run.stallMs = meter.measure([&] { bench::pressKey(editor.get(), Qt::Key_V, Qt::ControlModifier); },
@@ -85,6 +77,98 @@ Run programPaste(bench::StallMeter& meter, qsizetype size) {
 Run frameworkPaste(bench::StallMeter& meter, qsizetype size) {
     return paste(meter, std::make_unique<FrameworkPasteEdit>(), size);
 }
+
+QString longLine(int bytes) {
+    return "SELECT '" + QString(bytes, u'x') + "' AS big;";
+}
+
+QString inShortLines(const QString& text) {
+    QStringList lines;
+    for (qsizetype at = 0; at < text.size(); at += 75)
+        lines << text.mid(at, 75);
+    return lines.join(u'\n');
+}
+
+// The longest stalls of the steps of one run, in milliseconds.
+struct LineRun {
+    double paste = 0;
+    double typedAtEnd = 0;   // worst of three characters typed at the end of the text
+    double moved = 0;        // worst of eight moves of the insertion point near the start
+    double typedAtStart = 0; // worst of three characters typed near the start (later marks move)
+    double resized = 0;      // worst of the editor made smaller and back
+    bool whole = false;
+};
+
+double worstOf(bench::StallMeter& meter, int times, const std::function<void()>& action) {
+    double worst = 0;
+    for (int i = 0; i < times; ++i)
+        worst = std::max(worst, meter.measure(action, 100));
+    return worst;
+}
+
+LineRun pasteAndWork(bench::StallMeter& meter, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    auto editor = std::make_unique<platform::ScriptEdit>();
+    platform::ScriptEdit* field = editor.get();
+    bench::showAsQueryEditor(field);
+    meter.measure([] {}, 200);
+    LineRun run;
+    run.paste = meter.measure([&] { bench::pressKey(field, Qt::Key_V, Qt::ControlModifier); }, 500);
+    run.whole = field->document()->characterCount() - 1 == text.size();
+    meter.measure([&] { bench::pressKey(field, Qt::Key_End, Qt::ControlModifier); }, 100);
+    run.typedAtEnd = worstOf(meter, 3, [&] { bench::pressKey(field, Qt::Key_Z, Qt::NoModifier, "z"); });
+    meter.measure([&] { bench::pressKey(field, Qt::Key_Home, Qt::ControlModifier); }, 100);
+    run.moved = worstOf(meter, 8, [&] { bench::pressKey(field, Qt::Key_Right); });
+    run.typedAtStart = worstOf(meter, 3, [&] { bench::pressKey(field, Qt::Key_Z, Qt::NoModifier, "z"); });
+    run.resized = std::max(meter.measure([&] { field->resize(500, 300); }, 100),
+                           meter.measure([&] { field->resize(694, 414); }, 100));
+    return run;
+}
+
+void printLineFigure(const char* what, const std::vector<LineRun>& one, const std::vector<LineRun>& lines,
+                     double LineRun::*figure) {
+    std::vector<double> a, b;
+    for (const LineRun& run : one)
+        a.push_back(run.*figure);
+    for (const LineRun& run : lines)
+        b.push_back(run.*figure);
+    std::printf("  %-46s %9.1f ms (highest %9.1f) %9.1f ms (highest %9.1f)\n", what, bench::median(a),
+                *std::max_element(a.begin(), a.end()), bench::median(b),
+                *std::max_element(b.begin(), b.end()));
+}
+
+// The long line beside the same text in short lines, pair by pair.
+bool benchLongLine(bench::StallMeter& meter, int pairs, int bytes) {
+    const QString line = longLine(bytes);
+    const QString lines = inShortLines(line);
+    std::printf("\nOne line of %lld characters, beside the same text in %lld lines; %d pairs\n",
+                static_cast<long long>(line.size()), static_cast<long long>(lines.count(u'\n') + 1), pairs);
+    std::printf("load at the start: %s\n", qPrintable(bench::loadAverage()));
+    std::vector<LineRun> one, many;
+    for (int pair = 0; pair < pairs; ++pair) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (pair % 2 == 0))
+                one.push_back(pasteAndWork(meter, line));
+            else
+                many.push_back(pasteAndWork(meter, lines));
+        }
+        std::printf("  pair %d: paste %8.1f ms, key at the end %7.1f ms, near the start %7.1f ms   "
+                    "in lines: paste %7.1f ms, keys %5.1f and %5.1f ms\n",
+                    pair + 1, one.back().paste, one.back().typedAtEnd, one.back().typedAtStart,
+                    many.back().paste, many.back().typedAtEnd, many.back().typedAtStart);
+    }
+    std::printf("longest stall of the event loop (medians of the pairs)   %26s %30s\n", "one line",
+                "in lines");
+    printLineFigure("paste", one, many, &LineRun::paste);
+    printLineFigure("a character typed at the end (worst of 3)", one, many, &LineRun::typedAtEnd);
+    printLineFigure("the insertion point moved near the start (worst of 8)", one, many, &LineRun::moved);
+    printLineFigure("a character typed near the start (worst of 3)", one, many, &LineRun::typedAtStart);
+    printLineFigure("the editor resized (smaller, then back)", one, many, &LineRun::resized);
+    std::printf("load at the end: %s\n", qPrintable(bench::loadAverage()));
+    const bool whole = std::all_of(one.begin(), one.end(), [](const LineRun& r) { return r.whole; }) &&
+                       std::all_of(many.begin(), many.end(), [](const LineRun& r) { return r.whole; });
+    return whole;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +176,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int pairs = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : kDefaultPairs;
+    const int lineBytes = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : kLongLineBytes;
     const QStringList keywords = bench::programKeywords();
     if (keywords.isEmpty()) {
         std::fprintf(stderr, "Vemo_Keywords.r10 not found beside the program\n");
@@ -142,5 +227,7 @@ int main(int argc, char** argv) {
     std::printf("load at the end: %s\n", qPrintable(bench::loadAverage()));
     if (!whole)
         std::printf("WARNING: a paste did not put the whole script in\n");
+    if (!benchLongLine(meter, pairs, lineBytes))
+        std::printf("WARNING: a paste did not put the whole text in\n");
     return 0;
 }

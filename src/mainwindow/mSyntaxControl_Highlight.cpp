@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace mSyntaxControl {
@@ -238,6 +239,7 @@ class Highlighting : public QObject {
     static QHash<const QTextDocument*, Highlighting*>& registry();
 
     void contentsChange(int from, int removed, int added);
+    void followMarks(int from, int removed, int added);
     void follow(const Treatment& treatment);
     History historyOfPass() const;
     History historyOfSlice() const;
@@ -278,6 +280,8 @@ class Highlighting : public QObject {
     // Set while the highlighting edits the text itself; its changes are recorded apart.
     bool mOwnEdit = false;
     std::optional<Change> mOwnChange;
+    // The document's lines at the last change: an edit within one line leaves their count.
+    int mBlockCount = 0;
     QTimer mSlices;
 };
 
@@ -293,6 +297,7 @@ Highlighting* Highlighting::of(QTextDocument* document) {
 
 Highlighting::Highlighting(QTextDocument* document) : QObject(document), mDocument(document) {
     registry().insert(document, this);
+    mBlockCount = document->blockCount();
     mStale.add(0, document->characterCount() - 1);
     connect(document, &QTextDocument::contentsChange, this, &Highlighting::contentsChange);
     mSlices.setSingleShot(true);
@@ -305,10 +310,13 @@ Highlighting::Highlighting(QTextDocument* document) : QObject(document), mDocume
 // The highlighting's own edits leave every position where it was (upper-casing keeps the length,
 // retyping makes the same text again), so the records stay as they are.
 void Highlighting::contentsChange(int from, int removed, int added) {
+    const int blockCount = std::exchange(mBlockCount, mDocument->blockCount());
     if (mOwnEdit) {
         mOwnChange = Change{from, removed, added};
         return;
     }
+    if (blockCount == mBlockCount)
+        followMarks(from, removed, added);
     const int lastRemoved = from + std::max(removed - 1, 0);
     for (PositionRanges* record : {&mUntreated, &mParked}) {
         const bool within = record->intersects(from, lastRemoved);
@@ -320,6 +328,28 @@ void Highlighting::contentsChange(int from, int removed, int added) {
     mStale.add(from, from + added);
     ++mChangeCount;
     mLastChange = {from, removed, added};
+}
+
+// The document lays a changed line out right after this report; the marks after the change then
+// already stand where their text went, so that a pass that finds them right does not lay the line out
+// once more (a long line costs a layout in proportion to its length). The pass looks at the line
+// again all the same, its text having changed.
+void Highlighting::followMarks(int from, int removed, int added) {
+    const QTextBlock block = mDocument->findBlock(from);
+    if (removed == added || !block.isValid() || block != mDocument->findBlock(from + added) ||
+        !scanOf(block) || !scanOf(block)->marked)
+        return;
+    const int after = from - block.position() + removed;
+    LineFormats marks = block.layout()->formats();
+    bool moved = false;
+    for (QTextLayout::FormatRange& mark : marks) {
+        if (mark.start >= after) {
+            mark.start += added - removed;
+            moved = true;
+        }
+    }
+    if (moved)
+        block.layout()->setFormats(marks);
 }
 
 // A new treatment or keyword list: every line's marks and upper-casing are worked out anew.

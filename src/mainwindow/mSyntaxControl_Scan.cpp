@@ -155,20 +155,37 @@ QString upperCased(QStringView text) {
 
 void KeywordIndex::rebuild(const QStringList& keywords) {
     *this = KeywordIndex();
+    // The folded keywords go into one text, one after the other: a list of a million keywords then
+    // costs a few allocations rather than one per keyword. Folding keeps the length, so the text is
+    // reserved in full and a keyword's characters never move once in it.
+    size_t characters = 0;
+    for (const QString& keyword : keywords)
+        characters += size_t(keyword.size());
+    mText.reserve(characters);
+    size_t slotCount = 16;
+    while (slotCount < 2 * size_t(keywords.size()))
+        slotCount *= 2;
+    mSlots.assign(slotCount, Slot{});
+    mFolded.reserve(size_t(keywords.size()));
     std::u16string folded;
     for (const QString& keyword : keywords) {
         // An empty keyword marks nothing; one with a line end could never lie within a line.
         if (keyword.isEmpty() || keyword.contains(u'\n'))
             continue;
         foldInto(keyword, folded);
-        if (std::find(mFolded.begin(), mFolded.end(), folded) == mFolded.end())
-            mFolded.push_back(folded);
+        // A keyword already in the table is a repeat: the first of each stays, in list order.
+        const size_t hash = std::hash<std::u16string_view>()(folded);
+        Slot& slot = slotOf(folded, hash);
+        if (slot.id != kNoKeyword)
+            continue;
+        slot = {quint32(hash), quint32(mFolded.size())};
+        mFolded.emplace_back(mText.data() + mText.size(), folded.size());
+        mText.insert(mText.end(), folded.begin(), folded.end());
     }
-    for (const std::u16string& keyword : mFolded)
+    for (const std::u16string_view keyword : mFolded)
         mMaxLength = std::max(mMaxLength, qsizetype(keyword.size()));
     for (size_t id = 0; id < mFolded.size(); ++id) {
         const std::u16string_view keyword(mFolded[id]);
-        mIds.emplace(keyword, id);
         mSelfOverlapping.push_back(overlapsItself(keyword));
         const char16_t first = keyword.front();
         std::vector<bool>& lengths = first < 128 ? mAsciiStarts[first] : mOtherStarts[first];
@@ -176,6 +193,23 @@ void KeywordIndex::rebuild(const QStringList& keywords) {
         lengths[keyword.size()] = true;
     }
     mOccurrence.assign(mFolded.size(), kNotSearched);
+}
+
+// Open addressing: the slot that holds the keyword, or the empty slot where it would go. A slot keeps
+// its keyword's hash, so that most keywords that are not the one sought are told apart without
+// reading their text.
+KeywordIndex::Slot& KeywordIndex::slotOf(std::u16string_view keyword, size_t hash) {
+    const auto shortHash = quint32(hash);
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = mSlots[i];
+        if (slot.id == kNoKeyword || (slot.hash == shortHash && mFolded[slot.id] == keyword))
+            return slot;
+    }
+}
+
+quint32 KeywordIndex::idOf(std::u16string_view keyword) {
+    return mSlots.empty() ? kNoKeyword : slotOf(keyword, std::hash<std::u16string_view>()(keyword)).id;
 }
 
 const std::vector<bool>* KeywordIndex::lengthsStartingWith(char16_t folded) const {
@@ -193,8 +227,10 @@ bool KeywordIndex::isSearchedOccurrence(size_t id, qsizetype at, std::u16string_
         return found == std::u16string_view::npos ? kNoOccurrence : qsizetype(found);
     };
     qsizetype& occurrence = mOccurrence[id];
-    if (occurrence == kNotSearched)
+    if (occurrence == kNotSearched) {
         occurrence = find(0);
+        mSearchedIds.push_back(id);
+    }
     while (occurrence < at)
         occurrence = find(occurrence + qsizetype(keyword.size()));
     return occurrence == at;
@@ -205,7 +241,11 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<S
     const qsizetype searched = lineEndFollows ? length : std::max<qsizetype>(length - 1, 0);
     foldInto(line, mLine);
     const std::u16string_view folded(mLine);
-    std::fill(mOccurrence.begin(), mOccurrence.end(), kNotSearched);
+    // Only the keywords the last line searched are reset: a long list would cost every line a pass
+    // over it.
+    for (const size_t id : mSearchedIds)
+        mOccurrence[id] = kNotSearched;
+    mSearchedIds.clear();
     // Where a hit may end: before a character that is no word character, or at the line's end.
     mEnds.clear();
     for (qsizetype i = 0; i < length; ++i) {
@@ -228,11 +268,10 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<S
             const qsizetype end = mEnds[e];
             if (!(*lengths)[size_t(end - start)])
                 continue;
-            const auto it = mIds.find(folded.substr(size_t(start), size_t(end - start)));
-            if (it == mIds.end())
+            const quint32 id = idOf(folded.substr(size_t(start), size_t(end - start)));
+            if (id == kNoKeyword)
                 continue;
-            if (mSelfOverlapping[it->second] &&
-                !isSearchedOccurrence(it->second, start, folded.substr(0, size_t(searched))))
+            if (mSelfOverlapping[id] && !isSearchedOccurrence(id, start, folded.substr(0, size_t(searched))))
                 continue;
             hits.push_back({start, end - start});
         }

@@ -30,6 +30,12 @@ QString upperCased(QStringView text);
 // case-folded text, among keywords of that first character and length.
 class KeywordIndex {
   public:
+    KeywordIndex() = default;
+    KeywordIndex(const KeywordIndex&) = delete; // the copy's views would be the original's
+    KeywordIndex& operator=(const KeywordIndex&) = delete;
+    KeywordIndex(KeywordIndex&&) = default;
+    KeywordIndex& operator=(KeywordIndex&&) = default;
+
     void rebuild(const QStringList& keywords);
     bool isEmpty() const { return mFolded.empty(); }
 
@@ -41,14 +47,27 @@ class KeywordIndex {
     const std::vector<bool>* lengthsStartingWith(char16_t folded) const;
     bool isSearchedOccurrence(size_t id, qsizetype at, std::u16string_view searched);
 
-    std::vector<std::u16string> mFolded; // distinct keywords, case-folded
-    std::unordered_map<std::u16string_view, size_t> mIds;
+    static constexpr quint32 kNoKeyword = std::numeric_limits<quint32>::max();
+    struct Slot {
+        quint32 hash = 0;
+        quint32 id = kNoKeyword;
+    };
+    Slot& slotOf(std::u16string_view keyword, size_t hash);
+    // The keyword's id, or kNoKeyword.
+    quint32 idOf(std::u16string_view keyword);
+
+    // The keywords, case-folded, one after the other. A vector, not a string: a move keeps its
+    // characters where they are, and the views of mFolded with them.
+    std::vector<char16_t> mText;
+    std::vector<std::u16string_view> mFolded; // per id: a distinct keyword, within mText
+    std::vector<Slot> mSlots;                 // by hash of their keyword, at most half of them taken
     // A keyword whose start equals its end ("else") can overlap itself; its occurrences are then
     // found one after the other from the start, each search resuming after the previous occurrence.
     std::vector<bool> mSelfOverlapping;
     static constexpr qsizetype kNotSearched = -1;
     static constexpr qsizetype kNoOccurrence = std::numeric_limits<qsizetype>::max();
     std::vector<qsizetype> mOccurrence; // per keyword: its latest occurrence in the current line
+    std::vector<size_t> mSearchedIds;   // the keywords searched in the current line
     std::vector<bool> mAsciiStarts[128];
     std::unordered_map<char16_t, std::vector<bool>> mOtherStarts;
     qsizetype mMaxLength = 0;

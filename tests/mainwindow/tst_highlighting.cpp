@@ -272,6 +272,20 @@ void TestHighlighting::pass_data() {
     QTest::newRow("first of overlapping occurrences")
         << "a a a x" << QStringList{"a a"} << capsColour << "A A a x"
         << "ccc....";
+    QTest::newRow("overlapping occurrences, line by line")
+        << "ba a a x\na a a x" << QStringList{"a a"} << capsColour << "ba a a x\nA A a x"
+        << "........\nccc....";
+    QStringList many = kSqlKeywords;
+    for (int i = 0; i < 50000; ++i)
+        many << QString("name_%1").arg(i) << QString("NAME_%1").arg(i);
+    QTest::newRow("many keywords, each twice")
+        << "select name_49999 from name_51234 where name_0 x" << many << capsColour
+        << "SELECT NAME_49999 FROM name_51234 WHERE NAME_0 x"
+        << "cccccc.cccccccccc.cccc............ccccc.cccccc..";
+    QTest::newRow("keyword listed twice, in two cases")
+        << "select a from b" << QStringList{"SELECT", "from", "select", "FROM"} << capsColour
+        << "SELECT a FROM b"
+        << "cccccc...cccc..";
 
     QTest::newRow("accented letters end a word")
         << "sélect éfrom été where x" << sql << capsColour << "sélect éFROM été WHERE x"
@@ -607,6 +621,17 @@ void TestHighlighting::editsEndAsAFreshPass_data() {
             << wait;
         QTest::newRow(qPrintable("last line grows" + suffix))
             << "select a\nfrom" << QList<int>{13, 14} << QList<int>{0, 0} << QStringList{" ", "b"} << wait;
+        // Edits within one line move the marks after them before the pass looks at the line.
+        const QString literal(20000, u'x');
+        const QString longLine = "select '" + literal + "' as big from t where u\nselect 1 from t";
+        const int end = 8 + int(literal.size());
+        QTest::newRow(qPrintable("long line, typed at and taken out" + suffix))
+            << longLine << QList<int>{8, 3, 100, 50, end + 4} << QList<int>{0, 0, 5, 1, 0}
+            << QStringList{"  ", "z", "", "y", "x"} << wait;
+        QTest::newRow(qPrintable("long line, literal closed and opened again in it" + suffix))
+            << longLine << QList<int>{5000, 5000} << QList<int>{0, 8} << QStringList{"' from '", ""} << wait;
+        QTest::newRow(qPrintable("long line, keywords after the change cut" + suffix))
+            << longLine << QList<int>{end + 2, 10} << QList<int>{1, 0} << QStringList{"", "a"} << wait;
     }
 }
 

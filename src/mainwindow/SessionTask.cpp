@@ -1,12 +1,11 @@
 #include "mainwindow/SessionTask.h"
 
-#include "platform/ActivityGuard.h"
-#include "platform/ListBox.h"
-#include "sessions/SessionRunner.h"
-
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionView.h"
+#include "platform/ActivityGuard.h"
+#include "platform/ListBox.h"
 #include "sessions/OracleSession.h"
+#include "sessions/SessionRunner.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
@@ -55,6 +54,18 @@ void putBackStatus() {
     pStatusBeforeRefusal.reset();
 }
 
+// A start refused by work that no guard stands for: no guard's end will put the status back, so
+// the note stays until the next status.
+void showRefusedStart(bool hideBusy) {
+    SessionView* view = SessionView::current();
+    if (!view)
+        return;
+    if (hideBusy)
+        view->showBusy(false);
+    view->showStatus(kWaitForWork);
+    pStatusBeforeRefusal.reset();
+}
+
 void endGuard(platform::ActivityGuard* guard) {
     const bool held = guard->acquired();
     delete guard;
@@ -85,20 +96,6 @@ void sShowRefused() {
         pStatusBeforeRefusal = shown;
     view->showStatus(kWaitForWork);
 }
-
-namespace {
-// A start refused by work that no guard stands for: no guard's end will put the status back, so
-// the note stays until the next status.
-void showRefusedStart(bool hideBusy) {
-    SessionView* view = SessionView::current();
-    if (!view)
-        return;
-    if (hideBusy)
-        view->showBusy(false);
-    view->showStatus(kWaitForWork);
-    pStatusBeforeRefusal.reset();
-}
-} // namespace
 
 Waited sRunAndWait(Session& session, std::function<void()> work, int waitMs) {
     if (session.working() || !session.start(std::move(work))) {

@@ -21,12 +21,15 @@ const QString kWorkLeftBehind =
     "Warning:  The Database Did Not Stop Its Work When Asked ..." + mCodebaseStd::EndOfLine +
     "Its Session Was Left As It Was: Changes Not Yet Committed Are Not Committed ...";
 const QString kWorkStopped = QStringLiteral("The Running Work Was Stopped ...");
-const QString kWaitingForWrite = QStringLiteral("Waiting for the Running Statement to Finish ...");
 const QString kWaitForWork = QStringLiteral("Please Wait ... The Running Work Must End First ...");
-const QString kWriteCut =
-    QStringLiteral("Warning:  The Running Statement Did Not Finish in Time and Was Stopped ...");
 
 namespace {
+
+// The status line while a stop lets a running write finish.
+const QString kWaitingForWrite = QStringLiteral("Waiting for the Running Statement to Finish ...");
+// The warning of a write cut by a stop, before what the engine did with the transaction.
+const QString kWriteCut =
+    QStringLiteral("Warning:  The Running Statement Did Not Finish in Time and Was Stopped ...");
 
 bool pWaiting = false;
 std::vector<std::function<void()>> pAfterWait;

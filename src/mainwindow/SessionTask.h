@@ -64,10 +64,6 @@ bool sStopAllWork();
 extern const QString kWorkLeftBehind;
 // The status line after the running work was stopped (a close that was then cancelled).
 extern const QString kWorkStopped;
-// The warning of a write cut by a stop, before what the engine did with the transaction.
-extern const QString kWriteCut;
-// The status line while a stop lets a running write finish.
-extern const QString kWaitingForWrite;
 // The status line of an action refused while work runs.
 extern const QString kWaitForWork;
 

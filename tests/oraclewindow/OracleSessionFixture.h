@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "SpeechRecorder.h"
+#include "core/mCodeBaseRdb_Cache.h"
 #include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "mainwindow/wMain.h"
 #include "platform/JdbcConnection.h"
@@ -187,5 +188,14 @@ class OtherSession {
     std::unique_ptr<platform::JdbcDriver> mDriver;
     std::shared_ptr<platform::JdbcConnection> mConnection;
 };
+
+// The server and the program's folders, the local store that Connect reads the stored servers from,
+// and another program's session on the server; false with the reason when any of them fails.
+inline bool startWithOtherSession(Fixture& fixture, OtherSession& other, QString& error) {
+    if (!fixture.start(error))
+        return false;
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    return other.open(fixture, error);
+}
 
 } // namespace oracletest

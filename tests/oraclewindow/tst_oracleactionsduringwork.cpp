@@ -113,10 +113,7 @@ class TestOracleActionsDuringWork : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QString error;
-        QVERIFY2(mFixture.start(error), qPrintable(error));
-        // Connect reads the stored servers from the local store.
-        mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
-        QVERIFY2(mOther.open(mFixture, error), qPrintable(error));
+        QVERIFY2(startWithOtherSession(mFixture, mOther, error), qPrintable(error));
     }
     // The session connected on the query page, fetching the user's own objects, with nothing
     // selected in the table list.

@@ -1,25 +1,36 @@
-// A long script pasted into the shown query editor, as the user does it (Ctrl+V): the longest time
-// the event loop goes without a turn, from the key press until the highlighting has finished the
-// lines out of sight. The script is 10,000 lines of INSERT statements (about 700 KB) written to a
-// temporary file and read back, as a script copied from a file would be. The editor is made and
-// wired as the main window makes it, keyword highlighting included.
+// A long script pasted into the main window's query editor, as the user does it (Ctrl+V): the longest
+// time the event loop goes without a turn, from the key press until the highlighting has finished the
+// lines out of sight. The window is built as at start-up (its keywords read from the program's file,
+// its local store in a temporary folder), shown, with the SQLite query page in front and the editor
+// holding the keyboard focus; the editor is the one the window makes, its highlighting wired by the
+// window. The script is 10,000 lines of INSERT statements (about 700 KB) written to a temporary file
+// and read back, as a script copied from a file would be.
 // The peer is the framework's own paste (build the text into a document of its own, then copy it
-// over line by line), run on the same editor class; the runs alternate pair by pair and the figures
-// are medians. Target: the program's paste at most 40 ms on a quiet machine.
+// over line by line) done on the same editor in the same window for the same key; the runs alternate
+// pair by pair and the figures are medians. Target: the program's paste at most 40 ms on a quiet
+// machine. The clipboard here lives in the process: a desktop's clipboard adds its transfer, which
+// stalls the window alike for both.
 // Beside it, one line of 5,000,000 bytes (SELECT '<x repeated>' AS big;), pasted the same way, then
 // typed at, at its end and near its start, and the editor resized; its peer is the same text broken
 // into lines of 75 characters (about 66,700 lines), through the same steps.
 // Usage: bench_paste [pairs] [bytes of the long line]
 #include "BenchStall.h"
 #include "BenchSupport.h"
+#include "core/Vemo.h"
 #include "mainwindow/mSyntaxControl.h"
+#include "mainwindow/wMain.h"
+#include "platform/AppFolders.h"
 #include "platform/ScriptEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,10 +45,30 @@ constexpr int kLongLineBytes = 5000000;
 // Long enough for the highlighting to finish the lines out of sight.
 constexpr int kWatchMilliseconds = 1500;
 
-// The same editor with the framework's paste in place of the program's.
-class FrameworkPasteEdit : public platform::ScriptEdit {
+// Ctrl+V in the editor answered with the framework's paste in place of the program's, as the
+// framework's text control does it: the clipboard's text made a document fragment, put in at the
+// insertion point, the insertion point kept in sight.
+class FrameworkPaste : public QObject {
+  public:
+    explicit FrameworkPaste(QPlainTextEdit* editor) : mEditor(editor) { editor->installEventFilter(this); }
+
   protected:
-    void insertFromMimeData(const QMimeData* source) override { QPlainTextEdit::insertFromMimeData(source); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != mEditor || event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        const QMimeData* source = QGuiApplication::clipboard()->mimeData();
+        if (source && source->hasText()) {
+            QTextCursor cursor = mEditor->textCursor();
+            cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+            mEditor->setTextCursor(cursor);
+        }
+        mEditor->ensureCursorVisible();
+        return true;
+    }
+
+  private:
+    QPlainTextEdit* mEditor;
 };
 
 // About 70 bytes a line.
@@ -60,22 +91,23 @@ struct Run {
     bool whole = false; // the whole script went in
 };
 
-Run paste(bench::StallMeter& meter, std::unique_ptr<platform::ScriptEdit> editor, qsizetype expectedSize) {
-    bench::showAsQueryEditor(editor.get());
+// Empties the editor and lets the highlighting settle before the next paste.
+void emptyEditor(bench::StallMeter& meter, platform::ScriptEdit* editor) {
+    editor->clear();
+    editor->setFocus();
     meter.measure([] {}, 200);
+}
+
+Run paste(bench::StallMeter& meter, platform::ScriptEdit* editor, qsizetype expectedSize, bool framework) {
+    emptyEditor(meter, editor);
+    std::unique_ptr<FrameworkPaste> peer;
+    if (framework)
+        peer = std::make_unique<FrameworkPaste>(editor);
     Run run;
-    run.stallMs = meter.measure([&] { bench::pressKey(editor.get(), Qt::Key_V, Qt::ControlModifier); },
-                                kWatchMilliseconds);
+    run.stallMs =
+        meter.measure([&] { bench::pressKey(editor, Qt::Key_V, Qt::ControlModifier); }, kWatchMilliseconds);
     run.whole = editor->document()->characterCount() - 1 == expectedSize;
     return run;
-}
-
-Run programPaste(bench::StallMeter& meter, qsizetype size) {
-    return paste(meter, std::make_unique<platform::ScriptEdit>(), size);
-}
-
-Run frameworkPaste(bench::StallMeter& meter, qsizetype size) {
-    return paste(meter, std::make_unique<FrameworkPasteEdit>(), size);
 }
 
 QString longLine(int bytes) {
@@ -106,12 +138,10 @@ double worstOf(bench::StallMeter& meter, int times, const std::function<void()>&
     return worst;
 }
 
-LineRun pasteAndWork(bench::StallMeter& meter, const QString& text) {
+LineRun pasteAndWork(bench::StallMeter& meter, platform::ScriptEdit* field, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
-    auto editor = std::make_unique<platform::ScriptEdit>();
-    platform::ScriptEdit* field = editor.get();
-    bench::showAsQueryEditor(field);
-    meter.measure([] {}, 200);
+    emptyEditor(meter, field);
+    const QSize size = field->size();
     LineRun run;
     run.paste = meter.measure([&] { bench::pressKey(field, Qt::Key_V, Qt::ControlModifier); }, 500);
     run.whole = field->document()->characterCount() - 1 == text.size();
@@ -121,7 +151,7 @@ LineRun pasteAndWork(bench::StallMeter& meter, const QString& text) {
     run.moved = worstOf(meter, 8, [&] { bench::pressKey(field, Qt::Key_Right); });
     run.typedAtStart = worstOf(meter, 3, [&] { bench::pressKey(field, Qt::Key_Z, Qt::NoModifier, "z"); });
     run.resized = std::max(meter.measure([&] { field->resize(500, 300); }, 100),
-                           meter.measure([&] { field->resize(694, 414); }, 100));
+                           meter.measure([&] { field->resize(size); }, 100));
     return run;
 }
 
@@ -138,7 +168,7 @@ void printLineFigure(const char* what, const std::vector<LineRun>& one, const st
 }
 
 // The long line beside the same text in short lines, pair by pair.
-bool benchLongLine(bench::StallMeter& meter, int pairs, int bytes) {
+bool benchLongLine(bench::StallMeter& meter, platform::ScriptEdit* editor, int pairs, int bytes) {
     const QString line = longLine(bytes);
     const QString lines = inShortLines(line);
     std::printf("\nOne line of %lld characters, beside the same text in %lld lines; %d pairs\n",
@@ -148,9 +178,9 @@ bool benchLongLine(bench::StallMeter& meter, int pairs, int bytes) {
     for (int pair = 0; pair < pairs; ++pair) {
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (pair % 2 == 0))
-                one.push_back(pasteAndWork(meter, line));
+                one.push_back(pasteAndWork(meter, editor, line));
             else
-                many.push_back(pasteAndWork(meter, lines));
+                many.push_back(pasteAndWork(meter, editor, lines));
         }
         std::printf("  pair %d: paste %8.1f ms, key at the end %7.1f ms, near the start %7.1f ms   "
                     "in lines: paste %7.1f ms, keys %5.1f and %5.1f ms\n",
@@ -174,39 +204,55 @@ bool benchLongLine(bench::StallMeter& meter, int pairs, int bytes) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
+    Vemo app(argc, argv);
     const int pairs = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : kDefaultPairs;
     const int lineBytes = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : kLongLineBytes;
-    const QStringList keywords = bench::programKeywords();
-    if (keywords.isEmpty()) {
-        std::fprintf(stderr, "Vemo_Keywords.r10 not found beside the program\n");
+    QTemporaryDir folder;
+    // Started as the program starts: its keywords read from the file beside it.
+    platform::setDataFolder(folder.filePath("data"));
+    app.SETpKeywordLoader(mSyntaxControl::LoadKeywordsFromFile);
+    app.Event_Open();
+    if (app.quitRequested() || mSyntaxControl::fKeywords().isEmpty()) {
+        std::fprintf(stderr, "the program did not start (its keywords file beside it?)\n");
         return 1;
     }
-    mSyntaxControl::SETpKeywords(keywords);
-    QTemporaryDir folder;
+    wMain* window = wMain::instance();
+    window->sListSelected("SQLite", "Query the Database", 1);
+    window->activateWindow();
+    auto* editor = window->findChild<platform::ScriptEdit*>("edtQuery");
+    if (!editor || !editor->isVisible()) {
+        std::fprintf(stderr, "the query editor is not in sight\n");
+        return 1;
+    }
     const QString script = writeScript(folder.filePath("script.sql"));
     if (script.isEmpty()) {
         std::fprintf(stderr, "the script could not be written to %s\n", qPrintable(folder.path()));
         return 1;
     }
     QGuiApplication::clipboard()->setText(script);
-    std::printf("Paste of %d lines, %lld bytes, into the shown query editor, highlighting on; %d pairs\n",
-                kLines, static_cast<long long>(script.toUtf8().size()), pairs);
+    std::printf("Paste of %d lines, %lld bytes, into the main window's query editor (%dx%d), highlighting "
+                "on; %d pairs\n",
+                kLines, static_cast<long long>(script.toUtf8().size()), editor->width(), editor->height(),
+                pairs);
     std::printf("load at the start: %s\n", qPrintable(bench::loadAverage()));
 
     bench::StallMeter meter;
-    programPaste(meter, script.size()); // leaves out one-time start-up costs
-    frameworkPaste(meter, script.size());
+    // The first paste of each, which the user meets once a session, apart.
+    const Run firstOurs = paste(meter, editor, script.size(), false);
+    const Run firstTheirs = paste(meter, editor, script.size(), true);
+    std::printf("  first paste: %6.1f ms  framework's paste %6.1f ms\n", firstOurs.stallMs,
+                firstTheirs.stallMs);
     std::vector<double> program, framework, ratios;
-    bool whole = true;
+    bool whole = firstOurs.whole && firstTheirs.whole;
     for (int pair = 0; pair < pairs; ++pair) {
         Run ours, theirs;
         if (pair % 2 == 0) {
-            ours = programPaste(meter, script.size());
-            theirs = frameworkPaste(meter, script.size());
+            ours = paste(meter, editor, script.size(), false);
+            theirs = paste(meter, editor, script.size(), true);
         } else {
-            theirs = frameworkPaste(meter, script.size());
-            ours = programPaste(meter, script.size());
+            theirs = paste(meter, editor, script.size(), true);
+            ours = paste(meter, editor, script.size(), false);
         }
         whole = whole && ours.whole && theirs.whole;
         program.push_back(ours.stallMs);
@@ -227,7 +273,7 @@ int main(int argc, char** argv) {
     std::printf("load at the end: %s\n", qPrintable(bench::loadAverage()));
     if (!whole)
         std::printf("WARNING: a paste did not put the whole script in\n");
-    if (!benchLongLine(meter, pairs, lineBytes))
+    if (!benchLongLine(meter, editor, pairs, lineBytes))
         std::printf("WARNING: a paste did not put the whole text in\n");
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/ScriptEdit.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,25 +37,112 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 // As the framework's paste: nothing pasted leaves the selection alone, and the pasted text takes the
-// format at the insertion point. The edit block keeps a one-line paste from merging with the typing
-// next to it in the undo history.
+// format at the insertion point.
 void ScriptEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || isReadOnly())
         return;
-    const QString text = source->text();
+    finishPaste();
+    QString text = source->text();
+    // The wrapping changes before the text does: changed while the text changes, it would lay the
+    // line out twice.
+    const QTextCursor at = textCursor();
+    if (at.block().length() - 1 - at.selectedText().size() + longestLineOf(text) > kLongLine)
+        wrapAtTheEdge(true);
+    if (text.size() < kPasteInTurns) {
+        insertPaste(text);
+        return;
+    }
+    mPaste = Paste{std::move(text), 0, at, false};
+    // The text shows once it is all in, at its end, as a paste in one go would show it.
+    viewport()->setUpdatesEnabled(false);
+    QCoreApplication::instance()->installEventFilter(this);
+    // A timer, not a queued call: the window first answers what reached it during the clipboard's
+    // transfer, whereas a queued call would go before that.
+    QTimer::singleShot(1, this, &ScriptEdit::pasteTurn);
+}
+
+// The edit block keeps a one-line paste from merging with the typing next to it in the undo history.
+void ScriptEdit::insertPaste(const QString& text) {
     if (!text.isEmpty()) {
         QTextCursor cursor = textCursor();
-        // The wrapping changes before the text does: changed while the text changes, it would lay the
-        // line out twice.
-        const QTextBlock line = cursor.block();
-        if (line.length() - 1 - cursor.selectedText().size() + longestLineOf(text) > kLongLine)
-            wrapAtTheEdge(true);
         cursor.beginEditBlock();
         cursor.insertText(text);
         cursor.endEditBlock();
         setTextCursor(cursor);
     }
     ensureCursorVisible();
+}
+
+void ScriptEdit::pasteTurn() {
+    if (!mPaste)
+        return;
+    QElapsedTimer turn;
+    turn.start();
+    pastePieces(&turn);
+    if (mPaste)
+        QMetaObject::invokeMethod(this, &ScriptEdit::pasteTurn, Qt::QueuedConnection);
+}
+
+void ScriptEdit::finishPaste() {
+    while (mPaste)
+        pastePieces(nullptr);
+}
+
+// Pieces end after a line end, so that no piece alone is typed text within a line, which the
+// highlighting would treat as typing; a text without "\n" goes in whole. The turn's pieces form one
+// edit block, the later turns' join the first's, so that one undo takes back the whole paste.
+void ScriptEdit::pastePieces(const QElapsedTimer* turn) {
+    constexpr qsizetype kPiece = 8192;
+    constexpr qint64 kTurnMs = 5;
+    const QScopedValueRollback<bool> inserting(mInserting, true);
+    Paste& paste = *mPaste;
+    if (paste.begun)
+        paste.cursor.joinPreviousEditBlock();
+    else
+        paste.cursor.beginEditBlock();
+    paste.begun = true;
+    do {
+        const qsizetype lineEnd = paste.text.indexOf(u'\n', paste.done + kPiece);
+        const qsizetype end = lineEnd < 0 ? paste.text.size() : lineEnd + 1;
+        paste.cursor.insertText(paste.text.mid(paste.done, end - paste.done));
+        paste.done = end;
+    } while (paste.done < paste.text.size() && !(turn && turn->elapsed() >= kTurnMs));
+    paste.cursor.endEditBlock();
+    if (paste.done < paste.text.size())
+        return;
+    const QTextCursor end = paste.cursor;
+    mPaste.reset();
+    QCoreApplication::instance()->removeEventFilter(this);
+    setTextCursor(end);
+    ensureCursorVisible();
+    viewport()->setUpdatesEnabled(true);
+}
+
+bool ScriptEdit::pasteUnderWay() const {
+    return mPaste.has_value();
+}
+
+bool ScriptEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (mInserting)
+        return QPlainTextEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::Close:
+    case QEvent::FocusOut:
+        finishPaste();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
 }
 
 void ScriptEdit::contentsChange(int from, int /*removed*/, int added) {

@@ -71,6 +71,7 @@ class TestQueryEditor : public QObject {
     void keywordsFollowTheCheckBoxes();
     void fontOfASelectionStays_data();
     void fontOfASelectionStays();
+    void pasteIsOneUndoStep_data();
     void pasteIsOneUndoStep();
     void pastedTextGoesInAsItIs_data();
     void pastedTextGoesInAsItIs();
@@ -169,12 +170,19 @@ void TestQueryEditor::fontOfASelectionStays() {
 }
 
 // A long script pasted through the clipboard: every keyword upper-cased, and one undo step takes back
-// the paste with its upper-casing.
+// the paste with its upper-casing, also when the paste goes in over several turns.
+void TestQueryEditor::pasteIsOneUndoStep_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("in one go") << 3000;
+    QTest::newRow("over several turns") << 10000;
+}
+
 void TestQueryEditor::pasteIsOneUndoStep() {
+    QFETCH(int, count);
     Editor e;
     mSyntaxControl::SETpKeywords({"SELECT", "FROM"});
     QStringList lines;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < count; ++i)
         lines << QString("select c%1 from t").arg(i);
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
     ui(e.w).edtQuery()->paste();
@@ -218,7 +226,7 @@ void TestQueryEditor::pastedTextGoesInAsItIs() {
     QFETCH(QString, afterLeaving);
     Editor e;
     e.paste(pasted);
-    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), inserted);
+    QTRY_COMPARE(ui(e.w).edtQuery()->toPlainText(), inserted);
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(ui(e.w).edtQuery(), &out);
     QCOMPARE(ui(e.w).edtQuery()->toPlainText(), afterLeaving);

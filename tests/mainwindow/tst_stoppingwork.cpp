@@ -187,7 +187,9 @@ void TestStoppingWork::quitDuringAFillAsksOnce() {
     QVERIFY(SqliteSession::current().working());
     s.w->FileQuit()->trigger();
 
-    QCOMPARE(headings(s.box.dialogs), QStringList{kQuestion});
+    // The texts shown say what went wrong when more than the question came.
+    QVERIFY2(headings(s.box.dialogs) == QStringList{kQuestion},
+             qPrintable(s.box.dialogs.messages().join(" | ")));
     if (answer == Cancel) {
         QVERIFY(s.w && s.w->isVisible());
         QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWorkStopped);

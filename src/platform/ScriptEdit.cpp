@@ -34,6 +34,10 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
     mRecheck.setSingleShot(true);
     mRecheck.setInterval(0);
     connect(&mRecheck, &QTimer::timeout, this, [this] { wrapAtTheEdge(holdsLongLine()); });
+    // A timer, not queued calls: the window answers what reached it (input, painting, the desktop's
+    // questions) before each turn of a paste, whereas queued calls would go first.
+    mPasteTurns.setSingleShot(true);
+    connect(&mPasteTurns, &QTimer::timeout, this, &ScriptEdit::pasteTurn);
 }
 
 // As the framework's paste: nothing pasted leaves the selection alone, and the pasted text takes the
@@ -56,9 +60,9 @@ void ScriptEdit::insertFromMimeData(const QMimeData* source) {
     // The text shows once it is all in, at its end, as a paste in one go would show it.
     viewport()->setUpdatesEnabled(false);
     QCoreApplication::instance()->installEventFilter(this);
-    // A timer, not a queued call: the window first answers what reached it during the clipboard's
-    // transfer, whereas a queued call would go before that.
-    QTimer::singleShot(1, this, &ScriptEdit::pasteTurn);
+    // Not due at once, so that what reached the window during the clipboard's transfer is answered
+    // before the first turn too.
+    mPasteTurns.start(1);
 }
 
 // The edit block keeps a one-line paste from merging with the typing next to it in the undo history.
@@ -80,7 +84,7 @@ void ScriptEdit::pasteTurn() {
     turn.start();
     pastePieces(&turn);
     if (mPaste)
-        QMetaObject::invokeMethod(this, &ScriptEdit::pasteTurn, Qt::QueuedConnection);
+        mPasteTurns.start(0);
 }
 
 void ScriptEdit::finishPaste() {

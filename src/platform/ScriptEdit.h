@@ -59,6 +59,7 @@ class ScriptEdit : public QPlainTextEdit {
     // Whether a long line may have gone since the wrapping last followed the text.
     QTimer mRecheck;
     std::optional<Paste> mPaste;
+    QTimer mPasteTurns;
     bool mInserting = false;
 };
 

@@ -144,10 +144,33 @@ bool OracleStandIn::isRunning() const {
     return mServer && mServer->state() == QProcess::Running;
 }
 
+// The signal stops the server's threads only as each is next scheduled: on a busy machine one could
+// still answer a request sent right after. So the pause returns once every thread shows as stopped.
 bool OracleStandIn::pause() {
     if (!isRunning() || ::kill(pid_t(mServer->processId()), SIGSTOP) != 0)
         return false;
     mPaused = true;
+    const QDir tasks(QString("/proc/%1/task").arg(mServer->processId()));
+    const auto allStopped = [&tasks] {
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(task + "/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue; // the thread has ended
+            // The state follows the command's closing parenthesis: "pid (command) S ...".
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const char state = close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
+            if (state != 'T' && state != 't')
+                return false;
+        }
+        return true;
+    };
+    const QDeadlineTimer deadline(10000);
+    while (!allStopped()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
     return true;
 }
 

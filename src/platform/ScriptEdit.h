@@ -8,8 +8,8 @@
 #include <optional>
 
 // A multi-line plain-text field for scripts of any length. A paste puts the clipboard's plain text
-// in with one insertion, as one undo step: the framework's own paste first builds the text into a
-// document of its own and then copies it over line by line, which stalls the window for a long
+// straight into the document, as one undo step: the framework's own paste first builds the text into
+// a document of its own and then copies it over line by line, which stalls the window for a long
 // script.
 // Lines of any length stay workable. Wrapping at word boundaries looks, for every wrapped row,
 // across the rest of a word that does not fit, which for one word of megabytes (a long literal)

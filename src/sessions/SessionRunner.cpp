@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 void SessionThreadWorker::run() {
@@ -182,13 +183,17 @@ bool SessionRunner::waitForReturn(int waitMs) {
     // would end at once.
     QTimer deadline;
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     connect(&deadline, &QTimer::timeout, [] {});
     const QDeadlineTimer until(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
-    if (waitMs >= 0)
-        deadline.start(waitMs);
     QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
-    while (!workReturned() && !until.hasExpired())
+    while (!workReturned() && !until.hasExpired()) {
+        // Whatever ended the last turn, a timer stands at the deadline for the next: with none, the
+        // turn would wait for the next event, which may be seconds away.
+        if (waitMs >= 0 && !deadline.isActive())
+            deadline.start(int(std::max<qint64>(1, until.remainingTime())));
         events->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
     return workReturned();
 }
 

@@ -5,9 +5,12 @@
 
 #include "sessions/SessionRunner.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -155,6 +158,60 @@ class TestSessionRunner : public QObject {
         QVERIFY(runner.start([] {}, [&] { done = true; }));
         QVERIFY(settled(runner));
         QVERIFY(done);
+    }
+
+    // A wait for work that does not return ends at its deadline, also when nothing else happens in
+    // the window meanwhile: a stop counts on it to interrupt again and to leave the work behind in
+    // time. Many short waits, since the timer behind a wait may fire a little before the deadline.
+    void waitEndsAtItsDeadline_data() {
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("1 ms") << 1;
+        QTest::newRow("7 ms") << 7;
+        QTest::newRow("50 ms, as a stop's") << 50;
+        QTest::newRow("99 ms") << 99;
+    }
+
+    void waitEndsAtItsDeadline() {
+        QFETCH(int, waitMs);
+        constexpr qint64 kNoticeableMs = 1000;
+        SessionRunner runner(QStringLiteral("test"));
+        std::atomic<bool> release{false};
+        QVERIFY(runner.start(
+            [&] {
+                while (!release.load())
+                    QThread::msleep(1);
+            },
+            [] {}));
+        // Should a wait outlast its deadline, this wakes the window after a while, so that the case
+        // fails on its clock instead of waiting for ever.
+        std::atomic<bool> over{false};
+        std::thread waker([&over] {
+            QElapsedTimer since;
+            since.start();
+            while (!over.load()) {
+                QThread::msleep(5);
+                if (since.elapsed() < 2 * kNoticeableMs)
+                    continue;
+                since.restart();
+                if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(qApp->thread()))
+                    events->wakeUp();
+            }
+        });
+        QCoreApplication::processEvents();
+        qint64 longest = 0;
+        bool returned = false;
+        for (int i = 0; i < 20 && !returned; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            returned = runner.waitForReturn(waitMs);
+            longest = std::max(longest, clock.elapsed());
+        }
+        over = true;
+        release = true;
+        waker.join();
+        QVERIFY(!returned);
+        QVERIFY2(longest < kNoticeableMs, qPrintable(QString("a wait lasted %1 ms").arg(longest)));
+        QVERIFY(settled(runner));
     }
 };
 

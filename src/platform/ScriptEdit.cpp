@@ -50,7 +50,7 @@ void ScriptEdit::insertFromMimeData(const QMimeData* source) {
     // The wrapping changes before the text does: changed while the text changes, it would lay the
     // line out twice.
     const QTextCursor at = textCursor();
-    if (at.block().length() - 1 - at.selectedText().size() + longestLineOf(text) > kLongLine)
+    if (at.block().length() - 1 - (at.selectionEnd() - at.selectionStart()) + longestLineOf(text) > kLongLine)
         wrapAtTheEdge(true);
     if (text.size() < kPasteInTurns) {
         insertPaste(text);

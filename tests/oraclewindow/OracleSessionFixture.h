@@ -183,11 +183,27 @@ class OtherSession {
         return rows && rows->next() ? rows->getString(1) : QStringLiteral("no rows");
     }
     int update(const QString& sql) { return mConnection->update(sql); }
+    // How many rows of emp it sees with this id: what was committed.
+    QString committedRows(int id) {
+        return sees("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
+    }
+    // How many sessions other than this one the server is running this statement for.
+    QString running(const QString& sql) {
+        return sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE EXECUTING_STATEMENT = '" +
+                    QString(sql).replace("'", "''") + "' AND SESSION_ID <> SESSION_ID()");
+    }
 
   private:
     std::unique_ptr<platform::JdbcDriver> mDriver;
     std::shared_ptr<platform::JdbcConnection> mConnection;
 };
+
+// The text put in the query editor and Execute pressed, as the user does; the work waited for.
+inline void pressExecuteWith(const QString& text) {
+    ui(wMain::instance()).edtQuery()->setPlainText(text);
+    testsupport::press(ui(wMain::instance()).pilExecute());
+    QVERIFY(testsupport::waitForWork());
+}
 
 // The server and the program's folders, the local store that Connect reads the stored servers from,
 // and another program's session on the server; false with the reason when any of them fails.

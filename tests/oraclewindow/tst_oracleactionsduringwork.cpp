@@ -93,23 +93,6 @@ class TestOracleActionsDuringWork : public QObject {
     Fixture mFixture;
     OtherSession mOther;
 
-    // How many other sessions the server is running this statement for.
-    QString runningOnTheServer(const QString& sql) {
-        return mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE EXECUTING_STATEMENT = '" +
-                           QString(sql).replace("'", "''") + "' AND SESSION_ID <> SESSION_ID()");
-    }
-
-    // How many rows of emp another session sees with this id: what was committed.
-    QString committedRows(int id) {
-        return mOther.sees("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
-    }
-
-    void runEditor(const QString& text) {
-        ui(wMain::instance()).edtQuery()->setPlainText(text);
-        testsupport::press(ui(wMain::instance()).pilExecute());
-        QVERIFY(testsupport::waitForWork());
-    }
-
   private Q_SLOTS:
     void initTestCase() {
         QString error;
@@ -160,7 +143,7 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     if (connecting)
         testsupport::press(ui(w).pilDisconnect());
     else
-        runEditor(kPendingInsert);
+        pressExecuteWith(kPendingInsert);
     QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
     startHistoryHere();
     mFixture.sandbox.dialogs.clear();
@@ -193,7 +176,7 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
     if (!connecting) {
         QCOMPARE(serverColumn("SELECT COUNT(*) FROM emp WHERE id = 60"), QStringList{"1"});
-        QCOMPARE(committedRows(60), QString("0"));
+        QCOMPARE(mOther.committedRows(60), QString("0"));
     }
     QCOMPARE(w->GETpCurrentDBType(), kOracle);
     QCOMPARE(ui(w).pagPanel1()->currentIndex(), 1);
@@ -225,7 +208,7 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
 // the work ended when asked); the question about the uncommitted change comes after.
 void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     QPointer<wMain> w = wMain::instance();
-    runEditor(kPendingInsert);
+    pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
     mFixture.sandbox.dialogs.choices = {RollBack};
     ui(w).edtQuery()->setPlainText(kEndlessQuery);
@@ -233,7 +216,7 @@ void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     SessionRunner* const running = &runner();
     QVERIFY(running->busy());
     // The server is at work on the query (it hands no row over before it has them all).
-    QTRY_COMPARE_WITH_TIMEOUT(runningOnTheServer(kEndlessQuery), QString("1"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.running(kEndlessQuery), QString("1"), 30000);
     QVERIFY(running->busy());
     QVERIFY(w->close());
 
@@ -242,7 +225,7 @@ void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 1);
     QCOMPARE(mFixture.sandbox.dialogs.entries[0].heading, QString("Uncommitted Changes ..."));
     QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
-    QCOMPARE(committedRows(60), QString("0"));
+    QCOMPARE(mOther.committedRows(60), QString("0"));
     QVERIFY(!platform::ActivityGuard::busy());
     QTRY_VERIFY(!w);
 }

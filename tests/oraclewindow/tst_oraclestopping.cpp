@@ -91,12 +91,6 @@ QStringList shown(const testsupport::DialogRecorder& dialogs) {
     return texts;
 }
 
-// How many other sessions the server is running this statement for.
-QString runningOn(OtherSession& server, const QString& sql) {
-    return server.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE EXECUTING_STATEMENT = '" +
-                       QString(sql).replace("'", "''") + "' AND SESSION_ID <> SESSION_ID()");
-}
-
 } // namespace
 
 class TestOracleStopping : public QObject {
@@ -104,17 +98,6 @@ class TestOracleStopping : public QObject {
 
     Fixture mFixture;
     OtherSession mOther;
-
-    // How many rows of emp another session sees with this id: what was committed.
-    QString committedRows(int id) {
-        return mOther.sees("SELECT COUNT(*) FROM emp WHERE id = " + QString::number(id));
-    }
-
-    void runEditor(const QString& text) {
-        ui(wMain::instance()).edtQuery()->setPlainText(text);
-        testsupport::press(ui(wMain::instance()).pilExecute());
-        QVERIFY(testsupport::waitForWork());
-    }
 
     // The window's session connected to `server` on the query page, fetching the user's objects.
     void connectTo(const testsupport::OracleStandIn& server) {
@@ -135,7 +118,7 @@ class TestOracleStopping : public QObject {
         ui(w).edtQuery()->setPlainText(kEndlessQuery);
         testsupport::press(ui(w).pilExecute());
         QVERIFY(runner().busy());
-        QTRY_COMPARE_WITH_TIMEOUT(runningOn(seeing, kEndlessQuery), QString("1"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(seeing.running(kEndlessQuery), QString("1"), 30000);
         QVERIFY(runner().busy());
     }
 
@@ -170,7 +153,7 @@ class TestOracleStopping : public QObject {
 // window stays and says so, and it works as before.
 void TestOracleStopping::closeCancelledDuringAFill() {
     QPointer<wMain> w = wMain::instance();
-    runEditor(kPendingInsert);
+    pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
     mFixture.sandbox.dialogs.choices = {Cancel};
     startEndlessFill(mOther);
@@ -185,9 +168,9 @@ void TestOracleStopping::closeCancelledDuringAFill() {
     QVERIFY(!platform::ActivityGuard::busy());
     QVERIFY(!running->busy());
     QCOMPARE(&runner(), running);
-    QCOMPARE(runningOn(mOther, kEndlessQuery), QString("0"));
+    QCOMPARE(mOther.running(kEndlessQuery), QString("0"));
     QVERIFY(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
-    QCOMPARE(committedRows(60), QString("0"));
+    QCOMPARE(mOther.committedRows(60), QString("0"));
 
     ui(w).edtQuery()->setPlainText("SELECT id FROM emp ORDER BY id");
     testsupport::press(ui(w).pilExecute());
@@ -213,7 +196,7 @@ void TestOracleStopping::quitDuringAFill() {
     QFETCH(bool, closes);
     QFETCH(QString, committed);
     QPointer<wMain> w = wMain::instance();
-    runEditor(kPendingInsert);
+    pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
     mFixture.sandbox.dialogs.choices = {answer};
     startEndlessFill(mOther);
@@ -225,8 +208,8 @@ void TestOracleStopping::quitDuringAFill() {
     QVERIFY(!running->busy());
     QCOMPARE(&runner(), running);
     QVERIFY(!platform::ActivityGuard::busy());
-    QCOMPARE(runningOn(mOther, kEndlessQuery), QString("0"));
-    QCOMPARE(committedRows(60), committed);
+    QCOMPARE(mOther.running(kEndlessQuery), QString("0"));
+    QCOMPARE(mOther.committedRows(60), committed);
     if (closes) {
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
         QTRY_VERIFY(!w);
@@ -252,7 +235,7 @@ void TestOracleStopping::disconnectFromASilentServer_data() {
 void TestOracleStopping::disconnectFromASilentServer() {
     QFETCH(bool, closeDuringWait);
     QPointer<wMain> w = wMain::instance();
-    runEditor(kPendingInsert);
+    pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
     mFixture.sandbox.dialogs.choices = {RollBack};
     SessionRunner* const first = &runner();
@@ -338,7 +321,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     mFixture.sandbox.dialogs.clear();
     QVERIFY(w->close());
     const bool stoppedWhenAsked = &runner() == second && shown(mFixture.sandbox.dialogs).isEmpty() &&
-                                  runningOn(mOther, kEndlessQuery) == "0";
+                                  mOther.running(kEndlessQuery) == "0";
     QVERIFY(stoppedWhenAsked);
     QTRY_VERIFY(!w);
 }
@@ -348,7 +331,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
 // go of the connection.
 void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
     QPointer<wMain> w = wMain::instance();
-    runEditor(kPendingInsert);
+    pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
     startEndlessFill(mOther);
     SessionRunner* const first = &runner();
@@ -365,7 +348,7 @@ void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
     QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
                                           "SESSION_ID <> SESSION_ID()"),
                               QString("0"), 30000);
-    QCOMPARE(committedRows(60), QString("0"));
+    QCOMPARE(mOther.committedRows(60), QString("0"));
     QTRY_VERIFY(!w);
 }
 

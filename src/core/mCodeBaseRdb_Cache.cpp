@@ -6,8 +6,10 @@
 #include "platform/AppFolders.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <optional>
 
@@ -57,23 +59,45 @@ std::optional<QStringList> existingNames(platform::SqliteDatabase& db) {
     return names;
 }
 
+// A name beside the store's, of this process alone, for a store still being made.
+QString draftName(const QString& path) {
+    return QStringLiteral("%1.new-%2-%3")
+        .arg(path)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// A new store is made whole under a name of its own and only then given the store's name, which it
+// takes only while that name is free. A copy of the program started at the same moment thus never
+// sees, locks or removes a half-made store, and neither copy removes the other's: the first whole
+// store to be placed is the one both use.
 void createNewStore(const QString& path) {
-    platform::SqliteDatabase db(path);
-    if (!db.createDatabaseFile()) {
-        mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
-        return;
-    }
-    platform::restrictToOwner(path);
-    for (const char* statement : kCreateStatements) {
-        if (!db.execute(QString::fromLatin1(statement))) {
+    const QString draft = draftName(path);
+    {
+        platform::SqliteDatabase db(draft);
+        if (!db.createDatabaseFile()) {
             mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
-            // A store without all its tables would pass for a whole one at the next start: the file
-            // goes, so that the next start makes it anew.
-            db.close();
-            QFile::remove(path);
             return;
         }
+        // Before anything is written, so that the engine's journal beside it is the owner's too.
+        platform::restrictToOwner(draft);
+        for (const char* statement : kCreateStatements) {
+            if (!db.execute(QString::fromLatin1(statement))) {
+                mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + codeAndMessage(db));
+                db.close();
+                QFile::remove(draft);
+                return;
+            }
+        }
     }
+    QString reason;
+    const platform::Placed placed = platform::placeUnlessTaken(draft, path, &reason);
+    if (placed == platform::Placed::Moved)
+        return;
+    QFile::remove(draft);
+    if (placed == platform::Placed::Failed)
+        mCodebaseStd::sDisplayWarningMessage(kCouldNotCreate + mCodebaseStd::EndOfLine +
+                                             ErrorReport::kMessageLine + reason);
 }
 
 // An existing store gets the tables and indexes it lacks (an empty file, one whose tables were

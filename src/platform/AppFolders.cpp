@@ -7,6 +7,12 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 QString gDataFolder;
@@ -90,6 +96,26 @@ void setProgramFolder(const QString& folder) {
 void restrictToOwner(const QString& path) {
     if (QFileInfo::exists(path))
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+Placed placeUnlessTaken(const QString& finished, const QString& path, QString* reason) {
+    const QByteArray from = QFile::encodeName(finished);
+    const QByteArray to = QFile::encodeName(path);
+    int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    // File systems that cannot rename without replacing can still link a second name, which fails
+    // as well when the name is taken.
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        result = ::link(from.constData(), to.constData());
+        if (result == 0)
+            ::unlink(from.constData());
+    }
+    if (result == 0)
+        return Placed::Moved;
+    if (errno == EEXIST)
+        return Placed::NameTaken;
+    if (reason)
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return Placed::Failed;
 }
 
 } // namespace platform

@@ -38,4 +38,10 @@ void setProgramFolder(const QString& folder);
 // own files hold the user's servers and scripts.
 void restrictToOwner(const QString& path);
 
+// Gives a finished file its final name in one step, unless a file of that name exists already:
+// two programs that make the same file at once never replace or remove each other's. Returns the
+// outcome; on Failed, *reason holds the system's reason.
+enum class Placed { Moved, NameTaken, Failed };
+Placed placeUnlessTaken(const QString& finished, const QString& path, QString* reason);
+
 } // namespace platform

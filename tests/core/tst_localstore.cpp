@@ -1,5 +1,6 @@
 // The local store: its creation, connection test and the operations on servers, scripts and
 // window placements, against temporary store files.
+#include "FailingDisk.h"
 #include "FakeKeyrings.h"
 #include "TestSupport.h"
 
@@ -13,11 +14,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 using namespace mCodeBaseSQL_Cache;
 
@@ -76,6 +80,8 @@ class TestLocalStore : public QObject {
     void failedRepairWarnsAndKeepsStore();
     void creationInUnusableFolderWarns();
     void failedCreateStatementWarnsAndLeavesNoStore();
+    void copiesStartedTogetherShareOneStore_data();
+    void copiesStartedTogetherShareOneStore();
     void connectionTest_data();
     void connectionTest();
     void windowPositionHandOver_data();
@@ -221,8 +227,8 @@ void TestLocalStore::creationInUnusableFolderWarns() {
 
 void TestLocalStore::failedCreateStatementWarnsAndLeavesNoStore() {
     testsupport::Sandbox box;
-    // The engine cannot write its journal beside the new file, so the first table is refused.
-    QVERIFY(QDir(box.dataFolder()).mkdir("Vemo_LocalCache.r10-journal"));
+    // The disk refuses every write, so the first table is refused.
+    testsupport::FailingDisk disk;
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     QCOMPARE(box.dialogs.messages().size(), 1);
     const QString text = box.dialogs.messages().first();
@@ -232,6 +238,54 @@ void TestLocalStore::failedCreateStatementWarnsAndLeavesNoStore() {
                  .hasMatch(),
              qPrintable(text));
     QVERIFY(!QFile::exists(box.dataFile("Vemo_LocalCache.r10")));
+    // Nor is the half-made store left under another name.
+    QCOMPARE(QDir(box.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Copies of the program started at the same moment on an empty data folder: each makes the store
+// or finds the one another copy made, none shows a message or removes another's store, and one
+// whole store of its owner's alone is left. Each round of copies runs on a folder of its own.
+void TestLocalStore::copiesStartedTogetherShareOneStore_data() {
+    QTest::addColumn<int>("copies");
+    QTest::newRow("two copies") << 2;
+    QTest::newRow("five copies") << 5;
+}
+
+void TestLocalStore::copiesStartedTogetherShareOneStore() {
+    QFETCH(int, copies);
+    for (int round = 0; round < 8; ++round) {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        std::vector<std::unique_ptr<QProcess>> started;
+        for (int i = 0; i < copies; ++i) {
+            started.push_back(std::make_unique<QProcess>());
+            started.back()->start(VEMO_STORE_MAKER, {folder.path()});
+        }
+        for (auto& copy : started)
+            while (!copy->canReadLine())
+                QVERIFY(copy->waitForReadyRead(60000));
+        for (auto& copy : started)
+            QCOMPARE(copy->readLine(), QByteArray("ready\n"));
+        // Written at once, not as each copy's turn to be waited for comes.
+        for (auto& copy : started)
+            copy->write("go\n");
+        for (auto& copy : started)
+            QVERIFY(copy->waitForBytesWritten(60000));
+        for (auto& copy : started) {
+            QVERIFY(copy->waitForFinished(60000));
+            QCOMPARE(copy->exitCode(), 0);
+            QCOMPARE(QString::fromLocal8Bit(copy->readAllStandardOutput()), QString());
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Vemo_LocalCache.r10"});
+        const QString store = folder.filePath("Vemo_LocalCache.r10");
+        QCOMPARE(QFile::permissions(store) & 0x0077, QFileDevice::Permissions());
+        platform::SqliteDatabase db(store);
+        QVERIFY(db.connect());
+        auto rows = db.select("SELECT count(*) FROM sqlite_master");
+        QVERIFY(rows);
+        QCOMPARE(rows->idxText(1), QString::number(kStoreObjects.size()));
+    }
 }
 
 void TestLocalStore::connectionTest_data() {

@@ -44,6 +44,8 @@ constexpr QtOption kQtOptions[] = {
 };
 
 const QString kSeeHelp = QStringLiteral("Try --help for the options.");
+// Worded as the parser words an option given without its value.
+const QString kMissingFolder = QStringLiteral("Missing value after '--data-dir'.");
 
 // The program's options; every answer that needs no window (help, version, a refused option) is
 // given before the application object exists, since that needs a display.
@@ -77,11 +79,16 @@ std::optional<int> answerWithoutDisplay(Options& options, int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (!options.parser.parse(arguments)) {
+    const auto refuse = [&arguments](const QString& why) {
         std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(QFileInfo(arguments.value(0)).fileName()),
-                     qPrintable(options.parser.errorText()), qPrintable(kSeeHelp));
+                     qPrintable(why), qPrintable(kSeeHelp));
         return EXIT_FAILURE;
-    }
+    };
+    if (!options.parser.parse(arguments))
+        return refuse(options.parser.errorText());
+    // An empty folder (--data-dir=) would silently be the current folder: it is refused as missing.
+    if (options.parser.isSet(options.dataDir) && options.parser.value(options.dataDir).isEmpty())
+        return refuse(kMissingFolder);
     const bool helpAll = options.parser.isSet(QStringLiteral("help-all"));
     if (options.parser.isSet(options.help) || helpAll) {
         // A core application object needs no display, and gives the usage line its program name.

@@ -21,6 +21,8 @@ namespace {
 const QString kFileLine = QStringLiteral("File: ");
 const QString kLookedForLine = QStringLiteral("Looked For: ");
 const QString kIsAFolder = QStringLiteral("It is a folder, not a file.");
+const QString kPreferenceFileLine =
+    QStringLiteral("The preference file %1 cannot be used: it is a folder, not a file.");
 const QString kNoLocalStore = QStringLiteral("Warning:  Could Not Connect to Local Cache (1) ...");
 } // namespace
 
@@ -58,7 +60,10 @@ void Vemo::sStartup() {
         mCodebaseStd::sSetFileNameConstants();
         mCodebaseStd::sSetPlatformVariable();
         // Without its data folder the program has no local store: it ends as with a damaged store.
-        if (const QString problem = platform::fEnsureDataFolder(); !problem.isEmpty()) {
+        QString problem = platform::fEnsureDataFolder();
+        if (problem.isEmpty())
+            problem = fPreferenceFilesProblem();
+        if (!problem.isEmpty()) {
             sQuitWithoutStore(problem);
             return;
         }
@@ -104,6 +109,18 @@ bool Vemo::fKeywordsFileReadable() {
     }
     platform::dialogs().message(platform::MessageIcon::Plain, QString(), lines.join(mCodebaseStd::EndOfLine));
     return false;
+}
+
+// A preference file that is a folder can be neither read nor written, whatever the data folder
+// allows: the data folder is as unusable as when it cannot hold files at all.
+QString Vemo::fPreferenceFilesProblem() {
+    for (const QString& name :
+         {mCodeBaseGlv::GETpGeneralSettingsFileName(), mCodeBaseGlv::GETpScreenSettingsFileName()}) {
+        const QString path = platform::dataFile(name);
+        if (QFileInfo(path).isDir())
+            return kPreferenceFileLine.arg(path);
+    }
+    return QString();
 }
 
 void Vemo::sQuitWithoutStore(const QString& where) {

@@ -52,6 +52,8 @@ class Vemo : public QApplication {
     // Says that the program cannot run without its local store, and where the store failed (the
     // store file, or the data folder and why), then asks to quit with kStartupFailedCode.
     void sQuitWithoutStore(const QString& where);
+    // Why a preference file in the data folder cannot be used, or an empty text.
+    static QString fPreferenceFilesProblem();
     void sShowStartupException(const QString& reason);
     bool fKeywordsFileReadable();
 

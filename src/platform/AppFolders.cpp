@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -25,6 +26,29 @@ QString executableFolder() {
 bool isWritableFolder(const QString& folder) {
     QFileInfo info(folder);
     return info.isDir() && info.isWritable();
+}
+
+// Makes a folder and the folders above it that are missing, one by one, so that a failure can name
+// what stood in the way. Returns why it failed, as a sentence, or an empty text.
+QString makeFolders(const QString& absolute) {
+    QString path;
+    for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        const QFileInfo info(path);
+        if (info.isDir())
+            continue;
+        if (info.isSymLink() && !info.exists())
+            return path + " is a link to " + info.symLinkTarget() + ", which does not exist.";
+        if (info.exists())
+            return path + " is a file, not a folder.";
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+            const int error = errno;
+            // Another program may have made it meanwhile.
+            if (!(error == EEXIST && QFileInfo(path).isDir()))
+                return QString::fromLocal8Bit(std::strerror(error)) + u'.';
+        }
+    }
+    return QString();
 }
 } // namespace
 
@@ -63,8 +87,10 @@ QString fEnsureDataFolder() {
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
         return "The data folder " + folder + " cannot be used: it is a file, not a folder.";
-    if (!info.exists() && !QDir().mkpath(folder))
-        return "The data folder " + folder + " could not be created.";
+    if (!info.exists()) {
+        if (const QString why = makeFolders(info.absoluteFilePath()); !why.isEmpty())
+            return "The data folder " + folder + " could not be created: " + why;
+    }
     // A folder that exists may still refuse new files (no rights, marked immutable, a read-only
     // file system): a file is made and removed to know, rather than judged from its permission bits.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vemo-probe-XXXXXX")));

@@ -2,6 +2,7 @@
 // each start-up failure with the messages the user sees; the unhandled-exception dialog. The
 // keywords file is read by the loader the query editor registers; here a recording loader stands
 // in for it.
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 #include "core/FileTypes.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -250,14 +252,33 @@ class ImmutableFolder {
 } // namespace
 
 // A data folder the program cannot write its files to ends start-up as a damaged store does: one
-// warning naming the folder and the reason, and the failure's exit code, with nothing set up.
+// warning naming the folder and the reason, and the failure's exit code, with nothing set up. So
+// does a preference file that is a folder, which can be neither read nor written.
 void TestStartup::unusableDataFolderQuits_data() {
     QTest::addColumn<QString>("dataFolder"); // under the sandbox's data folder
     QTest::addColumn<QString>("how");        // what makes it unusable
-    QTest::addColumn<QString>("reason");     // the line naming it, {} for the data folder's path
+    QTest::addColumn<QString>("reason");     // the line naming it, {} for the sandbox's data folder
     QTest::newRow("under a file") << "blocker/data"
                                   << ""
-                                  << "The data folder {}/blocker/data could not be created.";
+                                  << "The data folder {}/blocker/data could not be created: {}/blocker is "
+                                     "a file, not a folder.";
+    QTest::newRow("under a dangling link")
+        << "dangling/data"
+        << "dangling link"
+        << "The data folder {}/dangling/data could not be created: {}/dangling is a link to {}/gone, which "
+           "does not exist.";
+    QTest::newRow("a dangling link") << "dangling"
+                                     << "dangling link"
+                                     << "The data folder {}/dangling could not be created: {}/dangling is a "
+                                        "link to {}/gone, which does not exist.";
+    QTest::newRow("under an immutable folder")
+        << "locked/data"
+        << "immutable parent"
+        << "The data folder {}/locked/data could not be created: Operation not permitted.";
+    QTest::newRow("under a folder without rights")
+        << "closed/data"
+        << "no rights parent"
+        << "The data folder {}/closed/data could not be created: Permission denied.";
     QTest::newRow("a file") << "blocker"
                             << ""
                             << "The data folder {}/blocker cannot be used: it is a file, not a folder.";
@@ -267,6 +288,15 @@ void TestStartup::unusableDataFolderQuits_data() {
     QTest::newRow("folder without rights") << "closed"
                                            << "no rights"
                                            << "The data folder {}/closed cannot be used: Permission denied.";
+    QTest::newRow("general preference file a folder")
+        << "prefs"
+        << "folder Vemo_GeneralSettings.r10"
+        << "The preference file {}/prefs/Vemo_GeneralSettings.r10 cannot be used: it is a folder, not a "
+           "file.";
+    QTest::newRow("placement file a folder")
+        << "prefs"
+        << "folder Vemo_ScreenSettings.r10"
+        << "The preference file {}/prefs/Vemo_ScreenSettings.r10 cannot be used: it is a folder, not a file.";
 }
 
 void TestStartup::unusableDataFolderQuits() {
@@ -276,42 +306,52 @@ void TestStartup::unusableDataFolderQuits() {
     testsupport::Sandbox box;
     box.writeDataFile("blocker", "x");
     const QString folder = box.dataFile(dataFolder);
+    // The folder that the rights or the mark are taken from: the data folder or its parent.
+    const QString marked = how.endsWith(" parent") ? QFileInfo(folder).path() : folder;
     std::optional<ImmutableFolder> immutable;
-    if (how == "immutable") {
-        QVERIFY(QDir().mkpath(folder));
-        immutable.emplace(folder);
+    if (how.startsWith("immutable")) {
+        QVERIFY(QDir().mkpath(marked));
+        immutable.emplace(marked);
         if (!immutable->marked())
             QSKIP("This file system or user cannot mark a folder immutable");
-    } else if (how == "no rights") {
+    } else if (how.startsWith("no rights")) {
         if (::geteuid() == 0)
             QSKIP("The superuser may write to a folder without rights");
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, {}));
+        QVERIFY(QDir().mkpath(marked));
+        QVERIFY(QFile::setPermissions(marked, {}));
+    } else if (how == "dangling link") {
+        QVERIFY(QFile::link(box.dataFile("gone"), box.dataFile("dangling")));
+    } else if (how.startsWith("folder ")) {
+        QVERIFY(QDir().mkpath(folder + '/' + how.section(' ', 1)));
     }
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     platform::setDataFolder(folder);
     KeywordLoaderRecorder keywords;
     startUp();
-    if (how == "no rights")
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (how.startsWith("no rights"))
+        QFile::setPermissions(marked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(box.dialogs.messages(),
              QStringList{"Warning:  Could Not Connect to Local Cache (1) ...\n" +
                          QString(reason).replace("{}", box.dataFolder()) + "\n" + kContact});
     QCOMPARE(box.dialogs.entries.first().heading, QString("WARNING:"));
     QVERIFY(App()->quitRequested());
     QCOMPARE(App()->quitCode(), 1);
-    // Nothing after the check ran, and the folder holds nothing of the program's.
+    // Nothing after the check ran, and the program added nothing to the folder.
     QVERIFY(keywords.requests.isEmpty());
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
-// A preference file that cannot be written, in a folder that can, is any other start-up exception:
-// the remaining steps are skipped and the program runs on.
+// A preference file that cannot be written (here a full disk refuses it), in a folder that can hold
+// files, is any other start-up exception: the remaining steps are skipped and the program runs on.
 void TestStartup::unwritablePreferenceFileEndsStartupEarly() {
     testsupport::Sandbox box;
-    QVERIFY(QDir().mkpath(box.dataFile("prefs/Vemo_GeneralSettings.r10")));
+    QVERIFY(QDir().mkpath(box.dataFile("prefs")));
     platform::setDataFolder(box.dataFile("prefs"));
     KeywordLoaderRecorder keywords;
-    startUp();
+    {
+        testsupport::FullDisk full;
+        startUp();
+    }
     QCOMPARE(box.dialogs.messages().size(), 1);
     const QStringList lines = box.dialogs.messages().first().split('\n');
     QCOMPARE(lines.size(), 3);

@@ -183,6 +183,12 @@ void TestInstall::answersWithoutADisplay_data() {
         QTest::addRow("folder missing, %s", where)
             << "{}/bin/vemo" << QStringList{"--data-dir"} << display << 1
             << "vemo: Missing value after '--data-dir'." << seeHelp;
+        // An empty folder would be the current one, unasked.
+        QTest::addRow("folder empty after =, %s", where)
+            << "{}/bin/vemo" << QStringList{"--data-dir="} << display << 1
+            << "vemo: Missing value after '--data-dir'." << seeHelp;
+        QTest::addRow("folder empty, %s", where) << "{}/bin/vemo" << QStringList{"--data-dir", ""} << display
+                                                 << 1 << "vemo: Missing value after '--data-dir'." << seeHelp;
     }
     QTest::newRow("scripts/run --help")
         << "<src>/scripts/run" << QStringList{"--help"} << false << 0 << "Usage: scripts/run"

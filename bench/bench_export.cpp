@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     bench::useFolders(dir.path());
     const QString database = dir.filePath("big.db");
+    std::printf("load average at the start: %s\n", qPrintable(bench::loadAverage()));
     std::printf("making %d rows ...\n", rows);
     makeDatabase(database, rows);
     const QString query = "SELECT id, name, amount, code, note FROM big";
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
                 (peakKiB - baseKiB) / 1024.0);
     std::printf("longest event-loop gap:       %lld ms   (target: under 50)\n",
                 static_cast<long long>(longestGap));
+    std::printf("load average at the end: %s\n", qPrintable(bench::loadAverage()));
     delete w;
     return 0;
 }

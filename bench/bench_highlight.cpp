@@ -8,6 +8,7 @@
 // A quote typed at the top of the script changes the marks of all its lines: that figure shows how
 // the work out of sight is spread over the turns of the event loop.
 #include "BenchStall.h"
+#include "BenchSupport.h"
 #include "mainwindow/mSyntaxControl.h"
 #include "platform/ScriptEdit.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
                 "medians of %d pairs of runs\n",
                 kLines, double(text.toUtf8().size()) / 1000.0, static_cast<long long>(list.size()), kPairs);
 
+    std::printf("load average at the start: %s\n", qPrintable(bench::loadAverage()));
     StallMeter meter;
     run(meter, true); // leaves out one-time start-up costs
     std::vector<double> pasteOn, pasteOff, typingOn, typingOff, quoteOn, quoteOff;
@@ -129,5 +131,6 @@ int main(int argc, char** argv) {
                 median(quoteOff));
     if (!upperCased)
         std::printf("WARNING: the highlighting had not upper-cased the whole script\n");
+    std::printf("load average at the end: %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

@@ -5,30 +5,17 @@
 //
 // --batch fills through AddRows in blocks of 1000 rows instead of AddRow and setCell.
 
+#include "BenchSupport.h"
 #include "platform/ListBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace {
-
-// A figure from /proc/self/status, in KiB.
-qint64 statusKiB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 // A cell of about ten characters that differs from row to row.
 QString cellText(int row, int column) {
@@ -51,6 +38,7 @@ int main(int argc, char** argv) {
     const int columns = numbers.value(1, QStringLiteral("5")).toInt();
     const bool batch = args.contains(QStringLiteral("--batch"));
 
+    std::printf("load average at the start: %s\n", qPrintable(bench::loadAverage()));
     platform::ListBox list;
     list.resize(669, 378);
     list.setColumnCount(columns);
@@ -68,7 +56,7 @@ int main(int argc, char** argv) {
     }
     const double textSeconds = clock.elapsed() / 1000.0;
 
-    const qint64 baseKiB = statusKiB("VmRSS");
+    const qint64 baseKiB = bench::statusKiB("VmRSS");
     qint64 characters = 0;
     clock.restart();
     QElapsedTimer slice;
@@ -116,7 +104,7 @@ int main(int argc, char** argv) {
     list.viewport()->repaint();
     const double paintSeconds = clock.elapsed() / 1000.0;
 
-    const qint64 peakKiB = statusKiB("VmHWM");
+    const qint64 peakKiB = bench::statusKiB("VmHWM");
     const qint64 growthBytes = (peakKiB - baseKiB) * 1024;
     const qint64 utf16Bytes = characters * 2;
 
@@ -140,5 +128,6 @@ int main(int argc, char** argv) {
     std::printf("growth to peak       %.1f MiB = %.2f x the UTF-16 text, %.2f x one byte a character\n",
                 mib(growthBytes), double(growthBytes) / double(utf16Bytes),
                 double(growthBytes) / double(characters));
+    std::printf("load average at the end: %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

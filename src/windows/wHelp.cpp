@@ -60,15 +60,24 @@ const QString kHelpWindowText = QStringLiteral(
 const QString kAboutWindowText = QStringLiteral(
     "The About Window:  The About Window is accessed from the Menu and displays information relating to "
     "Vemo, Copyright, Version and other information.");
-const QString kRemoveText = QStringLiteral(
-    "As cmake --install lists every file it puts in place, it is very easy to remove Vemo completely, "
-    "without leaving *anything* to clutter up your system.");
+// What the steps leave is said: the folders the installed files shared with other programs.
+const QString kRemoveText =
+    QStringLiteral("As cmake --install lists every file it puts in place, Vemo is easy to remove:");
+const QString kRemoveServersStepText = QStringLiteral(
+    "1. In Vemo's Servers window, delete your stored servers: their passwords leave the desktop keyring "
+    "with them.");
 const QString kRemoveStepText =
-    QStringLiteral("1. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
+    QStringLiteral("2. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
                    "xargs rm < build/default/install_manifest.txt");
+const QString kRemoveFolderStepText = QStringLiteral(
+    "3. Delete the program folder this leaves empty, share/vemo under the prefix Vemo was installed to:  "
+    "rmdir ~/.local/share/vemo/Resources ~/.local/share/vemo  (or the same under /usr/local)");
 const QString kRemoveDataStepText = QStringLiteral(
-    "2. Delete Vemo's own files in ~/.local/share/Vemo (or in the folder given with --data-dir).");
-const QString kRemovedText = QStringLiteral("Vemo is now completely removed from your computer.");
+    "4. Delete Vemo's own files in ~/.local/share/Vemo (or in the folder given with --data-dir).");
+const QString kRemovedText = QStringLiteral(
+    "Vemo is now removed from your computer. The folders its files shared with other programs (bin, "
+    "share/applications, share/icons and share/metainfo under the prefix) stay, even where they are now "
+    "empty.");
 
 // Each paragraph is followed by an empty line.
 QString paragraphs(const QStringList& texts) {
@@ -288,7 +297,8 @@ void wHelp::hMenus() {
 }
 
 void wHelp::hRemove() {
-    edtHelpText->setPlainText(paragraphs({kRemoveText, kRemoveStepText, kRemoveDataStepText, kRemovedText}));
+    edtHelpText->setPlainText(paragraphs({kRemoveText, kRemoveServersStepText, kRemoveStepText,
+                                          kRemoveFolderStepText, kRemoveDataStepText, kRemovedText}));
 }
 
 // ---- Speech and printing -------------------------------------------------------------------

@@ -189,12 +189,17 @@ void TestHelpWindow::topicTexts_data() {
                            << "\n\n";
     QTest::newRow("Removing Vemo")
         << "Removing Vemo"
-        << "As cmake --install lists every file it puts in place, it is very easy to remove Vemo "
-           "completely, without leaving *anything* to clutter up your system.\n\n"
-           "1. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
+        << "As cmake --install lists every file it puts in place, Vemo is easy to remove:\n\n"
+           "1. In Vemo's Servers window, delete your stored servers: their passwords leave the desktop "
+           "keyring with them.\n\n"
+           "2. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
            "xargs rm < build/default/install_manifest.txt\n\n"
-           "2. Delete Vemo's own files in ~/.local/share/Vemo (or in the folder given with --data-dir).\n\n"
-           "Vemo is now completely removed from your computer.\n\n";
+           "3. Delete the program folder this leaves empty, share/vemo under the prefix Vemo was installed "
+           "to:  rmdir ~/.local/share/vemo/Resources ~/.local/share/vemo  (or the same under /usr/local)\n\n"
+           "4. Delete Vemo's own files in ~/.local/share/Vemo (or in the folder given with --data-dir).\n\n"
+           "Vemo is now removed from your computer. The folders its files shared with other programs "
+           "(bin, share/applications, share/icons and share/metainfo under the prefix) stay, even where "
+           "they are now empty.\n\n";
 }
 
 void TestHelpWindow::topicTexts() {

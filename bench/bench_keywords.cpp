@@ -5,15 +5,21 @@
 // drops), then made-up words up to the count asked for, one a line.
 // The peer is the program's own keywords file, through the same steps; the runs alternate pair by
 // pair and the figures are medians. Target: at most a fraction of a second for 1,000,000 keywords.
-// Usage: bench_keywords [keywords] [pairs]
+// Then that file and hostile keywords files, each once in a process of its own: the time of the load, the
+// longest stall from the first key on, the growth of the resident memory's peak, and where the file asks for
+// it, the stalls of a paste of a 300 KB line and of a key typed at its end. Target: each a fraction of a
+// second, and memory in proportion to the file. Usage: bench_keywords [keywords] [pairs]
 #include "BenchStall.h"
 #include "BenchSupport.h"
 #include "mainwindow/mSyntaxControl.h"
 #include "platform/ScriptEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -70,12 +76,104 @@ void releaseKeywords() {
     QPlainTextEdit editor;
     mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
 }
+
+struct Hostile {
+    const char* name;
+    QByteArray file;
+    bool longLine; // a line of 300 KB pasted and a key typed at its end
+};
+
+// The program's own keywords, a line each.
+QByteArray shippedLines(const QStringList& shipped) {
+    QByteArray text;
+    for (const QString& keyword : shipped)
+        text += keyword.toUtf8() + '\n';
+    return text;
+}
+
+std::vector<Hostile> hostileFiles(const QStringList& shipped) {
+    std::vector<Hostile> files;
+    // One line of 2,000,000 letters, then 20,000 lines each starting with a different CJK character.
+    QByteArray manyStarts = QByteArray(2000000, 'x') + '\n';
+    for (char16_t i = 0; i < 20000; ++i)
+        manyStarts += QString(QChar(char16_t(0x4E00 + i))).toUtf8() + "abc\n";
+    files.push_back({"a 2,000,000-letter line, 20,000 CJK starts", manyStarts, false});
+    // Five keywords of 10 MB after the program's own, starting as words of the pasted line do.
+    QByteArray large = shippedLines(shipped);
+    for (const char first : {'s', 'f', 'w', 'a', 'b'})
+        large += first + QByteArray(10000000 - 1, 'x') + '\n';
+    files.push_back({"five keywords of 10 MB", large, true});
+    // The program's own keywords, as the peer of the two above.
+    files.push_back({"the program's own file", shippedLines(shipped), true});
+    return files;
+}
+
+QString longLine() {
+    QString line;
+    for (int i = 0; line.size() < 300000; ++i)
+        line += QString("select a%1, b from t where c = %1 and ").arg(i);
+    return line;
+}
+
+// The memory's peak above what was resident at the start, in MB.
+class PeakGrowth {
+  public:
+    PeakGrowth() {
+        bench::resetPeak();
+        mStart = bench::statusKiB("VmRSS");
+    }
+    double megabytes() const { return double(bench::statusKiB("VmHWM") - mStart) / 1024.0; }
+
+  private:
+    qint64 mStart;
+};
+
+// One keywords file in a process of its own, so that the memory's peak is this file's alone: prints
+// its row of figures.
+int oneFile(const QString& path, const QString& name, bool withLongLine) {
+    bench::StallMeter meter;
+    const PeakGrowth peak;
+    const Run first = firstKeystroke(meter, path);
+    double paste = 0;
+    double key = 0;
+    if (withLongLine) {
+        auto editor = std::make_unique<platform::ScriptEdit>();
+        platform::ScriptEdit* field = editor.get();
+        bench::showAsQueryEditor(field);
+        QGuiApplication::clipboard()->setText(longLine());
+        paste = meter.measure([&] { bench::pressKey(field, Qt::Key_V, Qt::ControlModifier); }, 3000);
+        key = meter.measure([&] { bench::pressKey(field, Qt::Key_X, Qt::NoModifier, "x"); }, 3000);
+    }
+    std::printf("  %-44s %9.1f %9.1f %9.0f", qPrintable(name), first.loadMs, first.keyMs, peak.megabytes());
+    if (withLongLine)
+        std::printf(" %9.1f %9.1f", paste, key);
+    std::printf("\n");
+    return 0;
+}
+
+void runOneFile(const QString& path, const QString& name, bool withLongLine) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--one", path, name, withLongLine ? "long line" : "short line"});
+    child.waitForFinished(-1);
+    std::printf("%s", child.readAllStandardOutput().constData());
+    std::fflush(stdout);
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--one")
+        return oneFile(argv[2], argv[3], QByteArray(argv[4]) == "long line");
     const int count = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : kDefaultKeywords;
     const int pairs = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : kDefaultPairs;
     const QString shippedFile = QCoreApplication::applicationDirPath() + "/Vemo_Keywords.r10";
@@ -124,6 +222,18 @@ int main(int argc, char** argv) {
     std::printf("  %-28s load %8.1f ms, first key %8.1f ms (highest %.1f)\n", "the program's own file",
                 bench::median(shippedLoad), bench::median(shippedKey),
                 *std::max_element(shippedKey.begin(), shippedKey.end()));
+
+    std::printf(
+        "keywords files, one run each in a process of its own: load and stalls in ms, memory in MB\n");
+    std::printf("  %-44s %9s %9s %9s %9s %9s\n", "", "load", "first key", "peak +", "paste", "key");
+    runOneFile(largeFile, QString("the file of %1 lines above").arg(count), false);
+    const QString hostileFile = folder.filePath("hostile_Keywords.r10");
+    for (const Hostile& hostile : hostileFiles(shipped)) {
+        if (writeFile(hostileFile, hostile.file))
+            runOneFile(hostileFile, hostile.name, hostile.longLine);
+        else
+            std::fprintf(stderr, "the keywords file could not be written to %s\n", qPrintable(hostileFile));
+    }
     std::printf("load at the end: %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }

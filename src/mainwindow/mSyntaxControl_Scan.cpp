@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace mSyntaxControl::scan {
 namespace {
@@ -56,6 +57,11 @@ bool overlapsItself(std::u16string_view keyword, std::vector<size_t>& border) {
         border[i] = keyword[i] == keyword[b] ? b + 1 : b;
     }
     return !keyword.empty() && border.back() > 0;
+}
+
+// As ==, compared a block at a time.
+bool isSameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // The hash is a polynomial in the base, modulo the prime 2^61 - 1.
@@ -227,11 +233,14 @@ void KeywordIndex::rebuild(const QStringList& keywords) {
         mFolded.emplace_back(mText.data() + mText.size(), folded.size());
         mText.insert(mText.end(), folded.begin(), folded.end());
     }
-    mSelfOverlapping.reserve(mFolded.size());
+    mChainOf.reserve(mFolded.size());
     std::vector<size_t> borders;
     for (const std::u16string_view keyword : mFolded) {
         mMaxLength = std::max(mMaxLength, qsizetype(keyword.size()));
-        mSelfOverlapping.push_back(overlapsItself(keyword, borders));
+        const bool overlaps = overlapsItself(keyword, borders);
+        mChainOf.push_back(overlaps ? quint32(mChains.size()) : kNoChain);
+        if (overlaps)
+            mChains.emplace_back();
         const char16_t first = keyword.front();
         (first < 128 ? mAsciiStarts[first] : mOtherStarts[first]).add(qsizetype(keyword.size()));
     }
@@ -240,13 +249,11 @@ void KeywordIndex::rebuild(const QStringList& keywords) {
 size_t KeywordIndex::footprint() const {
     // A node of the map holds its entry, a link and the hash of its key.
     const size_t startNode = sizeof(std::pair<const char16_t, Lengths>) + 2 * sizeof(void*);
-    const size_t chainNode = sizeof(std::pair<const quint32, Chain>) + 2 * sizeof(void*);
     return sizeof(*this) + mText.capacity() * sizeof(char16_t) +
            mFolded.capacity() * sizeof(std::u16string_view) + mSlots.capacity() * sizeof(Slot) +
-           mSelfOverlapping.capacity() / 8 + mOtherStarts.size() * startNode +
-           mOtherStarts.bucket_count() * sizeof(void*) + mChains.size() * chainNode +
-           mChains.bucket_count() * sizeof(void*) + mLine.capacity() * sizeof(char16_t) +
-           mEnds.capacity() * sizeof(qsizetype);
+           mChainOf.capacity() * sizeof(quint32) + mChains.capacity() * sizeof(Chain) +
+           mOtherStarts.size() * startNode + mOtherStarts.bucket_count() * sizeof(void*) +
+           mLine.capacity() * sizeof(char16_t) + mEnds.capacity() * sizeof(qsizetype);
 }
 
 quint64 KeywordIndex::extendHash(quint64 hash, char16_t c) const {
@@ -268,7 +275,7 @@ KeywordIndex::Slot& KeywordIndex::slotOf(std::u16string_view keyword, quint64 ha
     const size_t mask = mSlots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         Slot& slot = mSlots[i];
-        if (slot.id == kNoKeyword || (slot.hash == shortHash && mFolded[slot.id] == keyword))
+        if (slot.id == kNoKeyword || (slot.hash == shortHash && isSameText(mFolded[slot.id], keyword)))
             return slot;
     }
 }
@@ -288,8 +295,8 @@ const Lengths* KeywordIndex::lengthsStartingWith(char16_t folded) const {
 // each search resuming after the occurrence found before. That depends only on the occurrences that
 // overlap one another up to `at`: the walk goes back over those, then forward from the first of them.
 // Asked in increasing order of position within a line, so that what a walk learnt carries over.
-bool KeywordIndex::isSearchedOccurrence(quint32 id, qsizetype at, std::u16string_view searched) {
-    const std::u16string_view keyword(mFolded[id]);
+bool KeywordIndex::isSearchedOccurrence(Chain& chain, std::u16string_view keyword, qsizetype at,
+                                        std::u16string_view searched) {
     const auto length = qsizetype(keyword.size());
     // The first occurrence from `from` to `to`, or -1.
     const auto firstIn = [&](qsizetype from, qsizetype to) -> qsizetype {
@@ -298,18 +305,18 @@ bool KeywordIndex::isSearchedOccurrence(quint32 id, qsizetype at, std::u16string
         const size_t found = searched.substr(size_t(from), size_t(to - from + length)).find(keyword);
         return found == std::u16string_view::npos ? -1 : from + qsizetype(found);
     };
-    Chain& chain = mChains[id];
+    if (chain.line != mLines)
+        chain = {0, 0, mLines};
     qsizetype first = at;
-    for (;;) {
-        const qsizetype before = firstIn(std::max(chain.resolved, first - length + 1), first - 1);
-        if (before < 0)
-            break;
+    for (qsizetype before = at; before >= 0;
+         before = firstIn(std::max(chain.resolved, first - length + 1), first - 1))
         first = before;
-    }
+    // The occurrence at `at` is known; those before it are looked for.
     bool found = false;
-    for (qsizetype p = firstIn(std::max(first, chain.free), at); p >= 0; p = firstIn(chain.free, at)) {
-        chain.free = p + length;
-        found = p == at;
+    for (qsizetype from = std::max(first, chain.free); from <= at; from = chain.free) {
+        const qsizetype occurrence = firstIn(from, at - 1);
+        found = occurrence < 0;
+        chain.free = (found ? at : occurrence) + length;
     }
     chain.resolved = at + 1;
     return found;
@@ -320,7 +327,7 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<H
     const qsizetype searched = lineEndFollows ? length : std::max<qsizetype>(length - 1, 0);
     foldInto(line, mLine);
     const std::u16string_view folded(mLine);
-    mChains.clear();
+    ++mLines;
     // Where a hit may end: before a character that is no word character, or at the line's end.
     mEnds.clear();
     for (qsizetype i = 0; i < length; ++i) {
@@ -351,7 +358,9 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<H
             const quint32 id = idOf(folded.substr(size_t(start), size_t(end - start)), hash);
             if (id == kNoKeyword)
                 continue;
-            if (mSelfOverlapping[id] && !isSearchedOccurrence(id, start, folded.substr(0, size_t(searched))))
+            const quint32 chain = mChainOf[id];
+            if (chain != kNoChain &&
+                !isSearchedOccurrence(mChains[chain], mFolded[id], start, folded.substr(0, size_t(searched))))
                 continue;
             found.lengths.add(end - start);
         }

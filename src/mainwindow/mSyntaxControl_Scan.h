@@ -76,7 +76,9 @@ class KeywordIndex {
 
   private:
     const Lengths* lengthsStartingWith(char16_t folded) const;
-    bool isSearchedOccurrence(quint32 id, qsizetype at, std::u16string_view searched);
+    struct Chain;
+    bool isSearchedOccurrence(Chain& chain, std::u16string_view keyword, qsizetype at,
+                              std::u16string_view searched);
 
     static constexpr quint32 kNoKeyword = std::numeric_limits<quint32>::max();
     struct Slot {
@@ -100,14 +102,17 @@ class KeywordIndex {
     std::vector<Slot> mSlots;                 // by hash of their keyword, at most half of them taken
     // A keyword whose start equals its end ("else") can overlap itself; its occurrences are then
     // found one after the other from the start, each search resuming after the previous occurrence.
-    std::vector<bool> mSelfOverlapping;
-    // Where such a keyword's occurrences stand in the line searched: the occurrences before
-    // `resolved` are known, and the next one that counts starts at `free` or later.
+    // Such a keyword has a chain, which tells where its occurrences stand in the line searched: the
+    // occurrences before `resolved` are known, and the next one that counts starts at `free` or later.
     struct Chain {
         qsizetype resolved = 0;
         qsizetype free = 0;
+        quint64 line = 0; // the line it was last used in; a chain of an earlier line starts afresh
     };
-    std::unordered_map<quint32, Chain> mChains; // the keywords met in the current line
+    static constexpr quint32 kNoChain = std::numeric_limits<quint32>::max();
+    std::vector<quint32> mChainOf; // per id
+    std::vector<Chain> mChains;
+    quint64 mLines = 0; // lines searched
     Lengths mAsciiStarts[128];
     std::unordered_map<char16_t, Lengths> mOtherStarts;
     qsizetype mMaxLength = 0;

@@ -110,6 +110,8 @@ class TestHighlighting : public QObject {
     void unreadableKeywordsFileQuits_data();
     void unreadableKeywordsFileQuits();
     void emptyKeywordsFileGivesOneEmptyKeyword();
+    void keywordsFileLines_data();
+    void keywordsFileLines();
     void hostileKeywordsFiles_data();
     void hostileKeywordsFiles();
     void insertionPoint_data();
@@ -385,6 +387,44 @@ void TestHighlighting::emptyKeywordsFileGivesOneEmptyKeyword() {
     mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
     QVERIFY(box.dialogs.entries.isEmpty());
     QCOMPARE(mSyntaxControl::fKeywords(), QStringList{QString()});
+}
+
+// Each line of the file is a keyword as it stands, without its line end.
+void TestHighlighting::keywordsFileLines_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("keywords");
+    QTest::newRow("no line end at the end") << QByteArray("select\nfrom") << QStringList{"select", "from"};
+    QTest::newRow("line end at the end") << QByteArray("select\nfrom\n") << QStringList{"select", "from"};
+    QTest::newRow("empty lines and spaces")
+        << QByteArray("\n order by \n\n") << QStringList{"", " order by ", ""};
+    QTest::newRow("a line end alone") << QByteArray("\n") << QStringList{""};
+    QTest::newRow("line ends of two characters")
+        << QByteArray("select\r\nfrom\r\n") << QStringList{"select", "from"};
+    QTest::newRow("UTF-8") << QByteArray("größe\n丁") << QStringList{"größe", "丁"};
+    QTest::newRow("UTF-8 with a byte order mark")
+        << QByteArray("\xef\xbb\xbfselect\nfrom") << QStringList{"select", "from"};
+    QTest::newRow("UTF-16 with a byte order mark")
+        << QByteArray("\xff\xfes\0\n\0\x01\x4e", 8) << QStringList{"s", "丁"};
+    // The file is read a megabyte at a time: a line and a character may span two reads.
+    const QByteArray filler((1 << 20) - 1, 'x');
+    QTest::newRow("a character across two reads")
+        << filler + "\xc3\xb6\nfrom" << QStringList{filler + "ö", "from"};
+    const QByteArray longLine(3 << 20, 'y');
+    QTest::newRow("a line of three reads")
+        << "select\n" + longLine + "\nfrom" << QStringList{"select", longLine, "from"};
+}
+
+void TestHighlighting::keywordsFileLines() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, keywords);
+    testsupport::Sandbox box(false);
+    QFile keywordsFile(box.programFolder() + "/Vemo_Keywords.r10");
+    QVERIFY(keywordsFile.open(QIODevice::WriteOnly));
+    QCOMPARE(keywordsFile.write(file), file.size());
+    keywordsFile.close();
+    mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(mSyntaxControl::fKeywords(), keywords);
 }
 
 // A keywords file of any content: lines longer than a keyword can be are no keywords, and the

@@ -287,6 +287,10 @@ void TestHighlighting::pass_data() {
     QTest::newRow("overlapping occurrences, the first within a word")
         << "ba a a a x" << QStringList{"a a"} << capsColour << "ba a A A x"
         << ".....ccc..";
+    // "z" ends a word, so every place of "zzzzz" starts and ends one.
+    QTest::newRow("overlapping occurrences at every place")
+        << "zzzzz x" << QStringList{"zz"} << capsColour << "ZZZZz x"
+        << "cccc...";
     QTest::newRow("keyword within a longer one")
         << "a b c x" << QStringList{"a b c", "b"} << capsColour << "A B C x"
         << "ccccc..";

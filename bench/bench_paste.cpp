@@ -11,7 +11,8 @@
 // machine. The clipboard here lives in the process: a desktop's clipboard adds its transfer, which
 // stalls the window alike for both.
 // Beside it, one line of 5,000,000 bytes (SELECT '<x repeated>' AS big;), pasted the same way, then
-// typed at, at its end and near its start, and the editor resized; its peer is the same text broken
+// left for another control (which takes out the ";" at its end), typed at, at its end and near its
+// start, and the editor resized; its peer is the same text broken
 // into lines of 75 characters (about 66,700 lines), through the same steps.
 // Usage: bench_paste [pairs] [bytes of the long line]
 #include "BenchStall.h"
@@ -124,6 +125,7 @@ QString inShortLines(const QString& text) {
 // The longest stalls of the steps of one run, in milliseconds.
 struct LineRun {
     double paste = 0;
+    double left = 0;         // the focus taken out of the editor, then given back
     double typedAtEnd = 0;   // worst of three characters typed at the end of the text
     double moved = 0;        // worst of eight moves of the insertion point near the start
     double typedAtStart = 0; // worst of three characters typed near the start (later marks move)
@@ -145,6 +147,9 @@ LineRun pasteAndWork(bench::StallMeter& meter, platform::ScriptEdit* field, cons
     LineRun run;
     run.paste = meter.measure([&] { bench::pressKey(field, Qt::Key_V, Qt::ControlModifier); }, 500);
     run.whole = field->document()->characterCount() - 1 == text.size();
+    run.left = std::max(meter.measure([&] { field->clearFocus(); }, 500),
+                        meter.measure([&] { field->setFocus(); }, 100));
+    run.whole = run.whole && field->document()->characterCount() == text.size();
     meter.measure([&] { bench::pressKey(field, Qt::Key_End, Qt::ControlModifier); }, 100);
     run.typedAtEnd = worstOf(meter, 3, [&] { bench::pressKey(field, Qt::Key_Z, Qt::NoModifier, "z"); });
     meter.measure([&] { bench::pressKey(field, Qt::Key_Home, Qt::ControlModifier); }, 100);
@@ -182,14 +187,16 @@ bool benchLongLine(bench::StallMeter& meter, platform::ScriptEdit* editor, int p
             else
                 many.push_back(pasteAndWork(meter, editor, lines));
         }
-        std::printf("  pair %d: paste %8.1f ms, key at the end %7.1f ms, near the start %7.1f ms   "
-                    "in lines: paste %7.1f ms, keys %5.1f and %5.1f ms\n",
-                    pair + 1, one.back().paste, one.back().typedAtEnd, one.back().typedAtStart,
-                    many.back().paste, many.back().typedAtEnd, many.back().typedAtStart);
+        std::printf("  pair %d: paste %8.1f ms, focus out %7.1f ms, key at the end %7.1f ms, near the start "
+                    "%7.1f ms   in lines: paste %7.1f ms, focus out %5.1f ms, keys %5.1f and %5.1f ms\n",
+                    pair + 1, one.back().paste, one.back().left, one.back().typedAtEnd,
+                    one.back().typedAtStart, many.back().paste, many.back().left, many.back().typedAtEnd,
+                    many.back().typedAtStart);
     }
     std::printf("longest stall of the event loop (medians of the pairs)   %26s %30s\n", "one line",
                 "in lines");
     printLineFigure("paste", one, many, &LineRun::paste);
+    printLineFigure("the focus out of the editor and back", one, many, &LineRun::left);
     printLineFigure("a character typed at the end (worst of 3)", one, many, &LineRun::typedAtEnd);
     printLineFigure("the insertion point moved near the start (worst of 8)", one, many, &LineRun::moved);
     printLineFigure("a character typed near the start (worst of 3)", one, many, &LineRun::typedAtStart);

@@ -76,7 +76,7 @@ class LineScan : public QTextBlockUserData {
     LineState before;
     LineState after;
     quint64 keywordsVersion = 0;
-    std::vector<Span> hits;
+    std::vector<scan::Hits> hits;
     bool marked = false;
 };
 
@@ -188,7 +188,7 @@ std::vector<Replacement> replacementsOf(const QTextBlock& block, const QString& 
             upper.replace(start, end - start, scan::upperCased(QStringView(line).mid(start, end - start)));
             if (first < 0)
                 first = start;
-            last = end;
+            last = std::max(last, end); // a hit may lie within the one before
             start = end;
         }
     }

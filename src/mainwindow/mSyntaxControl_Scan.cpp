@@ -1,8 +1,11 @@
 #include "mainwindow/mSyntaxControl_Scan.h"
 
 #include <QChar>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace mSyntaxControl::scan {
 namespace {
@@ -43,12 +46,41 @@ void foldInto(QStringView text, std::u16string& out) {
     }
 }
 
-bool overlapsItself(std::u16string_view keyword) {
-    for (size_t border = 1; border < keyword.size(); ++border) {
-        if (keyword.substr(0, border) == keyword.substr(keyword.size() - border))
-            return true;
+// Whether the keyword has a border, a start that is also its end, found in one walk (the longest
+// border of each of its starts, each from the one before).
+bool overlapsItself(std::u16string_view keyword, std::vector<size_t>& border) {
+    border.assign(keyword.size(), 0);
+    for (size_t i = 1; i < keyword.size(); ++i) {
+        size_t b = border[i - 1];
+        while (b > 0 && keyword[i] != keyword[b])
+            b = border[b - 1];
+        border[i] = keyword[i] == keyword[b] ? b + 1 : b;
     }
-    return false;
+    return !keyword.empty() && border.back() > 0;
+}
+
+// As ==, compared a block at a time.
+bool isSameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+// The hash is a polynomial in the base, modulo the prime 2^61 - 1.
+constexpr quint64 kHashPrime = (quint64(1) << 61) - 1;
+
+quint64 reduced(quint64 value) {
+    return value >= kHashPrime ? value - kHashPrime : value;
+}
+
+quint64 multiplied(quint64 a, quint64 b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return reduced((quint64(product) & kHashPrime) + quint64(product >> 61));
+}
+
+size_t slotCountFor(size_t keywords) {
+    size_t count = 16;
+    while (count < 2 * keywords)
+        count *= 2;
+    return count;
 }
 
 // The character that closes a quoted part opened in the given state.
@@ -113,14 +145,16 @@ Lexical followLexical(QStringView line, Lexical state, std::vector<bool>* code) 
     return state;
 }
 
-bool isAllCode(const Span& span, const std::vector<bool>& code) {
-    const auto first = code.begin() + span.start;
-    return std::find(first, first + span.length, false) == first + span.length;
+// How many characters from start on are plain SQL, up to the longest keyword.
+qsizetype codeFrom(qsizetype start, const std::vector<bool>& code) {
+    const auto first = code.begin() + start;
+    const auto last = first + std::min<qsizetype>(kLongestKeyword, qsizetype(code.size()) - start);
+    return std::find(first, last, false) - first;
 }
 
-// Joins overlapping and touching spans (hits of keywords such as "order" and "order by" overlap).
-std::vector<Span> unite(std::vector<Span> spans) {
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+// Joins overlapping and touching spans, given in order of their starts (hits of keywords such as
+// "order by" and "by" overlap).
+std::vector<Span> unite(const std::vector<Span>& spans) {
     std::vector<Span> united;
     for (const Span& span : spans) {
         if (!united.empty() && span.start <= united.back().end()) {
@@ -153,99 +187,147 @@ QString upperCased(QStringView text) {
     return upper;
 }
 
+qsizetype Lengths::longestUpTo(qsizetype most) const {
+    most = std::min(most, kLongestKeyword);
+    for (size_t word = 2; word-- > 0;) {
+        const qsizetype below = qsizetype(word) * 64; // the lengths of this word are below + 1 and up
+        if (most <= below)
+            continue;
+        const qsizetype bits = std::min<qsizetype>(most - below, 64);
+        const quint64 kept = bits == 64 ? mWords[word] : mWords[word] & ((quint64(1) << bits) - 1);
+        if (kept)
+            return below + std::bit_width(kept);
+    }
+    return 0;
+}
+
 void KeywordIndex::rebuild(const QStringList& keywords) {
     *this = KeywordIndex();
+    mBase = QRandomGenerator::global()->bounded(quint64(1) << 32, kHashPrime - 1);
     // The folded keywords go into one text, one after the other: a list of a million keywords then
     // costs a few allocations rather than one per keyword. Folding keeps the length, so the text is
     // reserved in full and a keyword's characters never move once in it.
     size_t characters = 0;
-    for (const QString& keyword : keywords)
-        characters += size_t(keyword.size());
+    size_t count = 0;
+    for (const QString& keyword : keywords) {
+        if (keyword.size() <= kLongestKeyword) {
+            characters += size_t(keyword.size());
+            ++count;
+        }
+    }
     mText.reserve(characters);
-    size_t slotCount = 16;
-    while (slotCount < 2 * size_t(keywords.size()))
-        slotCount *= 2;
-    mSlots.assign(slotCount, Slot{});
-    mFolded.reserve(size_t(keywords.size()));
+    mSlots.assign(slotCountFor(count), Slot{});
+    mFolded.reserve(count);
     std::u16string folded;
     for (const QString& keyword : keywords) {
         // An empty keyword marks nothing; one with a line end could never lie within a line.
-        if (keyword.isEmpty() || keyword.contains(u'\n'))
+        if (keyword.isEmpty() || keyword.size() > kLongestKeyword || keyword.contains(u'\n'))
             continue;
         foldInto(keyword, folded);
         // A keyword already in the table is a repeat: the first of each stays, in list order.
-        const size_t hash = std::hash<std::u16string_view>()(folded);
+        const quint64 hash = hashOf(folded);
         Slot& slot = slotOf(folded, hash);
         if (slot.id != kNoKeyword)
             continue;
-        slot = {quint32(hash), quint32(mFolded.size())};
+        slot = {quint32(hash >> 29), quint32(mFolded.size())};
         mFolded.emplace_back(mText.data() + mText.size(), folded.size());
         mText.insert(mText.end(), folded.begin(), folded.end());
     }
-    for (const std::u16string_view keyword : mFolded)
+    mChainOf.reserve(mFolded.size());
+    std::vector<size_t> borders;
+    for (const std::u16string_view keyword : mFolded) {
         mMaxLength = std::max(mMaxLength, qsizetype(keyword.size()));
-    for (size_t id = 0; id < mFolded.size(); ++id) {
-        const std::u16string_view keyword(mFolded[id]);
-        mSelfOverlapping.push_back(overlapsItself(keyword));
+        const bool overlaps = overlapsItself(keyword, borders);
+        mChainOf.push_back(overlaps ? quint32(mChains.size()) : kNoChain);
+        if (overlaps)
+            mChains.emplace_back();
         const char16_t first = keyword.front();
-        std::vector<bool>& lengths = first < 128 ? mAsciiStarts[first] : mOtherStarts[first];
-        lengths.resize(size_t(mMaxLength) + 1);
-        lengths[keyword.size()] = true;
+        (first < 128 ? mAsciiStarts[first] : mOtherStarts[first]).add(qsizetype(keyword.size()));
     }
-    mOccurrence.assign(mFolded.size(), kNotSearched);
+}
+
+size_t KeywordIndex::footprint() const {
+    // A node of the map holds its entry, a link and the hash of its key.
+    const size_t startNode = sizeof(std::pair<const char16_t, Lengths>) + 2 * sizeof(void*);
+    return sizeof(*this) + mText.capacity() * sizeof(char16_t) +
+           mFolded.capacity() * sizeof(std::u16string_view) + mSlots.capacity() * sizeof(Slot) +
+           mChainOf.capacity() * sizeof(quint32) + mChains.capacity() * sizeof(Chain) +
+           mOtherStarts.size() * startNode + mOtherStarts.bucket_count() * sizeof(void*) +
+           mLine.capacity() * sizeof(char16_t) + mEnds.capacity() * sizeof(qsizetype);
+}
+
+quint64 KeywordIndex::extendHash(quint64 hash, char16_t c) const {
+    return reduced(multiplied(hash, mBase) + quint64(c) + 1);
+}
+
+quint64 KeywordIndex::hashOf(std::u16string_view text) const {
+    quint64 hash = 0;
+    for (const char16_t c : text)
+        hash = extendHash(hash, c);
+    return hash;
 }
 
 // Open addressing: the slot that holds the keyword, or the empty slot where it would go. A slot keeps
-// its keyword's hash, so that most keywords that are not the one sought are told apart without
+// bits of its keyword's hash, so that most keywords that are not the one sought are told apart without
 // reading their text.
-KeywordIndex::Slot& KeywordIndex::slotOf(std::u16string_view keyword, size_t hash) {
-    const auto shortHash = quint32(hash);
+KeywordIndex::Slot& KeywordIndex::slotOf(std::u16string_view keyword, quint64 hash) {
+    const auto shortHash = quint32(hash >> 29);
     const size_t mask = mSlots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         Slot& slot = mSlots[i];
-        if (slot.id == kNoKeyword || (slot.hash == shortHash && mFolded[slot.id] == keyword))
+        if (slot.id == kNoKeyword || (slot.hash == shortHash && isSameText(mFolded[slot.id], keyword)))
             return slot;
     }
 }
 
-quint32 KeywordIndex::idOf(std::u16string_view keyword) {
-    return mSlots.empty() ? kNoKeyword : slotOf(keyword, std::hash<std::u16string_view>()(keyword)).id;
+quint32 KeywordIndex::idOf(std::u16string_view keyword, quint64 hash) {
+    return mSlots.empty() ? kNoKeyword : slotOf(keyword, hash).id;
 }
 
-const std::vector<bool>* KeywordIndex::lengthsStartingWith(char16_t folded) const {
+const Lengths* KeywordIndex::lengthsStartingWith(char16_t folded) const {
     if (folded < 128)
-        return mAsciiStarts[folded].empty() ? nullptr : &mAsciiStarts[folded];
+        return mAsciiStarts[folded].isEmpty() ? nullptr : &mAsciiStarts[folded];
     const auto it = mOtherStarts.find(folded);
     return it == mOtherStarts.end() ? nullptr : &it->second;
 }
 
-bool KeywordIndex::isSearchedOccurrence(size_t id, qsizetype at, std::u16string_view searched) {
-    // Asked in increasing order of position within a line, so the search only ever moves forward.
-    const std::u16string_view keyword(mFolded[id]);
-    const auto find = [&](qsizetype from) {
-        const size_t found = searched.find(keyword, size_t(from));
-        return found == std::u16string_view::npos ? kNoOccurrence : qsizetype(found);
+// Whether the occurrence of the keyword at `at` is one that a search from the start of the line finds,
+// each search resuming after the occurrence found before. That depends only on the occurrences that
+// overlap one another up to `at`: the walk goes back over those, then forward from the first of them.
+// Asked in increasing order of position within a line, so that what a walk learnt carries over.
+bool KeywordIndex::isSearchedOccurrence(Chain& chain, std::u16string_view keyword, qsizetype at,
+                                        std::u16string_view searched) {
+    const auto length = qsizetype(keyword.size());
+    // The first occurrence from `from` to `to`, or -1.
+    const auto firstIn = [&](qsizetype from, qsizetype to) -> qsizetype {
+        if (from > to)
+            return -1;
+        const size_t found = searched.substr(size_t(from), size_t(to - from + length)).find(keyword);
+        return found == std::u16string_view::npos ? -1 : from + qsizetype(found);
     };
-    qsizetype& occurrence = mOccurrence[id];
-    if (occurrence == kNotSearched) {
-        occurrence = find(0);
-        mSearchedIds.push_back(id);
+    if (chain.line != mLines)
+        chain = {0, 0, mLines};
+    qsizetype first = at;
+    for (qsizetype before = at; before >= 0;
+         before = firstIn(std::max(chain.resolved, first - length + 1), first - 1))
+        first = before;
+    // The occurrence at `at` is known; those before it are looked for.
+    bool found = false;
+    for (qsizetype from = std::max(first, chain.free); from <= at; from = chain.free) {
+        const qsizetype occurrence = firstIn(from, at - 1);
+        found = occurrence < 0;
+        chain.free = (found ? at : occurrence) + length;
     }
-    while (occurrence < at)
-        occurrence = find(occurrence + qsizetype(keyword.size()));
-    return occurrence == at;
+    chain.resolved = at + 1;
+    return found;
 }
 
-void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<Span>& hits) {
+void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<Hits>& hits) {
     const qsizetype length = line.size();
     const qsizetype searched = lineEndFollows ? length : std::max<qsizetype>(length - 1, 0);
     foldInto(line, mLine);
     const std::u16string_view folded(mLine);
-    // Only the keywords the last line searched are reset: a long list would cost every line a pass
-    // over it.
-    for (const size_t id : mSearchedIds)
-        mOccurrence[id] = kNotSearched;
-    mSearchedIds.clear();
+    ++mLines;
     // Where a hit may end: before a character that is no word character, or at the line's end.
     mEnds.clear();
     for (qsizetype i = 0; i < length; ++i) {
@@ -258,23 +340,32 @@ void KeywordIndex::findHits(QStringView line, bool lineEndFollows, std::vector<S
     for (qsizetype start = 0; start < searched; ++start) {
         if (start > 0 && isWordCharacter(line[start - 1].unicode()))
             continue;
-        const std::vector<bool>* lengths = lengthsStartingWith(folded[size_t(start)]);
+        const Lengths* lengths = lengthsStartingWith(folded[size_t(start)]);
         if (!lengths)
             continue;
         const qsizetype lastEnd = std::min(searched, start + mMaxLength);
         while (mEnds[firstEnd] <= start)
             ++firstEnd;
+        Hits found{start, {}};
+        quint64 hash = 0;
+        qsizetype hashed = start;
         for (size_t e = firstEnd; mEnds[e] <= lastEnd; ++e) {
             const qsizetype end = mEnds[e];
-            if (!(*lengths)[size_t(end - start)])
+            if (!lengths->has(end - start))
                 continue;
-            const quint32 id = idOf(folded.substr(size_t(start), size_t(end - start)));
+            for (; hashed < end; ++hashed)
+                hash = extendHash(hash, folded[size_t(hashed)]);
+            const quint32 id = idOf(folded.substr(size_t(start), size_t(end - start)), hash);
             if (id == kNoKeyword)
                 continue;
-            if (mSelfOverlapping[id] && !isSearchedOccurrence(id, start, folded.substr(0, size_t(searched))))
+            const quint32 chain = mChainOf[id];
+            if (chain != kNoChain &&
+                !isSearchedOccurrence(mChains[chain], mFolded[id], start, folded.substr(0, size_t(searched))))
                 continue;
-            hits.push_back({start, end - start});
+            found.lengths.add(end - start);
         }
+        if (!found.lengths.isEmpty())
+            hits.push_back(found);
     }
 }
 
@@ -285,30 +376,36 @@ LineState followLine(QStringView line, LineState before) {
     return {inside, followLexical(line, before.lexical, nullptr)};
 }
 
-LineTreatment treatLine(QStringView line, LineState before, const std::vector<Span>& hits, bool marks,
+LineTreatment treatLine(QStringView line, LineState before, const std::vector<Hits>& hits, bool marks,
                         bool caps) {
     LineTreatment treatment;
     if (hits.empty() || (!marks && !caps))
         return treatment;
-    std::vector<Span> outside;
+    std::vector<const Hits*> outside;
     bool inside = before.insideQuotes;
     qsizetype counted = 0;
-    for (const Span& hit : hits) {
+    for (const Hits& hit : hits) {
         for (; counted < hit.start; ++counted)
             inside ^= isQuote(line[counted].unicode());
         if (!inside)
-            outside.push_back(hit);
+            outside.push_back(&hit);
     }
-    if (marks)
-        treatment.marks = unite(outside);
+    if (marks) {
+        std::vector<Span> spans;
+        spans.reserve(outside.size());
+        for (const Hits* hit : outside)
+            spans.push_back({hit->start, hit->lengths.longest()});
+        treatment.marks = unite(spans);
+    }
     if (!caps || outside.empty())
         return treatment;
     std::vector<bool> code;
     followLexical(line, before.lexical, &code);
-    for (const Span& span : outside) {
-        const QStringView text = line.mid(span.start, span.length);
-        if (isAllCode(span, code) && upperCased(text) != text)
-            treatment.upper.push_back(span);
+    for (const Hits* hit : outside) {
+        const qsizetype length = hit->lengths.longestUpTo(codeFrom(hit->start, code));
+        const QStringView text = line.mid(hit->start, length);
+        if (length > 0 && upperCased(text) != text)
+            treatment.upper.push_back({hit->start, length});
     }
     return treatment;
 }

@@ -64,6 +64,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <exception>
 
@@ -756,10 +757,33 @@ void wMain::edtQuery_TextChange() {
                                QColor(0x0000FF));
 }
 
+// The filter changes only the end of the text (a ";" and the blanks after it), so it is given the text
+// from its last character that is not a blank, and what it leaves out goes as one small edit there:
+// the undo history gains one step, the formats of the rest stay, and the cost does not grow with the
+// text. The user's selection, which the highlighting pass of that edit takes away, is put back, so
+// that a font or size chosen next from the menus still reaches it.
 void wMain::edtQuery_LostFocus() {
-    const QString filtered = mCodebaseStd::fCheckAndFilterUserInput(edtQuery->toPlainText());
-    if (filtered != edtQuery->toPlainText())
-        edtQuery->setPlainText(filtered);
+    QTextDocument* document = edtQuery->document();
+    const int end = document->characterCount() - 1;
+    int last = end;
+    while (last > 0 && document->characterAt(last - 1).isSpace())
+        --last;
+    if (last == 0)
+        return;
+    QTextCursor tail(document);
+    tail.setPosition(last - 1);
+    tail.setPosition(end, QTextCursor::KeepAnchor);
+    // Line ends come as paragraph separators, which are blanks to the filter as "\n" is.
+    const QString text = tail.selectedText();
+    const QString filtered = mCodebaseStd::fCheckAndFilterUserInput(text);
+    if (filtered == text)
+        return;
+    // A cursor follows the document's edits: the selection ends where the ";" stood if it reached it.
+    const QTextCursor selection = edtQuery->textCursor();
+    tail.beginEditBlock();
+    tail.insertText(filtered);
+    tail.endEditBlock();
+    edtQuery->setTextCursor(selection);
 }
 
 // ---- Results grid -------------------------------------------------------------------------------

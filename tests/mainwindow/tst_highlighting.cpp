@@ -4,6 +4,7 @@
 
 #include "core/Vemo.h"
 #include "mainwindow/mSyntaxControl.h"
+#include "mainwindow/mSyntaxControl_Scan.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTextLayout>
 
 namespace {
+namespace scan = mSyntaxControl::scan;
 const QColor kBlue(0, 0, 255);
 const QStringList kSqlKeywords{"select", "FROM", "Where", "order by", "order", "by"};
 
@@ -108,6 +110,10 @@ class TestHighlighting : public QObject {
     void unreadableKeywordsFileQuits_data();
     void unreadableKeywordsFileQuits();
     void emptyKeywordsFileGivesOneEmptyKeyword();
+    void keywordsFileLines_data();
+    void keywordsFileLines();
+    void hostileKeywordsFiles_data();
+    void hostileKeywordsFiles();
     void insertionPoint_data();
     void insertionPoint();
     void typingUndoesOneEditAtATime();
@@ -275,6 +281,19 @@ void TestHighlighting::pass_data() {
     QTest::newRow("overlapping occurrences, line by line")
         << "ba a a x\na a a x" << QStringList{"a a"} << capsColour << "ba a a x\nA A a x"
         << "........\nccc....";
+    QTest::newRow("overlapping occurrences, every other one counts")
+        << "a a a a a x" << QStringList{"a a"} << capsColour << "A A A A a x"
+        << "ccc.ccc....";
+    QTest::newRow("overlapping occurrences, the first within a word")
+        << "ba a a a x" << QStringList{"a a"} << capsColour << "ba a A A x"
+        << ".....ccc..";
+    // "z" ends a word, so every place of "zzzzz" starts and ends one.
+    QTest::newRow("overlapping occurrences at every place")
+        << "zzzzz x" << QStringList{"zz"} << capsColour << "ZZZZz x"
+        << "cccc...";
+    QTest::newRow("keyword within a longer one")
+        << "a b c x" << QStringList{"a b c", "b"} << capsColour << "A B C x"
+        << "ccccc..";
     QStringList many = kSqlKeywords;
     for (int i = 0; i < 50000; ++i)
         many << QString("name_%1").arg(i) << QString("NAME_%1").arg(i);
@@ -372,6 +391,107 @@ void TestHighlighting::emptyKeywordsFileGivesOneEmptyKeyword() {
     mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
     QVERIFY(box.dialogs.entries.isEmpty());
     QCOMPARE(mSyntaxControl::fKeywords(), QStringList{QString()});
+}
+
+// Each line of the file is a keyword as it stands, without its line end.
+void TestHighlighting::keywordsFileLines_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("keywords");
+    QTest::newRow("no line end at the end") << QByteArray("select\nfrom") << QStringList{"select", "from"};
+    QTest::newRow("line end at the end") << QByteArray("select\nfrom\n") << QStringList{"select", "from"};
+    QTest::newRow("empty lines and spaces")
+        << QByteArray("\n order by \n\n") << QStringList{"", " order by ", ""};
+    QTest::newRow("a line end alone") << QByteArray("\n") << QStringList{""};
+    QTest::newRow("line ends of two characters")
+        << QByteArray("select\r\nfrom\r\n") << QStringList{"select", "from"};
+    QTest::newRow("UTF-8") << QByteArray("größe\n丁") << QStringList{"größe", "丁"};
+    QTest::newRow("UTF-8 with a byte order mark")
+        << QByteArray("\xef\xbb\xbfselect\nfrom") << QStringList{"select", "from"};
+    QTest::newRow("UTF-16 with a byte order mark")
+        << QByteArray("\xff\xfes\0\n\0\x01\x4e", 8) << QStringList{"s", "丁"};
+    // The file is read a megabyte at a time: a line and a character may span two reads.
+    const QByteArray filler((1 << 20) - 1, 'x');
+    QTest::newRow("a character across two reads")
+        << filler + "\xc3\xb6\nfrom" << QStringList{filler + "ö", "from"};
+    const QByteArray longLine(3 << 20, 'y');
+    QTest::newRow("a line of three reads")
+        << "select\n" + longLine + "\nfrom" << QStringList{"select", longLine, "from"};
+}
+
+void TestHighlighting::keywordsFileLines() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, keywords);
+    testsupport::Sandbox box(false);
+    QFile keywordsFile(box.programFolder() + "/Vemo_Keywords.r10");
+    QVERIFY(keywordsFile.open(QIODevice::WriteOnly));
+    QCOMPARE(keywordsFile.write(file), file.size());
+    keywordsFile.close();
+    mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
+    QVERIFY(box.dialogs.entries.isEmpty());
+    QCOMPARE(mSyntaxControl::fKeywords(), keywords);
+}
+
+// A keywords file of any content: lines longer than a keyword can be are no keywords, and the
+// highlighter's tables grow with the characters of the keywords it keeps, not with the longest line
+// or the number of first characters.
+void TestHighlighting::hostileKeywordsFiles_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<qsizetype>("keptCharacters");
+
+    const QString longest = "s" + QString(scan::kLongestKeyword - 1, u'q');
+    const QString tooLong = "f" + QString(scan::kLongestKeyword, u'q');
+    QTest::newRow("a line one character too long")
+        << QByteArray("select\n" + longest.toUtf8() + "\n" + tooLong.toUtf8() + "\n")
+        << QString("select %1 %2 x").arg(longest, tooLong)
+        << QString("SELECT %1 %2 x").arg(longest.toUpper(), tooLong) << qsizetype(6 + longest.size());
+
+    // After a line of 20,000 letters, 2,000 lines, each starting with a CJK character of its own.
+    QByteArray manyStarts = "from\n" + QByteArray(20000, 'x') + "\n";
+    QString text = "select";
+    QString result = "select";
+    for (char16_t i = 0; i < 2000; ++i) {
+        const QString keyword = QChar(char16_t(0x4E00 + i)) + QString("abc");
+        manyStarts += keyword.toUtf8() + "\n";
+        if (i % 500 == 0) {
+            text += " " + keyword;
+            result += " " + keyword.toUpper();
+        }
+    }
+    QTest::newRow("many first characters")
+        << manyStarts << text + " from x" << result + " FROM x" << qsizetype(4 + 2000 * 4);
+
+    QTest::newRow("empty") << QByteArray() << "select x"
+                           << "select x" << qsizetype(0);
+}
+
+void TestHighlighting::hostileKeywordsFiles() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    QFETCH(qsizetype, keptCharacters);
+    testsupport::Sandbox box(false);
+    QFile keywords(box.programFolder() + "/Vemo_Keywords.r10");
+    QVERIFY(keywords.open(QIODevice::WriteOnly));
+    QCOMPARE(keywords.write(file), file.size());
+    keywords.close();
+    mSyntaxControl::LoadKeywordsFromFile("Vemo_Keywords.r10");
+    QVERIFY(box.dialogs.entries.isEmpty());
+
+    QPlainTextEdit editor;
+    editor.setPlainText(text);
+    mSyntaxControl::ChangeText(&editor, true, false, true, kBlue);
+    QCOMPARE(editor.toPlainText(), result);
+
+    // The tables as the highlighter builds them, with the text searched.
+    scan::KeywordIndex index;
+    index.rebuild(mSyntaxControl::fKeywords());
+    std::vector<scan::Hits> hits;
+    index.findHits(text, false, hits);
+    constexpr size_t kBytesPerCharacter = 64;
+    constexpr size_t kFixedBytes = 64 * 1024; // the table of ASCII first characters, the line's copy
+    QCOMPARE_LE(index.footprint(), kFixedBytes + kBytesPerCharacter * size_t(keptCharacters));
 }
 
 void TestHighlighting::insertionPoint_data() {

@@ -67,6 +67,10 @@ class TestQueryEditor : public QObject {
   private Q_SLOTS:
     void leavingTheEditorFiltersItsText_data();
     void leavingTheEditorFiltersItsText();
+    void undoAfterLeavingTheEditor_data();
+    void undoAfterLeavingTheEditor();
+    void leavingKeepsTheSelectionAndFormats_data();
+    void leavingKeepsTheSelectionAndFormats();
     void droppedTextReplacesTheText();
     void keywordsFollowTheCheckBoxes();
     void fontOfASelectionStays_data();
@@ -104,6 +108,94 @@ void TestQueryEditor::leavingTheEditorFiltersItsText() {
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(ui(e.w).edtQuery(), &out);
     QCOMPARE(ui(e.w).edtQuery()->toPlainText(), expected);
+}
+
+// Leaving the editor takes out a trailing ";" as one undo step of its own: the typing before it stays
+// in the history, and a text without one gains no step.
+void TestQueryEditor::undoAfterLeavingTheEditor_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("keywords");
+    QTest::addColumn<QString>("afterLeaving");
+    QTest::addColumn<QString>("undone"); // after one undo, where leaving changed the text
+    const QStringList none;
+    QTest::newRow("trailing semicolon") << "select 1 from t;" << none << "select 1 from t"
+                                        << "select 1 from t;";
+    QTest::newRow("semicolon and blanks after it") << "select 1 from t;   " << none << "select 1 from t"
+                                                   << "select 1 from t;   ";
+    QTest::newRow("keywords upper-cased")
+        << "select 1 from t;" << QStringList{"SELECT", "FROM"} << "SELECT 1 FROM t"
+        << "SELECT 1 FROM t;";
+    QTest::newRow("only a semicolon") << ";" << none << ""
+                                      << ";";
+    QTest::newRow("no semicolon") << "select 1 from t" << none << "select 1 from t"
+                                  << "";
+    QTest::newRow("semicolons inside only") << "insert a; insert b" << none << "insert a; insert b"
+                                            << "";
+}
+
+void TestQueryEditor::undoAfterLeavingTheEditor() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, keywords);
+    QFETCH(QString, afterLeaving);
+    QFETCH(QString, undone);
+    Editor e;
+    mSyntaxControl::SETpKeywords(keywords);
+    QPlainTextEdit* editor = ui(e.w).edtQuery();
+    QTest::keyClicks(editor, typed);
+
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(editor, &out);
+    QCOMPARE(editor->toPlainText(), afterLeaving);
+
+    editor->undo();
+    if (afterLeaving != typed) {
+        QCOMPARE(editor->toPlainText(), undone);
+        editor->undo();
+    }
+    // The typing is still there to take back.
+    QVERIFY(editor->toPlainText().size() < typed.size());
+    QVERIFY(typed.startsWith(editor->toPlainText(), Qt::CaseInsensitive));
+}
+
+// The size given to the text and the selection stay when the ";" goes, so that a size chosen next
+// from the font menu reaches the selection.
+void TestQueryEditor::leavingKeepsTheSelectionAndFormats_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("lengthAfter");
+    // The editor holds "select 1 from t; " in size 24.
+    QTest::newRow("everything selected") << 0 << 17 << 15;
+    QTest::newRow("a word selected") << 9 << 4 << 4;
+    QTest::newRow("the semicolon selected") << 15 << 1 << 0;
+    QTest::newRow("insertion point in the text") << 7 << 0 << 0;
+}
+
+void TestQueryEditor::leavingKeepsTheSelectionAndFormats() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, lengthAfter);
+    Editor e;
+    QPlainTextEdit* editor = ui(e.w).edtQuery();
+    QTextCharFormat large;
+    large.setFontPointSize(24);
+    editor->mergeCurrentCharFormat(large);
+    QTest::keyClicks(editor, "select 1 from t; ");
+    e.select(start, length);
+
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(editor, &out);
+    QCOMPARE(editor->toPlainText(), QString("select 1 from t"));
+    QCOMPARE(editor->textCursor().selectionStart(), std::min(start, 15));
+    QCOMPARE(editor->textCursor().selectionEnd() - editor->textCursor().selectionStart(), lengthAfter);
+
+    QTextCharFormat small;
+    small.setFontPointSize(8);
+    editor->mergeCurrentCharFormat(small);
+    for (int at = 0; at < 15; ++at) {
+        e.select(at, 1);
+        const bool selected = at >= start && at < start + lengthAfter;
+        QCOMPARE(editor->textCursor().charFormat().fontPointSize(), selected ? 8.0 : 24.0);
+    }
 }
 
 void TestQueryEditor::droppedTextReplacesTheText() {

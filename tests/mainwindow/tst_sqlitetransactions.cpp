@@ -201,9 +201,10 @@ void TestSqliteTransactions::transactionStatementsRunAsWritten_data() {
     QTest::newRow("VACUUM") << "VACUUM" << QStringList{"ok"} << false << row4 << "0";
     QTest::newRow("VACUUM after an uncommitted change is the engine's refusal")
         << insert + "; VACUUM" << QStringList{"ok", "failed"} << true << row4 << "0";
-    QTest::newRow("journal mode pragma")
-        << "PRAGMA journal_mode = WAL" << QStringList{"ok"} << false << "pragma journal_mode"
-        << "wal";
+    // Alone it would run as a query (it returns a row): here it is a script's command.
+    QTest::newRow("journal mode pragma") << "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON"
+                                         << QStringList{"ok", "ok"} << false << "pragma journal_mode"
+                                         << "wal";
 }
 
 void TestSqliteTransactions::transactionStatementsRunAsWritten() {

@@ -22,12 +22,11 @@ const QString kNoResults = QStringLiteral("No Results to Display ...");
 const QString kQueryComplete = QStringLiteral("Query Complete ...  Rows:  ");
 const QString kExecutionTime = QStringLiteral("  Execution Time:  ");
 
-const QString kCommandOk = QStringLiteral("Command Executed Successfully ...  Execution Time:  ");
-const QString kCommandReturnedRows =
-    QStringLiteral("Command Executed Successfully ...  Rows Returned but Not Shown:  ");
-
 namespace {
 
+const QString kCommandOk = QStringLiteral("Command Executed Successfully ...  Execution Time:  ");
+// A part that returned rows, which a script does not show: before their count and the execution time.
+const QString kCommandReturnedRows = QStringLiteral("Query Executed Successfully ...  Rows Not Shown:  ");
 const QString kCommandFailed = QStringLiteral("Command Execution NOT Successful ...");
 const QString kErrorOccurred = QStringLiteral("An Error Occured ... Command Not Executed ...");
 const QString kAllOk = QStringLiteral("All Commands Executed Successfully ...");

@@ -52,9 +52,6 @@ extern const QString kQueryComplete; // "Query Complete ...  Rows:  "
 extern const QString kExecutionTime; // "  Execution Time:  "
 extern const QString kOnlyFirstRan;  // added to a query's status when more statements followed
 extern const QString kOnlyFirstRanMessage;
-// A script's part that succeeded, and one that returned rows (which a script does not show), before
-// the count of its rows and the execution time.
-extern const QString kCommandOk;
-extern const QString kCommandReturnedRows;
+
 
 } // namespace ExecuteFlow

@@ -379,10 +379,9 @@ void TestSqliteSession::statementsThatReturnRows_data() {
         << insert + "; PRAGMA table_info(t); SELECT 1 WHERE 0"
         << "Command\tResult"
         << QStringList{insert + "|" + ok,
-                       "PRAGMA table_info(t)|Command Executed Successfully ...  Rows Returned but Not Shown: "
-                       " 3  "
+                       "PRAGMA table_info(t)|Query Executed Successfully ...  Rows Not Shown:  3  "
                        "Execution Time:  [Ns]",
-                       "SELECT 1 WHERE 0|Command Executed Successfully ...  Rows Returned but Not Shown:  0  "
+                       "SELECT 1 WHERE 0|Query Executed Successfully ...  Rows Not Shown:  0  "
                        "Execution Time:  [Ns]"}
         << allOk;
 }

@@ -13,6 +13,7 @@
 #include "sessions/SessionMessages.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -124,7 +125,9 @@ QStringList questionsAsked(const testsupport::DialogRecorder& dialogs) {
 QStringList outcomes(const platform::ListBox* grid) {
     QStringList got;
     for (int row = 0; row < grid->ListCount(); ++row)
-        got << (grid->Cell(row, 1).startsWith("Command Executed Successfully") ? "ok" : "failed");
+        got << (grid->Cell(row, 1).contains(QRegularExpression("^(Command|Query) Executed Successfully"))
+                    ? "ok"
+                    : "failed");
     return got;
 }
 

@@ -53,5 +53,4 @@ extern const QString kExecutionTime; // "  Execution Time:  "
 extern const QString kOnlyFirstRan;  // added to a query's status when more statements followed
 extern const QString kOnlyFirstRanMessage;
 
-
 } // namespace ExecuteFlow

@@ -85,7 +85,7 @@ double shellRun(const QString& shell, const QString& database, const QString& sc
     process.closeWriteChannel();
     process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? clock.elapsed() / 1000.0
-                                                                                    : -1;
+                                                                                   : -1;
 }
 
 int historyRows() {
@@ -105,7 +105,8 @@ struct Engine {
     const char* name;
     const char* baselineName;
     Session& session;
-    // The baseline's seconds for the statements (their script written to the file beside).
+    // The baseline's seconds for the statements (their script written to the file beside); none when
+    // it cannot run here.
     std::function<double(const QStringList& statements, const QString& scriptFile)> baseline;
 };
 
@@ -125,25 +126,36 @@ void runLength(wMain* w, const Engine& engine, const QTemporaryDir& dir, int cou
     const int historyBefore = historyRows();
     std::vector<double> runs;
     const auto program = [&] {
-        const bench::Timing timing =
-            bench::timed([w] { Q_EMIT ui(w).pilExecute()->ButtonAction(); });
+        const bench::Timing timing = bench::timed([w] { Q_EMIT ui(w).pilExecute()->ButtonAction(); });
         runs.push_back(timing.seconds);
         rollBack(engine.session);
         return timing;
     };
-    const auto baseline = [&] {
-        const double seconds = engine.baseline(list, file);
-        rollBack(engine.session);
-        return seconds;
-    };
-    const bench::Pairs measured = bench::alternate(pairs, baseline, program);
-
     std::printf("\n%s: %d single-row INSERTs (%lld bytes) by Execute in the shown main window\n", engine.name,
                 count, static_cast<long long>(script.toUtf8().size()));
-    bench::printPairs("the program", engine.baselineName, measured);
+    double median = 0;
+    if (engine.baseline) {
+        const auto baseline = [&] {
+            const double seconds = engine.baseline(list, file);
+            rollBack(engine.session);
+            return seconds;
+        };
+        const bench::Pairs measured = bench::alternate(pairs, baseline, program);
+        bench::printPairs("the program", engine.baselineName, measured);
+        median = measured.programSeconds();
+    } else {
+        std::vector<qint64> replies;
+        for (int i = 0; i < pairs; ++i)
+            replies.push_back(program().longestGapMs);
+        median = bench::median(runs);
+        std::printf("  %-34s %.3f s   (median of %d runs; no %s to run beside it)\n", "the program", median,
+                    pairs, engine.baselineName);
+        std::printf("  %-34s %lld ms at worst\n", "window's replies",
+                    static_cast<long long>(*std::max_element(replies.begin(), replies.end())));
+    }
     std::printf("  %-34s %.3f s, the last (run %zu) %.3f s\n", "the first run", runs.front(), runs.size(),
                 runs.back());
-    std::printf("  %-34s %.1f us\n", "per statement (median)", measured.programSeconds() * 1e6 / count);
+    std::printf("  %-34s %.1f us\n", "per statement (median)", median * 1e6 / count);
     std::printf("  %-34s %d rows; status: %s\n", "results grid", w->resultsGrid()->ListCount(),
                 qPrintable(ui(w).sttInfo()->text()));
     std::printf("  %-34s %d rows added by the %zu runs\n", "SQL history", historyRows() - historyBefore,
@@ -164,14 +176,14 @@ void runSqlite(wMain* w, const QTemporaryDir& dir, int count, int pairs) {
         std::printf("no SQLite session: %s\n", qPrintable(ui(w).sttInfo()->text()));
         return;
     }
+    // Without the shell (Debian's sqlite3 package), the program's runs are shown alone.
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty())
-        std::printf("no sqlite3 shell on the PATH: the program's runs are shown beside nothing (1 s)\n");
     const QString shellDatabase = dir.filePath("shell.db");
-    const Engine engine{"SQLite", "sqlite3 shell, one transaction", SqliteSession::current(),
-                        [&](const QStringList&, const QString& file) {
-                            return shell.isEmpty() ? 1.0 : shellRun(shell, shellDatabase, file);
-                        }};
+    Engine engine{"SQLite", "sqlite3 shell, one transaction", SqliteSession::current(), {}};
+    if (!shell.isEmpty())
+        engine.baseline = [&](const QStringList&, const QString& file) {
+            return shellRun(shell, shellDatabase, file);
+        };
     runLength(w, engine, dir, count, pairs);
     runLength(w, engine, dir, count * 2, pairs);
 }

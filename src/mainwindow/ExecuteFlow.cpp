@@ -4,9 +4,8 @@
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
-#include "sessions/StatementText.h"
-
 #include "sessions/SessionRunner.h"
+#include "sessions/StatementText.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -99,7 +98,7 @@ void runParts(Shared& shared, int from, const std::function<SessionWork::Result(
 // The window's side of a script run: it hands the parts to the session's thread, lists what ran in
 // blocks, and shows a failed part before the next runs. However the run ends, every part that ran is
 // listed: a stop drops the steps that would have shown the last parts (the statement a close let
-// finish among them), so this lists them as it goes.
+// finish among them), and with them the run, which lists what is left as it goes.
 class ScriptRun {
   public:
     ScriptRun(Session& session, const SessionTask::Guard& guard, Commands commands,

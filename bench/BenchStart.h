@@ -3,8 +3,10 @@
 // Start-up as the benchmarks that drive the main window need it: no screen, the start-up update
 // check kept on this machine, and the program's files in a temporary folder with its local store.
 
+#include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
+#include "mainwindow/mSyntaxControl.h"
 #include "platform/AppFolders.h"
 
 #include <QByteArray>
@@ -27,6 +29,16 @@ inline void useFolders(const QString& dataFolder, const QString& programFolder =
     mCodebaseStd::sSetFileNameConstants();
     mCodebaseStd::sSetPlatformVariable();
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+}
+
+// Started as the program starts: its keywords read from the file beside it, its local store in the
+// data folder, the main window shown with the SQL history drawer attached. False when it did not
+// start (it asked to quit, or read no keywords).
+inline bool startAsTheProgram(Vemo& app, const QString& dataFolder) {
+    platform::setDataFolder(dataFolder);
+    app.SETpKeywordLoader(mSyntaxControl::LoadKeywordsFromFile);
+    app.Event_Open();
+    return !app.quitRequested() && !mSyntaxControl::fKeywords().isEmpty();
 }
 
 } // namespace bench

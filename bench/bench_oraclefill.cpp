@@ -10,6 +10,7 @@
 // the longest gap between two turns of the event loop during the program's runs.
 //
 //   bench_oraclefill [tables] [rows] [pairs]     (defaults 10000, 100000 and 9)
+#include "BenchJavaLoop.h"
 #include "BenchStart.h"
 #include "BenchSupport.h"
 #include "MainControls.h"
@@ -63,62 +64,6 @@ QString seed(int tables, int rows) {
     return sql;
 }
 
-// The Java loop of bench/java, called once per run on the program's own connection.
-class JavaLoop {
-  public:
-    bool load(platform::JavaError& error) {
-        JNIEnv* env = platform::JavaVm::running()->env();
-        platform::JniLocalFrame frame(env);
-        jclass cls = platform::javajars::loadClass(env, VEMO_JAVALOOP_JAR, "vemobench.JavaLoop");
-        if (cls) {
-            mClass = platform::JniGlobalRef(env, cls);
-            mReadAll = env->GetStaticMethodID(cls, "readAll", "(Ljava/sql/Connection;Ljava/lang/String;)I");
-            mReadLists =
-                env->GetStaticMethodID(cls, "readLists", "(Ljava/sql/Connection;[Ljava/lang/String;)I");
-        }
-        return !platform::JavaVm::takeException(env, error) && mReadAll && mReadLists;
-    }
-
-    // Seconds the one call takes; `rows` gets what it read, -1 when Java threw.
-    double readAll(const platform::JdbcConnection& connection, const QString& sql, int& rows) {
-        return call(rows, [&](JNIEnv* env) {
-            return env->CallStaticIntMethod(static_cast<jclass>(mClass.get()), mReadAll,
-                                            connection.javaObject(), platform::JavaVm::toJString(env, sql));
-        });
-    }
-
-    double readLists(const platform::JdbcConnection& connection, const QStringList& queries, int& rows) {
-        return call(rows, [&](JNIEnv* env) {
-            jobjectArray texts =
-                env->NewObjectArray(jsize(queries.size()), env->FindClass("java/lang/String"), nullptr);
-            for (int i = 0; i < queries.size(); ++i)
-                env->SetObjectArrayElement(texts, i, platform::JavaVm::toJString(env, queries[i]));
-            return env->CallStaticIntMethod(static_cast<jclass>(mClass.get()), mReadLists,
-                                            connection.javaObject(), texts);
-        });
-    }
-
-  private:
-    template <class Call> double call(int& rows, Call&& javaCall) {
-        JNIEnv* env = platform::JavaVm::running()->env();
-        platform::JniLocalFrame frame(env);
-        QElapsedTimer clock;
-        clock.start();
-        rows = javaCall(env);
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        platform::JavaError error;
-        if (platform::JavaVm::takeException(env, error)) {
-            std::printf("the Java loop failed: %s\n", qPrintable(error.message));
-            rows = -1;
-        }
-        return seconds;
-    }
-
-    platform::JniGlobalRef mClass;
-    jmethodID mReadAll = nullptr;
-    jmethodID mReadLists = nullptr;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +97,7 @@ int main(int argc, char** argv) {
                                              mCodeBaseRdb_Oracle::kDriverClass, error);
     auto warmUp =
         driver ? driver->connect(server.url(), OracleStandIn::kUser, OracleStandIn::kPassword) : nullptr;
-    JavaLoop java;
+    bench::JavaLoop java;
     if (!warmUp || !java.load(error)) {
         std::printf("no driver or no Java loop: %s\n", qPrintable(error.message));
         return 1;

@@ -16,6 +16,7 @@
 // into lines of 75 characters (about 66,700 lines), through the same steps.
 // Usage: bench_paste [pairs] [bytes of the long line]
 #include "BenchStall.h"
+#include "BenchStart.h"
 #include "BenchSupport.h"
 #include "core/Vemo.h"
 #include "mainwindow/mSyntaxControl.h"
@@ -216,11 +217,7 @@ int main(int argc, char** argv) {
     const int pairs = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : kDefaultPairs;
     const int lineBytes = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : kLongLineBytes;
     QTemporaryDir folder;
-    // Started as the program starts: its keywords read from the file beside it.
-    platform::setDataFolder(folder.filePath("data"));
-    app.SETpKeywordLoader(mSyntaxControl::LoadKeywordsFromFile);
-    app.Event_Open();
-    if (app.quitRequested() || mSyntaxControl::fKeywords().isEmpty()) {
+    if (!bench::startAsTheProgram(app, folder.filePath("data"))) {
         std::fprintf(stderr, "the program did not start (its keywords file beside it?)\n");
         return 1;
     }

@@ -4,9 +4,16 @@
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
+#include "sessions/SessionRunner.h"
 #include "sessions/StatementText.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace ExecuteFlow {
 
@@ -17,6 +24,8 @@ const QString kExecutionTime = QStringLiteral("  Execution Time:  ");
 namespace {
 
 const QString kCommandOk = QStringLiteral("Command Executed Successfully ...  Execution Time:  ");
+// A part that returned rows, which a script does not show: before their count and the execution time.
+const QString kCommandReturnedRows = QStringLiteral("Query Executed Successfully ...  Rows Not Shown:  ");
 const QString kCommandFailed = QStringLiteral("Command Execution NOT Successful ...");
 const QString kErrorOccurred = QStringLiteral("An Error Occured ... Command Not Executed ...");
 const QString kAllOk = QStringLiteral("All Commands Executed Successfully ...");
@@ -24,66 +33,209 @@ const QString kSomeOk = QStringLiteral(" Commands Executed Successfully ...");
 const QString kQueryStopped = QStringLiteral("Query Stopped ...  Rows:  ");
 const QString kStoppedWhileReading = QStringLiteral("Warning:  The Query Stopped While Reading Rows ...");
 
-// What a script run holds from part to part.
-struct Script {
-    Session& session;
-    SessionTask::Guard guard;
-    Commands commands;
-    QStringList parts;
-    int next = 0;
-    int run = 0;
-    int succeeded = 0;
+// How often the window lists what the session's thread ran meanwhile: often enough that the user
+// sees the script go on, seldom enough that the window does not redraw for every part.
+constexpr int kListEveryMs = 40;
+
+// A part of the script as it ran on the session's thread.
+struct Ran {
+    int part = 0;
+    SessionWork::Result result;
+    double seconds = 0;
 };
 
-void showOutcome(SessionView& view, Script& script, const QString& part, bool ok, double start) {
-    if (ok) {
-        ++script.succeeded;
-        view.resultsGrid()->AddRow(QStringList{part, kCommandOk + fElapsedText(start)});
-        view.showQueryTab(QueryTab::Results);
-    } else {
-        QApplication::beep();
-        view.resultsGrid()->AddRow(QStringList{part, kCommandFailed});
-        view.showStatus(kErrorOccurred);
-        view.showQueryTab(QueryTab::Query);
+// What a script shares between the session's thread, which cuts it into parts and runs them, and
+// the window's, which lists them. The parts are made once, by whichever side needs them first while
+// no work runs, and never change after; what ran is handed over under the lock.
+struct Shared {
+    explicit Shared(QString text) : script(std::move(text)) {}
+    QString script; // until it is cut
+    bool isCut = false;
+    QStringList parts;    // as shown and recorded: without the blanks and line ends around them
+    QStringList commands; // as run
+    std::mutex lock;
+    std::vector<Ran> ran;
+
+    // A part of nothing but blanks and line ends is no command.
+    void cut() {
+        if (isCut)
+            return;
+        isCut = true;
+        for (const QString& part : StatementText::fSplitScript(std::exchange(script, QString()))) {
+            const QString shown = StatementText::fTrimmed(part);
+            if (shown.isEmpty())
+                continue;
+            const QString command = StatementText::fClean(shown);
+            parts << shown;
+            commands << (command == shown ? shown : command);
+        }
+    }
+    void add(Ran&& part) {
+        std::lock_guard<std::mutex> guard(lock);
+        ran.push_back(std::move(part));
+    }
+    std::vector<Ran> take() {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::exchange(ran, {});
+    }
+};
+
+// On the session's thread: runs the parts from `from` on, until one fails (the window shows why
+// before the script goes on) or the work is asked to stop (a script stops between its parts).
+void runParts(Shared& shared, int from, const std::function<SessionWork::Result(const QString&)>& run,
+              SessionRunner& runner) {
+    shared.cut();
+    for (int part = from; part < shared.commands.size() && !runner.stopping(); ++part) {
+        const double start = mCodebaseStd::fStartTimerValue();
+        SessionWork::Result result = run(shared.commands[part]);
+        const bool ok = result.ok();
+        shared.add(Ran{part, std::move(result), mCodebaseStd::fElaspsedTimerValue(start)});
+        if (!ok)
+            return;
     }
 }
 
-void runNext(const std::shared_ptr<Script>& script) {
-    SessionView* view = SessionView::current();
-    if (!view)
-        return;
-    while (script->next < script->parts.size()) {
-        // A part runs, shows and is recorded without the blanks and line ends around it; a part of
-        // nothing else is no command.
-        const QString part = StatementText::fTrimmed(script->parts[script->next++]);
-        if (part.isEmpty())
-            continue;
-        const double start = mCodebaseStd::fStartTimerValue();
-        ++script->run;
-        const QString command = StatementText::fClean(part);
-        if (!script->commands.begin(command)) {
-            showOutcome(*view, *script, part, false, start);
-            continue;
-        }
-        auto result = std::make_shared<SessionWork::Result>();
-        SessionTask::sRun(
-            script->session, script->guard,
-            // Only the command's runner: work left behind must hold nothing of the window's (the guard).
-            [run = script->commands.run, result, command] { *result = run(command); },
-            [script, result, part, start] {
-                const bool ok = script->commands.end(*result) == 0;
-                SessionView* shown = SessionView::current();
-                if (!shown)
-                    return;
-                showOutcome(*shown, *script, part, ok, start);
-                runNext(script);
-            });
-        return;
+// The window's side of a script run: it hands the parts to the session's thread, lists what ran in
+// blocks, and shows a failed part before the next runs. However the run ends, every part that ran is
+// listed: a stop drops the steps that would have shown the last parts (the statement a close let
+// finish among them), and with them the run, which lists what is left as it goes.
+class ScriptRun {
+  public:
+    ScriptRun(Session& session, const SessionTask::Guard& guard, Commands commands,
+              std::shared_ptr<Shared> shared)
+        : mSession(session), mGuard(guard), mCommands(std::move(commands)), mShared(std::move(shared)) {
+        mLister.setInterval(kListEveryMs);
+        QObject::connect(&mLister, &QTimer::timeout, [this] {
+            // A stop under way shows nothing; what ran is listed once it has ended.
+            if (mRunner && !mRunner->stopping())
+                listRan();
+        });
     }
-    sEnd(script->succeeded == script->run
-             ? kAllOk
-             : QString::number(script->succeeded) + " / " + QString::number(script->run) + kSomeOk);
-}
+    ~ScriptRun() {
+        listRan();
+        if (mFailed)
+            listFailed(*mFailed, Failure::Stopped);
+    }
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    // Runs the parts from `from` on, each piece of work on the session's thread running until a part
+    // fails; then the end status.
+    static void goOn(const std::shared_ptr<ScriptRun>& self, int from) {
+        ScriptRun& run = *self;
+        for (;; ++from) {
+            // The window has gone: nothing more runs.
+            if (!SessionView::current())
+                return;
+            if (run.mShared->isCut && from >= run.mShared->parts.size())
+                break;
+            if (run.mCommands.mayRun && !run.mCommands.mayRun()) {
+                run.mShared->cut();
+                if (from < run.mShared->parts.size())
+                    run.listFailed(
+                        Ran{from, SessionWork::Result{SessionWork::End::Failed, 0, QString(), 0}, 0},
+                        Failure::NotRun);
+                continue;
+            }
+            run.mRunner = &run.mSession.runner();
+            run.mLister.start();
+            SessionTask::sRun(
+                run.mSession, run.mGuard,
+                // Only what the parts need: work left behind must hold nothing of the window's.
+                [shared = run.mShared, from, command = run.mCommands.run, runner = run.mRunner.data()] {
+                    runParts(*shared, from, command, *runner);
+                },
+                [self] {
+                    ScriptRun& ran = *self;
+                    ran.mLister.stop();
+                    ran.listRan();
+                    if (!ran.mFailed) {
+                        ran.finish();
+                        return;
+                    }
+                    const Ran failed = *std::exchange(ran.mFailed, std::nullopt);
+                    ran.listFailed(failed, Failure::Ran);
+                    goOn(self, failed.part + 1);
+                });
+            return;
+        }
+        run.finish();
+    }
+
+  private:
+    // Lists the parts that ran well since the last time, and keeps a failed one for the end of the
+    // work (whose warning comes before the next part runs).
+    void listRan() {
+        std::vector<Ran> ran = mShared->take();
+        QList<QStringList> rows;
+        rows.reserve(qsizetype(ran.size()));
+        for (Ran& part : ran) {
+            if (!part.result.ok()) {
+                mFailed = std::move(part);
+                break;
+            }
+            ++mRun;
+            ++mSucceeded;
+            const QString& text = mShared->parts[part.part];
+            mCodebaseStd::sUpdateSQLHistory(mShared->commands[part.part]);
+            rows << QStringList{text, outcomeText(part)};
+        }
+        SessionView* view = SessionView::current();
+        if (!view || rows.isEmpty())
+            return;
+        view->resultsGrid()->AddRows(rows);
+        view->showQueryTab(QueryTab::Results);
+    }
+
+    // A part that failed: recorded, told and listed. One that ran has its reason told by the engine's
+    // end; one that could not run has been told why by mayRun; once the script was stopped, nothing
+    // is told, only listed.
+    enum class Failure { Ran, NotRun, Stopped };
+    void listFailed(const Ran& failed, Failure how) {
+        ++mRun;
+        mCodebaseStd::sUpdateSQLHistory(mShared->commands[failed.part]);
+        const bool ok = how == Failure::Ran && mCommands.end(failed.result) == 0;
+        if (ok)
+            ++mSucceeded;
+        SessionView* view = SessionView::current();
+        if (!view)
+            return;
+        const QString& part = mShared->parts[failed.part];
+        if (ok) {
+            view->resultsGrid()->AddRow(QStringList{part, outcomeText(failed)});
+            view->showQueryTab(QueryTab::Results);
+            return;
+        }
+        view->resultsGrid()->AddRow(QStringList{part, kCommandFailed});
+        if (how == Failure::Stopped)
+            return;
+        QApplication::beep();
+        view->showStatus(kErrorOccurred);
+        view->showQueryTab(QueryTab::Query);
+    }
+
+    static QString outcomeText(const Ran& ran) {
+        if (ran.result.returnsRows)
+            return kCommandReturnedRows + QString::number(ran.result.rows) + kExecutionTime +
+                   fSecondsText(ran.seconds);
+        return kCommandOk + fSecondsText(ran.seconds);
+    }
+
+    void finish() {
+        sEnd(mSucceeded == mRun ? kAllOk
+                                : QString::number(mSucceeded) + " / " + QString::number(mRun) + kSomeOk);
+    }
+
+    Session& mSession;
+    SessionTask::Guard mGuard;
+    Commands mCommands;
+    std::shared_ptr<Shared> mShared;
+    QPointer<SessionRunner> mRunner;
+    QTimer mLister;
+    std::optional<Ran> mFailed;
+    int mRun = 0;
+    int mSucceeded = 0;
+};
 
 } // namespace
 
@@ -125,7 +277,11 @@ void sEndStopped(const SessionWork::Result& stopped) {
 }
 
 QString fElapsedText(double start) {
-    return "[" + QString::number(qint64(mCodebaseStd::fElaspsedTimerValue(start))) + "s]";
+    return fSecondsText(mCodebaseStd::fElaspsedTimerValue(start));
+}
+
+QString fSecondsText(double seconds) {
+    return "[" + QString::number(qint64(seconds)) + "s]";
 }
 
 void sRunScript(Session& session, const SessionTask::Guard& guard, const QString& statement,
@@ -135,9 +291,9 @@ void sRunScript(Session& session, const SessionTask::Guard& guard, const QString
         return;
     view->resultsGrid()->setColumnCount(2);
     view->resultsGrid()->setHeading(-1, QStringLiteral("Command\tResult"));
-    auto script = std::make_shared<Script>(
-        Script{session, guard, std::move(commands), StatementText::fSplitScript(statement), 0, 0, 0});
-    runNext(script);
+    // Cut into its parts on the session's thread: a long script does not hold the window up.
+    auto shared = std::make_shared<Shared>(statement);
+    ScriptRun::goOn(std::make_shared<ScriptRun>(session, guard, std::move(commands), std::move(shared)), 0);
 }
 
 } // namespace ExecuteFlow

@@ -26,20 +26,26 @@ void sEndStopped(const SessionWork::Result& stopped);
 // after it did.
 void sReportOnlyFirstRan();
 
-// How a script's commands run: begin on the window's thread (it records the command; false when
-// the command may not run, which counts as failed), run on the session's thread, end back on the
-// window's thread (it shows a refusal; 0 run, -1 failed).
+// How a script's commands run: mayRun on the window's thread before commands are handed to the
+// session (false: the next command counts as failed without running; empty: they always may), run
+// on the session's thread, end back on the window's thread for a command that failed (it shows the
+// refusal; 0 run, -1 failed).
 struct Commands {
-    std::function<bool(const QString&)> begin;
+    std::function<bool()> mayRun;
     std::function<SessionWork::Result(const QString&)> run;
     std::function<int(const SessionWork::Result&)> end;
 };
-// Runs a script part by part, each on the session's thread, and lists each in the grid.
+// Runs a script part by part on the session's thread, one part after the other without waiting for
+// the window, and lists each part that ran in the grid with its outcome, and in the SQL history, in
+// blocks as they come. A part that fails is shown, its warning answered, before the next runs. A
+// stop ends the script between two parts; what ran is listed all the same.
 void sRunScript(Session& session, const SessionTask::Guard& guard, const QString& statement,
                 Commands commands);
 
 // "[" + whole seconds since start + "s]"
 QString fElapsedText(double start);
+// "[" + whole seconds + "s]"
+QString fSecondsText(double seconds);
 
 extern const QString kNoResults;
 extern const QString kQueryComplete; // "Query Complete ...  Rows:  "

@@ -579,10 +579,7 @@ void sExecute0Controller(bool explain) {
 
 void sExecute1Script(const Guard& guard, const QString& statement) {
     ExecuteFlow::sRunScript(session(), guard, statement,
-                            ExecuteFlow::Commands{[](const QString& sql) {
-                                                      mCodebaseStd::sUpdateSQLHistory(sql);
-                                                      return mCodeBaseSQL_Oracle::fCommandMayRun();
-                                                  },
+                            ExecuteFlow::Commands{mCodeBaseSQL_Oracle::fCommandMayRun,
                                                   [](const QString& sql) { return session().command(sql); },
                                                   mCodeBaseSQL_Oracle::sCommandEnd});
 }

@@ -148,18 +148,32 @@ void sExecute0Controller() {
     if (!guard || !session().isOpen())
         return;
     const QString statement = ExecuteFlow::sBegin();
-    if (StatementText::fRoute(statement, false, false) == StatementText::Route::Query)
+    if (StatementText::fRoute(statement, false, false) == StatementText::Route::Query) {
         sExecute2Query(guard, statement);
-    else
+        return;
+    }
+    const StatementText::Query single = StatementText::fQuery(statement);
+    if (single.more || !StatementText::fHoldsStatement(statement)) {
         sExecute1Script(guard, statement);
+        return;
+    }
+    // One statement that is no SELECT: a query all the same when the engine says it returns rows
+    // (WITH, VALUES, PRAGMA table_info, EXPLAIN ...), so that its rows are shown.
+    auto returnsRows = std::make_shared<bool>(false);
+    SessionTask::sRun(
+        session(), guard,
+        [returnsRows, sql = single.statement] { *returnsRows = session().returnsRows(sql); },
+        [guard, returnsRows, statement] {
+            if (*returnsRows)
+                sExecute2Query(guard, statement);
+            else
+                sExecute1Script(guard, statement);
+        });
 }
 
 void sExecute1Script(const Guard& guard, const QString& statement) {
     ExecuteFlow::sRunScript(session(), guard, statement,
-                            ExecuteFlow::Commands{[](const QString& sql) {
-                                                      mCodebaseStd::sUpdateSQLHistory(sql);
-                                                      return true;
-                                                  },
+                            ExecuteFlow::Commands{{},
                                                   [](const QString& sql) { return session().command(sql); },
                                                   mCodeBaseSQL_SQLite::sCommandEnd});
 }

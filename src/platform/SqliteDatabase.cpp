@@ -328,6 +328,7 @@ bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
     const char* const end = next + utf8.size();
     // The values belong to the placeholders of the first statement.
     QVariantList values = binds;
+    mRowsReturned = -1;
     while (next < end) {
         sqlite3_stmt* raw = nullptr;
         bool began = false;
@@ -347,9 +348,11 @@ bool SqliteDatabase::execute(const QString& sql, const QVariantList& binds) {
 // Steps a prepared statement to its end and finalises it.
 bool SqliteDatabase::runToEnd(sqlite3_stmt* raw, bool began) {
     SqliteStatement stmt(*this, raw);
+    if (stmt.columnCount() > 0)
+        mRowsReturned = std::max(mRowsReturned, 0);
     int rc;
-    while ((rc = stmt.step()) == 1) {
-    }
+    while ((rc = stmt.step()) == 1)
+        ++mRowsReturned;
     if (rc < 0) {
         setError(stmt.errorCode(), stmt.errorMessage());
         // A transaction begun for this statement alone holds nothing now: ending it lets other
@@ -362,6 +365,29 @@ bool SqliteDatabase::runToEnd(sqlite3_stmt* raw, bool began) {
         return false;
     }
     return true;
+}
+
+int SqliteDatabase::resultColumns(const QString& sql) {
+    clearError();
+    if (!mDb) {
+        setError(SQLITE_MISUSE, QStringLiteral("database is not connected"));
+        return -1;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const std::optional<int> length = fIntIfFits(utf8.size());
+    sqlite3_stmt* stmt = nullptr;
+    if (!length) {
+        setError(SQLITE_TOOBIG, QString::fromUtf8(sqlite3_errstr(SQLITE_TOOBIG)));
+        return -1;
+    }
+    if (sqlite3_prepare_v2(mDb, utf8.constData(), *length, &stmt, nullptr) != SQLITE_OK) {
+        setError(sqlite3_errcode(mDb), QString::fromUtf8(sqlite3_errmsg(mDb)));
+        sqlite3_finalize(stmt);
+        return -1;
+    }
+    const int columns = stmt ? sqlite3_column_count(stmt) : 0;
+    sqlite3_finalize(stmt);
+    return columns;
 }
 
 std::unique_ptr<RecordSet> SqliteDatabase::select(const QString& sql, const QVariantList& binds) {

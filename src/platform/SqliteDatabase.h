@@ -99,6 +99,12 @@ class SqliteDatabase {
     // Runs the statements of the text in turn, the values bound to the first one's ? placeholders in
     // order; stops at the first that fails.
     bool execute(const QString& sql, const QVariantList& binds = {});
+    // The rows that the statements of the last execute() returned, which it counted and let go; -1
+    // when none of them returns rows (none has result columns).
+    int rowsReturned() const { return mRowsReturned; }
+    // The result columns of the text's first statement, which is prepared and let go without running
+    // (no transaction is begun for it); -1 when it does not prepare, 0 when it returns no rows.
+    int resultColumns(const QString& sql);
     // Runs a query and reads all its rows; nullptr when it fails.
     std::unique_ptr<RecordSet> select(const QString& sql, const QVariantList& binds = {});
     // Prepares a statement for reading row by row; nullptr when it fails.
@@ -137,6 +143,7 @@ class SqliteDatabase {
     std::int64_t mBusySince = 0; // when the current lock wait began (steady clock, ms)
     int mErrorCode = 0;
     QString mErrorMessage;
+    int mRowsReturned = -1;
     std::atomic<bool> mWritePending{false};
     std::atomic<bool> mTransactionOpen{false};
     std::atomic<bool> mStopAsked{false};

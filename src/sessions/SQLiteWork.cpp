@@ -77,7 +77,14 @@ Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::R
 Result runCommand(platform::SqliteDatabase& db, const QString& sql) {
     if (!db.execute(sql))
         return refusedBy(db);
-    return Result{};
+    Result ran;
+    ran.returnsRows = db.rowsReturned() >= 0;
+    ran.rows = std::max(db.rowsReturned(), 0);
+    return ran;
+}
+
+bool returnsRows(platform::SqliteDatabase& db, const QString& sql) {
+    return db.resultColumns(sql) > 0;
 }
 
 SessionWork::ListResult fetchList(platform::SqliteDatabase& db, const QString& sql,

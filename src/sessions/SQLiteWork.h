@@ -41,8 +41,13 @@ SessionWork::Result rollback(platform::SqliteDatabase& db);
 SessionWork::Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::RowSink& sink,
                              const SessionWork::Yield& yield = {}, const QVariantList& binds = {});
 
-// Runs the statements of a text that return no rows (or whose rows are not wanted), in turn.
+// Runs the statements of a text that return no rows (or whose rows are not wanted), in turn. Rows
+// that they return are counted, not kept (returnsRows and rows of the result).
 SessionWork::Result runCommand(platform::SqliteDatabase& db, const QString& sql);
+
+// The engine says that the text's first statement returns rows (it has result columns); it is
+// prepared, not run.
+bool returnsRows(platform::SqliteDatabase& db, const QString& sql);
 
 // The first column of every row of a query, in the engine's order.
 SessionWork::ListResult fetchList(platform::SqliteDatabase& db, const QString& sql,

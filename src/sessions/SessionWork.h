@@ -25,12 +25,14 @@ struct Result {
     End end = End::Done;
     int code = 0;    // the engine's error code, when it failed or stopped
     QString message; // and its message
-    int rows = 0;    // rows handed to the sink
+    int rows = 0;    // rows handed to the sink; of a command that returns rows, the rows it returned
     // The failure meant that the connection is gone, and the session has closed.
     bool connectionLost = false;
     // The engine could not read or write the database file (a disk error, a full disk, a file it
     // may not write): the statement itself was not at fault.
     bool fileFailed = false;
+    // The command returned rows (a query run as a command): they were counted, not kept.
+    bool returnsRows = false;
 
     bool ok() const { return end == End::Done; }
     // The engine (or Java) said why the work failed: not merely that no session was open.

@@ -93,6 +93,11 @@ SessionWork::ListResult SqliteSession::list(const QString& sql, const QVariantLi
     return db ? SQLiteWork::fetchList(*db, sql, binds) : SessionWork::ListResult{notOpen(), {}};
 }
 
+bool SqliteSession::returnsRows(const QString& sql) {
+    const auto db = link()->connected();
+    return db && SQLiteWork::returnsRows(*db, sql);
+}
+
 SessionWork::ListResult SqliteSession::columnNames(const QString& sql) {
     const auto db = link()->connected();
     return db ? SQLiteWork::fetchColumnNames(*db, sql) : SessionWork::ListResult{notOpen(), {}};

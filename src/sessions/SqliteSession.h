@@ -33,6 +33,8 @@ class SqliteSession : public Session {
                                             const SessionWork::Yield& yield = {});
     // The first column of every row of a catalogue query.
     [[nodiscard]] SessionWork::ListResult list(const QString& sql, const QVariantList& binds = {});
+    // The engine says that the statement returns rows (it has result columns); nothing runs.
+    bool returnsRows(const QString& sql);
     // The names of a query's columns, without reading a row.
     [[nodiscard]] SessionWork::ListResult columnNames(const QString& sql);
     void close() override;

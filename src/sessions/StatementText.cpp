@@ -4,20 +4,13 @@ namespace StatementText {
 namespace {
 constexpr int kShortestSelection = 5;
 
-bool startsWithWord(const QString& text, const QString& word) {
+bool startsWithWord(QStringView text, QStringView word) {
     return text.left(word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 // Blanks, tabs and line ends: what both engines take as white space between words.
 bool isBlank(QChar c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-QString withoutLeadingBlanks(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    return text.mid(i);
 }
 
 // What the scanner finds at a position: plain code, or a stretch in which ";", quotes and comment
@@ -128,10 +121,11 @@ QString fPick(const QString& editorText, int selStart, int selLength) {
 }
 
 Route fRoute(const QString& statement, bool oracle, bool explain) {
-    const QString text = withoutLeadingBlanks(statement);
-    if (oracle && startsWithWord(text, QStringLiteral("SELECT DBMS_")))
+    const QStringView text = QStringView(statement).sliced(skipBlanksAndComments(statement, 0));
+    if (oracle && startsWithWord(text, u"SELECT DBMS_"))
         return Route::Lob;
-    if (startsWithWord(text, QStringLiteral("SELECT")))
+    // Oracle's queries that begin with WITH return rows as a SELECT does.
+    if (startsWithWord(text, u"SELECT") || (oracle && fFirstWord(statement) == QLatin1String("WITH")))
         return oracle && explain ? Route::Explain : Route::Query;
     return Route::Script;
 }
@@ -182,12 +176,20 @@ QString fWithoutTrailingSemicolon(const QString& statement) {
 }
 
 Query fQuery(const QString& text) {
-    const QString statement = fWithoutTrailingSemicolon(text);
-    const QStringList parts = fSplitScript(statement);
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        if (fHoldsStatement(parts[i]))
-            return Query{parts.first(), true};
-    return Query{statement, false};
+    // Only as far as the first ";" and what follows it: a long script is not cut into its parts.
+    for (qsizetype i = 0; i < text.size();) {
+        const Span span = spanAt(text, i);
+        if (span.kind == Stretch::Code && text[i] == ';') {
+            qsizetype after = i + 1;
+            while ((after = skipBlanksAndComments(text, after)) < text.size() && text[after] == ';')
+                ++after;
+            if (after < text.size())
+                return Query{text.left(i), true};
+            break;
+        }
+        i = span.end;
+    }
+    return Query{fWithoutTrailingSemicolon(text), false};
 }
 
 Effect fTransactionEffect(const QString& statement) {

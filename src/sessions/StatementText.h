@@ -25,8 +25,9 @@ bool fHoldsStatement(const QString& text);
 // The first word of a statement, upper-cased, after blanks and comments ("" when none).
 QString fFirstWord(const QString& statement);
 
-// Where a statement goes, by its first word; leading blanks are not part of it. Only Oracle knows
-// LOB reads ("SELECT DBMS_") and explain plans.
+// Where a statement goes, by its first word; leading blanks and comments are not part of it. Only
+// Oracle knows LOB reads ("SELECT DBMS_") and explain plans; on Oracle a first word of WITH is a
+// query too. (Whether another SQLite statement returns rows only the engine can say.)
 Route fRoute(const QString& statement, bool oracle, bool explain);
 
 // The parts of a script: the text cut at every ";" outside string literals, quoted names ("...",

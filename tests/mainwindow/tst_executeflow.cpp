@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "FakeSessionView.h"
+#include "core/mCodebaseStd.h"
 #include "mainwindow/ExecuteFlow.h"
 #include "sessions/SqliteSession.h"
 
@@ -80,13 +81,11 @@ class TestExecuteFlow : public QObject {
         SessionTask::Guard guard = SessionTask::fBegin();
         QVERIFY(guard);
         mView->busy = true;
-        QStringList ran;
+        QStringList recorded;
+        mCodebaseStd::sListenToSQLHistory([&recorded](const QString& sql) { recorded << sql; });
         ExecuteFlow::sRunScript(
             SqliteSession::current(), guard, "create table t (a);\n  insert into nowhere values (1);",
-            ExecuteFlow::Commands{[&ran](const QString& sql) {
-                                      ran << sql;
-                                      return true;
-                                  },
+            ExecuteFlow::Commands{{},
                                   [](const QString& sql) {
                                       return sql.startsWith("create")
                                                  ? SessionWork::Result{}
@@ -95,7 +94,8 @@ class TestExecuteFlow : public QObject {
                                   [](const SessionWork::Result& result) { return result.ok() ? 0 : -1; }});
         guard.reset(); // the script holds it until its end
         QVERIFY(testsupport::waitForWork());
-        QCOMPARE(ran, (QStringList{"create table t (a)", "insert into nowhere values (1)"}));
+        mCodebaseStd::sStopListeningToSQLHistory();
+        QCOMPARE(recorded, (QStringList{"create table t (a)", "insert into nowhere values (1)"}));
         QCOMPARE(mView->grid.ListCount(), 2);
         QCOMPARE(mView->grid.Heading(0), QString("Command"));
         QCOMPARE(mView->grid.Cell(0, 0), QString("create table t (a)"));

@@ -58,6 +58,11 @@ QStringList makeBigTable(const QString& file, int rows) {
     return made ? shown : QStringList();
 }
 
+// A cell with its execution time said as [Ns], whatever the seconds were.
+QString withoutSeconds(QString cell) {
+    return cell.replace(QRegularExpression("\\[\\d+s\\]"), "[Ns]");
+}
+
 } // namespace
 
 class TestSqliteSession : public QObject {
@@ -74,6 +79,8 @@ class TestSqliteSession : public QObject {
     void failingQueryShowsItsReason();
     void script_data();
     void script();
+    void statementsThatReturnRows_data();
+    void statementsThatReturnRows();
     void executeWithoutSessionDoesNothing();
     void manyRowsReachTheGrid();
     void queryStoppingPartWay();
@@ -332,6 +339,70 @@ void TestSqliteSession::script() {
             "Invalid SQL ...\nThe SQL Statement Was Invalid ...\nCode: 1\nMessage: no such table: nowhere"));
     // Every command run stands in the history, the last on top.
     QCOMPARE(s.history().mid(0, commands.size()), QStringList(commands.rbegin(), commands.rend()));
+}
+
+void TestSqliteSession::statementsThatReturnRows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("headings");
+    QTest::addColumn<QStringList>("rows"); // cells joined by "|", execution times as [Ns]
+    QTest::addColumn<QString>("status");
+    const QString query1 = "Query Complete ...  Rows:  1  Execution Time:  [Ns]";
+    const QString ok = "Command Executed Successfully ...  Execution Time:  [Ns]";
+    const QString allOk = "All Commands Executed Successfully ...";
+    const QString insert = "INSERT INTO t VALUES (4, 'd', NULL)";
+    QTest::newRow("WITH") << "WITH x AS (SELECT 1 AS a) SELECT * FROM x"
+                          << "Row\tA" << QStringList{"1|1"} << query1;
+    QTest::newRow("VALUES") << "VALUES(1,2)"
+                            << "Row\tCOLUMN1\tCOLUMN2" << QStringList{"1|1|2"} << query1;
+    QTest::newRow("PRAGMA table_info")
+        << "PRAGMA table_info(t)"
+        << "Row\tCID\tNAME\tTYPE\tNOTNULL\tDFLT_VALUE\tPK"
+        << QStringList{"1|0|id|INTEGER|0||0", "2|1|name|TEXT|0||0", "3|2|note|TEXT|0||0"}
+        << "Query Complete ...  Rows:  3  Execution Time:  [Ns]";
+    QTest::newRow("EXPLAIN QUERY PLAN")
+        << "EXPLAIN QUERY PLAN SELECT id FROM t WHERE name = 'one';"
+        << "Row\tID\tPARENT\tNOTUSED\tDETAIL" << QStringList{"1|3|0|0|SEARCH t USING INDEX t_name (name=?)"}
+        << query1;
+    QTest::newRow("a block comment first") << "/* note */ SELECT 42"
+                                           << "Row\t42" << QStringList{"1|42"} << query1;
+    QTest::newRow("a line comment first") << "-- comment\nSELECT 7"
+                                          << "Row\t7" << QStringList{"1|7"} << query1;
+    QTest::newRow("SELECT") << "SELECT name FROM t WHERE id = 2"
+                            << "Row\tNAME" << QStringList{"1|two"} << query1;
+    QTest::newRow("INSERT") << insert << "Command\tResult" << QStringList{insert + "|" + ok} << allOk;
+    QTest::newRow("WITH before an INSERT")
+        << "WITH x(a) AS (VALUES(9)) INSERT INTO t(id) SELECT a FROM x"
+        << "Command\tResult"
+        << QStringList{"WITH x(a) AS (VALUES(9)) INSERT INTO t(id) SELECT a FROM x|" + ok} << allOk;
+    // A script shows no rows: a statement that returned some says so, and how many.
+    QTest::newRow("in a script")
+        << insert + "; PRAGMA table_info(t); SELECT 1 WHERE 0"
+        << "Command\tResult"
+        << QStringList{insert + "|" + ok,
+                       "PRAGMA table_info(t)|Query Executed Successfully ...  Rows Not Shown:  3  "
+                       "Execution Time:  [Ns]",
+                       "SELECT 1 WHERE 0|Query Executed Successfully ...  Rows Not Shown:  0  "
+                       "Execution Time:  [Ns]"}
+        << allOk;
+}
+
+// A statement that returns rows shows them, whatever its first word, once comments before it are
+// passed over; a statement that returns none runs as a command.
+void TestSqliteSession::statementsThatReturnRows() {
+    QFETCH(QString, text);
+    QFETCH(QString, headings);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, status);
+    SqliteFixture s;
+    s.connect();
+    s.runQuery(text);
+    QCOMPARE(ui(s.w).lstResults()->Heading(-1), headings);
+    QStringList shown;
+    for (const QString& row : rowsOf(ui(s.w).lstResults()))
+        shown << withoutSeconds(row);
+    QCOMPARE(shown, rows);
+    QCOMPARE(withoutSeconds(ui(s.w).sttInfo()->text()), status);
+    QCOMPARE(s.box.dialogs.messages(), QStringList{});
 }
 
 void TestSqliteSession::executeWithoutSessionDoesNothing() {

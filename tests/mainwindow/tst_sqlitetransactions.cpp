@@ -13,6 +13,7 @@
 #include "sessions/SessionMessages.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -124,7 +125,9 @@ QStringList questionsAsked(const testsupport::DialogRecorder& dialogs) {
 QStringList outcomes(const platform::ListBox* grid) {
     QStringList got;
     for (int row = 0; row < grid->ListCount(); ++row)
-        got << (grid->Cell(row, 1).startsWith("Command Executed Successfully") ? "ok" : "failed");
+        got << (grid->Cell(row, 1).contains(QRegularExpression("^(Command|Query) Executed Successfully"))
+                    ? "ok"
+                    : "failed");
     return got;
 }
 
@@ -201,9 +204,10 @@ void TestSqliteTransactions::transactionStatementsRunAsWritten_data() {
     QTest::newRow("VACUUM") << "VACUUM" << QStringList{"ok"} << false << row4 << "0";
     QTest::newRow("VACUUM after an uncommitted change is the engine's refusal")
         << insert + "; VACUUM" << QStringList{"ok", "failed"} << true << row4 << "0";
-    QTest::newRow("journal mode pragma")
-        << "PRAGMA journal_mode = WAL" << QStringList{"ok"} << false << "pragma journal_mode"
-        << "wal";
+    // Alone it would run as a query (it returns a row): here it is a script's command.
+    QTest::newRow("journal mode pragma") << "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON"
+                                         << QStringList{"ok", "ok"} << false << "pragma journal_mode"
+                                         << "wal";
 }
 
 void TestSqliteTransactions::transactionStatementsRunAsWritten() {

@@ -69,6 +69,21 @@ class KeptOpen : public QWidget {
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+// The dialogs, with the rows that the results grid listed when the question came.
+class ListedAtQuestion : public testsupport::DialogRecorder {
+  public:
+    explicit ListedAtQuestion(QPointer<wMain> window) : mWindow(std::move(window)) {}
+    int choose(QWidget* owner, platform::MessageIcon icon, const QString& heading, const QString& text,
+               const QStringList& buttons) override {
+        listed = mWindow ? ui(mWindow).lstResults()->ListCount() : -1;
+        return DialogRecorder::choose(owner, icon, heading, text, buttons);
+    }
+    int listed = -1;
+
+  private:
+    QPointer<wMain> mWindow;
+};
+
 // A function the engine runs without hearing an interrupt: work that cannot be stopped.
 std::atomic<bool> gHeld{false};
 void holdWhileHeld(sqlite3_context* context, int, sqlite3_value**) {
@@ -92,6 +107,8 @@ class TestStoppingWork : public QObject {
     void lockWaitEndsWhenAsked_data();
     void lockWaitEndsWhenAsked();
     void closeCalledOffAfterWorkLeftBehind();
+    void scriptStoppedListsEveryStatementThatRan_data();
+    void scriptStoppedListsEveryStatementThatRan();
 };
 
 void TestStoppingWork::scriptOfWritesKeepsWhatRan_data() {
@@ -281,6 +298,55 @@ void TestStoppingWork::closeCalledOffAfterWorkLeftBehind() {
     // The work left behind ends on its own thread, which then goes with its runner.
     QTRY_VERIFY(!leftBehind);
     kept.hide();
+}
+
+void TestStoppingWork::scriptStoppedListsEveryStatementThatRan_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    for (const char* how : {"close", "quit"}) {
+        QTest::addRow("%s, Commit", how) << how << int(Commit);
+        QTest::addRow("%s, Cancel", how) << how << int(Cancel);
+    }
+}
+
+// A close during a script of writes lets the running write finish: it is listed with its outcome,
+// and recorded in the SQL history, like every statement before it, by the time the question comes.
+void TestStoppingWork::scriptStoppedListsEveryStatementThatRan() {
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    SqliteFixture s;
+    makeTable(s.file, "CREATE TABLE w (a TEXT, b INTEGER)");
+    s.connect();
+    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
+    QStringList script;
+    for (int i = 0; i < 40; ++i)
+        script << slowInsert(300000);
+    ui(s.w).edtQuery()->setPlainText(script.join(";\n"));
+    const int historyBefore = s.history().size();
+    ListedAtQuestion dialogs(s.w);
+    dialogs.choices = {answer};
+    testsupport::press(ui(s.w).pilExecute());
+    // A write runs after others were listed.
+    QTRY_VERIFY_WITH_TIMEOUT(ui(s.w).lstResults()->ListCount() >= 1 && SqliteSession::current().writing(),
+                             30000);
+    stopBy(s, how);
+
+    QCOMPARE(headings(dialogs), QStringList{kQuestion});
+    if (answer == Commit) {
+        QTRY_VERIFY(!s.w);
+    } else {
+        QVERIFY(s.w && s.w->isVisible());
+        QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWorkStopped);
+        QCOMPARE(ui(s.w).lstResults()->ListCount(), dialogs.listed);
+        for (int row = 0; row < dialogs.listed; ++row)
+            QVERIFY(ui(s.w).lstResults()->Cell(row, 1).startsWith("Command Executed Successfully ..."));
+        QCOMPARE(s.history().size() - historyBefore, dialogs.listed);
+        testsupport::press(ui(s.w).pilCommit());
+        QVERIFY(testsupport::waitForWork());
+    }
+    // Stopped between statements, each that ran listed: as many as the file holds.
+    QVERIFY2(dialogs.listed >= 2 && dialogs.listed < 40, qPrintable(QString::number(dialogs.listed)));
+    QCOMPARE(countIn(s.file, "SELECT count(*) FROM w"), dialogs.listed);
 }
 
 VEMO_TEST_MAIN(TestStoppingWork)

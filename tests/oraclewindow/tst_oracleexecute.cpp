@@ -214,6 +214,16 @@ class TestOracleExecute : public QObject {
             << QStringList{kPlanQuery, "EXPLAIN PLAN FOR SELECT name FROM emp WHERE id = 1",
                            "DELETE plan_table"}
             << QStringList() << "before";
+        QTest::newRow("query that begins with WITH")
+            << "WITH x AS (SELECT id FROM emp WHERE id <= 2) SELECT id FROM x ORDER BY id" << none << false
+            << "Row\tID" << QStringList{"1|1", "2|2"} << "Query Complete ...  Rows:  2  Execution Time:  [#s]"
+            << 1 << QStringList{"WITH x AS (SELECT id FROM emp WHERE id <= 2) SELECT id FROM x ORDER BY id"}
+            << QStringList() << "before";
+        QTest::newRow("query after comments")
+            << "/* note */ -- which\nSELECT name FROM emp WHERE id = 1" << none << false << "Row\tNAME"
+            << QStringList{"1|Ann"} << "Query Complete ...  Rows:  1  Execution Time:  [#s]" << 1
+            << QStringList{"/* note */ -- which\nSELECT name FROM emp WHERE id = 1"} << QStringList()
+            << "before";
         QTest::newRow("only semicolons")
             << ";;" << none << false << "Command\tResult" << QStringList()
             << "All Commands Executed Successfully ..." << 0 << QStringList() << QStringList() << "before";

@@ -37,6 +37,8 @@ class TestSqliteDatabase : public QObject {
     void busyTimeoutWaitsForTheOtherWriter();
     void executeRunsEveryStatement_data();
     void executeRunsEveryStatement();
+    void rowsOfStatements_data();
+    void rowsOfStatements();
 };
 
 void TestSqliteDatabase::transactionBegins_data() {
@@ -163,6 +165,40 @@ void TestSqliteDatabase::executeRunsEveryStatement() {
     const auto values = db.select("SELECT group_concat(a) FROM (SELECT a FROM t ORDER BY a)");
     QVERIFY(values);
     QCOMPARE(values->idxText(1), rows);
+}
+
+void TestSqliteDatabase::rowsOfStatements_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("columns");  // resultColumns(): -1 when it does not prepare
+    QTest::addColumn<int>("returned"); // rowsReturned() after execute(): -1 when no statement returns rows
+    QTest::newRow("insert") << "INSERT INTO t VALUES (5)" << 0 << -1;
+    QTest::newRow("select of no rows") << "SELECT a FROM t WHERE a < 0" << 1 << 0;
+    QTest::newRow("values") << "VALUES (1, 2), (3, 4)" << 2 << 2;
+    QTest::newRow("pragma table_info") << "PRAGMA table_info(t)" << 6 << 1;
+    QTest::newRow("insert returning") << "INSERT INTO t VALUES (6) RETURNING a" << 1 << 1;
+    QTest::newRow("comment first") << "/* n */ -- m\nSELECT 1" << 1 << 1;
+    QTest::newRow("only the first statement is asked") << "INSERT INTO t VALUES (7); SELECT 1" << 0 << 1;
+    QTest::newRow("no statement") << "-- nothing" << 0 << -1;
+    QTest::newRow("refused") << "SELECT * FROM nowhere" << -1 << -1;
+}
+
+// Whether a statement returns rows, asked of the engine without running it (no transaction begins,
+// so that another program may still write); and the rows a text's statements returned when run.
+void TestSqliteDatabase::rowsOfStatements() {
+    QFETCH(QString, sql);
+    QFETCH(int, columns);
+    QFETCH(int, returned);
+    Files files;
+    platform::SqliteDatabase db(files.path);
+    QVERIFY(db.connect());
+    db.setAutoCommit(false);
+    QCOMPARE(db.resultColumns(sql), columns);
+    QVERIFY(!db.transactionOpen());
+    QVERIFY(files.otherWrites());
+    if (columns < 0)
+        return;
+    QVERIFY2(db.execute(sql), qPrintable(db.errorMessage()));
+    QCOMPARE(db.rowsReturned(), returned);
 }
 
 VEMO_QT_TEST_MAIN(TestSqliteDatabase)

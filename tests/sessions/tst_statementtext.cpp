@@ -84,6 +84,19 @@ void TestStatementText::route_data() {
         << "select dbms_metadata.get_ddl('TABLE','T') from dual" << true << true << int(Route::Lob);
     QTest::newRow("dbms on sqlite is a query")
         << "SELECT DBMS_X FROM t" << false << false << int(Route::Query);
+    QTest::newRow("block comment first") << "/* note */ SELECT 42" << false << false << int(Route::Query);
+    QTest::newRow("line comment first") << "-- comment\nSELECT 7" << false << false << int(Route::Query);
+    QTest::newRow("comments, lob read")
+        << "-- ddl\n/* t */ select dbms_metadata.get_ddl('TABLE','T') from dual" << true << false
+        << int(Route::Lob);
+    QTest::newRow("with on oracle") << "WITH x AS (SELECT 1 a FROM dual) SELECT * FROM x" << true << false
+                                    << int(Route::Query);
+    QTest::newRow("with on oracle, explain")
+        << "with x as (select 1 a from dual) select * from x" << true << true << int(Route::Explain);
+    QTest::newRow("with on sqlite: the engine says")
+        << "WITH x AS (SELECT 1 AS a) SELECT * FROM x" << false << false << int(Route::Script);
+    QTest::newRow("withdraw is no with") << "withdraw" << true << false << int(Route::Script);
+    QTest::newRow("comment only") << "/* select */" << false << false << int(Route::Script);
     QTest::newRow("empty") << "" << false << false << int(Route::Script);
     QTest::newRow("short") << "sel" << false << false << int(Route::Script);
 }

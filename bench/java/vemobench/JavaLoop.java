@@ -10,7 +10,7 @@ import java.util.List;
 /**
  * The benchmarks' baseline: a loop written in Java over the same driver and connection as the
  * program, running a query as the program runs it (a scroll-insensitive, updatable result set)
- * and reading every value with getString into memory.
+ * and reading every value with getString into memory, or running a script's statements one by one.
  */
 public final class JavaLoop {
     private JavaLoop() {
@@ -30,6 +30,18 @@ public final class JavaLoop {
             }
         }
         return rows.size();
+    }
+
+    /** Runs each statement in turn, as a script's commands run; returns how many ran. */
+    public static int runAll(Connection connection, String[] statements) throws SQLException {
+        int ran = 0;
+        for (String sql : statements) {
+            try (Statement statement = connection.createStatement()) {
+                statement.executeUpdate(sql);
+            }
+            ++ran;
+        }
+        return ran;
     }
 
     /** Reads every row of each query in turn, as the catalogue lists are filled; returns the rows. */

@@ -102,6 +102,9 @@ const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to Vi
 constexpr int kHoverCharsPerLine = 38;
 // More lines than any screen shows.
 constexpr qsizetype kHoverMostLines = 20000;
+// The start of a value that the hover box shows: at most 39 characters fill a line of the box, so this
+// fills more lines than any screen is high, and a value of megabytes is not converted at every move.
+constexpr qsizetype kHoverShownCharacters = 64 * 1024;
 } // namespace
 
 wMain* wMain::instance() {
@@ -794,7 +797,8 @@ void wMain::lstResults_DoubleClick() {
     detail->DeleteAllRows();
     for (int c = 1; c < lstResults->ColumnCount() && detail; ++c) {
         detail->AddRow(lstResults->Heading(c));
-        detail->setCell(detail->LastIndex(), 1, lstResults->Cell(row, c));
+        // What the window can show of the value, as the grid shows it.
+        detail->setCell(detail->LastIndex(), 1, lstResults->CellPrefix(row, c));
         platform::yieldToFramework();
     }
 }
@@ -809,7 +813,7 @@ void wMain::lstResults_MouseMove(int x, int y) {
     const int column = lstResults->ColumnFromXY(x, y);
     wHover* hover = wHover::instance();
     if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
-        const QString text = lstResults->Cell(row, column);
+        const QString text = lstResults->CellPrefix(row, column, kHoverShownCharacters);
         hover->sttHover->setText(text);
         hover->sPlace(
             QPoint(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY()),

@@ -13,4 +13,10 @@ QString ListBoxSnapshot::Cell(int row, int column) const {
     return mRows.cell(row, column);
 }
 
+QByteArrayView ListBoxSnapshot::BinaryCell(int row, int column) const {
+    if (column >= mColumns)
+        return {};
+    return mRows.binaryCell(row, column);
+}
+
 } // namespace platform

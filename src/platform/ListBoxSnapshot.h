@@ -21,6 +21,9 @@ class ListBoxSnapshot {
     QString Heading(int column) const { return mHeadings.value(column); }
     // The cell's text; empty outside the list.
     QString Cell(int row, int column) const;
+    // The bytes of a cell that holds no text (whose text is their hexadecimal literal), valid while
+    // the snapshot lives; an empty view for a text cell.
+    QByteArrayView BinaryCell(int row, int column) const;
 
   private:
     RowStore mRows;

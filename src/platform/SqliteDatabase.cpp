@@ -128,6 +128,14 @@ QByteArrayView SqliteStatement::utf8(int column) const {
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(mStmt, column)) : QByteArrayView();
 }
 
+QByteArrayView SqliteStatement::bytes(int column, bool& blob) const {
+    blob = sqlite3_column_type(mStmt, column) == SQLITE_BLOB;
+    if (!blob)
+        return utf8(column);
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(mStmt, column));
+    return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(mStmt, column) : 0);
+}
+
 QVariant SqliteStatement::value(int column) const {
     switch (sqlite3_column_type(mStmt, column)) {
     case SQLITE_INTEGER:

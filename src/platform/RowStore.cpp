@@ -65,6 +65,25 @@ QString hexLiteralPrefix(QByteArrayView bytes, qsizetype characters) {
     return literal;
 }
 
+// Most cells are ASCII: eight bytes at a time find that out; only text past its ASCII start goes to the
+// full check, from the start of the first block that is not ASCII, which starts a character.
+bool isUtf8(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, data + at, 8);
+        if (block & 0x8080808080808080u)
+            return bytes.sliced(at).isValidUtf8();
+    }
+    for (; at < size; ++at) {
+        if (static_cast<unsigned char>(data[at]) >= 0x80)
+            return bytes.sliced(at).isValidUtf8();
+    }
+    return true;
+}
+
 // The end of a prefix of valid UTF-8 that gives at least `characters` UTF-16 units, or all of it:
 // every unit takes at most three bytes, and the cut is moved back to the start of a character.
 qsizetype utf8PrefixEnd(const char* text, qsizetype size, qsizetype characters) {
@@ -349,15 +368,20 @@ void RowStore::appendRow(const QStringList& cells) {
 
 void RowStore::appendRowUtf8(const QByteArrayView* cells, int count, const bool* binary) {
     seal();
-    mBinary.assign(std::size_t(count), false);
-    bool anyBinary = false;
-    for (int i = 0; i < count; ++i) {
-        const bool bytes = (binary && binary[i]) || !cells[i].isValidUtf8();
-        mBinary[std::size_t(i)] = bytes;
-        anyBinary = anyBinary || bytes;
+    // Rows of text alone, nearly all of them, are told apart without marking their cells one by one.
+    const auto isBinary = [&](int i) { return (binary && binary[i]) || !isUtf8(cells[i]); };
+    int first = 0;
+    while (first < count && !isBinary(first))
+        ++first;
+    if (first == count) {
+        ownRefs().push_back(encodeNarrow(cells, count, Utf8));
+        return;
     }
-    ownRefs().push_back(anyBinary ? encodeNarrow(cells, count, Bytes, &mBinary)
-                                  : encodeNarrow(cells, count, Utf8));
+    mBinary.assign(std::size_t(count), false);
+    mBinary[std::size_t(first)] = true;
+    for (int i = first + 1; i < count; ++i)
+        mBinary[std::size_t(i)] = isBinary(i);
+    ownRefs().push_back(encodeNarrow<QByteArrayView, true>(cells, count, Bytes, &mBinary));
 }
 
 void RowStore::appendRowUtf16(const QStringView* cells, int count) {
@@ -519,11 +543,12 @@ RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
 
 // A row of the form Bytes marks its cells that hold no text; those are never taken for numbers, as
 // their bytes are not digits even when they look like them.
-template <class View>
+template <class View, bool Marked>
 RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form,
                                      const std::vector<bool>* binary) {
-    const int shift = lengthShift(Form(form));
-    const auto isBinary = [&](int i) { return binary && (*binary)[std::size_t(i)]; };
+    // Known when compiled, so that rows of text pay nothing for the marks.
+    constexpr int shift = Marked ? 2 : 1;
+    const auto isBinary = [&](int i) { return Marked && (*binary)[std::size_t(i)]; };
     mNumbers.resize(std::size_t(count));
     std::size_t header = varintSize(std::uint64_t(count) << FormBits);
     std::size_t text = 0;

@@ -109,8 +109,8 @@ class RowStore {
     Ref encode(const QStringList& cells);
     Ref encode(const QStringView* cells, int count);
     // A row of one byte a code unit (Latin-1 from UTF-16 views, or UTF-8 bytes), and one of UTF-16.
-    // `binary` marks the cells that hold no text, in the form that keeps them.
-    template <class View>
+    // `binary` marks the cells that hold no text, in the form that keeps them (Marked).
+    template <class View, bool Marked = false>
     Ref encodeNarrow(const View* cells, int count, unsigned form, const std::vector<bool>* binary = nullptr);
     Ref encodeWide(const QStringView* cells, int count);
     // Room for a new row's bytes, counted as live.

@@ -129,7 +129,10 @@ QByteArrayView SqliteStatement::utf8(int column) const {
 }
 
 QByteArrayView SqliteStatement::bytes(int column, bool& blob) const {
-    blob = sqlite3_column_type(mStmt, column) == SQLITE_BLOB;
+    const int type = sqlite3_column_type(mStmt, column);
+    blob = type == SQLITE_BLOB;
+    if (type == SQLITE_NULL)
+        return {};
     if (!blob)
         return utf8(column);
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(mStmt, column));

@@ -1,9 +1,10 @@
 #!/bin/bash
 # The shown main window over a results grid that holds large values, as a user meets it: a SQLite
-# table whose first row holds a 10 MB text (5,000,000 letters of two bytes) and a 100 MB random blob (and two small rows) is queried with
-# SELECT * FROM b from the query page of a stored server; then, while xreplies asks the window a
-# question every 3 ms, the pointer moves over the large cells (the hover box follows it), the window
-# is resized, the Results tab is chosen again after the Query tab, and the first row is clicked.
+# table whose first row holds a 10 MB text (5,000,000 letters of two bytes) and a 100 MB random blob
+# (and two small rows) is queried with SELECT * FROM b from the query page of a stored server; then,
+# while xreplies asks the window a question every 3 ms, the pointer moves over the large cells (the
+# hover box follows it), the window is resized, the Results tab is chosen again after the Query tab,
+# and the first row is clicked.
 # Printed: the longest wait for an answer after each action, and the longest of each kind of action.
 # The program runs on a private X server (Xvfb) with its data in a temporary folder. With a peer
 # (another build of the program), the sessions alternate between the two.

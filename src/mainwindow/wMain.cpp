@@ -103,8 +103,9 @@ constexpr int kHoverCharsPerLine = 38;
 // More lines than any screen shows.
 constexpr qsizetype kHoverMostLines = 20000;
 // The start of a value that the hover box shows: at most 39 characters fill a line of the box, so this
-// fills more lines than any screen is high, and a value of megabytes is not converted at every move.
-constexpr qsizetype kHoverShownCharacters = 64 * 1024;
+// fills over 400 lines (7,000 pixels), more than any screen is high, and a value of megabytes is not
+// converted at every move.
+constexpr qsizetype kHoverShownCharacters = 16 * 1024;
 } // namespace
 
 wMain* wMain::instance() {
@@ -791,7 +792,7 @@ bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int r
 
 void wMain::lstResults_DoubleClick() {
     const int row = lstResults->ListIndex();
-    if (row < 0 || lstResults->Cell(row, 0).isEmpty())
+    if (row < 0 || lstResults->CellPrefix(row, 0, 1).isEmpty())
         return;
     QPointer<platform::ListBox> detail = wResultsDetail::instance()->lstDetail;
     detail->DeleteAllRows();

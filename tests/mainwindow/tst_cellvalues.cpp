@@ -22,7 +22,7 @@ using platform::RowStore;
 namespace {
 
 // The hover box's share of a value: more than any screen shows, and far less than a large value.
-constexpr qint64 kHoverMostCharacters = 64 * 1024;
+constexpr qint64 kHoverMostCharacters = 16 * 1024;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

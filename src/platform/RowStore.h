@@ -69,7 +69,8 @@ class RowStore {
     // Inserts before the row at `at` (0 <= at <= rowCount()).
     void insertRow(int at, const QStringList& cells);
     void removeRow(int row);
-    // Sets a cell of an existing row, growing the row with empty cells when needed.
+    // Sets a cell of an existing row, growing the row with empty cells when needed. The row's other
+    // cells keep the texts they read as (a cell that held no text then holds its literal as text).
     void setCell(int row, int column, const QString& text);
     // Drops every cell at or beyond `columns`.
     void truncateColumns(int columns);

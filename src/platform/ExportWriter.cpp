@@ -66,8 +66,8 @@ bool ExportWriter::write(QIODevice& out) {
             const QByteArrayView binary = mList.BinaryCell(row, column);
             if (binary.isEmpty())
                 appendField(mList.Cell(row, column));
-            else
-                appendBinary(binary);
+            else if (!appendBinary(binary, out))
+                return false;
         }
         appendLineEnd();
         if (!flush(out, kFlushSize))
@@ -86,14 +86,18 @@ void ExportWriter::appendField(QStringView text) {
     mBuffer.append(mLayout.separator);
 }
 
-// Piece by piece, so that a blob of many megabytes never stands as text whole; its literal holds no
-// character that needs quotes.
-void ExportWriter::appendBinary(QByteArrayView bytes) {
+// Piece by piece, written out as the buffer fills, so that a blob of many megabytes never stands as
+// text whole; its literal holds no character that needs quotes.
+bool ExportWriter::appendBinary(QByteArrayView bytes, QIODevice& out) {
     appendText(u"X'");
-    for (qsizetype at = 0; at < bytes.size(); at += kHexPiece)
+    for (qsizetype at = 0; at < bytes.size(); at += kHexPiece) {
         appendText(RowStore::hexDigits(bytes.sliced(at, std::min(kHexPiece, bytes.size() - at))));
+        if (!flush(out, kFlushSize))
+            return false;
+    }
     appendText(u"'");
     mBuffer.append(mLayout.separator);
+    return true;
 }
 
 void ExportWriter::appendText(QStringView text) {

@@ -53,7 +53,7 @@ class ExportWriter {
 
   private:
     void appendField(QStringView text);
-    void appendBinary(QByteArrayView bytes);
+    bool appendBinary(QByteArrayView bytes, QIODevice& out);
     void appendText(QStringView text);
     void appendLineEnd();
     bool flush(QIODevice& out, qsizetype atLeast);

@@ -63,10 +63,9 @@ bool ExportWriter::write(QIODevice& out) {
             return false;
         reportRow(row);
         for (int column = mLayout.firstColumn; column < mList.ColumnCount(); ++column) {
-            const QByteArrayView binary = mList.BinaryCell(row, column);
-            if (binary.isEmpty())
-                appendField(mList.Cell(row, column));
-            else if (!appendBinary(binary, out))
+            if (!mList.ReadCell(row, column, mText, mBytes))
+                appendField(mText);
+            else if (!appendBinary(mBytes, out))
                 return false;
         }
         appendLineEnd();

@@ -64,6 +64,9 @@ class ExportWriter {
     Layout mLayout;
     QStringEncoder mEncoder;
     QByteArray mBuffer;
+    // The cell being written.
+    QString mText;
+    QByteArrayView mBytes;
     Progress mProgress;
     int mIntervalMs = 50;
     QElapsedTimer mClock;

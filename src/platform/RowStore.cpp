@@ -208,13 +208,6 @@ struct RowView {
         return decode(start, length, characters);
     }
 
-    QByteArrayView binary(int column) const {
-        const auto [start, length] = find(column);
-        if (form != Bytes || !(length & BinaryFlag))
-            return {};
-        return QByteArrayView(text + start, qsizetype(length >> shift));
-    }
-
     QStringList all() const {
         QStringList result;
         result.reserve(cells);
@@ -326,11 +319,32 @@ QString RowStore::cellPrefix(int row, int column, qsizetype characters) const {
     return column < view.cells ? view.cell(column, characters) : QString();
 }
 
-QByteArrayView RowStore::binaryCell(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || row == mOpenRow)
-        return {};
+bool RowStore::readCell(int row, int column, QString& text, QByteArrayView& bytes) const {
+    text.clear();
+    bytes = {};
+    if (row < 0 || row >= rowCount() || column < 0)
+        return false;
+    if (row == mOpenRow) {
+        text = mOpenCells.value(column);
+        return false;
+    }
     const RowView view(rowBytes(refs()[std::size_t(row)]));
-    return column < view.cells ? view.binary(column) : QByteArrayView();
+    if (column >= view.cells)
+        return false;
+    const auto [start, length] = view.find(column);
+    if (view.form == Bytes && (length & BinaryFlag)) {
+        bytes = QByteArrayView(view.text + start, qsizetype(length >> view.shift));
+        return true;
+    }
+    text = view.decode(start, length, -1);
+    return false;
+}
+
+QByteArrayView RowStore::binaryCell(int row, int column) const {
+    QString text;
+    QByteArrayView bytes;
+    readCell(row, column, text, bytes);
+    return bytes;
 }
 
 QString RowStore::hexLiteral(QByteArrayView bytes) {

@@ -46,8 +46,10 @@ class RowStore {
     // The first `characters` of the cell's text, converting no more of the value than that: what a
     // paint or a hover box shows of a value of megabytes.
     QString cellPrefix(int row, int column, qsizetype characters) const;
-    // The bytes of a cell that holds no text (see above), valid while this store or a copy of it
-    // lives; an empty view for a text cell.
+    // A cell as an export reads it, in one pass: true with the bytes of a cell that holds no text (see
+    // above; valid while this store or a copy of it lives), else false with the cell's text.
+    bool readCell(int row, int column, QString& text, QByteArrayView& bytes) const;
+    // The bytes of a cell that holds no text; an empty view for a text cell.
     QByteArrayView binaryCell(int row, int column) const;
     QStringList row(int row) const;
 

@@ -230,10 +230,10 @@ void TestCellValues::largeCellsConvertOnlyWhatShows() {
     QVERIFY(detail.startsWith(start));
 
     // The whole value stays for exports and copies.
-    if (blob)
-        QCOMPARE(grid->Snapshot().BinaryCell(0, 1).size(), size);
-    else
-        QCOMPARE(grid->Snapshot().Cell(0, 1).size(), size);
+    QString text;
+    QByteArrayView bytes;
+    QCOMPARE(grid->Snapshot().ReadCell(0, 1, text, bytes), blob);
+    QCOMPARE(blob ? bytes.size() : text.size(), size);
 }
 
 VEMO_TEST_MAIN(TestCellValues)

@@ -1,10 +1,13 @@
 // The shown program's replies, seen from outside it as the desktop sees them: another X client asks
 // the window a question every 3 ms (the desktop's ping, which the window answers from its event loop)
-// and, at a set moment, presses keys into it through the X server's test extension. Printed: the
-// longest wait for an answer from the keys on, the longest before them, and how many questions went
-// unanswered. bench/paste_in_window.sh runs it; it needs an X display.
+// and, at a set moment, presses keys into it through the X server's test extension, moves or clicks
+// the pointer, or resizes the window. Printed: the longest wait for an answer from the keys on, the
+// longest before them, and how many questions went unanswered. bench/paste_in_window.sh and
+// bench/bigcells_in_window.sh run it; it needs an X display.
 //
-//   xreplies WINDOW KEYS_AT_MS WATCH_MS [KEY ...]     (KEY: an X key name, "ctrl+v" by default)
+//   xreplies WINDOW KEYS_AT_MS WATCH_MS [KEY ...]     (KEY: an X key name, "ctrl+v" by default;
+//                                                     move:X,Y or click:X,Y at a point of the window;
+//                                                     resize:WIDTH,HEIGHT of the window)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -48,6 +51,33 @@ void pressKeys(Display* display, const std::string& keys) {
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
         XTestFakeKeyEvent(display, *it, False, 0);
     XFlush(display);
+}
+
+// Where the window's point (x, y) is on the screen.
+void toScreen(Display* display, Window window, int x, int y, int& screenX, int& screenY) {
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &screenX, &screenY, &child);
+}
+
+// One action: a pointer move or click, a resize, or keys.
+void act(Display* display, Window window, const std::string& action) {
+    int a = 0, b = 0;
+    if (std::sscanf(action.c_str(), "move:%d,%d", &a, &b) == 2 ||
+        std::sscanf(action.c_str(), "click:%d,%d", &a, &b) == 2) {
+        int x = 0, y = 0;
+        toScreen(display, window, a, b, x, y);
+        XTestFakeMotionEvent(display, -1, x, y, 0);
+        if (action.rfind("click:", 0) == 0) {
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XTestFakeButtonEvent(display, 1, False, 0);
+        }
+        XFlush(display);
+    } else if (std::sscanf(action.c_str(), "resize:%d,%d", &a, &b) == 2) {
+        XResizeWindow(display, window, unsigned(a), unsigned(b));
+        XFlush(display);
+    } else {
+        pressKeys(display, action);
+    }
 }
 
 struct Question {
@@ -104,7 +134,7 @@ int main(int argc, char** argv) {
         }
         if (pressed < 0 && now - start >= keysAt) {
             for (const std::string& key : keys)
-                pressKeys(display, key);
+                act(display, window, key);
             pressed = nowMs();
         }
         while (XPending(display)) {
@@ -135,8 +165,9 @@ int main(int argc, char** argv) {
         else
             worstBefore = std::max(worstBefore, waited);
     }
-    std::printf("longest wait for an answer %.1f ms (before the keys %.1f ms); %zu questions, %d unanswered\n",
-                worstAfter, worstBefore, questions.size(), unanswered);
+    std::printf(
+        "longest wait for an answer %.1f ms (before the keys %.1f ms); %zu questions, %d unanswered\n",
+        worstAfter, worstBefore, questions.size(), unanswered);
     XCloseDisplay(display);
     return 0;
 }

@@ -103,6 +103,10 @@ const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to Vi
 constexpr int kHoverCharsPerLine = 38;
 // More lines than any screen shows.
 constexpr qsizetype kHoverMostLines = 20000;
+// The start of a value that the hover box shows: at most 39 characters fill a line of the box, so this
+// fills over 400 lines (7,000 pixels), more than any screen is high, and a value of megabytes is not
+// converted at every move.
+constexpr qsizetype kHoverShownCharacters = 16 * 1024;
 } // namespace
 
 wMain* wMain::instance() {
@@ -812,13 +816,14 @@ bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int r
 
 void wMain::lstResults_DoubleClick() {
     const int row = lstResults->ListIndex();
-    if (row < 0 || lstResults->Cell(row, 0).isEmpty())
+    if (row < 0 || lstResults->CellPrefix(row, 0, 1).isEmpty())
         return;
     QPointer<platform::ListBox> detail = wResultsDetail::instance()->lstDetail;
     detail->DeleteAllRows();
     for (int c = 1; c < lstResults->ColumnCount() && detail; ++c) {
         detail->AddRow(lstResults->Heading(c));
-        detail->setCell(detail->LastIndex(), 1, lstResults->Cell(row, c));
+        // What the window can show of the value, as the grid shows it.
+        detail->setCell(detail->LastIndex(), 1, lstResults->CellPrefix(row, c));
         platform::yieldToFramework();
     }
 }
@@ -833,7 +838,7 @@ void wMain::lstResults_MouseMove(int x, int y) {
     const int column = lstResults->ColumnFromXY(x, y);
     wHover* hover = wHover::instance();
     if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
-        const QString text = lstResults->Cell(row, column);
+        const QString text = lstResults->CellPrefix(row, column, kHoverShownCharacters);
         hover->sttHover->setText(text);
         hover->sPlace(
             QPoint(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY()),

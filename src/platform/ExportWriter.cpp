@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -10,6 +11,8 @@ namespace {
 
 // How often, in rows, the writer looks at the clock before telling its progress.
 constexpr int kRowsBetweenClockReads = 64;
+// The bytes of a blob turned into text at a time.
+constexpr qsizetype kHexPiece = 64 * 1024;
 
 bool needsQuotes(QStringView text, char separator) {
     for (QChar c : text) {
@@ -59,8 +62,12 @@ bool ExportWriter::write(QIODevice& out) {
         if (cancelled())
             return false;
         reportRow(row);
-        for (int column = mLayout.firstColumn; column < mList.ColumnCount(); ++column)
-            appendField(mList.Cell(row, column));
+        for (int column = mLayout.firstColumn; column < mList.ColumnCount(); ++column) {
+            if (!mList.ReadCell(row, column, mText, mBytes))
+                appendField(mText);
+            else if (!appendBinary(mBytes, out))
+                return false;
+        }
         appendLineEnd();
         if (!flush(out, kFlushSize))
             return false;
@@ -74,10 +81,28 @@ void ExportWriter::appendField(QStringView text) {
         quoted = u'"' + text.toString().replace(u'"', QStringLiteral("\"\"")) + u'"';
         text = quoted;
     }
+    appendText(text);
+    mBuffer.append(mLayout.separator);
+}
+
+// Piece by piece, written out as the buffer fills, so that a blob of many megabytes never stands as
+// text whole; its literal holds no character that needs quotes.
+bool ExportWriter::appendBinary(QByteArrayView bytes, QIODevice& out) {
+    appendText(u"X'");
+    for (qsizetype at = 0; at < bytes.size(); at += kHexPiece) {
+        appendText(RowStore::hexDigits(bytes.sliced(at, std::min(kHexPiece, bytes.size() - at))));
+        if (!flush(out, kFlushSize))
+            return false;
+    }
+    appendText(u"'");
+    mBuffer.append(mLayout.separator);
+    return true;
+}
+
+void ExportWriter::appendText(QStringView text) {
     const qsizetype used = mBuffer.size();
-    mBuffer.resize(used + mEncoder.requiredSpace(text.size()) + 1);
+    mBuffer.resize(used + mEncoder.requiredSpace(text.size()));
     char* end = mEncoder.appendToBuffer(mBuffer.data() + used, text);
-    *end++ = mLayout.separator;
     mBuffer.resize(end - mBuffer.constData());
 }
 

@@ -18,6 +18,7 @@ namespace platform {
 // separator (the last of a line too), every line ended by one carriage return. A field that holds the
 // separator, a double quote, a carriage return or a line feed is put in double quotes with its quotes
 // doubled, so that a reader of the file finds every cell whole; any other text is written as it is.
+// A cell that holds no text is written as its hexadecimal literal, X'00FF41', as the list shows it.
 //
 // It reads only a snapshot and a device, so it may run on any thread.
 class ExportWriter {
@@ -52,6 +53,8 @@ class ExportWriter {
 
   private:
     void appendField(QStringView text);
+    bool appendBinary(QByteArrayView bytes, QIODevice& out);
+    void appendText(QStringView text);
     void appendLineEnd();
     bool flush(QIODevice& out, qsizetype atLeast);
     bool cancelled() const;
@@ -61,6 +64,9 @@ class ExportWriter {
     Layout mLayout;
     QStringEncoder mEncoder;
     QByteArray mBuffer;
+    // The cell being written.
+    QString mText;
+    QByteArrayView mBytes;
     Progress mProgress;
     int mIntervalMs = 50;
     QElapsedTimer mClock;

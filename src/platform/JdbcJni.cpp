@@ -76,6 +76,8 @@ bool resolve(JNIEnv* env, Ids& ids) {
     ids.rsWasNull = method(rs, "wasNull", "()Z");
     ids.rsGetMetaData = method(rs, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
     ids.rsGetClob = method(rs, "getClob", "(I)Ljava/sql/Clob;");
+    ids.rsGetBytes = method(rs, "getBytes", "(I)[B");
+    ids.rsGetBlob = method(rs, "getBlob", "(I)Ljava/sql/Blob;");
     ids.rsFindColumn = method(rs, "findColumn", "(Ljava/lang/String;)I");
     ids.rsClose = method(rs, "close", "()V");
 
@@ -90,6 +92,10 @@ bool resolve(JNIEnv* env, Ids& ids) {
     ids.clobLength = method(clob, "length", "()J");
     ids.clobGetSubString = method(clob, "getSubString", "(JI)Ljava/lang/String;");
     ids.clobFree = method(clob, "free", "()V");
+
+    jclass blob = cls("java/sql/Blob");
+    ids.blobLength = method(blob, "length", "()J");
+    ids.blobGetBytes = method(blob, "getBytes", "(JI)[B");
     return ok;
 }
 

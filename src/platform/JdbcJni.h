@@ -17,9 +17,10 @@ struct Ids {
         stmtClose, stmtCancel;
     jmethodID prepSetString, prepSetNull, prepExecuteQuery, prepExecuteUpdate, prepExecute;
     jmethodID rsNext, rsBeforeFirst, rsGetStringIndex, rsGetStringLabel, rsWasNull, rsGetMetaData, rsGetClob,
-        rsFindColumn, rsClose;
+        rsGetBytes, rsGetBlob, rsFindColumn, rsClose;
     jmethodID mdColumnCount, mdColumnName, mdColumnLabel, mdColumnTypeName, mdColumnType;
     jmethodID clobLength, clobGetSubString, clobFree;
+    jmethodID blobLength, blobGetBytes;
 
     // nullptr, with `error` filled, when the classes cannot be found (no JDBC in the runtime).
     static const Ids* get(JNIEnv* env, JavaError& error);

@@ -3,10 +3,18 @@
 #include "platform/JdbcJni.h"
 #include "platform/JdbcRowBlocks.h"
 #include "platform/JdbcStatement.h"
+#include "platform/RowStore.h"
 
 #include <limits>
 
 namespace platform {
+namespace {
+// The java.sql.Types of binary values.
+constexpr int kBinary = -2;
+constexpr int kVarBinary = -3;
+constexpr int kLongVarBinary = -4;
+constexpr int kBlob = 2004;
+} // namespace
 
 JdbcResultSet::JdbcResultSet(std::shared_ptr<JdbcStatement> statement, JniGlobalRef resultSet)
     : mStatement(std::move(statement)), mResultSet(std::move(resultSet)) {}
@@ -112,6 +120,42 @@ QString JdbcResultSet::getString(int column) {
     return value;
 }
 
+QString JdbcResultSet::getText(int column) {
+    const int type = columnType(column);
+    if (type != kBinary && type != kVarBinary && type != kLongVarBinary && type != kBlob)
+        return getString(column);
+    QString value;
+    mWasNull = false;
+    jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        jbyteArray bytes = nullptr;
+        if (type == kBlob) {
+            jobject blob = env->CallObjectMethod(mResultSet.get(), ids.rsGetBlob, jint(column));
+            if (env->ExceptionCheck() || !blob) {
+                mWasNull = !blob;
+                return;
+            }
+            const jlong length = env->CallLongMethod(blob, ids.blobLength);
+            if (env->ExceptionCheck())
+                return;
+            bytes = length == 0 ? env->NewByteArray(0)
+                                : static_cast<jbyteArray>(env->CallObjectMethod(
+                                      blob, ids.blobGetBytes, jlong{1},
+                                      jint(std::min<jlong>(length, std::numeric_limits<jint>::max() - 8))));
+        } else {
+            bytes = static_cast<jbyteArray>(
+                env->CallObjectMethod(mResultSet.get(), ids.rsGetBytes, jint(column)));
+        }
+        if (env->ExceptionCheck() || !bytes) {
+            mWasNull = !env->ExceptionCheck();
+            return;
+        }
+        QByteArray copy(env->GetArrayLength(bytes), Qt::Uninitialized);
+        env->GetByteArrayRegion(bytes, 0, jsize(copy.size()), reinterpret_cast<jbyte*>(copy.data()));
+        value = RowStore::hexLiteral(copy);
+    });
+    return value;
+}
+
 QString JdbcResultSet::getString(const QString& label) {
     QString value;
     mWasNull = false;
@@ -141,7 +185,7 @@ int JdbcResultSet::readRowsCellByCell(const QList<int>& columns, int maxRows, co
     int count = 0;
     while (count < maxRows && next()) {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            values[i] = getString(columns[qsizetype(i)]);
+            values[i] = getText(columns[qsizetype(i)]);
             if (mError)
                 return count;
             cells[i] = values[i];

@@ -52,10 +52,13 @@ class JdbcResultSet {
 
     QString getString(int column);
     QString getString(const QString& label);
+    // A cell as the grid shows it: the value of a binary column (RAW, BLOB) as its hexadecimal
+    // literal, X'00FF41' (see RowStore::hexLiteral), any other by getString.
+    QString getText(int column);
     bool wasNull() const { return mWasNull; }
 
     // Reads up to `maxRows` rows on from the current one: the cells of `columns` (1-based) as text,
-    // read with getString, each row handed to `each` (the cells are valid only during the call; SQL
+    // read as getText reads them, each row handed to `each` (the cells are valid only during the call; SQL
     // NULL is a null view). Returns the number of rows handed on: fewer than maxRows when the rows
     // ended or reading failed, then with error() set; a row that failed part way is not handed on.
     // With the program's helper loaded (see JdbcRowBlocks) the rows cross from Java a block at a

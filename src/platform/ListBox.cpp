@@ -151,6 +151,10 @@ QString ListBox::Cell(int row, int column) const {
     return mModel->cell(row, column);
 }
 
+QString ListBox::CellPrefix(int row, int column, qsizetype characters) const {
+    return mModel->cellPrefix(row, column, characters);
+}
+
 void ListBox::setCell(int row, int column, const QString& text) {
     mModel->setCell(row, column, text);
 }

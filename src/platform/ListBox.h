@@ -52,7 +52,12 @@ class ListBox : public QTableView {
     // The row last added or inserted; -1 when none (or when it was removed).
     int LastIndex() const { return mLastIndex; }
     QString Cell(int row, int column) const;
+    // The start of the cell's text, no longer than `characters`: all that a view of it can show,
+    // converted without the rest of a value of megabytes.
+    QString CellPrefix(int row, int column, qsizetype characters = kShownCharacters) const;
     void setCell(int row, int column, const QString& text);
+    // No cell shows more characters than this on any screen.
+    static constexpr qsizetype kShownCharacters = 2000;
 
     // Columns.
     int ColumnCount() const;

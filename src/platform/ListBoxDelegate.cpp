@@ -9,8 +9,6 @@ namespace platform {
 namespace {
 
 constexpr int TextPadding = 4;
-// No cell is wider than this many characters on any screen; longer texts are cut before measuring.
-constexpr qsizetype LongestShownText = 2000;
 const QColor GridColour(0xC0, 0xC0, 0xC0);
 
 QPalette::ColorGroup colourGroup(const QStyleOptionViewItem& option) {
@@ -31,7 +29,7 @@ void drawLine(QPainter* painter, int code, const QLine& line) {
 ListBoxDelegate::ListBoxDelegate(ListBox* list) : QStyledItemDelegate(list), mList(list) {}
 
 QString ListBoxDelegate::shownText(const QString& text) {
-    QString shown = text.left(LongestShownText);
+    QString shown = text.left(ListBox::kShownCharacters);
     for (QChar& ch : shown) {
         if (ch.unicode() < 0x20)
             ch = QLatin1Char(' ');
@@ -51,8 +49,8 @@ void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     // Drawn with drawText, which never reads markup: a cell holding "<b>" shows "<b>".
     const QRect textArea = cell.adjusted(TextPadding, 0, -TextPadding, 0);
-    const QString text = option.fontMetrics.elidedText(shownText(mList->Cell(index.row(), index.column())),
-                                                       Qt::ElideRight, textArea.width());
+    const QString text = option.fontMetrics.elidedText(
+        shownText(mList->CellPrefix(index.row(), index.column())), Qt::ElideRight, textArea.width());
     painter->save();
     painter->setFont(option.font);
     painter->setPen(option.palette.color(group, marked ? QPalette::HighlightedText : QPalette::Text));

@@ -1,5 +1,7 @@
 #include "platform/ListBoxModel.h"
 
+#include "platform/ListBox.h"
+
 #include <QMetaObject>
 #include <QMimeData>
 
@@ -22,10 +24,12 @@ int ListBoxModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : mColumns;
 }
 
+// What a view reads of a cell (its accessible name included) is what it can show: a value of
+// megabytes is not converted whole for it.
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return mStore.cell(index.row(), index.column());
+    return mStore.cellPrefix(index.row(), index.column(), ListBox::kShownCharacters);
 }
 
 QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -114,6 +118,12 @@ QString ListBoxModel::cell(int row, int column) const {
     if (column < 0 || column >= mColumns)
         return {};
     return mStore.cell(row, column);
+}
+
+QString ListBoxModel::cellPrefix(int row, int column, qsizetype characters) const {
+    if (column < 0 || column >= mColumns)
+        return {};
+    return mStore.cellPrefix(row, column, characters);
 }
 
 void ListBoxModel::setCell(int row, int column, const QString& text) {

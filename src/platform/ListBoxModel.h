@@ -42,6 +42,7 @@ class ListBoxModel : public QAbstractTableModel {
     int listCount() const { return mStore.rowCount(); }
     int columns() const { return mColumns; }
     QString cell(int row, int column) const;
+    QString cellPrefix(int row, int column, qsizetype characters) const;
     void setCell(int row, int column, const QString& text);
 
     void appendRow(const QStringList& cells);

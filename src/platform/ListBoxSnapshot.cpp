@@ -13,4 +13,13 @@ QString ListBoxSnapshot::Cell(int row, int column) const {
     return mRows.cell(row, column);
 }
 
+bool ListBoxSnapshot::ReadCell(int row, int column, QString& text, QByteArrayView& bytes) const {
+    if (column >= mColumns) {
+        text.clear();
+        bytes = {};
+        return false;
+    }
+    return mRows.readCell(row, column, text, bytes);
+}
+
 } // namespace platform

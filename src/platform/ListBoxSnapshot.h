@@ -21,6 +21,9 @@ class ListBoxSnapshot {
     QString Heading(int column) const { return mHeadings.value(column); }
     // The cell's text; empty outside the list.
     QString Cell(int row, int column) const;
+    // The cell in one pass: true with the bytes of a cell that holds no text (its text is their
+    // hexadecimal literal; valid while the snapshot lives), else false with its text.
+    bool ReadCell(int row, int column, QString& text, QByteArrayView& bytes) const;
 
   private:
     RowStore mRows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -11,13 +12,87 @@ namespace platform {
 // cells' text back to back. The form is Latin-1 (one byte a character), UTF-16, or UTF-8 as a
 // database handed it out, kept as it came and decoded only when a cell is read. In the one-byte forms
 // a cell that is a plain whole number (such as a row number or an id) is kept as a varint of its
-// value, its length then counting the varint's bytes; it reads back as the same digits. Rows start on
-// even offsets, so a row's bytes can be copied to any other even offset unchanged.
+// value, its length then counting the varint's bytes; it reads back as the same digits. A row with a
+// cell that holds no text has the form Bytes: UTF-8 whose lengths are (length << 2 | binary << 1 |
+// number), so that rows of text alone keep their one-byte lengths. Rows start on even offsets, so a
+// row's bytes can be copied to any other even offset unchanged.
 namespace {
 
-enum Form : unsigned { Latin1 = 0, Utf16 = 1, Utf8 = 2 };
+enum Form : unsigned { Latin1 = 0, Utf16 = 1, Utf8 = 2, Bytes = 3 };
 constexpr int FormBits = 2;
 constexpr std::uint64_t NumberFlag = 1;
+constexpr std::uint64_t BinaryFlag = 2;
+
+int lengthShift(Form form) {
+    return form == Bytes ? 2 : 1;
+}
+
+// What reading cells cost on this thread (see RowStore::convertedCells).
+thread_local qint64 tConvertedCells = 0;
+thread_local qint64 tConvertedCharacters = 0;
+
+QString counted(QString text) {
+    ++tConvertedCells;
+    tConvertedCharacters += text.size();
+    return text;
+}
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+char16_t* writeHex(QByteArrayView bytes, char16_t* out) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = char16_t(HexDigits[byte >> 4]);
+        *out++ = char16_t(HexDigits[byte & 0xF]);
+    }
+    return out;
+}
+
+// The first `characters` of the hexadecimal literal of `bytes` (all of it for -1), made from only the
+// bytes those characters show.
+QString hexLiteralPrefix(QByteArrayView bytes, qsizetype characters) {
+    const qsizetype whole = bytes.size() * 2 + 3;
+    const qsizetype size = characters < 0 ? whole : std::min(characters, whole);
+    // The bytes that reach into the prefix, all of them with the quotes; the size cuts what runs past.
+    const qsizetype shownBytes = std::min(bytes.size(), std::max(size - 1, qsizetype(0)) / 2);
+    QString literal(shownBytes * 2 + 3, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(literal.data());
+    *out++ = u'X';
+    *out++ = u'\'';
+    out = writeHex(bytes.first(shownBytes), out);
+    *out = u'\'';
+    literal.truncate(size);
+    return literal;
+}
+
+// Most cells are ASCII: eight bytes at a time find that out; only text past its ASCII start goes to the
+// full check, from the start of the first block that is not ASCII, which starts a character.
+bool isUtf8(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, data + at, 8);
+        if (block & 0x8080808080808080u)
+            return bytes.sliced(at).isValidUtf8();
+    }
+    for (; at < size; ++at) {
+        if (static_cast<unsigned char>(data[at]) >= 0x80)
+            return bytes.sliced(at).isValidUtf8();
+    }
+    return true;
+}
+
+// The end of a prefix of valid UTF-8 that gives at least `characters` UTF-16 units, or all of it:
+// every unit takes at most three bytes, and the cut is moved back to the start of a character.
+qsizetype utf8PrefixEnd(const char* text, qsizetype size, qsizetype characters) {
+    qsizetype end = std::min(size, characters * 3 + 3);
+    while (end < size && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
 // Marks a cell that is no plain number, among the numbers of a row being written.
 constexpr std::uint64_t NoNumber = ~std::uint64_t(0);
 
@@ -106,11 +181,12 @@ struct RowView {
         const std::uint64_t head = readVarint(p);
         cells = static_cast<int>(head >> FormBits);
         form = static_cast<Form>(head & ((1u << FormBits) - 1));
+        shift = lengthShift(form);
         const bool wide = form == Utf16;
         lengths = p;
         std::uint64_t total = 0;
         for (int i = 0; i < cells; ++i)
-            total += readVarint(p) >> 1;
+            total += readVarint(p) >> shift;
         if (wide && ((p - bytes) & 1))
             ++p;
         text = p;
@@ -118,12 +194,18 @@ struct RowView {
         extent += extent & 1;
     }
 
-    QString cell(int column) const {
+    // Where the cell's text starts, and its length varint.
+    std::pair<std::uint64_t, std::uint64_t> find(int column) const {
         const char* p = lengths;
         std::uint64_t start = 0;
         for (int i = 0; i < column; ++i)
-            start += readVarint(p) >> 1;
-        return decode(start, readVarint(p));
+            start += readVarint(p) >> shift;
+        return {start, readVarint(p)};
+    }
+
+    QString cell(int column, qsizetype characters = -1) const {
+        const auto [start, length] = find(column);
+        return decode(start, length, characters);
     }
 
     QStringList all() const {
@@ -133,33 +215,43 @@ struct RowView {
         std::uint64_t start = 0;
         for (int i = 0; i < cells; ++i) {
             const std::uint64_t length = readVarint(p);
-            result.append(decode(start, length));
-            start += length >> 1;
+            result.append(decode(start, length, -1));
+            start += length >> shift;
         }
         return result;
     }
 
-    QString decode(std::uint64_t start, std::uint64_t length) const {
-        const auto units = qsizetype(length >> 1);
-        if (length & NumberFlag) {
-            const char* number = text + start;
-            return QString::number(qulonglong(readVarint(number)));
-        }
+    // The cell's text, or its first `characters` (all of it for -1).
+    QString decode(std::uint64_t start, std::uint64_t length, qsizetype characters) const {
+        const auto units = qsizetype(length >> shift);
+        const qsizetype shown = characters < 0 ? units : std::min(units, characters);
+        const char* bytes = text + start;
+        if (length & NumberFlag)
+            return counted(QString::number(qulonglong(readVarint(bytes))).left(characters));
+        if (form == Bytes && (length & BinaryFlag))
+            return counted(hexLiteralPrefix(QByteArrayView(bytes, units), characters));
         switch (form) {
         case Latin1:
-            return QString::fromLatin1(text + start, units);
+            return counted(QString::fromLatin1(bytes, shown));
         case Utf8:
-            return QString::fromUtf8(text + start, units);
+        case Bytes: {
+            QString decoded =
+                QString::fromUtf8(bytes, characters < 0 ? units : utf8PrefixEnd(bytes, units, characters));
+            if (characters >= 0 && decoded.size() > characters)
+                decoded.truncate(characters);
+            return counted(std::move(decoded));
+        }
         case Utf16:
             break;
         }
-        QString result(units, Qt::Uninitialized);
-        std::memcpy(result.data(), text + start * 2, std::size_t(units) * 2);
-        return result;
+        QString result(shown, Qt::Uninitialized);
+        std::memcpy(result.data(), text + start * 2, std::size_t(shown) * 2);
+        return counted(std::move(result));
     }
 
     int cells = 0;
     Form form = Latin1;
+    int shift = 1;
     const char* lengths = nullptr;
     const char* text = nullptr;
     std::size_t extent = 0;
@@ -217,6 +309,62 @@ QString RowStore::cell(int row, int column) const {
     return column < view.cells ? view.cell(column) : QString();
 }
 
+QString RowStore::cellPrefix(int row, int column, qsizetype characters) const {
+    if (row < 0 || row >= rowCount() || column < 0)
+        return {};
+    characters = std::max<qsizetype>(0, characters);
+    if (row == mOpenRow)
+        return mOpenCells.value(column).left(characters);
+    const RowView view(rowBytes(refs()[std::size_t(row)]));
+    return column < view.cells ? view.cell(column, characters) : QString();
+}
+
+bool RowStore::readCell(int row, int column, QString& text, QByteArrayView& bytes) const {
+    text.clear();
+    bytes = {};
+    if (row < 0 || row >= rowCount() || column < 0)
+        return false;
+    if (row == mOpenRow) {
+        text = mOpenCells.value(column);
+        return false;
+    }
+    const RowView view(rowBytes(refs()[std::size_t(row)]));
+    if (column >= view.cells)
+        return false;
+    const auto [start, length] = view.find(column);
+    if (view.form == Bytes && (length & BinaryFlag)) {
+        bytes = QByteArrayView(view.text + start, qsizetype(length >> view.shift));
+        return true;
+    }
+    text = view.decode(start, length, -1);
+    return false;
+}
+
+QByteArrayView RowStore::binaryCell(int row, int column) const {
+    QString text;
+    QByteArrayView bytes;
+    readCell(row, column, text, bytes);
+    return bytes;
+}
+
+QString RowStore::hexLiteral(QByteArrayView bytes) {
+    return hexLiteralPrefix(bytes, -1);
+}
+
+QString RowStore::hexDigits(QByteArrayView bytes) {
+    QString digits(bytes.size() * 2, Qt::Uninitialized);
+    writeHex(bytes, reinterpret_cast<char16_t*>(digits.data()));
+    return digits;
+}
+
+qint64 RowStore::convertedCells() {
+    return tConvertedCells;
+}
+
+qint64 RowStore::convertedCharacters() {
+    return tConvertedCharacters;
+}
+
 QStringList RowStore::row(int row) const {
     if (row < 0 || row >= rowCount())
         return {};
@@ -232,9 +380,22 @@ void RowStore::appendRow(const QStringList& cells) {
     mOpenCells = cells;
 }
 
-void RowStore::appendRowUtf8(const QByteArrayView* cells, int count) {
+void RowStore::appendRowUtf8(const QByteArrayView* cells, int count, const bool* binary) {
     seal();
-    ownRefs().push_back(encodeNarrow(cells, count, Utf8));
+    // Rows of text alone, nearly all of them, are told apart without marking their cells one by one.
+    const auto isBinary = [&](int i) { return (binary && binary[i]) || !isUtf8(cells[i]); };
+    int first = 0;
+    while (first < count && !isBinary(first))
+        ++first;
+    if (first == count) {
+        ownRefs().push_back(encodeNarrow(cells, count, Utf8));
+        return;
+    }
+    mBinary.assign(std::size_t(count), false);
+    mBinary[std::size_t(first)] = true;
+    for (int i = first + 1; i < count; ++i)
+        mBinary[std::size_t(i)] = isBinary(i);
+    ownRefs().push_back(encodeNarrow<QByteArrayView, true>(cells, count, Bytes, &mBinary));
 }
 
 void RowStore::appendRowUtf16(const QStringView* cells, int count) {
@@ -394,15 +555,22 @@ RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
     return encodeNarrow(cells, count, Latin1);
 }
 
-template <class View> RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form) {
+// A row of the form Bytes marks its cells that hold no text; those are never taken for numbers, as
+// their bytes are not digits even when they look like them.
+template <class View, bool Marked>
+RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form,
+                                     const std::vector<bool>* binary) {
+    // Known when compiled, so that rows of text pay nothing for the marks.
+    constexpr int shift = Marked ? 2 : 1;
+    const auto isBinary = [&](int i) { return Marked && (*binary)[std::size_t(i)]; };
     mNumbers.resize(std::size_t(count));
     std::size_t header = varintSize(std::uint64_t(count) << FormBits);
     std::size_t text = 0;
     for (int i = 0; i < count; ++i) {
-        const std::uint64_t number = plainNumber(cells[i]);
+        const std::uint64_t number = isBinary(i) ? NoNumber : plainNumber(cells[i]);
         mNumbers[std::size_t(i)] = number;
         const std::size_t units = number != NoNumber ? varintSize(number) : std::size_t(cells[i].size());
-        header += varintSize(std::uint64_t(units) << 1);
+        header += varintSize(std::uint64_t(units) << shift);
         text += units;
     }
     std::size_t extent = header + text;
@@ -413,8 +581,9 @@ template <class View> RowStore::Ref RowStore::encodeNarrow(const View* cells, in
     writeVarint(out, (std::uint64_t(count) << FormBits) | form);
     for (int i = 0; i < count; ++i) {
         const std::uint64_t number = mNumbers[std::size_t(i)];
-        writeVarint(out, number != NoNumber ? (std::uint64_t(varintSize(number)) << 1) | NumberFlag
-                                            : std::uint64_t(cells[i].size()) << 1);
+        writeVarint(out, number != NoNumber
+                             ? (std::uint64_t(varintSize(number)) << shift) | NumberFlag
+                             : (std::uint64_t(cells[i].size()) << shift) | (isBinary(i) ? BinaryFlag : 0));
     }
     for (int i = 0; i < count; ++i) {
         const std::uint64_t number = mNumbers[std::size_t(i)];

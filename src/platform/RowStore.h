@@ -17,7 +17,9 @@ namespace platform {
 
 // Rows of text cells, kept close to the size of their text: every row is one run of bytes in a large
 // chunk (one byte a character when the row's text is Latin-1, else UTF-16; rows handed in as UTF-8
-// stay UTF-8 until a cell is read), found through an 8-byte reference. A list of a million rows therefore
+// stay UTF-8 until a cell is read), found through an 8-byte reference. A cell handed in as bytes that
+// are no text (a blob, or bytes that are not UTF-8) keeps its bytes and reads as their hexadecimal
+// literal, X'00FF41', so that nothing is altered in silence. A list of a million rows therefore
 // costs a million references and its text, not a million objects.
 //
 // The row written last stays open (as plain strings) until another row is touched, so the usual fill,
@@ -41,18 +43,36 @@ class RowStore {
     int cellCount(int row) const;
     // The cell's text; empty for a row or column that does not exist.
     QString cell(int row, int column) const;
+    // The first `characters` of the cell's text, converting no more of the value than that: what a
+    // paint or a hover box shows of a value of megabytes.
+    QString cellPrefix(int row, int column, qsizetype characters) const;
+    // A cell as an export reads it, in one pass: true with the bytes of a cell that holds no text (see
+    // above; valid while this store or a copy of it lives), else false with the cell's text.
+    bool readCell(int row, int column, QString& text, QByteArrayView& bytes) const;
+    // The bytes of a cell that holds no text; an empty view for a text cell.
+    QByteArrayView binaryCell(int row, int column) const;
     QStringList row(int row) const;
+
+    // The hexadecimal literal of bytes that are no text: X'00FF41'; and its digits alone.
+    static QString hexLiteral(QByteArrayView bytes);
+    static QString hexDigits(QByteArrayView bytes);
+    // Cells converted to text on this thread so far, and the characters they gave: what reading a
+    // grid costs, countable where timing it would say little.
+    static qint64 convertedCells();
+    static qint64 convertedCharacters();
 
     void appendRow(const QStringList& cells);
     // Appends a row given as UTF-8 texts, the form a database hands them out in. The bytes are kept
-    // as they are, without making strings first; a cell reads as QString::fromUtf8 of its bytes.
-    void appendRowUtf8(const QByteArrayView* cells, int count);
+    // as they are, without making strings first; a cell reads as QString::fromUtf8 of its bytes. A
+    // cell marked in `binary` (when given), or whose bytes are not UTF-8, holds no text.
+    void appendRowUtf8(const QByteArrayView* cells, int count, const bool* binary = nullptr);
     // Appends a row given as UTF-16 texts; null and empty cells both read as empty.
     void appendRowUtf16(const QStringView* cells, int count);
     // Inserts before the row at `at` (0 <= at <= rowCount()).
     void insertRow(int at, const QStringList& cells);
     void removeRow(int row);
-    // Sets a cell of an existing row, growing the row with empty cells when needed.
+    // Sets a cell of an existing row, growing the row with empty cells when needed. The row's other
+    // cells keep the texts they read as (a cell that held no text then holds its literal as text).
     void setCell(int row, int column, const QString& text);
     // Drops every cell at or beyond `columns`.
     void truncateColumns(int columns);
@@ -92,7 +112,9 @@ class RowStore {
     Ref encode(const QStringList& cells);
     Ref encode(const QStringView* cells, int count);
     // A row of one byte a code unit (Latin-1 from UTF-16 views, or UTF-8 bytes), and one of UTF-16.
-    template <class View> Ref encodeNarrow(const View* cells, int count, unsigned form);
+    // `binary` marks the cells that hold no text, in the form that keeps them (Marked).
+    template <class View, bool Marked = false>
+    Ref encodeNarrow(const View* cells, int count, unsigned form, const std::vector<bool>* binary = nullptr);
     Ref encodeWide(const QStringView* cells, int count);
     // Room for a new row's bytes, counted as live.
     char* place(std::size_t extent, Ref& ref);
@@ -121,8 +143,9 @@ class RowStore {
     // Chunks this store ever made: a store that hands its rows over keeps few chunks at a time,
     // yet is a big list all the same.
     std::size_t mChunksMade = 0;
-    // The numbers of the cells of the row being written.
+    // The numbers of the cells of the row being written, and which of them hold no text.
     std::vector<std::uint64_t> mNumbers;
+    std::vector<bool> mBinary;
 };
 
 } // namespace platform

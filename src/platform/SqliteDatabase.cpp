@@ -128,6 +128,17 @@ QByteArrayView SqliteStatement::utf8(int column) const {
     return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(mStmt, column)) : QByteArrayView();
 }
 
+QByteArrayView SqliteStatement::bytes(int column, bool& blob) const {
+    const int type = sqlite3_column_type(mStmt, column);
+    blob = type == SQLITE_BLOB;
+    if (type == SQLITE_NULL)
+        return {};
+    if (!blob)
+        return utf8(column);
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(mStmt, column));
+    return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(mStmt, column) : 0);
+}
+
 QVariant SqliteStatement::value(int column) const {
     switch (sqlite3_column_type(mStmt, column)) {
     case SQLITE_INTEGER:

@@ -35,6 +35,9 @@ class SqliteStatement {
     QString text(int column) const;
     // The column's text as the engine holds it (UTF-8), valid until the next step; empty for NULL.
     QByteArrayView utf8(int column) const;
+    // The column's value as the engine holds it, valid until the next step: the bytes of a blob
+    // (`blob` set), else its text as utf8() gives it.
+    QByteArrayView bytes(int column, bool& blob) const;
     QVariant value(int column) const;
     int errorCode() const { return mErrorCode; }
     QString errorMessage() const { return mErrorMessage; }

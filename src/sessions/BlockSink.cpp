@@ -19,20 +19,26 @@ void BlockSink::columns(const QStringList& names) {
         mColumns(names);
 }
 
-void BlockSink::row(const QByteArrayView* cells, int count) {
+void BlockSink::row(const QByteArrayView* cells, int count, const bool* blobs) {
     ++mRows;
     ++mPending;
     if (!mNumbered) {
-        mStore.appendRowUtf8(cells, count);
+        mStore.appendRowUtf8(cells, count, blobs);
         return;
     }
     // The row's number, then its cells, straight from the engine's texts.
     char number[24];
     const auto written = std::to_chars(number, number + sizeof number, mRows).ptr;
-    mCells.resize(std::size_t(count) + 1);
+    const std::size_t numbered = std::size_t(count) + 1;
+    mCells.resize(numbered);
     mCells[0] = QByteArrayView(number, written - number);
     std::copy(cells, cells + count, mCells.begin() + 1);
-    mStore.appendRowUtf8(mCells.data(), count + 1);
+    if (blobs) {
+        mBlobs.resize(qsizetype(numbered));
+        mBlobs[0] = false;
+        std::copy(blobs, blobs + count, mBlobs.begin() + 1);
+    }
+    mStore.appendRowUtf8(mCells.data(), count + 1, blobs ? mBlobs.constData() : nullptr);
 }
 
 void BlockSink::row(const QStringView* cells, int count) {

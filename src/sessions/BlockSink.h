@@ -4,6 +4,7 @@
 #include "sessions/SessionWork.h"
 
 #include <QElapsedTimer>
+#include <QList>
 
 #include <functional>
 #include <vector>
@@ -19,7 +20,7 @@ class BlockSink : public SessionWork::RowSink {
     BlockSink(bool numbered, Columns columns, HandOver handOver);
 
     void columns(const QStringList& names) override;
-    void row(const QByteArrayView* cells, int count) override;
+    void row(const QByteArrayView* cells, int count, const bool* blobs) override;
     void row(const QStringView* cells, int count) override;
     void row(const QStringList& cells) override;
 
@@ -39,5 +40,6 @@ class BlockSink : public SessionWork::RowSink {
     int mPending = 0;
     QElapsedTimer mSinceHandOver;
     std::vector<QByteArrayView> mCells;
+    QList<bool> mBlobs;
     std::vector<QStringView> mTexts;
 };

@@ -3,6 +3,8 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteFailures.h"
 
+#include <QList>
+
 #include <vector>
 
 namespace SQLiteWork {
@@ -58,14 +60,19 @@ Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::R
         names << statement->columnName(i);
     sink.columns(names);
 
-    // The cells go to the sink straight from the engine's UTF-8 texts.
+    // The cells go to the sink straight from the engine's UTF-8 texts and blobs' bytes.
     std::vector<QByteArrayView> cells(std::size_t(std::max(columns, 1)));
+    QList<bool> blobList(std::max(columns, 1));
+    bool* const blobs = blobList.data();
     int rows = 0;
     int step;
     while ((step = statement->step()) == 1) {
-        for (int i = 0; i < columns; ++i)
-            cells[std::size_t(i)] = statement->utf8(i);
-        sink.row(cells.data(), columns);
+        bool anyBlob = false;
+        for (int i = 0; i < columns; ++i) {
+            cells[std::size_t(i)] = statement->bytes(i, blobs[i]);
+            anyBlob = anyBlob || blobs[i];
+        }
+        sink.row(cells.data(), columns, anyBlob ? blobs : nullptr);
         if ((++rows % SessionWork::kRowsPerYield) == 0 && !SessionWork::fGoOn(yield))
             return failed(End::Abandoned, 0, QString(), rows);
     }

@@ -12,8 +12,8 @@ void RowSink::row(const QStringView* cells, int count) {
     row(texts);
 }
 
-void RowStoreSink::row(const QByteArrayView* cells, int count) {
-    mStore.appendRowUtf8(cells, count);
+void RowStoreSink::row(const QByteArrayView* cells, int count, const bool* blobs) {
+    mStore.appendRowUtf8(cells, count, blobs);
 }
 
 void RowStoreSink::row(const QStringView* cells, int count) {
@@ -24,7 +24,7 @@ void RowStoreSink::row(const QStringList& cells) {
     mStore.appendRow(cells);
 }
 
-void FirstColumnSink::row(const QByteArrayView* cells, int count) {
+void FirstColumnSink::row(const QByteArrayView* cells, int count, const bool*) {
     names << (count > 0 ? QString::fromUtf8(cells[0]) : QString());
 }
 

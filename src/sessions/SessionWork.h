@@ -54,8 +54,9 @@ class RowSink {
   public:
     virtual ~RowSink() = default;
     virtual void columns(const QStringList& names) = 0;
-    // A row as SQLite hands out its texts (UTF-8); the cells are valid only during the call.
-    virtual void row(const QByteArrayView* cells, int count) = 0;
+    // A row as SQLite hands out its texts (UTF-8) and blobs (marked in `blobs`, which may be null when
+    // there are none); the cells are valid only during the call.
+    virtual void row(const QByteArrayView* cells, int count, const bool* blobs) = 0;
     // A row as Java hands out its texts (UTF-16; SQL NULL a null view), valid only during the call.
     // By default the row goes on as a list of strings.
     virtual void row(const QStringView* cells, int count);
@@ -67,7 +68,7 @@ class RowStoreSink : public RowSink {
   public:
     explicit RowStoreSink(platform::RowStore& store) : mStore(store) {}
     void columns(const QStringList& names) override { mColumns = names; }
-    void row(const QByteArrayView* cells, int count) override;
+    void row(const QByteArrayView* cells, int count, const bool* blobs) override;
     void row(const QStringView* cells, int count) override;
     void row(const QStringList& cells) override;
     const QStringList& columnNames() const { return mColumns; }
@@ -81,7 +82,7 @@ class RowStoreSink : public RowSink {
 class FirstColumnSink : public RowSink {
   public:
     void columns(const QStringList&) override {}
-    void row(const QByteArrayView* cells, int count) override;
+    void row(const QByteArrayView* cells, int count, const bool* blobs) override;
     void row(const QStringView* cells, int count) override;
     void row(const QStringList& cells) override;
     QStringList names;

@@ -262,7 +262,7 @@ void TestResultsGrid::hoverBoxFitsTheScreen_data() {
 }
 
 // A cell far larger than the screen: the box is as high as the screen's free area lets it be, and
-// wholly on it, with its text from the start.
+// wholly on it, with the start of its text.
 void TestResultsGrid::hoverBoxFitsTheScreen() {
     QFETCH(QString, text);
     Grid g({"Row", "TEXT"}, {{"1", text}});
@@ -277,7 +277,9 @@ void TestResultsGrid::hoverBoxFitsTheScreen() {
             QString("%1 x %2").arg(hover->frameGeometry().width()).arg(hover->frameGeometry().height())));
     QCOMPARE(hover->frameGeometry().height(), screen.height());
     QCOMPARE(hover->width(), 300);
-    QCOMPARE(hover->sttHover->text(), text);
+    const QString shown = hover->sttHover->text();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown, text.left(shown.size()));
 }
 
 void TestResultsGrid::singleRowWindowDesign() {

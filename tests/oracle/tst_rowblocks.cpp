@@ -34,7 +34,10 @@ QString seed() {
                    "BETWEEN 1100 AND 1130 THEN REPEAT('long ', 20000) WHEN MOD(X, 3) = 0 THEN NULL ELSE "
                    "'note ' || X END FROM "
                    "SYSTEM_RANGE(1, %1);\n"
-                   "CREATE ALIAS APPUSER.PAUSE FOR \"java.lang.Thread.sleep\";\n")
+                   "CREATE ALIAS APPUSER.PAUSE FOR \"java.lang.Thread.sleep\";\n"
+                   "CREATE TABLE APPUSER.BIN(ID INT, R RAW(10), BL BLOB, T VARCHAR2(10));\n"
+                   "INSERT INTO APPUSER.BIN VALUES (1, X'00FF41', X'DEADBEEF', 'X''00'''), "
+                   "(2, NULL, NULL, NULL), (3, X'41', X'', '');\n")
         .arg(kRows);
 }
 
@@ -146,6 +149,23 @@ class TestRowBlocks : public QObject {
         QVERIFY2(!rows->error(), qPrintable(rows->error().message));
         QCOMPARE(blocks, (QList<int>{1024, 1024, 452}));
         QCOMPARE(read, expected);
+    }
+
+    // A binary value (RAW, BLOB) reads as its hexadecimal literal either way; texts stay as they are.
+    void binaryValues_data() { addPaths(); }
+    void binaryValues() {
+        QFETCH(bool, withHelper);
+        auto connection = connect(withHelper);
+        QVERIFY(connection);
+        auto rows = connection->query("SELECT id, r, bl, t FROM bin ORDER BY id");
+        QVERIFY(rows);
+        QStringList read;
+        QCOMPARE(rows->readRows({1, 2, 3, 4}, 10,
+                                [&](const QStringView* cells, int count) { read << joined(cells, count); }),
+                 3);
+        QVERIFY2(!rows->error(), qPrintable(rows->error().message));
+        QCOMPARE(read, (QStringList{"1|X'00FF41'|X'DEADBEEF'|X'00'", "2|<null>|<null>|<null>",
+                                    "3|X'41'|X''|<null>"}));
     }
 
     // Columns in another order, or one twice, as the catalogue lists ask for them by label.

@@ -29,7 +29,9 @@ QString extraSeed() {
                "INSERT INTO APPUSER.T SELECT X, CASE MOD(X, 4) WHEN 0 THEN NULL WHEN 1 THEN 'O''Brien, "
                "\"Z\" ' || X WHEN 2 THEN 'Zoë 東京 😀 ' || X ELSE 'row ' || X END, CASE WHEN MOD(X, 3) = 0 "
                "THEN NULL ELSE 'note ' || X END FROM SYSTEM_RANGE(1, %1);\n"
-               "CREATE ALIAS APPUSER.PAUSE FOR \"java.lang.Thread.sleep\";\n")
+               "CREATE ALIAS APPUSER.PAUSE FOR \"java.lang.Thread.sleep\";\n"
+               "CREATE TABLE APPUSER.BIN(ID INT, R RAW(10), BL BLOB);\n"
+               "INSERT INTO APPUSER.BIN VALUES (1, X'00FF41', X'DEADBEEF'), (2, NULL, NULL);\n")
         .arg(kRows);
 }
 
@@ -101,6 +103,18 @@ class TestOracleGridFill : public QObject {
                  qPrintable(ui(w).sttInfo()->text()));
         QCOMPARE(history(), QStringList{sql});
         QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+    }
+
+    // RAW and BLOB values show as their hexadecimal literal, read either way.
+    void binaryValues_data() { sameGridWithAndWithoutTheHelper_data(); }
+    void binaryValues() {
+        QFETCH(bool, withHelper);
+        connectWithHelper(withHelper);
+        wMain* w = wMain::instance();
+        ui(w).edtQuery()->setPlainText("SELECT id, r, bl FROM bin ORDER BY id");
+        mCodeBaseStd_Oracle::sExecute0Controller(false);
+        testsupport::waitForWork();
+        QCOMPARE(rows(ui(w).lstResults()), (QStringList{"1|1|X'00FF41'|X'DEADBEEF'", "2|2||"}));
     }
 
     // Before any row comes, the server pauses; the window's event loop goes on turning meanwhile.

@@ -67,6 +67,8 @@ class TestExportWriter : public QObject {
     void bytes_data();
     void bytes();
     void longCell();
+    void blobs_data();
+    void blobs();
     void failingDevice_data();
     void failingDevice();
     void cancelStopsBeforeTheNextRow();
@@ -153,6 +155,29 @@ void TestExportWriter::longCell() {
     const QByteArray expected =
         '"' + QByteArray(300000, 'x') + ',' + QString(300000, u'é').toUtf8() + "\",\r";
     QCOMPARE(written(snapshot({"Row", "A"}, {{"1", text}}), layout(',')), expected);
+}
+
+void TestExportWriter::blobs_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::newRow("three bytes") << QByteArray("\x00\xFF\x41", 3) << QByteArray("X'00FF41'");
+    QTest::newRow("empty") << QByteArray() << QByteArray("X''");
+    // Longer than the piece the writer turns into text at a time.
+    const QByteArray many(200001, '\xC4');
+    QTest::newRow("200001 bytes") << many << "X'" + QByteArray("C4").repeated(200001) + "'";
+}
+
+// A blob between texts, in each separator: its literal, never quoted, and the texts as they are.
+void TestExportWriter::blobs() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, literal);
+    platform::RowStore store;
+    const QByteArrayView cells[] = {"1", "a,b", bytes, "c"};
+    const bool blobs[] = {false, false, true, false};
+    store.appendRowUtf8(cells, 4, blobs);
+    const platform::ListBoxSnapshot list(store, 4, {"Row", "A", "B", "C"}, true);
+    QCOMPARE(written(list, layout(',')), "\"a,b\"," + literal + ",c,\r");
+    QCOMPARE(written(list, layout('\t')), "a,b\t" + literal + "\tc\t\r");
 }
 
 void TestExportWriter::failingDevice_data() {

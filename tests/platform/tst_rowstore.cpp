@@ -45,6 +45,12 @@ class TestRowStore : public QObject {
     void matchesAPlainListUnderRandomChanges();
     void utf8RowsReadAsTheirText_data();
     void utf8RowsReadAsTheirText();
+    void cellsThatAreNoText_data();
+    void cellsThatAreNoText();
+    void prefixes_data();
+    void prefixes();
+    void prefixesConvertOnlyTheirStart_data();
+    void prefixesConvertOnlyTheirStart();
     void rewrittenRowsDoNotPileUp();
     void copiesAreIndependent();
     void longCells();
@@ -127,8 +133,6 @@ void TestRowStore::utf8RowsReadAsTheirText_data() {
     QTest::newRow("other letters") << QByteArrayList{"Zo\xC3\xAB", "\xE6\x9D\xB1\xE4\xBA\xAC",
                                                      "\xF0\x9F\x98\x80"};
     QTest::newRow("odd lengths before wide text") << QByteArrayList{"abc", "\xE2\x82\xAC", "de"};
-    // What a database may hold in a text column: bytes that are no UTF-8 read as QString reads them.
-    QTest::newRow("not UTF-8") << QByteArrayList{"a\xFF", "\xC3", "\xED\xA0\x80"};
     QTest::newRow("no cells") << QByteArrayList{};
     QTest::newRow("numbers") << QByteArrayList{"0", "7", "1000000", "123456789012345678",
                                                "18446744073709551615"};
@@ -164,6 +168,125 @@ void TestRowStore::utf8RowsReadAsTheirText() {
     const QList<QStringView> texts(expected.begin(), expected.end());
     store.appendRowUtf16(texts.data(), int(texts.size()));
     QCOMPARE(store.row(store.rowCount() - 1), expected);
+}
+
+void TestRowStore::cellsThatAreNoText_data() {
+    QTest::addColumn<QByteArrayList>("cells");
+    QTest::addColumn<QList<bool>>("blobs");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("blob") << QByteArrayList{"1", QByteArray("\x00\xFF\x41", 3)} << QList<bool>{false, true}
+                          << QStringList{"1", "X'00FF41'"};
+    QTest::newRow("blob of letters") << QByteArrayList{"ABC", "ABC"} << QList<bool>{false, true}
+                                     << QStringList{"ABC", "X'414243'"};
+    // Taken for a number, it would read back as the digits.
+    QTest::newRow("blob of digits") << QByteArrayList{"12", "12"} << QList<bool>{false, true}
+                                    << QStringList{"12", "X'3132'"};
+    QTest::newRow("empty blob beside NULL")
+        << QByteArrayList{"", ""} << QList<bool>{true, false} << QStringList{"X''", ""};
+    QTest::newRow("DEADBEEF") << QByteArrayList{"\xDE\xAD\xBE\xEF"} << QList<bool>{true}
+                              << QStringList{"X'DEADBEEF'"};
+    // What a database may hold in a text column: bytes that are no UTF-8.
+    QTest::newRow("text that is not UTF-8")
+        << QByteArrayList{"a\xFF", "\xC3", "\xED\xA0\x80", "ok", QByteArray("\x00\xFF\x41", 3)}
+        << QList<bool>{} << QStringList{"X'61FF'", "X'C3'", "X'EDA080'", "ok", "X'00FF41'"};
+    const QByteArray longBlob(70000, '\x01'); // a length that needs a three-byte varint
+    QTest::newRow("long blob") << QByteArrayList{longBlob, "after"} << QList<bool>{true, false}
+                               << QStringList{"X'" + QString("01").repeated(70000) + "'", "after"};
+}
+
+// A cell that holds no text reads as its hexadecimal literal, keeps its bytes, and leaves the other
+// cells of its row as they were.
+void TestRowStore::cellsThatAreNoText() {
+    QFETCH(QByteArrayList, cells);
+    QFETCH(QList<bool>, blobs);
+    QFETCH(QStringList, expected);
+    const QList<QByteArrayView> views(cells.begin(), cells.end());
+
+    RowStore store;
+    store.appendRow({QStringLiteral("before")});
+    store.appendRowUtf8(views.data(), int(views.size()), blobs.isEmpty() ? nullptr : blobs.constData());
+    store.appendRowUtf8(views.data(), 0);
+    QCOMPARE(store.row(1), expected);
+    for (int column = 0; column < int(expected.size()); ++column) {
+        QCOMPARE(store.cell(1, column), expected[column]);
+        const bool text = !expected[column].startsWith(QLatin1String("X'"));
+        QCOMPARE(store.binaryCell(1, column), text ? QByteArrayView() : views[column]);
+        QCOMPARE(store.cellPrefix(1, column, 5), expected[column].left(5));
+    }
+    QCOMPARE(store.cell(0, 0), QStringLiteral("before"));
+
+    // A copy keeps them as they were; a row written anew keeps what it showed.
+    const RowStore copy = store;
+    store.setCell(1, 0, QStringLiteral("changed"));
+    QStringList changed = expected;
+    changed[0] = QStringLiteral("changed");
+    QCOMPARE(store.row(1), changed);
+    QCOMPARE(copy.row(1), expected);
+    for (int column = 0; column < int(expected.size()); ++column) {
+        if (expected[column].startsWith(QLatin1String("X'")))
+            QCOMPARE(copy.binaryCell(1, column), views[column]);
+    }
+}
+
+void TestRowStore::prefixes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("blob");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ASCII") << QByteArray("abcdef") << false << 3 << "abc";
+    QTest::newRow("all of it") << QByteArray("abc") << false << 10 << "abc";
+    QTest::newRow("none of it") << QByteArray("abc") << false << 0 << "";
+    QTest::newRow("two-byte letters")
+        << QByteArray("\xC3\xA9\xC3\xA9\xC3\xA9") << false << 2 << "\u00e9\u00e9";
+    QTest::newRow("three-byte letters") << QByteArray("\xE2\x82\xAC\xE2\x82\xAC") << false << 1 << "\u20ac";
+    // A character outside the first plane is two UTF-16 units; the prefix may end between them.
+    QTest::newRow("four-byte letters") << QByteArray("\xF0\x9F\x98\x80\xF0\x9F\x98\x80") << false << 3
+                                       << QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80").left(3);
+    QTest::newRow("number") << QByteArray("123456") << false << 4 << "1234";
+    QTest::newRow("blob, whole bytes") << QByteArray("\x00\xFF\x41", 3) << true << 6 << "X'00FF";
+    QTest::newRow("blob, half a byte") << QByteArray("\x00\xFF\x41", 3) << true << 5 << "X'00F";
+    QTest::newRow("blob, all of it") << QByteArray("\x00\xFF\x41", 3) << true << 100 << "X'00FF41'";
+    QTest::newRow("blob, all but the quote") << QByteArray("\x00\xFF\x41", 3) << true << 8 << "X'00FF41";
+    QTest::newRow("blob, the X") << QByteArray(1, '\0') << true << 1 << "X";
+}
+
+void TestRowStore::prefixes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, blob);
+    QFETCH(int, characters);
+    QFETCH(QString, expected);
+    RowStore store;
+    const QByteArrayView cell(bytes);
+    store.appendRowUtf8(&cell, 1, &blob);
+    QCOMPARE(store.cellPrefix(0, 0, characters), expected);
+    // The same text written as strings, in either narrow or wide form.
+    store.appendRow({store.cell(0, 0)});
+    store.appendRow({QStringLiteral("x")});
+    QCOMPARE(store.cellPrefix(1, 0, characters), expected);
+}
+
+void TestRowStore::prefixesConvertOnlyTheirStart_data() {
+    QTest::addColumn<bool>("blob");
+    QTest::addColumn<int>("megabytes");
+    for (int megabytes : {1, 10, 100}) {
+        QTest::newRow(qPrintable(QStringLiteral("text, %1 MB").arg(megabytes))) << false << megabytes;
+        QTest::newRow(qPrintable(QStringLiteral("blob, %1 MB").arg(megabytes))) << true << megabytes;
+    }
+}
+
+// Whatever the size of the value, a prefix is one conversion of the characters asked for.
+void TestRowStore::prefixesConvertOnlyTheirStart() {
+    QFETCH(bool, blob);
+    QFETCH(int, megabytes);
+    const QByteArray value(qsizetype(megabytes) << 20, blob ? '\xAB' : 'y');
+    RowStore store;
+    const QByteArrayView cell(value);
+    store.appendRowUtf8(&cell, 1, &blob);
+    const qint64 cells = RowStore::convertedCells();
+    const qint64 characters = RowStore::convertedCharacters();
+    QCOMPARE(store.cellPrefix(0, 0, 2000).size(), 2000);
+    QCOMPARE(RowStore::convertedCells() - cells, 1);
+    QCOMPARE(RowStore::convertedCharacters() - characters, 2000);
 }
 
 void TestRowStore::rewrittenRowsDoNotPileUp() {

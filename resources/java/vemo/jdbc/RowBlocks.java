@@ -1,13 +1,15 @@
 package vemo.jdbc;
 
+import java.sql.Blob;
 import java.sql.ResultSet;
 import java.sql.SQLException;
+import java.sql.Types;
 import java.util.Arrays;
 
 /**
  * Reads the rows of a result set in blocks, so that a block of rows crosses into the program in a
  * few calls rather than in one call per cell. Each cell is read with getString, as the program
- * reads it otherwise.
+ * reads it otherwise; a binary value (RAW, BLOB) reads as its hexadecimal literal, X'00FF41'.
  */
 public final class RowBlocks {
     /** A block ends after the row that brings its text to this many characters. */
@@ -25,6 +27,10 @@ public final class RowBlocks {
     public boolean more;
 
     private Exception failure;
+    /** The java.sql.Types of the columns read, known at the first block. */
+    private int[] types;
+
+    private static final char[] HEX = "0123456789ABCDEF".toCharArray();
 
     /**
      * @param rows      the result set, positioned before the first row to read
@@ -51,11 +57,13 @@ public final class RowBlocks {
         int cell = 0;
         more = false;
         try {
+            if (types == null)
+                types = columnTypes();
             while (count < limit && used < BLOCK_CHARACTERS) {
                 if (!rows.next())
                     return count;
-                for (int column : columns) {
-                    String value = rows.getString(column);
+                for (int i = 0; i < columns.length; ++i) {
+                    String value = read(columns[i], types[i]);
                     if (value == null) {
                         lengths[cell++] = -1;
                         continue;
@@ -74,6 +82,47 @@ public final class RowBlocks {
             failure = e;
         }
         return count;
+    }
+
+    private int[] columnTypes() throws SQLException {
+        int[] found = new int[columns.length];
+        for (int i = 0; i < columns.length; ++i)
+            found[i] = rows.getMetaData().getColumnType(columns[i]);
+        return found;
+    }
+
+    /** The cell as text: a binary value as its literal, anything else by getString. */
+    private String read(int column, int type) throws SQLException {
+        byte[] bytes;
+        switch (type) {
+        case Types.BINARY:
+        case Types.VARBINARY:
+        case Types.LONGVARBINARY:
+            bytes = rows.getBytes(column);
+            break;
+        case Types.BLOB:
+            Blob blob = rows.getBlob(column);
+            if (blob == null)
+                return null;
+            long length = blob.length();
+            bytes = length == 0 ? new byte[0] : blob.getBytes(1, (int) Math.min(length, Integer.MAX_VALUE - 8));
+            break;
+        default:
+            return rows.getString(column);
+        }
+        return bytes == null ? null : literal(bytes);
+    }
+
+    static String literal(byte[] bytes) {
+        char[] text = new char[bytes.length * 2 + 3];
+        text[0] = 'X';
+        text[1] = '\'';
+        for (int i = 0; i < bytes.length; ++i) {
+            text[2 + 2 * i] = HEX[(bytes[i] >> 4) & 0xF];
+            text[3 + 2 * i] = HEX[bytes[i] & 0xF];
+        }
+        text[text.length - 1] = '\'';
+        return new String(text);
     }
 
     /** Throws what ended the last block early, if anything did. */

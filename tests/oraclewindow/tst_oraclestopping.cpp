@@ -11,6 +11,7 @@
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
 #include "platform/JavaVm.h"
+#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
 
@@ -255,18 +256,18 @@ void TestOracleStopping::disconnectFromASilentServer() {
         QObject closing;
         if (closeDuringWait)
             QTimer::singleShot(0, &closing, [&] {
-                waitingWhenClosed = SessionTask::fWaiting();
+                waitingWhenClosed = platform::fWaiting();
                 closedAtOnce = w->close();
             });
 
         testsupport::press(ui(w).pilDisconnect());
 
-        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, SessionTask::kWorkLeftBehind}));
+        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, SessionTask::kRollBackUnanswered}));
         QVERIFY(&runner() != first);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
         QVERIFY(!platform::ActivityGuard::busy());
-        QVERIFY(!SessionTask::fWaiting());
+        QVERIFY(!platform::fWaiting());
         if (closeDuringWait) {
             QVERIFY(waitingWhenClosed);
             QVERIFY(!closedAtOnce);

@@ -38,9 +38,18 @@ bool isInput(QEvent::Type type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
         return true;
     default:
         return false;
@@ -165,7 +174,9 @@ bool waitUntil(const std::function<bool()>& done, int waitMs) {
             const qint64 left = until.remainingTime();
             lookAgain.start(int(left < 0 ? kLookAgainMs : std::clamp<qint64>(left, 1, kLookAgainMs)));
         }
-        events->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        // The user's input is taken in and held here, not left with the window system: whatever
+        // runs after the wait (a modal warning) would otherwise be given it.
+        events->processEvents(QEventLoop::WaitForMoreEvents);
     }
     return done();
 }

@@ -224,9 +224,15 @@ void TestOracleStopping::quitDuringAFill() {
 }
 
 void TestOracleStopping::disconnectFromASilentServer_data() {
+    QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closeDuringWait");
-    QTest::newRow("Disconnect") << false;
-    QTest::newRow("window closed during the wait") << true;
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("committed"); // once the server answers again
+    QTest::newRow("Roll Back") << int(RollBack) << false << SessionTask::kRollBackUnanswered << "0";
+    QTest::newRow("Roll Back, window closed during the wait")
+        << int(RollBack) << true << SessionTask::kRollBackUnanswered << "0";
+    // The commit sent lands once the server resumes: the user was told that it might.
+    QTest::newRow("Commit") << int(Commit) << false << SessionTask::kCommitUnanswered << "1";
 }
 
 // Disconnect asks about the change first; the rollback then meets a server that answers nothing.
@@ -234,11 +240,14 @@ void TestOracleStopping::disconnectFromASilentServer_data() {
 // connection and the user is told; a close asked for meanwhile follows the wait. Once the server
 // answers again, a new connect works.
 void TestOracleStopping::disconnectFromASilentServer() {
+    QFETCH(int, answer);
     QFETCH(bool, closeDuringWait);
+    QFETCH(QString, told);
+    QFETCH(QString, committed);
     QPointer<wMain> w = wMain::instance();
     pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
-    mFixture.sandbox.dialogs.choices = {RollBack};
+    mFixture.sandbox.dialogs.choices = {answer};
     SessionRunner* const first = &runner();
     bool waitingWhenClosed = false;
     bool closedAtOnce = true;
@@ -262,7 +271,7 @@ void TestOracleStopping::disconnectFromASilentServer() {
 
         testsupport::press(ui(w).pilDisconnect());
 
-        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, SessionTask::kRollBackUnanswered}));
+        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, told}));
         QVERIFY(&runner() != first);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
@@ -279,6 +288,12 @@ void TestOracleStopping::disconnectFromASilentServer() {
             QVERIFY(ui(w).proBar1()->isHidden());
         }
     }
+
+    // The work left behind ends once the server answers, and the server has done what it was sent.
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
+                                          "SESSION_ID <> SESSION_ID()"),
+                              QString("0"), 30000);
+    QCOMPARE(mOther.committedRows(60), committed);
 
     mFixture.reset();
     connectTo(mFixture.server);

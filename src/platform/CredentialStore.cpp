@@ -38,9 +38,12 @@ void abandonedJobFinished(QKeychain::Error error) {
         return;
     const bool allCarriedOut = !gAbandonedJobFailed;
     gAbandonedJobFailed = false;
-    // From the event loop, not from inside the job's signal: a listener may start new jobs.
+    // From the event loop, not from inside the job's signal (a listener may start new jobs), and
+    // as a flow's step: never inside a wait or a message of another flow.
     for (CredentialStore::LateAnswer& listener : std::exchange(gLateAnswerListeners, {}))
-        QTimer::singleShot(0, [listener = std::move(listener), allCarriedOut] { listener(allCarriedOut); });
+        QTimer::singleShot(0, [listener = std::move(listener), allCarriedOut] {
+            sAfterWaits([listener, allCarriedOut] { listener(allCarriedOut); });
+        });
 }
 
 // Runs a keychain job and waits for it, at most timeoutMs, as every wait of the window's does (what

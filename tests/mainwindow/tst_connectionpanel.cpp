@@ -144,9 +144,9 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     QVERIFY(p.box.dialogs.entries.isEmpty());
 }
 
-// A stored Oracle server whose password the keyring does not give in time: choosing it and pressing
-// Connect each say that the keyring did not answer, and never that the server's settings are
-// insufficient; nothing connects.
+// A stored Oracle server whose password the keyring does not give in time: choosing it says that the
+// keyring did not answer, once until it answers (pressing Connect then adds no second, identical
+// warning), and never that the server's settings are insufficient; nothing connects.
 void TestConnectionPanel::silentKeyringIsNoFaultOfTheSettings() {
     Panel p;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
@@ -159,7 +159,7 @@ void TestConnectionPanel::silentKeyringIsNoFaultOfTheSettings() {
     const QString notRead = mStoredPasswords::fNotReadMessage("prod");
     QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
     p.pressConnect();
-    QCOMPARE(p.box.dialogs.messages(), QStringList({notRead, notRead}));
+    QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
     QVERIFY(p.w->lampIsRed());
     QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
 }

@@ -3,6 +3,7 @@
 #include "MemoryCredentialStore.h"
 
 #include "platform/CredentialStore.h"
+#include "platform/WindowWait.h"
 
 #include <QList>
 #include <QTimer>
@@ -78,8 +79,11 @@ class SlowKeyring : public MemoryCredentialStore {
         if (carriedOut && mOutstanding)
             mOutstanding();
         mOutstanding = nullptr;
+        // As the desktop keyring's answer comes: from the event loop, after any wait.
         for (const LateAnswer& listener : std::exchange(mListeners, {}))
-            QTimer::singleShot(0, [listener, carriedOut] { listener(carriedOut); });
+            QTimer::singleShot(0, [listener, carriedOut] {
+                platform::sAfterWaits([listener, carriedOut] { listener(carriedOut); });
+            });
     }
 
   private:

@@ -47,7 +47,10 @@ const QString kLeftInStoreMessage =
 
 namespace {
 bool gKeyringFailed = false;
+bool gToldNoKeyring = false;
 bool gToldLeftInStore = false;
+// Servers whose password could not be read, told once while the keyring has not answered.
+QStringList gToldNotRead;
 // Passwords the keyring has not taken, kept for this run only.
 QHash<QString, QString> gThisRun;
 
@@ -63,13 +66,22 @@ enum class Asked { ByUser, Again };
 
 void keyringFailed() {
     gOnceAnswered.clear();
-    if (gKeyringFailed)
-        return;
     gKeyringFailed = true;
+    if (gToldNoKeyring)
+        return;
+    gToldNoKeyring = true;
     mCodebaseStd::sDisplayInformationMessage(kNoKeyringMessage);
 }
 
 void keyringAnswered(bool carriedOut);
+
+// Listens for the keyring's late answer, once for all that waits for it.
+void waitForAnswer(platform::CredentialStore& store) {
+    if (gWaitingForAnswer)
+        return;
+    gWaitingForAnswer = true;
+    store.sWhenAnswered(keyringAnswered);
+}
 
 // The keyring did not carry out a write or a removal: it refused, or it has not answered yet and
 // may still carry it out. A password that is in fact not kept is said once; one left waiting for
@@ -85,12 +97,10 @@ void keyringDidNotTake(const QString& serverName, const QString& password, Asked
         return;
     }
     gOnceAnswered.insert(serverName, password);
+    // Listened for before the user is told: the answer may come while the message is open.
+    waitForAnswer(store);
     if (asked == Asked::ByUser && !password.isEmpty())
         mCodebaseStd::sDisplayInformationMessage(fKeptMessage(serverName));
-    if (!gWaitingForAnswer) {
-        gWaitingForAnswer = true;
-        store.sWhenAnswered(keyringAnswered);
-    }
 }
 
 // Keeps the password in the keyring; an empty password is kept by keeping no entry.
@@ -107,13 +117,27 @@ void write(const QString& serverName, const QString& password, Asked asked) {
 // after all, the passwords are kept for this run only, and the user is told.
 void keyringAnswered(bool carriedOut) {
     gWaitingForAnswer = false;
+    gToldNotRead.clear();
     const QHash<QString, QString> waiting = std::exchange(gOnceAnswered, {});
-    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
-        if (carriedOut)
+    if (carriedOut) {
+        for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
             write(it.key(), it.value(), Asked::Again);
-        else
-            keyringDidNotTake(it.key(), it.value(), Asked::Again);
+        return;
     }
+    // It failed after all: what it was to keep lasts for this run, and the user is told which
+    // passwords, now rather than at quit.
+    gKeyringFailed = true;
+    QStringList notStored;
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        gThisRun.insert(it.key(), it.value());
+        notStored << it.key();
+    }
+    if (notStored.isEmpty())
+        return;
+    notStored.sort();
+    mCodebaseStd::sDisplayWarningMessage(fNotStoredMessage(notStored));
 }
 } // namespace
 
@@ -128,14 +152,21 @@ QString fLoad(const QString& serverName) {
     if (gKeyringFailed || gOnceAnswered.contains(serverName))
         return gThisRun.value(serverName);
     platform::CredentialStore& store = platform::credentialStore();
-    if (const auto password = store.readPassword(serverName))
+    if (const auto password = store.readPassword(serverName)) {
+        gToldNotRead.clear();
         return *password;
+    }
     if (!store.fAwaitingLateAnswer())
         keyringFailed();
     else if (!gThisRun.contains(serverName)) {
-        // Not the settings' fault: the user is told what is missing and why.
+        // Not the settings' fault: the user is told what is missing and why, once until the keyring
+        // answers.
         gLastLoadUnanswered = true;
-        mCodebaseStd::sDisplayInformationMessage(fNotReadMessage(serverName));
+        waitForAnswer(store);
+        if (!gToldNotRead.contains(serverName)) {
+            gToldNotRead << serverName;
+            mCodebaseStd::sDisplayInformationMessage(fNotReadMessage(serverName));
+        }
     }
     return gThisRun.value(serverName);
 }
@@ -171,6 +202,8 @@ void sForget(const QString& serverName) {
 
 void sResetAll() {
     gKeyringFailed = false;
+    gToldNoKeyring = false;
+    gToldNotRead.clear();
     gToldLeftInStore = false;
     gThisRun.clear();
     gOnceAnswered.clear();

@@ -10,16 +10,23 @@
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <optional>
-#include <vector>
 
 namespace SessionTask {
 
 const QString kWorkLeftBehind =
     "Warning:  The Database Did Not Stop Its Work When Asked ..." + mCodebaseStd::EndOfLine +
     "Its Session Was Left As It Was: Changes Not Yet Committed Are Not Committed ...";
+const QString kCommitUnanswered =
+    "Warning:  The Database Did Not Answer the Commit ..." + mCodebaseStd::EndOfLine +
+    "Whether the Changes Were Committed Is Not Known: the Server May Still Carry Out the Commit ...";
+const QString kRollBackUnanswered =
+    "Warning:  The Database Did Not Answer the Roll Back ..." + mCodebaseStd::EndOfLine +
+    "Whether the Changes Were Rolled Back Is Not Known: the Server May Still Carry Out the Roll Back ...";
+const QString kCloseUnanswered = "Warning:  The Database Did Not Answer the Disconnect ..." +
+                                 mCodebaseStd::EndOfLine +
+                                 "No Changes Were Pending: the Session Was Left to End on Its Own ...";
 const QString kWorkStopped = QStringLiteral("The Running Work Was Stopped ...");
 const QString kWaitForWork = QStringLiteral("Please Wait ... The Running Work Must End First ...");
 
@@ -31,8 +38,6 @@ const QString kWaitingForWrite = QStringLiteral("Waiting for the Running Stateme
 const QString kWriteCut =
     QStringLiteral("Warning:  The Running Statement Did Not Finish in Time and Was Stopped ...");
 
-bool pWaiting = false;
-std::vector<std::function<void()>> pAfterWait;
 // What the status line showed before an action was refused, to put back when the work ends.
 std::optional<QString> pStatusBeforeRefusal;
 
@@ -100,38 +105,24 @@ void sShowRefused() {
     view->showStatus(kWaitForWork);
 }
 
-Waited sRunAndWait(Session& session, std::function<void()> work, int waitMs) {
+Waited sRunAndWait(Session& session, std::function<void()> work, const QString& leftBehind, int waitMs) {
     if (session.working() || !session.start(std::move(work))) {
         showRefusedStart(false);
         return Waited::Refused;
     }
-    const bool outer = pWaiting;
-    pWaiting = true;
     const Session::Stopped stopped = session.waitForWork(waitMs);
-    pWaiting = outer;
-    Waited waited = Waited::Done;
     if (stopped.how == Session::Stop::LeftBehind) {
-        mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
-        waited = Waited::LeftBehind;
-    } else if (stopped.how == Session::Stop::Cut) {
-        waited = Waited::Stopped;
+        mCodebaseStd::sDisplayWarningMessage(leftBehind);
+        return Waited::LeftBehind;
     }
-    if (!pWaiting) {
-        // A window closed during the wait closes now.
-        const std::vector<std::function<void()>> after = std::move(pAfterWait);
-        pAfterWait.clear();
-        for (const auto& close : after)
-            QTimer::singleShot(0, close);
-    }
-    return waited;
+    return stopped.how == Session::Stop::Cut ? Waited::Stopped : Waited::Done;
 }
 
-bool fWaiting() {
-    return pWaiting;
-}
-
-void sWhenWaitEnds(std::function<void()> close) {
-    pAfterWait.push_back(std::move(close));
+Waited sCloseAndWait(Session& session) {
+    // Changes still pending (a refused rollback) go with the session as work left behind does.
+    const QString& leftBehind = session.holdsUncommittedChanges() ? kWorkLeftBehind : kCloseUnanswered;
+    return sRunAndWait(
+        session, [&session] { session.close(); }, leftBehind);
 }
 
 bool sStopAllWork() {

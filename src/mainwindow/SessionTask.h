@@ -36,16 +36,16 @@ enum class Waited {
     Stopped,   // the work took too long and was stopped: its outcome is there, as the engine ended it
     LeftBehind // the work did not stop either: it was left on its thread, and the session is closed
 };
-// Runs `work` on the session's thread and waits for it, the window drawn and answering all but the
-// user's input meanwhile, for a caller that needs the outcome before it goes on (the answer to the
-// question about uncommitted changes, a session's close). After waitMs the work is stopped as a
-// close stops it; work that does not stop is left behind, and the user is told.
+// Runs `work` on the session's thread and waits for it (platform::waitUntil: the window painting,
+// what else comes running after the wait), for a caller that needs the outcome before it goes on
+// (the answer to the question about uncommitted changes, a session's close). After waitMs the work
+// is stopped as a close stops it; work that does not stop is left behind, and the user is told so
+// with `leftBehind`.
 inline constexpr int kWaitMs = 10000;
-Waited sRunAndWait(Session& session, std::function<void()> work, int waitMs = kWaitMs);
-// Such a wait is under way.
-bool fWaiting();
-// Carries out `close` as soon as the wait under way has ended (a window closed meanwhile).
-void sWhenWaitEnds(std::function<void()> close);
+Waited sRunAndWait(Session& session, std::function<void()> work, const QString& leftBehind,
+                   int waitMs = kWaitMs);
+// Closes the session on its thread and waits for it as sRunAndWait does.
+Waited sCloseAndWait(Session& session);
 
 // Runs `work` on the session's thread, then `then` on the window's. The guard stays held until
 // `then` has run (and for as long as `then` passes it on to more work). The work itself must hold no
@@ -62,6 +62,12 @@ bool sStopAllWork();
 
 // The message of work that did not stop when asked.
 extern const QString kWorkLeftBehind;
+// The messages of a commit or rollback sent to the server that gave no answer: its outcome is not
+// known, the server may still carry it out.
+extern const QString kCommitUnanswered;
+extern const QString kRollBackUnanswered;
+// The message of a close that the server did not answer, with no changes pending.
+extern const QString kCloseUnanswered;
 // The status line after the running work was stopped (a close that was then cancelled).
 extern const QString kWorkStopped;
 // The status line of an action refused while work runs.

@@ -52,7 +52,8 @@ bool settle(Session& session, const Report& report) {
     // The session's own thread ends the transaction: it may wait for another program's lock.
     auto result = std::make_shared<SessionWork::Result>();
     switch (SessionTask::sRunAndWait(
-        session, [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); })) {
+        session, [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
+        commit ? SessionTask::kCommitUnanswered : SessionTask::kRollBackUnanswered)) {
     case SessionTask::Waited::Refused:
         return false;
     case SessionTask::Waited::LeftBehind:

@@ -10,6 +10,7 @@
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
+#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/OracleWork.h"
 #include "sessions/StatementText.h"
@@ -400,13 +401,22 @@ struct Attempt {
     }
 };
 
-// Ends the attempt's time limit when the work's end goes, whether it runs or is dropped (a stop).
-struct TimerStop {
-    std::weak_ptr<Attempt> attempt;
-    ~TimerStop() {
-        if (const auto held = attempt.lock())
+// Ends the attempt when the work's end goes, whether it has run or was dropped (a close stopped
+// the work): its time limit has nothing more to watch, and nothing is reported.
+class AttemptEnd {
+  public:
+    explicit AttemptEnd(const std::shared_ptr<Attempt>& attempt) : mAttempt(attempt) {}
+    ~AttemptEnd() {
+        if (const auto held = mAttempt.lock()) {
             held->stopTimer();
+            held->report = nullptr;
+        }
     }
+    AttemptEnd(const AttemptEnd&) = delete;
+    AttemptEnd& operator=(const AttemptEnd&) = delete;
+
+  private:
+    std::weak_ptr<Attempt> mAttempt;
 };
 
 void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& logon) {
@@ -415,16 +425,22 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
     attempt->timer = new QTimer(wMain::instance());
     attempt->timer->setSingleShot(true);
     QObject::connect(attempt->timer, &QTimer::timeout, [attempt] {
-        if (!attempt->report)
-            return;
-        // A server that accepts the connection and never answers: the connect stops waiting, and
-        // the session goes on with a thread of its own anew.
-        attempt->making->givenUp.store(true);
-        session().stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
-        attempt->settle(SessionWork::Result{End::Failed, 0, kNoAnswer.arg(pConnectTimeoutMs / 1000), 0});
+        // Not inside another handler's wait (a close stopping this very work): after it.
+        platform::sAfterWaits([attempt] {
+            if (!attempt->report)
+                return;
+            // A server that accepts the connection and never answers: the connect stops waiting,
+            // and the session goes on with a thread of its own anew. The stop drops the work's
+            // end, which would end the attempt unreported: the report is kept aside meanwhile.
+            attempt->making->givenUp.store(true);
+            ConnectFlow::Opened report = std::exchange(attempt->report, nullptr);
+            session().stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
+            attempt->report = std::move(report);
+            attempt->settle(SessionWork::Result{End::Failed, 0, kNoAnswer.arg(pConnectTimeoutMs / 1000), 0});
+        });
     });
     attempt->timer->start(pConnectTimeoutMs);
-    auto timerStop = std::make_shared<TimerStop>(TimerStop{attempt});
+    const auto attemptEnd = std::make_shared<AttemptEnd>(attempt);
     SessionTask::sRun(
         session(), guard,
         [making = attempt->making, logon] {
@@ -437,7 +453,7 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
             making->opened.connection.reset();
             making->opened.driver.reset();
         },
-        [attempt, timerStop] {
+        [attempt, attemptEnd] {
             // The attempt has ended: the failure dialog below may stay open as long as the user likes.
             attempt->stopTimer();
             if (!attempt->report)

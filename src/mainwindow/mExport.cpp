@@ -8,6 +8,7 @@
 #include "platform/ActivityGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "platform/WindowWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,10 @@
 #include <functional>
 
 namespace mExport {
+
+const QString kExportLeftBehind = "Warning:  The Export Did Not Stop When Asked ..." +
+                                  mCodebaseStd::EndOfLine + "Its File Was Not Written: It Ends With Vemo ...";
+
 namespace {
 
 // Twice the speech thread's priority (10), as the program has always given its exports.
@@ -97,7 +102,8 @@ void finish(tExport* job, const QString& completion) {
 }
 
 void start(const Kind& kind, SessionView& view, const QString& target) {
-    static const bool stopsAtQuit = QObject::connect(qApp, &QCoreApplication::aboutToQuit, &sStopForQuit);
+    static const bool stopsAtQuit =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { sStopForQuit(); });
     Q_UNUSED(stopsAtQuit);
     pStart = mCodebaseStd::fStartTimerValue();
     view.showStatus(kPleaseWait);
@@ -105,8 +111,13 @@ void start(const Kind& kind, SessionView& view, const QString& target) {
     tExport* job = kind.make(view.resultsGrid()->Snapshot(), target);
     // The job lives on the GUI thread, so its signals from the export thread arrive queued.
     QObject::connect(job, &tExport::rowReached, job, &showRow);
-    QObject::connect(job, &QThread::finished, job,
-                     [job, completion = kind.completion] { finish(job, completion); });
+    // Its end is a flow's step: not inside a wait of the window's (a quit stopping it), after it.
+    QObject::connect(job, &QThread::finished, job, [job, completion = kind.completion] {
+        platform::sAfterWaits([job = QPointer<tExport>(job), completion] {
+            if (job)
+                finish(job, completion);
+        });
+    });
     pRunning = job;
     job->start(kExportPriority);
 }
@@ -161,15 +172,24 @@ tExport* fRunningExport() {
     return pRunning;
 }
 
-void sStopForQuit() {
-    tExport* job = pRunning;
+void sStopForQuit(int stopWaitMs) {
+    const QPointer<tExport> job = pRunning;
     if (!job)
         return;
     job->cancel();
-    job->wait();
+    // The thread ends without the window's help: it is looked at, not waited on by an event.
+    const bool ended = platform::waitUntil([&job] { return !job || job->isFinished(); }, stopWaitMs);
     pRunning = nullptr;
     pBusy = false;
-    delete job;
+    if (!ended) {
+        // Deleting a thread that runs would end the program: it is left, and ends with it.
+        mCodebaseStd::sDisplayWarningMessage(kExportLeftBehind);
+        return;
+    }
+    if (job) {
+        job->wait();
+        delete job;
+    }
 }
 
 } // namespace mExport

@@ -20,6 +20,8 @@ inline const QString kXLSComplete = QStringLiteral("XLS Save Complete ...  [");
 inline const QString kSecondsEnd = QStringLiteral("s]");
 inline const QString kFailedStatus = QStringLiteral("Export Failed ...");
 inline const QString kCouldNotWrite = QStringLiteral("The Export File Could Not Be Written ...");
+// An export that did not stop when Vemo quit.
+extern const QString kExportLeftBehind;
 inline const QString kSaveDialogCaption = QStringLiteral("Export the Results Set");
 
 // The status line while row `row` (counted from 0) is written, and once the export took `seconds`.
@@ -39,7 +41,10 @@ platform::SaveResult sExportXLS(tExport& job);
 bool fIsBusy();
 // The export that writes now; nullptr when none does.
 tExport* fRunningExport();
-// Stops a running export, waits for its thread, and drops its file; quitting calls this.
-void sStopForQuit();
+// Stops a running export, waits for its thread (at most stopWaitMs, the window painting meanwhile),
+// and drops its file; quitting calls this. An export that does not stop in time is left to its
+// thread, and the user is told.
+inline constexpr int kStopWaitMs = 2000;
+void sStopForQuit(int stopWaitMs = kStopWaitMs);
 
 } // namespace mExport

@@ -408,21 +408,9 @@ void wMain::Event_Close() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
-    // A commit, rollback or close is being carried out on a session's thread: the window closes as
-    // soon as it has ended, which it does within its time limit.
-    if (SessionTask::fWaiting()) {
-        event->ignore();
-        if (!mCloseAfterWait) {
-            mCloseAfterWait = true;
-            SessionTask::sWhenWaitEnds([window = QPointer<wMain>(this)] {
-                if (!window)
-                    return;
-                window->mCloseAfterWait = false;
-                window->close();
-            });
-        }
-        return;
-    }
+    // A close asked for during a wait of the window's (a commit, a session's close, the keyring) is
+    // held by the wait and comes here once it has ended (platform::waitUntil).
+    //
     // Work under way stops first (a script between its statements, a read at once, a write when it
     // has finished), so that the question below is about the session as it stands.
     const bool stopped = SessionTask::sStopAllWork();
@@ -549,8 +537,7 @@ bool wMain::sDisconnectCurrentDB(const QString& kind) {
         if (!TransactionFlow::fSettleOracle())
             return false;
         // The driver's close talks to the server: on the session's thread.
-        if (SessionTask::sRunAndWait(OracleSession::current(), [] { OracleSession::current().close(); }) ==
-            SessionTask::Waited::Refused)
+        if (SessionTask::sCloseAndWait(OracleSession::current()) == SessionTask::Waited::Refused)
             return false;
     } else if (open == DatabaseKind::SQLite) {
         if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
@@ -558,8 +545,7 @@ bool wMain::sDisconnectCurrentDB(const QString& kind) {
         if (!TransactionFlow::fSettleSQLite())
             return false;
         // The file is let go, so that other programs may write to it.
-        if (SessionTask::sRunAndWait(SqliteSession::current(), [] { SqliteSession::current().close(); }) ==
-            SessionTask::Waited::Refused)
+        if (SessionTask::sCloseAndWait(SqliteSession::current()) == SessionTask::Waited::Refused)
             return false;
     } else {
         return true;

@@ -284,5 +284,4 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     Lamp mLamp = Lamp::NotConnected;
     std::weak_ptr<SourceListRow> mChosenRow;                 // the sidebar row of the current kind
     FetchChoice mFetchChoiceBeforeClick = FetchChoice::User; // rbFetch's choice as a click on it began
-    bool mCloseAfterWait = false; // a close came during a wait for a session: it follows the wait
 };

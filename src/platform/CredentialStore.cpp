@@ -1,6 +1,7 @@
 #include "platform/CredentialStore.h"
 
-#include <QEventLoop>
+#include "platform/WindowWait.h"
+
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -37,14 +38,18 @@ void abandonedJobFinished(QKeychain::Error error) {
         return;
     const bool allCarriedOut = !gAbandonedJobFailed;
     gAbandonedJobFailed = false;
-    // From the event loop, not from inside the job's signal: a listener may start new jobs.
+    // From the event loop, not from inside the job's signal (a listener may start new jobs), and
+    // as a flow's step: never inside a wait or a message of another flow.
     for (CredentialStore::LateAnswer& listener : std::exchange(gLateAnswerListeners, {}))
-        QTimer::singleShot(0, [listener = std::move(listener), allCarriedOut] { listener(allCarriedOut); });
+        QTimer::singleShot(0, [listener = std::move(listener), allCarriedOut] {
+            sAfterWaits([listener, allCarriedOut] { listener(allCarriedOut); });
+        });
 }
 
-// Runs a keychain job and waits for it, at most timeoutMs, keeping the window answering meanwhile.
-// The job deletes itself once the keyring library is done with it, however late that is: deleting
-// it earlier would leave the library writing into freed memory. A late answer is ignored.
+// Runs a keychain job and waits for it, at most timeoutMs, as every wait of the window's does (what
+// comes meanwhile runs after it). The job deletes itself once the keyring library is done with it,
+// however late that is: deleting it earlier would leave the library writing into freed memory. A
+// late answer is ignored.
 JobOutcome runJob(QKeychain::Job* job, int timeoutMs) {
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
@@ -55,8 +60,7 @@ JobOutcome runJob(QKeychain::Job* job, int timeoutMs) {
     }
     auto outcome = std::make_shared<JobOutcome>();
     auto abandoned = std::make_shared<bool>(false);
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, abandoned, &loop](QKeychain::Job* done) {
+    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, abandoned](QKeychain::Job* done) {
         if (*abandoned) {
             abandonedJobFinished(done->error());
             return;
@@ -65,13 +69,9 @@ JobOutcome runJob(QKeychain::Job* job, int timeoutMs) {
         outcome->error = done->error();
         if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
             outcome->text = read->textData();
-        loop.quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     job->start();
-    if (!outcome->finished)
-        loop.exec();
-    if (!outcome->finished) {
+    if (!waitUntil([&outcome] { return outcome->finished; }, timeoutMs)) {
         *abandoned = true;
         ++gAbandonedJobs;
     }

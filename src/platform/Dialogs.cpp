@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/WindowWait.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -60,6 +62,7 @@ class RealDialogs : public DialogHandler {
             setPlainExplanation(box, text);
         }
         box.setWindowModality(Qt::ApplicationModal);
+        const ModalShown modal;
         box.exec();
     }
 
@@ -76,16 +79,19 @@ class RealDialogs : public DialogHandler {
         // Escape answers as the button that declines, when there is one.
         if (const qsizetype cancel = buttons.indexOf(kCancelCaption); cancel >= 0)
             box.setEscapeButton(made.at(cancel));
+        const ModalShown modal;
         box.exec();
         // The answer counts among the few buttons the caller named, so it always fits an int.
         return static_cast<int>(made.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
     }
 
     QString openFile(QWidget* owner, const QString& caption, const QString& filter) override {
+        const ModalShown modal;
         return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
     }
 
     QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override {
+        const ModalShown modal;
         return QFileDialog::getSaveFileName(owner, caption, suggestedName);
     }
 
@@ -94,6 +100,7 @@ class RealDialogs : public DialogHandler {
     bool print(QWidget* owner, QPrinter* printer) override {
         offerPdfWhenNoPrinter(printer, suggestedPdf(printer->docName()));
         QPrintDialog dialog(printer, owner);
+        const ModalShown modal;
         return dialog.exec() == QDialog::Accepted;
     }
 };

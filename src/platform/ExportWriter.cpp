@@ -72,6 +72,9 @@ bool ExportWriter::write(QIODevice& out) {
         if (!flush(out, kFlushSize))
             return false;
     }
+    // Cancelled while the last row was written: no file either.
+    if (cancelled())
+        return false;
     return flush(out, 0);
 }
 

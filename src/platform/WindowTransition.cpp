@@ -1,11 +1,11 @@
 #include "platform/WindowTransition.h"
 
-#include <QEventLoop>
+#include "platform/WindowWait.h"
+
 #include <QGuiApplication>
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QTimer>
 #include <QWidget>
 
 #include <utility>
@@ -78,10 +78,8 @@ class SystemTransitions : public TransitionPlayer {
         window->repaint();
 
         // Blocks the caller for the transition's time, as a window-server transition would.
-        QEventLoop wait;
-        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
         group.start();
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        waitUntil([] { return false; }, ms);
         group.stop();
         if (!window) // closed by someone else while it played
             return true;

@@ -1,5 +1,6 @@
 #include "sessions/Session.h"
 
+#include "platform/WindowWait.h"
 #include "sessions/SessionRunner.h"
 
 #include <QCoreApplication>
@@ -60,23 +61,41 @@ std::shared_ptr<void> Session::boundLink() const {
 }
 
 Session::Stopped Session::stopWork(const StopLimits& limits) {
-    if (!mRunner || !mRunner->busy())
+    // A stop asked for during this one (nothing should ask: what comes during a wait is held) joins
+    // it: the outer stop carries on and settles the work.
+    if (!mRunner || !mRunner->busy() || mStopInProgress)
         return {};
-    mRunner->askToStop();
+    const platform::HeldWaits held;
+    mStopInProgress = true;
+    const Stopped stopped = stopRunningWork(limits);
+    mStopInProgress = false;
+    return stopped;
+}
+
+Session::Stopped Session::stopRunningWork(const StopLimits& limits) {
+    SessionRunner* const runner = mRunner;
+    runner->askToStop();
     const bool hadChanges = holdsUncommittedChanges();
     QDeadlineTimer deadline(limits.waitMs);
     const QDeadlineTimer writeDeadline(limits.writeWaitMs);
     bool waitedForWrite = false;
+    bool writeRunning = false;
     bool cut = false;
     for (;;) {
         // An interrupt reaches only a statement already running: work that was about to start its
         // statement when asked is interrupted again a moment later.
         interrupt();
-        if (mRunner->waitForReturn(kInterruptAgainMs))
+        if (runner->waitForReturn(kInterruptAgainMs))
             break;
+        // A write let finish has ended: the work returns from it within a time of its own, so that
+        // the end of the write is not taken for work that does not stop.
+        const bool writes = writing();
+        if (writeRunning && !writes && !cut)
+            deadline = QDeadlineTimer(limits.waitMs);
+        writeRunning = writes;
         if (!deadline.hasExpired())
             continue;
-        if (writing() && !cut) {
+        if (writes && !cut) {
             if (!writeDeadline.hasExpired()) {
                 if (!waitedForWrite && limits.waitingForWrite)
                     limits.waitingForWrite();
@@ -89,20 +108,22 @@ Session::Stopped Session::stopWork(const StopLimits& limits) {
             deadline = QDeadlineTimer(limits.waitMs);
             continue;
         }
-        if (mRunner->orphan()) {
+        if (runner->orphan()) {
             mRunner = nullptr;
             detachLink();
             return {Stop::LeftBehind, false};
         }
         break; // it returned just now
     }
-    mRunner->discard();
+    runner->discard();
     if (!cut)
         return {};
     return {Stop::Cut, hadChanges && !transactionOpen()};
 }
 
 Session::Stopped Session::waitForWork(int waitMs) {
+    // The wait and the stop after it count as one: nothing held runs between them.
+    const platform::HeldWaits held;
     if (!mRunner || !mRunner->busy() || mRunner->waitForReturn(waitMs)) {
         // The work's end is the caller's to take: what it handed back is dropped, not shown.
         if (mRunner && mRunner->busy()) {

@@ -86,10 +86,10 @@ class Session {
         // Called once when the stop begins to wait for a running write.
         std::function<void()> waitingForWrite;
     };
-    // Asks running work to end and waits until it has, the window answering meanwhile (all but the
-    // user's input); what the work would have shown is dropped. A running write is let finish, up to
-    // writeWaitMs; work that still does not end (a server that never answers) is left to itself on
-    // its thread, with its connection, and the session counts as closed.
+    // Asks running work to end and waits until it has, the window painting meanwhile (what else
+    // comes runs after the stop); what the work would have shown is dropped. A running write is let finish,
+    // up to writeWaitMs; work that still does not end (a server that never answers) is left to itself on its
+    // thread, with its connection, and the session counts as closed.
     Stopped stopWork(const StopLimits& limits);
     Stopped stopWork() { return stopWork(StopLimits{}); }
     // Waits for the work to return, at most waitMs, the window answering meanwhile; then stops it as
@@ -109,6 +109,9 @@ class Session {
     virtual void detachLink() = 0;
 
   private:
+    Stopped stopRunningWork(const StopLimits& limits);
+
     static constexpr int kInterruptAgainMs = 50;
     QPointer<SessionRunner> mRunner;
+    bool mStopInProgress = false;
 };

@@ -1,15 +1,13 @@
 #include "sessions/SessionRunner.h"
 
 #include "platform/ThreadOrder.h"
+#include "platform/WindowWait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include <QPointer>
 #include <QThread>
-#include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 
 void SessionThreadWorker::run() {
@@ -127,6 +125,14 @@ void SessionRunner::post(std::function<void()> step) {
 
 void SessionRunner::drain() {
     platform::takeOver(this);
+    // What work hands back is a flow's step: none runs inside a wait of the window's.
+    if (platform::fWaiting()) {
+        platform::sAfterWaits([runner = QPointer<SessionRunner>(this)] {
+            if (runner)
+                runner->drain();
+        });
+        return;
+    }
     // A step may show a dialog and so run the event loop again: the steps still run one after the
     // other, in order, from the outermost drain.
     if (mDraining)
@@ -176,25 +182,8 @@ bool SessionRunner::workReturned() const {
 }
 
 bool SessionRunner::waitForReturn(int waitMs) {
-    if (workReturned())
-        return true;
-    // The work's return, and the deadline, wake the wait; the events that come meanwhile are handled
-    // one by one. Not an event loop of its own: one started after the application was asked to quit
-    // would end at once.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    connect(&deadline, &QTimer::timeout, [] {});
-    const QDeadlineTimer until(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
-    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
-    while (!workReturned() && !until.hasExpired()) {
-        // Whatever ended the last turn, a timer stands at the deadline for the next: with none, the
-        // turn would wait for the next event, which may be seconds away.
-        if (waitMs >= 0 && !deadline.isActive())
-            deadline.start(int(std::max<qint64>(1, until.remainingTime())));
-        events->processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return workReturned();
+    // The work's return wakes the wait (runWork); what the window is asked meanwhile is held.
+    return platform::waitUntil([this] { return workReturned(); }, waitMs);
 }
 
 void SessionRunner::askToStop() {

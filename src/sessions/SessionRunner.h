@@ -56,9 +56,9 @@ class SessionRunner : public QObject {
     void discard();
     // The work has returned from the session's thread.
     bool workReturned() const;
-    // Waits until the work has returned, at most waitMs (negative: no limit). The calling thread's
-    // events are handled meanwhile, all but the user's input, so that the window keeps painting and
-    // answering. False when the work had not returned in time.
+    // Waits until the work has returned, at most waitMs (negative: no limit), as platform::waitUntil
+    // waits: the window keeps painting and answering, and what else comes meanwhile runs after the
+    // wait. False when the work had not returned in time.
     bool waitForReturn(int waitMs);
 
     // All three in one, the thread blocked meanwhile: asks, waits (with a time limit: false when the

@@ -112,6 +112,8 @@ class TestLocalStore : public QObject {
     void slowKeyringSaysOnlyWhatIsNotKept_data();
     void slowKeyringSaysOnlyWhatIsNotKept();
     void unansweredLoadIsSaid();
+    void answerDuringTheKeptMessageIsTaken();
+    void unansweredLoadIsSaidOnce();
     void passwordsNotStoredAtQuitAreSaid();
 };
 
@@ -701,7 +703,9 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept_data() {
     QTest::addColumn<QStringList>("kept");
     const QStringList waited{kKeptA, kKeptB};
     QTest::newRow("answers late") << true << waited << QStringList{"pw-a", "pw-b"};
-    QTest::newRow("refuses late") << false << waited + QStringList{mStoredPasswords::kNoKeyringMessage}
+    // Said when it fails, by name, rather than at quit.
+    QTest::newRow("refuses late") << false
+                                  << waited + QStringList{mStoredPasswords::fNotStoredMessage({"a", "b"})}
                                   << QStringList{"", ""};
 }
 
@@ -729,6 +733,49 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
     mStoredPasswords::sReportNotStored();
     QCOMPARE(box.dialogs.messages(), messages);
+}
+
+namespace {
+// Message boxes that stay open a moment, the event loop turning meanwhile as under a modal dialog;
+// while the first one is open, the slow keyring answers.
+class AnsweredDuringAMessage : public testsupport::DialogRecorder {
+  public:
+    explicit AnsweredDuringAMessage(testsupport::SlowKeyring& keyring) : mKeyring(keyring) {}
+    void message(platform::MessageIcon icon, const QString& heading, const QString& text) override {
+        DialogRecorder::message(icon, heading, text);
+        if (entries.size() == 1)
+            mKeyring.answer(true);
+        QTest::qWait(50);
+    }
+
+  private:
+    testsupport::SlowKeyring& mKeyring;
+};
+} // namespace
+
+// The keyring takes the password while the user still reads that it is kept until Vemo closes: it
+// is stored, and at quit nothing is said to be lost.
+void TestLocalStore::answerDuringTheKeptMessageIsTaken() {
+    Store box;
+    testsupport::SlowKeyring slow;
+    AnsweredDuringAMessage dialogs(slow);
+    SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
+    QCOMPARE(dialogs.messages(), QStringList{kKeptA});
+    QTRY_COMPARE(slow.MemoryCredentialStore::readPassword("a").value(), QString("pw-a"));
+    mStoredPasswords::sReportNotStored();
+    QCOMPARE(dialogs.messages(), QStringList{kKeptA});
+}
+
+// Loads of a password that the keyring has not answered for (Connect pressed again, the server
+// chosen again) say so once, until the keyring answers.
+void TestLocalStore::unansweredLoadIsSaidOnce() {
+    Store box;
+    SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"h", "1521", "orcl", "scott", "tiger"}});
+    testsupport::SlowKeyring slow;
+    for (int load = 0; load < 3; ++load)
+        QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
+                 QStringList{"prod|Oracle|h|1521|orcl|scott||"});
+    QCOMPARE(box.dialogs.messages(), QStringList{mStoredPasswords::fNotReadMessage("prod")});
 }
 
 // A password the keyring has not answered for is not read: the user is told, and the load is known

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -76,6 +77,8 @@ class TestConnectionPanel : public QObject {
     void connectWhileConnectedClosesFirst();
     void silentKeyringIsNoFaultOfTheSettings();
     void disconnectTurnsTheLampRed();
+    void closeDuringAKeyringWait_data();
+    void closeDuringAKeyringWait();
 };
 
 void TestConnectionPanel::connectRouting_data() {
@@ -141,9 +144,9 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     QVERIFY(p.box.dialogs.entries.isEmpty());
 }
 
-// A stored Oracle server whose password the keyring does not give in time: choosing it and pressing
-// Connect each say that the keyring did not answer, and never that the server's settings are
-// insufficient; nothing connects.
+// A stored Oracle server whose password the keyring does not give in time: choosing it says that the
+// keyring did not answer, once until it answers (pressing Connect then adds no second, identical
+// warning), and never that the server's settings are insufficient; nothing connects.
 void TestConnectionPanel::silentKeyringIsNoFaultOfTheSettings() {
     Panel p;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
@@ -156,9 +159,66 @@ void TestConnectionPanel::silentKeyringIsNoFaultOfTheSettings() {
     const QString notRead = mStoredPasswords::fNotReadMessage("prod");
     QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
     p.pressConnect();
-    QCOMPARE(p.box.dialogs.messages(), QStringList({notRead, notRead}));
+    QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
     QVERIFY(p.w->lampIsRed());
     QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
+}
+
+void TestConnectionPanel::closeDuringAKeyringWait_data() {
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QString>("how");
+    for (const char* during : {"choosing the server", "Connect"})
+        for (const char* how : {"close", "Ctrl+Q"})
+            QTest::addRow("%s, %s", during, how) << during << how;
+}
+
+// The keyring answers a second late, and the user closes the window or quits meanwhile: the close
+// comes after the wait, and the window goes only then, so that nothing of it is used after it has
+// gone.
+void TestConnectionPanel::closeDuringAKeyringWait() {
+    QFETCH(QString, during);
+    QFETCH(QString, how);
+    testsupport::Sandbox box;
+    mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
+    testsupport::LateKeyring late(1000);
+    // No driver jar in the sandbox: the connect, once it starts, fails without reaching a server.
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"prod", kOracle, {"127.0.0.1", "1", "orcl", "scott", "tiger"}});
+    QPointer<wMain> w = wMain::instance();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    ui(w).pagPanel1()->setCurrentIndex(0);
+    ui(w).pagPanel1()->show();
+    w->SETpCurrentDBType(kOracle);
+    w->sPopulateServersPopup();
+    const int prod = ui(w).popupSERVER()->findText("prod");
+    if (during == "Connect")
+        ui(w).popupSERVER()->setCurrentIndex(prod);
+    const int readsBefore = late.reads;
+    bool goneDuringTheWait = false;
+    connect(w, &QObject::destroyed, this, [&] { goneDuringTheWait = late.waiting; });
+    QTimer closing;
+    closing.setSingleShot(true);
+    connect(&closing, &QTimer::timeout, this, [&] {
+        QVERIFY(late.waiting);
+        if (how == "close")
+            w->close();
+        else
+            QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+    });
+    closing.start(400);
+
+    if (during == "Connect")
+        QTest::mouseClick(ui(w).pilConnect(), Qt::LeftButton, {}, QPoint(50, 9));
+    else
+        ui(w).popupSERVER()->setCurrentIndex(prod);
+
+    QCOMPARE(late.reads, readsBefore + 1);
+    QTRY_VERIFY(!w);
+    QVERIFY(!goneDuringTheWait);
+    QVERIFY(testsupport::waitForWork());
+    mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(false);
 }
 
 VEMO_TEST_MAIN(TestConnectionPanel)

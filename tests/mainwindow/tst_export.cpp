@@ -200,6 +200,7 @@ class TestExport : public QObject {
     void unwritableTargets();
     void fullDiskKeepsTheEarlierFile();
     void quitDuringAnExportLeavesNoFile();
+    void exportThatDoesNotStopAtQuitIsLeft();
 };
 
 void TestExport::formats_data() {
@@ -543,6 +544,25 @@ void TestExport::quitDuringAnExportLeavesNoFile() {
     QTRY_VERIFY(!wMain::existing());
     QVERIFY(grid.outFiles().isEmpty());
     QVERIFY(grid.box.dialogs.messages().isEmpty());
+}
+
+// Quit waits for the export no longer than its limit (none here): an export still writing (a huge
+// cell is written whole) is left to its thread and the user is told; once it ends, it goes by
+// itself and leaves no file.
+void TestExport::exportThatDoesNotStopAtQuitIsLeft() {
+    Grid grid(kQueryHeadings, Rows{{"1", "huge", QString(5000000, u'x')}});
+    grid.choose(grid.target("huge.csv"));
+    mExport::sExportChoice("CSV");
+    const QPointer<tExport> job = mExport::fRunningExport();
+    QVERIFY(job);
+
+    mExport::sStopForQuit(0);
+
+    QCOMPARE(grid.box.dialogs.messages(), QStringList{mExport::kExportLeftBehind});
+    QVERIFY(!mExport::fIsBusy());
+    QVERIFY(!mExport::fRunningExport());
+    QTRY_VERIFY(!job);
+    QVERIFY(grid.outFiles().isEmpty());
 }
 
 VEMO_TEST_MAIN(TestExport)

@@ -178,6 +178,42 @@ class TestOracleConnectTimeout : public QObject {
         QCOMPARE(&runner(), first);
     }
 
+    void quitAsTheLimitComes_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << "close";
+        QTest::newRow("Ctrl+Q") << "Ctrl+Q";
+    }
+
+    // The user quits just before the connect's limit: the limit comes during the close's own stop,
+    // which leaves the work behind. The limit then finds the attempt ended: no dialog, no second
+    // stop, and the window goes.
+    void quitAsTheLimitComes() {
+        QFETCH(QString, how);
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kShortLimitMs);
+        setSilentLogon();
+        QPointer<wMain> w = wMain::instance();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        SessionRunner* const first = &runner();
+        testsupport::press(ui(w).pilConnect());
+        QVERIFY(first->busy());
+        static_assert(kShortLimitMs < Session::kStopWaitMs, "the limit comes during the stop");
+
+        if (how == "close")
+            w->close();
+        else
+            QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+
+        QVERIFY(&runner() != first);
+        QTRY_VERIFY(!w);
+        QVERIFY(!platform::ActivityGuard::busy());
+        // The limit has passed, and what it held has run.
+        QTest::qWait(kShortLimitMs);
+        QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+        connectsToTheStandIn();
+    }
+
     // Closing the window while the connect waits on the server: the work is left behind once the
     // stop's wait is over, and the window closes; a new window connects as usual.
     void closingTheWindowDuringASilentConnect() {

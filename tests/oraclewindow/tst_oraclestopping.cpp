@@ -11,6 +11,7 @@
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
 #include "platform/JavaVm.h"
+#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
 
@@ -223,9 +224,15 @@ void TestOracleStopping::quitDuringAFill() {
 }
 
 void TestOracleStopping::disconnectFromASilentServer_data() {
+    QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closeDuringWait");
-    QTest::newRow("Disconnect") << false;
-    QTest::newRow("window closed during the wait") << true;
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("committed"); // once the server answers again
+    QTest::newRow("Roll Back") << int(RollBack) << false << SessionTask::kRollBackUnanswered << "0";
+    QTest::newRow("Roll Back, window closed during the wait")
+        << int(RollBack) << true << SessionTask::kRollBackUnanswered << "0";
+    // The commit sent lands once the server resumes: the user was told that it might.
+    QTest::newRow("Commit") << int(Commit) << false << SessionTask::kCommitUnanswered << "1";
 }
 
 // Disconnect asks about the change first; the rollback then meets a server that answers nothing.
@@ -233,11 +240,14 @@ void TestOracleStopping::disconnectFromASilentServer_data() {
 // connection and the user is told; a close asked for meanwhile follows the wait. Once the server
 // answers again, a new connect works.
 void TestOracleStopping::disconnectFromASilentServer() {
+    QFETCH(int, answer);
     QFETCH(bool, closeDuringWait);
+    QFETCH(QString, told);
+    QFETCH(QString, committed);
     QPointer<wMain> w = wMain::instance();
     pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();
-    mFixture.sandbox.dialogs.choices = {RollBack};
+    mFixture.sandbox.dialogs.choices = {answer};
     SessionRunner* const first = &runner();
     bool waitingWhenClosed = false;
     bool closedAtOnce = true;
@@ -255,18 +265,18 @@ void TestOracleStopping::disconnectFromASilentServer() {
         QObject closing;
         if (closeDuringWait)
             QTimer::singleShot(0, &closing, [&] {
-                waitingWhenClosed = SessionTask::fWaiting();
+                waitingWhenClosed = platform::fWaiting();
                 closedAtOnce = w->close();
             });
 
         testsupport::press(ui(w).pilDisconnect());
 
-        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, SessionTask::kWorkLeftBehind}));
+        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, told}));
         QVERIFY(&runner() != first);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
         QVERIFY(!platform::ActivityGuard::busy());
-        QVERIFY(!SessionTask::fWaiting());
+        QVERIFY(!platform::fWaiting());
         if (closeDuringWait) {
             QVERIFY(waitingWhenClosed);
             QVERIFY(!closedAtOnce);
@@ -278,6 +288,12 @@ void TestOracleStopping::disconnectFromASilentServer() {
             QVERIFY(ui(w).proBar1()->isHidden());
         }
     }
+
+    // The work left behind ends once the server answers, and the server has done what it was sent.
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
+                                          "SESSION_ID <> SESSION_ID()"),
+                              QString("0"), 30000);
+    QCOMPARE(mOther.committedRows(60), committed);
 
     mFixture.reset();
     connectTo(mFixture.server);

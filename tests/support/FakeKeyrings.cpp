@@ -1,9 +1,22 @@
 #include "FakeKeyrings.h"
 
+#include "platform/WindowWait.h"
+
+#include <QDeadlineTimer>
+
 namespace testsupport {
 
 std::optional<QString> CountingKeyring::readPassword(const QString& key) {
     ++reads;
+    return MemoryCredentialStore::readPassword(key);
+}
+
+std::optional<QString> LateKeyring::readPassword(const QString& key) {
+    ++reads;
+    waiting = true;
+    const QDeadlineTimer answer(mLateMs);
+    platform::waitUntil([&answer] { return answer.hasExpired(); }, platform::kKeyringAnswerSeconds * 1000);
+    waiting = false;
     return MemoryCredentialStore::readPassword(key);
 }
 

@@ -3,6 +3,7 @@
 #include "MemoryCredentialStore.h"
 
 #include "platform/CredentialStore.h"
+#include "platform/WindowWait.h"
 
 #include <QList>
 #include <QTimer>
@@ -36,6 +37,20 @@ class DeadKeyring : public platform::CredentialStore {
     platform::CredentialStore* mPrevious;
 };
 
+// A keyring that answers every read after lateMs, waited for as the desktop keyring's answers are
+// (platform::waitUntil). `waiting` is true while a read waits.
+class LateKeyring : public MemoryCredentialStore {
+  public:
+    explicit LateKeyring(int lateMs) : mLateMs(lateMs) {}
+    std::optional<QString> readPassword(const QString& key) override;
+
+    bool waiting = false;
+    int reads = 0;
+
+  private:
+    int mLateMs;
+};
+
 // A keyring slow to start. While it is held, the first request goes unanswered, as one given up on
 // after the wait, and stays outstanding; requests made meanwhile fail at once, as they do with the
 // desktop keyring. answer() lands the late answer: the outstanding write carried out, or refused.
@@ -64,8 +79,11 @@ class SlowKeyring : public MemoryCredentialStore {
         if (carriedOut && mOutstanding)
             mOutstanding();
         mOutstanding = nullptr;
+        // As the desktop keyring's answer comes: from the event loop, after any wait.
         for (const LateAnswer& listener : std::exchange(mListeners, {}))
-            QTimer::singleShot(0, [listener, carriedOut] { listener(carriedOut); });
+            QTimer::singleShot(0, [listener, carriedOut] {
+                platform::sAfterWaits([listener, carriedOut] { listener(carriedOut); });
+            });
     }
 
   private:

@@ -4,20 +4,30 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace testsupport {
 
 bool waitForWork(int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (platform::ActivityGuard::busy()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
+    const QDeadlineTimer deadline(timeoutMs);
+    // An event loop of its own, as the program's is: deferred deletes are delivered in it (a timer
+    // that a flow let go of is gone), so that the test sees what the user gets.
+    if (platform::ActivityGuard::busy()) {
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (!platform::ActivityGuard::busy() || deadline.hasExpired())
+                loop.quit();
+        });
+        look.start(5);
+        loop.exec();
     }
+    if (platform::ActivityGuard::busy())
+        return false;
     // What the work handed over last (the grid's rows) is announced to the views.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
 }
 

@@ -1,0 +1,105 @@
+// Stopping a session's work from the window's thread: a write let finish that ends after the stop's
+// deadline gives its work a fresh time to return, instead of being left behind (its connection
+// would then roll it back); a stop asked for during a stop joins it.
+#include "TestSupport.h"
+
+#include "sessions/Session.h"
+#include "sessions/SessionRunner.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// A session whose work says, as a real one does, whether a write runs.
+class FakeSession : public Session {
+  public:
+    bool isOpen() const override { return true; }
+    bool holdsUncommittedChanges() const override { return false; }
+    SessionWork::Result commit() override { return {}; }
+    SessionWork::Result rollback() override { return {}; }
+    SessionWork::Result command(const QString&) override { return {}; }
+    void close() override {}
+    void interrupt() override {}
+    bool writing() const override { return mWriting.load(); }
+    void setOpen(bool) override {}
+
+    std::atomic<bool> mWriting{false};
+
+  protected:
+    std::shared_ptr<void> currentLink() const override { return mLink; }
+    void detachLink() override { mLink = std::make_shared<int>(0); }
+
+  private:
+    std::shared_ptr<void> mLink = std::make_shared<int>(0);
+};
+
+constexpr int kWaitMs = 500;
+
+} // namespace
+
+class TestSessionStop : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void writeEndingAfterTheDeadline_data() {
+        QTest::addColumn<int>("returnsAfterMs"); // once the write has ended
+        QTest::newRow("at once") << 0;
+        QTest::newRow("a moment later") << 300;
+    }
+
+    // The write runs past the stop's deadline and ends as the stop starts waiting for it; its work
+    // returns a while after. The stop waits for that return: the work ended, nothing left behind.
+    void writeEndingAfterTheDeadline() {
+        QFETCH(int, returnsAfterMs);
+        FakeSession session;
+        std::atomic<bool> release{false};
+        QVERIFY(session.start([&] {
+            session.mWriting = true;
+            while (!release.load())
+                QThread::msleep(5);
+            session.mWriting = false;
+            QThread::msleep(returnsAfterMs);
+        }));
+        SessionRunner* const runner = &session.runner();
+
+        const Session::Stopped stopped = session.stopWork(
+            {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] { release = true; }});
+
+        QVERIFY(release.load());
+        QVERIFY(stopped.how == Session::Stop::Ended);
+        QVERIFY(!session.working());
+        QCOMPARE(&session.runner(), runner);
+    }
+
+    // A stop asked for while another waits (nothing in the program should ask: what comes during a
+    // wait is held) returns at once; the outer stop carries on and settles the work.
+    void stopDuringAStopJoinsIt() {
+        FakeSession session;
+        std::atomic<bool> release{false};
+        QVERIFY(session.start([&] {
+            session.mWriting = true;
+            while (!release.load())
+                QThread::msleep(5);
+            session.mWriting = false;
+        }));
+        SessionRunner* const runner = &session.runner();
+        bool innerEnded = false;
+
+        const Session::Stopped stopped = session.stopWork(
+            {.waitMs = 0, .writeWaitMs = 30000, .waitingForWrite = [&] {
+                 innerEnded = session.stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how ==
+                              Session::Stop::Ended;
+                 release = true;
+             }});
+
+        QVERIFY(innerEnded);
+        QVERIFY(stopped.how == Session::Stop::Ended);
+        QCOMPARE(&session.runner(), runner);
+    }
+};
+
+VEMO_TEST_MAIN(TestSessionStop)
+#include "tst_sessionstop.moc"

@@ -57,14 +57,6 @@ void hoverOver(wMain* w, int row, int column) {
     Q_EMIT grid->MouseMove(over.x(), over.y());
 }
 
-QStringList singleRowShown() {
-    QStringList rows;
-    platform::ListBox* list = wResultsDetail::instance()->lstDetail;
-    for (int r = 0; r < list->ListCount(); ++r)
-        rows << list->Cell(r, 0) + "=" + list->Cell(r, 1);
-    return rows;
-}
-
 } // namespace
 
 class TestCellValues : public QObject {
@@ -130,7 +122,7 @@ void TestCellValues::valuesFromTheEngine() {
 
     grid->setListIndex(0);
     Q_EMIT grid->DoubleClick();
-    QCOMPARE(singleRowShown(), (QStringList{"V=" + shown, "W=after"}));
+    QCOMPARE(testsupport::singleRowShown(), (QStringList{"V=" + shown, "W=after"}));
 }
 
 void TestCellValues::exportsWriteWhatTheGridShows_data() {

@@ -53,13 +53,6 @@ struct Grid {
     }
 };
 
-QStringList detailRows() {
-    QStringList rows;
-    platform::ListBox* list = wResultsDetail::instance()->lstDetail;
-    for (int r = 0; r < list->ListCount(); ++r)
-        rows << list->Cell(r, 0) + "=" + list->Cell(r, 1);
-    return rows;
-}
 } // namespace
 
 class TestResultsGrid : public QObject {
@@ -135,7 +128,7 @@ void TestResultsGrid::singleRowWindow() {
     Q_EMIT ui(g.w).lstResults()->DoubleClick();
     QVERIFY(wResultsDetail::existing());
     QCOMPARE(wResultsDetail::existing()->windowTitle(), QString("View Single Row"));
-    QCOMPARE(detailRows(), detail);
+    QCOMPARE(testsupport::singleRowShown(), detail);
 }
 
 void TestResultsGrid::hoverHeights_data() {

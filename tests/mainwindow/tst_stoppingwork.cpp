@@ -31,6 +31,15 @@ namespace {
 enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
 const QString kQuestion = QStringLiteral("Uncommitted Changes ...");
 
+// Rows of a close and a Quit, each answered as given.
+void closeOrQuitAnswered(std::initializer_list<std::pair<const char*, Answer>> answers) {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    for (const char* how : {"close", "quit"})
+        for (const auto& [name, answer] : answers)
+            QTest::addRow("%s, %s", how, name) << how << int(answer);
+}
+
 // An insert that takes a while: the engine counts to this many first.
 QString slowInsert(int count) {
     return QString("INSERT INTO w(a, b) WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE "
@@ -112,12 +121,7 @@ class TestStoppingWork : public QObject {
 };
 
 void TestStoppingWork::scriptOfWritesKeepsWhatRan_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("answer");
-    for (const char* how : {"close", "quit"}) {
-        QTest::addRow("%s, Commit", how) << how << int(Commit);
-        QTest::addRow("%s, Roll Back", how) << how << int(RollBack);
-    }
+    closeOrQuitAnswered({{"Commit", Commit}, {"Roll Back", RollBack}});
 }
 
 // The script stops between its statements: what ran stays, and the question settles it.
@@ -301,12 +305,7 @@ void TestStoppingWork::closeCalledOffAfterWorkLeftBehind() {
 }
 
 void TestStoppingWork::scriptStoppedListsEveryStatementThatRan_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("answer");
-    for (const char* how : {"close", "quit"}) {
-        QTest::addRow("%s, Commit", how) << how << int(Commit);
-        QTest::addRow("%s, Cancel", how) << how << int(Cancel);
-    }
+    closeOrQuitAnswered({{"Commit", Commit}, {"Cancel", Cancel}});
 }
 
 // A close during a script of writes lets the running write finish: it is listed with its outcome,

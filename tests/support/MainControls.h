@@ -5,6 +5,7 @@
 #include "controls/SourceListScroller.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
+#include "mainwindow/wResultsDetail.h"
 #include "platform/BevelButton.h"
 #include "platform/ListBox.h"
 #include "platform/Shapes.h"
@@ -122,6 +123,15 @@ inline bool fire(QTimer* timer) {
     QSignalSpy fired(timer, &QTimer::timeout);
     timer->start(0);
     return fired.wait();
+}
+
+// The single-row window's rows, each as "name=value".
+inline QStringList singleRowShown() {
+    QStringList rows;
+    platform::ListBox* list = wResultsDetail::instance()->lstDetail;
+    for (int r = 0; r < list->ListCount(); ++r)
+        rows << list->Cell(r, 0) + "=" + list->Cell(r, 1);
+    return rows;
 }
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include "platform/WindowWait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -30,6 +32,9 @@ void yieldToFramework() {
     static QElapsedTimer sinceLastStart;
     if (!sinceLastStart.isValid() || sinceLastStart.elapsed() >= kIntervalMs) {
         sinceLastStart.restart();
+        // The window paints, but the user's input and a close wait for the loop's end: none may
+        // take away what the loop works on (a quit would delete the main window here).
+        const HeldWaits held;
         QCoreApplication::processEvents();
     }
 }

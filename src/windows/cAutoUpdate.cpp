@@ -3,14 +3,15 @@
 #include "core/mCodebaseStd.h"
 #include "core/mProgramInfo.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowWait.h"
 #include "windows/wAutoUpdate.h"
 
-#include <QEventLoop>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -97,16 +98,18 @@ QString megabytes(qint64 bytes) {
 cAutoUpdate::cAutoUpdate(QObject* parent) : QObject(parent) {}
 
 cAutoUpdate::~cAutoUpdate() {
+    if (mPage) {
+        disconnect(mPage, nullptr, this, nullptr);
+        mPage->abort();
+    }
+    if (mChecking)
+        gChecking = false;
     Close();
 }
 
 void cAutoUpdate::sRegisterUpdateCheck() {
     mCodebaseStd::SETpUpdateCheck([](QWidget* owner, const QString& key, bool verbose) {
-        auto checker = std::make_unique<cAutoUpdate>();
-        checker->sCheckVersion(owner, key, verbose);
-        // A started download belongs to its download window from then on.
-        if (checker->parent())
-            checker.release();
+        (new cAutoUpdate)->sCheckVersion(owner, key, verbose);
     });
 }
 
@@ -163,68 +166,107 @@ QString cAutoUpdate::fParseKey(const QString& key, const QString& page) const {
     return mCodebaseStd::fParseXMLTypeFile(page, key);
 }
 
-// Waits until the page has arrived, failed or run out of time, the window answering meanwhile. Only
-// a complete answer with status 200 counts; anything else is an empty page.
-QString cAutoUpdate::fFetchPage(const QString& key) {
-    QUrl url = fUpdateBaseAddress();
-    QString path = url.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    url.setPath(path + "/autoupdate/" + key + ".html");
-
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        guardedGet(mNetwork, url), [](QNetworkReply* r) { r->deleteLater(); });
-    bool tooLarge = false;
-    QEventLoop wait;
-    connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    connect(reply.get(), &QNetworkReply::downloadProgress, &wait, [&](qint64 received, qint64) {
-        if (received > kMaxPageBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QTimer::singleShot(gPageTimeoutMs, &wait, [&] { reply->abort(); });
-    if (!reply->isFinished())
-        wait.exec();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (tooLarge || reply->error() != QNetworkReply::NoError || status != 200)
-        return QString();
-    return QString::fromUtf8(reply->readAll());
-}
-
 void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool verbose) {
     // The window answers input while the page is fetched; a check asked for meanwhile is the same.
-    if (gChecking)
+    if (gChecking) {
+        deleteLater();
         return;
-    gChecking = true;
-    sCheckVersionOnce(window, key, verbose);
-    gChecking = false;
-}
-
-void cAutoUpdate::sCheckVersionOnce(QWidget* window, const QString& key, bool verbose) {
-    const QString heading = kVersionDownloadFor + key.toUpper() + mCodebaseStd::EndOfLine;
+    }
+    gChecking = mChecking = true;
+    mOwner = window;
+    mHadOwner = window != nullptr;
+    mOwnerShown = window && window->isVisible();
+    mKey = key;
+    mVerbose = verbose;
+    if (window) {
+        // A window that goes ends its check at once: nothing is shown or used for it afterwards.
+        connect(window, &QObject::destroyed, this, [this] {
+            mOwner.clear();
+            if (mPage)
+                mPage->abort();
+        });
+    }
     if (fUpdateBaseAddress().isEmpty()) {
         // No update server is configured: nothing to ask, and only a check the user asked for
         // says so.
         if (verbose)
-            platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kNoUpdateAddress,
+            platform::dialogs().choose(window, platform::MessageIcon::Stop, fHeading() + kNoUpdateAddress,
                                        kHowToSetAddress, {kClose});
+        sCheckEnded();
         return;
     }
-    const QString page = fFetchPage(key);
+    sFetchPage();
+}
+
+bool cAutoUpdate::fChecking() {
+    return gChecking;
+}
+
+QString cAutoUpdate::fHeading() const {
+    return kVersionDownloadFor + mKey.toUpper() + mCodebaseStd::EndOfLine;
+}
+
+bool cAutoUpdate::fOwnerGone() const {
+    return mHadOwner && (!mOwner || (mOwnerShown && !mOwner->isVisible()));
+}
+
+// The check goes on from the reply's end: the page, a failure or the time-out. Only a complete
+// answer with status 200 counts; anything else is an empty page.
+void cAutoUpdate::sFetchPage() {
+    QUrl url = fUpdateBaseAddress();
+    QString path = url.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    url.setPath(path + "/autoupdate/" + mKey + ".html");
+
+    QNetworkReply* reply = guardedGet(mNetwork, url);
+    mPage = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+        if (received > kMaxPageBytes) {
+            mPageTooLarge = true;
+            reply->abort();
+        }
+    });
+    QTimer::singleShot(gPageTimeoutMs, reply, [reply] { reply->abort(); });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        // Never inside another handler's wait: the check's dialogs come after it.
+        platform::sAfterWaits([self = QPointer<cAutoUpdate>(this)] {
+            if (self)
+                self->sPageArrived();
+        });
+    });
+}
+
+void cAutoUpdate::sPageArrived() {
+    if (!mPage)
+        return;
+    const int status = mPage->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool complete = !mPageTooLarge && mPage->error() == QNetworkReply::NoError && status == 200;
+    const QString page = complete ? QString::fromUtf8(mPage->readAll()) : QString();
+    mPage->deleteLater();
+    mPage = nullptr;
+    const QPointer<cAutoUpdate> self(this);
+    if (!fOwnerGone())
+        sOfferUpdate(page);
+    // A dialog's event loop may have seen the checker go with its download window.
+    if (self)
+        sCheckEnded();
+}
+
+void cAutoUpdate::sOfferUpdate(const QString& page) {
+    QWidget* window = mOwner;
     // Pages often put the version on a line of its own or leave a blank after it; those are not
     // part of the version, and are trimmed before the version's bound and form are checked.
     UpdateVersion = fParseKey(QStringLiteral("version"), page).trimmed();
     if (!fIsVersion(UpdateVersion)) {
-        if (verbose)
-            platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kCurrentlyUnavailable,
-                                       kTryAgainLater, {kClose});
+        if (mVerbose)
+            platform::dialogs().choose(window, platform::MessageIcon::Stop,
+                                       fHeading() + kCurrentlyUnavailable, kTryAgainLater, {kClose});
         return;
     }
     if (!fIsLaterVersion(UpdateVersion, mProgramInfo::GETpProgramVersion())) {
-        if (verbose)
-            platform::dialogs().choose(window, platform::MessageIcon::Stop, heading + kLatestVersion,
+        if (mVerbose)
+            platform::dialogs().choose(window, platform::MessageIcon::Stop, fHeading() + kLatestVersion,
                                        kTryAgainLaterDate, {kClose});
         return;
     }
@@ -233,17 +275,28 @@ void cAutoUpdate::sCheckVersionOnce(QWidget* window, const QString& key, bool ve
     UpdateDescription = fShownText(fParseKey(QStringLiteral("description"), page), kMaxDescriptionChars,
                                    kMaxDescriptionLines);
     const QString& eol = mCodebaseStd::EndOfLine;
+    const QPointer<cAutoUpdate> self(this);
     const int answer = platform::dialogs().choose(
         nullptr, platform::MessageIcon::Stop, kVersionAvailable + UpdateVersion,
         UpdateName + eol + kVersionLabel + UpdateVersion + eol + eol + UpdateDescription,
         {kDownloadNow, platform::kCancelCaption});
-    if (answer != 0)
+    if (!self || answer != 0 || fOwnerGone())
         return;
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    SaveItem = platform::dialogs().saveFile(window, kSaveLocationPrompt, desktop + "/" + key + ".zip");
-    if (SaveItem.isEmpty())
+    SaveItem = platform::dialogs().saveFile(mOwner, kSaveLocationPrompt, desktop + "/" + mKey + ".zip");
+    if (!self || SaveItem.isEmpty() || fOwnerGone())
         return;
-    sUpdate(SaveItem, window);
+    sUpdate(SaveItem, mOwner);
+}
+
+// The check is over; a started download belongs to its download window from then on.
+void cAutoUpdate::sCheckEnded() {
+    if (mChecking) {
+        mChecking = false;
+        gChecking = false;
+    }
+    if (!mDownloadStarted)
+        deleteLater();
 }
 
 // The archive may come over https, or from where the update pages themselves come from.
@@ -257,6 +310,7 @@ bool cAutoUpdate::fAllowedDownload(const QUrl& url) const {
 void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
     wAutoUpdate* window = wAutoUpdate::instance();
     window->Associate(this);
+    mDownloadStarted = true;
     window->setTitle(UpdateName);
 
     const QUrl url = fUpdateBaseAddress().resolved(QUrl(UpdateURL));

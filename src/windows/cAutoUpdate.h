@@ -14,7 +14,9 @@ class QWidget;
 
 // The update checker: fetches the update page for a product key from the update server, compares
 // its version with the program's, offers a later one and downloads it into the file the user picks.
-// One instance per check; a download's window keeps its checker until the window closes.
+// One instance per check, made with new: the check goes on when the page has come, and the checker
+// deletes itself when the check ends, unless its download window has taken it (and keeps it until
+// the window closes).
 class cAutoUpdate : public QObject {
     Q_OBJECT
   public:
@@ -25,8 +27,11 @@ class cAutoUpdate : public QObject {
     // sCheckVersion; called once at start-up.
     static void sRegisterUpdateCheck();
 
-    // Runs the check with its dialogs; a silent check shows a dialog only for a later version.
+    // Starts the check with its dialogs; a silent check shows a dialog only for a later version. A
+    // window that closes or goes before the page has come ends the check without a word.
     void sCheckVersion(QWidget* window, const QString& key, bool verbose);
+    // A check is under way: from its start until its last dialog has closed or its download began.
+    static bool fChecking();
     // Ends a running download; the partly written file is discarded.
     void Close();
 
@@ -57,8 +62,12 @@ class cAutoUpdate : public QObject {
     QString fParseKey(const QString& key, const QString& page) const;
 
   private:
-    void sCheckVersionOnce(QWidget* window, const QString& key, bool verbose);
-    QString fFetchPage(const QString& key);
+    void sFetchPage();
+    void sPageArrived();
+    void sOfferUpdate(const QString& page);
+    void sCheckEnded();
+    QString fHeading() const;
+    bool fOwnerGone() const;
     void sShowRefused();
     void sShowError(const QString& text);
     bool fAllowedDownload(const QUrl& url) const;
@@ -71,7 +80,17 @@ class cAutoUpdate : public QObject {
     QString UpdateDescription;
     QString SaveItem;
 
+    QPointer<QWidget> mOwner;
+    bool mHadOwner = false;
+    bool mOwnerShown = false;
+    QString mKey;
+    bool mVerbose = false;
+    bool mChecking = false;
+    bool mDownloadStarted = false;
+
     QNetworkAccessManager mNetwork;
+    QPointer<QNetworkReply> mPage;
+    bool mPageTooLarge = false;
     QPointer<QNetworkReply> mDownload;
     std::unique_ptr<QSaveFile> mTarget;
     qint64 mReceived = 0;

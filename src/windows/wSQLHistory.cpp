@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/SingleWindow.h"
+#include "platform/WindowWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -198,6 +199,8 @@ void wSQLHistory::pilSearch_ButtonAction() {
         else if (list->Cell(row, 0).contains(search, Qt::CaseInsensitive))
             list->setSelected(row, true);
         if (sinceYield.elapsed() >= kYieldMs) {
+            // A second search or a quit asked for meanwhile comes after this one.
+            const platform::HeldWaits held;
             QCoreApplication::processEvents();
             sinceYield.restart();
         }

@@ -246,6 +246,8 @@ void TestMainWindowLifecycle::updateCheckAtStartupFlag() {
     wMain* w = wMain::instance();
     QVERIFY(testsupport::fire(ui(w).timCheckUpdates()));
     qputenv("VEMO_UPDATE_BASE", before);
+    // The check goes on once its page has come.
+    QVERIFY(QTest::qWaitFor([] { return !cAutoUpdate::fChecking(); }, 60000));
     QCOMPARE(server.requested.size(), checks);
     QVERIFY(box.dialogs.entries.isEmpty()); // the start-up check is the silent one
     delete w;

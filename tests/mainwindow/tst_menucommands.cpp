@@ -37,6 +37,12 @@
 
 namespace {
 
+// The update check goes on once its page has come (or failed): the event loop runs until it has
+// ended, deferred deletes delivered as in the program's.
+bool checkEnded() {
+    return QTest::qWaitFor([] { return !cAutoUpdate::fChecking(); }, 60000);
+}
+
 struct Fixture {
     testsupport::Sandbox box;
     testsupport::SpeechRecorder voice; // the main window's greeting, if speech is on
@@ -241,6 +247,7 @@ void TestMenuCommands::commands() {
     for (int time = 0; time < 2; ++time) {
         f.item(item)->trigger();
         QCoreApplication::processEvents();
+        QVERIFY(checkEnded());
     }
     if (!window.isEmpty())
         QCOMPARE(shownWindowsNamed(window), 1);
@@ -294,8 +301,10 @@ void TestMenuCommands::updateCheckAtStartIsSilent() {
     Fixture f;
     mGeneralSettings::sSavePrefs({"TRUE", "FALSE", "FALSE", "FALSE"});
     QVERIFY(testsupport::fire(ui(f.w).timCheckUpdates()));
+    QVERIFY(checkEnded());
     QCOMPARE(f.box.dialogs.entries.size(), 0);
     f.w->FileCheckForUpdates()->trigger();
+    QVERIFY(checkEnded());
     QCOMPARE(f.box.dialogs.entries.size(), 1);
 }
 

@@ -3,10 +3,13 @@
 // outermost wait (and a modal dialog shown after it) has ended.
 #include "TestMain.h"
 
+#include "platform/Controls.h"
 #include "platform/WindowWait.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -111,6 +114,32 @@ class TestWindowWait : public QObject {
             QCOMPARE(log, QStringList());
         }
         QTRY_COMPARE(log, QStringList{"step"});
+    }
+
+    // A long loop that yields lets the window paint, but a key and a close that would delete the
+    // window (as a quit does) reach it only after the loop, which works on the window to its end.
+    void yieldInALoopHoldsInputAndCloses() {
+        QStringList log;
+        QPointer<Noting> window = new Noting(log);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTimer::singleShot(0, window, [&] {
+            QTest::keyClick(window, Qt::Key_A);
+            window->close();
+        });
+        QElapsedTimer looping;
+        looping.start();
+        // Long enough for several yields; the loop stands for a fill over many rows.
+        while (looping.elapsed() < 200) {
+            QVERIFY(window);
+            window->setWindowTitle(QString::number(looping.elapsed()));
+            platform::yieldToFramework();
+        }
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(log, QStringList());
+        QTRY_VERIFY(!window);
+        QCOMPARE(log, (QStringList{"key a", "close"}));
     }
 
     // Without a wait, a step runs at once.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 using Mode = LoopbackHttpServer::Mode;
 
@@ -24,6 +25,8 @@ constexpr int kAnsweredPageTimeoutMs = 60000;
 // A server that never answers: the time-out is what ends the check, and still gives a loaded
 // machine seconds to get the request to the server.
 constexpr int kSilentPageTimeoutMs = 3000;
+// Bounds only a check that goes wrong: every check ends by its page time-out at the latest.
+constexpr int kCheckEndsWithinMs = kAnsweredPageTimeoutMs + 10000;
 } // namespace
 
 class TestAutoUpdate : public QObject {
@@ -44,6 +47,9 @@ class TestAutoUpdate : public QObject {
     void check_data();
     void check();
     void serverDown();
+    void ownerGoneDuringFetch_data();
+    void ownerGoneDuringFetch();
+    void checkAskedDuringCheckRefused();
     void offerDeclinedOrSaveCancelled_data();
     void offerDeclinedOrSaveCancelled();
     void downloadCompletes();
@@ -67,6 +73,15 @@ class TestAutoUpdate : public QObject {
     // Serves a page offering a later version with the given archive answer, and answers the offer
     // and the save dialog so that the download starts into `target`.
     void startDownload(const LoopbackHttpServer::Answer& archive, const QString& target);
+    // Asks for the check as the program does, and lets the event loop run until it has ended.
+    bool checkForUpdates(bool verbose, QWidget* owner = nullptr) const {
+        mCodebaseStd::sCheckForUpdates(verbose, owner);
+        return waitForCheck();
+    }
+    // Deferred deletes are delivered meanwhile, as in the program's event loop.
+    static bool waitForCheck() {
+        return QTest::qWaitFor([] { return !cAutoUpdate::fChecking(); }, kCheckEndsWithinMs);
+    }
     QStringList filesIn(const QString& folder) const {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden);
     }
@@ -170,9 +185,9 @@ void TestAutoUpdate::noAddressConfigured() {
     qunsetenv("VEMO_UPDATE_BASE");
     cAutoUpdate::SETpUpdateBaseAddress(QUrl());
     QVERIFY(cAutoUpdate::fUpdateBaseAddress().isEmpty());
-    mCodebaseStd::sCheckForUpdates(false, nullptr);
+    QVERIFY(checkForUpdates(false, nullptr));
     const auto silent = mBox->dialogs.entries;
-    mCodebaseStd::sCheckForUpdates(true, nullptr);
+    QVERIFY(checkForUpdates(true, nullptr));
     if (!environment.isEmpty())
         qputenv("VEMO_UPDATE_BASE", environment);
     QVERIFY(silent.isEmpty());
@@ -197,7 +212,7 @@ void TestAutoUpdate::hugeTextsCut() {
                                                          "</description>",
                                                      Mode::Complete};
     mBox->dialogs.choices << 1;
-    mCodebaseStd::sCheckForUpdates(false, nullptr);
+    QVERIFY(checkForUpdates(false, nullptr));
     QCOMPARE(mBox->dialogs.entries.size(), 1);
     const QString text = mBox->dialogs.entries[0].text;
     const QStringList lines = text.split('\n');
@@ -226,7 +241,7 @@ void TestAutoUpdate::pageRedirect() {
     const QString target = (sameServer ? mServer->base() : other.base()) + "/moved.html";
     mServer->redirects["/autoupdate/Vemo_osx.html"] = target.toUtf8();
     mBox->dialogs.choices << 1;
-    mCodebaseStd::sCheckForUpdates(true, nullptr);
+    QVERIFY(checkForUpdates(true, nullptr));
     QCOMPARE(mBox->dialogs.entries.size(), 1);
     QCOMPARE(mBox->dialogs.entries[0].heading, heading);
     QVERIFY(other.requested.isEmpty());
@@ -342,7 +357,7 @@ void TestAutoUpdate::check() {
     if (Mode(mode) == Mode::Silent)
         cAutoUpdate::SETpPageTimeout(kSilentPageTimeoutMs);
     mBox->dialogs.choices << 1; // the offer's "Cancel"
-    mCodebaseStd::sCheckForUpdates(verbose, nullptr);
+    QVERIFY(checkForUpdates(verbose, nullptr));
 
     QCOMPARE(mServer->requested, QStringList{"/autoupdate/Vemo_osx.html"});
     if (heading.isEmpty()) {
@@ -369,11 +384,68 @@ void TestAutoUpdate::serverDown() {
     mServer.reset(); // nothing listens on that port now
     for (bool verbose : {true, false}) {
         mBox->dialogs.clear();
-        mCodebaseStd::sCheckForUpdates(verbose, nullptr);
+        QVERIFY(checkForUpdates(verbose, nullptr));
         QCOMPARE(mBox->dialogs.entries.size(), verbose ? 1 : 0);
         if (verbose)
             QCOMPARE(mBox->dialogs.entries[0].heading, kUnavailable);
     }
+}
+
+namespace {
+enum class OwnerGoes { Deleted, Closed, ClosedDeletingItself };
+}
+
+// The window that asked goes while its page is still on the way (the user closed the main window
+// or quit): the check ends without a dialog and uses nothing of the window afterwards.
+void TestAutoUpdate::ownerGoneDuringFetch_data() {
+    QTest::addColumn<int>("goes");
+    QTest::newRow("deleted") << int(OwnerGoes::Deleted);
+    QTest::newRow("closed") << int(OwnerGoes::Closed);
+    QTest::newRow("closed, deleting itself") << int(OwnerGoes::ClosedDeletingItself);
+}
+
+void TestAutoUpdate::ownerGoneDuringFetch() {
+    QFETCH(int, goes);
+    mServer->answers["/autoupdate/Vemo_osx.html"] = {200, page(later()), Mode::Silent};
+    cAutoUpdate::SETpPageTimeout(kSilentPageTimeoutMs);
+    QPointer<QWidget> owner = new QWidget;
+    if (OwnerGoes(goes) == OwnerGoes::ClosedDeletingItself)
+        owner->setAttribute(Qt::WA_DeleteOnClose);
+    owner->show();
+    // The window goes from the event loop, once the server has the request.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (!owner || mServer->requested.isEmpty())
+            return;
+        closer.stop();
+        if (OwnerGoes(goes) == OwnerGoes::Deleted)
+            delete owner;
+        else
+            owner->close();
+    });
+    closer.start(1);
+    const bool ended = checkForUpdates(true, owner);
+    delete owner;
+    QVERIFY(ended);
+    QCOMPARE(mServer->requested, QStringList{"/autoupdate/Vemo_osx.html"});
+    QCOMPARE(mBox->dialogs.entries.size(), 0);
+    // The check is over: the next one runs.
+    mServer->answers["/autoupdate/Vemo_osx.html"] = {200, page(own()), Mode::Complete};
+    QVERIFY(checkForUpdates(true));
+    QCOMPARE(mBox->dialogs.entries.size(), 1);
+    QCOMPARE(mBox->dialogs.entries[0].heading, kLatest);
+}
+
+// The window answers input while the page comes: a check asked for meanwhile is the running one.
+void TestAutoUpdate::checkAskedDuringCheckRefused() {
+    mServer->answers["/autoupdate/Vemo_osx.html"] = {200, page(later()), Mode::Silent};
+    cAutoUpdate::SETpPageTimeout(kSilentPageTimeoutMs);
+    mCodebaseStd::sCheckForUpdates(true, nullptr);
+    QVERIFY(cAutoUpdate::fChecking());
+    QVERIFY(checkForUpdates(true));
+    QCOMPARE(mServer->requested, QStringList{"/autoupdate/Vemo_osx.html"});
+    QCOMPARE(mBox->dialogs.entries.size(), 1);
+    QCOMPARE(mBox->dialogs.entries[0].heading, kUnavailable);
 }
 
 void TestAutoUpdate::offerDeclinedOrSaveCancelled_data() {
@@ -389,7 +461,7 @@ void TestAutoUpdate::offerDeclinedOrSaveCancelled() {
     QFETCH(QStringList, kinds);
     mServer->answers["/autoupdate/Vemo_osx.html"] = {200, page(later()), Mode::Complete};
     mBox->dialogs.choices << choice;
-    mCodebaseStd::sCheckForUpdates(false, nullptr);
+    QVERIFY(checkForUpdates(false, nullptr));
     QStringList shown;
     for (const auto& entry : mBox->dialogs.entries)
         shown << entry.kind;
@@ -407,7 +479,7 @@ void TestAutoUpdate::startDownload(const LoopbackHttpServer::Answer& archive, co
     mServer->answers["/files/Vemo_osx.zip"] = archive;
     mBox->dialogs.choices << 0;
     mBox->dialogs.saveAnswers << target;
-    mCodebaseStd::sCheckForUpdates(true, nullptr);
+    QVERIFY(checkForUpdates(true, nullptr));
 }
 
 void TestAutoUpdate::downloadCompletes() {
@@ -514,7 +586,7 @@ void TestAutoUpdate::archiveFromElsewhereRefused() {
                                                      Mode::Complete};
     mBox->dialogs.choices << 0;
     mBox->dialogs.saveAnswers << mSaveDir->filePath("Vemo_osx.zip");
-    mCodebaseStd::sCheckForUpdates(true, nullptr);
+    QVERIFY(checkForUpdates(true, nullptr));
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     QVERIFY(window);
     QCOMPARE(window->findChild<QLabel*>("stTitle")->text(), kRefused);

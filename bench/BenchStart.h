@@ -14,9 +14,11 @@
 
 namespace bench {
 
-// Before the application object is made.
+// Before the application object is made. A platform given (a virtual screen, to watch the window)
+// is kept.
 inline void setEnvironment() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
 }
 

@@ -210,9 +210,7 @@ bool benchLongLine(bench::StallMeter& meter, platform::ScriptEdit* editor, int p
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
+    bench::setEnvironment();
     Vemo app(argc, argv);
     const int pairs = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : kDefaultPairs;
     const int lineBytes = argc > 2 ? std::max(1, QString(argv[2]).toInt()) : kLongLineBytes;

@@ -229,9 +229,7 @@ void runOracle(wMain* w, const QTemporaryDir& dir, int count, int pairs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VEMO_UPDATE_BASE", "http://127.0.0.1:9");
+    bench::setEnvironment();
     Vemo app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 15616;
     const int pairs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;

@@ -4,6 +4,7 @@
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
+#include "platform/WindowWait.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/StatementText.h"
 
@@ -106,8 +107,9 @@ class ScriptRun {
         : mSession(session), mGuard(guard), mCommands(std::move(commands)), mShared(std::move(shared)) {
         mLister.setInterval(kListEveryMs);
         QObject::connect(&mLister, &QTimer::timeout, [this] {
-            // A stop under way shows nothing; what ran is listed once it has ended.
-            if (mRunner && !mRunner->stopping())
+            // A stop under way shows nothing; what ran is listed once it has ended. Nor is anything
+            // listed inside another flow's wait: the next look after it lists what ran meanwhile.
+            if (mRunner && !mRunner->stopping() && !platform::fWaiting())
                 listRan();
         });
     }

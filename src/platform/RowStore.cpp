@@ -340,13 +340,6 @@ bool RowStore::readCell(int row, int column, QString& text, QByteArrayView& byte
     return false;
 }
 
-QByteArrayView RowStore::binaryCell(int row, int column) const {
-    QString text;
-    QByteArrayView bytes;
-    readCell(row, column, text, bytes);
-    return bytes;
-}
-
 QString RowStore::hexLiteral(QByteArrayView bytes) {
     return hexLiteralPrefix(bytes, -1);
 }

@@ -49,8 +49,6 @@ class RowStore {
     // A cell as an export reads it, in one pass: true with the bytes of a cell that holds no text (see
     // above; valid while this store or a copy of it lives), else false with the cell's text.
     bool readCell(int row, int column, QString& text, QByteArrayView& bytes) const;
-    // The bytes of a cell that holds no text; an empty view for a text cell.
-    QByteArrayView binaryCell(int row, int column) const;
     QStringList row(int row) const;
 
     // The hexadecimal literal of bytes that are no text: X'00FF41'; and its digits alone.

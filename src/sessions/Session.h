@@ -87,9 +87,9 @@ class Session {
         std::function<void()> waitingForWrite;
     };
     // Asks running work to end and waits until it has, the window painting meanwhile (what else
-    // comes runs after the stop); what the work would have shown is dropped. A running write is let finish,
-    // up to writeWaitMs; work that still does not end (a server that never answers) is left to itself on its
-    // thread, with its connection, and the session counts as closed.
+    // comes runs after the stop); what the work would have shown is dropped. A running write is let
+    // finish, up to writeWaitMs; work that still does not end (a server that never answers) is left
+    // to itself on its thread, with its connection, and the session counts as closed.
     Stopped stopWork(const StopLimits& limits);
     Stopped stopWork() { return stopWork(StopLimits{}); }
     // Waits for the work to return, at most waitMs, the window answering meanwhile; then stops it as

@@ -167,7 +167,7 @@ QString cAutoUpdate::fParseKey(const QString& key, const QString& page) const {
 }
 
 void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool verbose) {
-    // The window answers input while the page is fetched; a check asked for meanwhile is the same.
+    // The window answers input while the page is fetched; a check asked for meanwhile is refused.
     if (gChecking) {
         deleteLater();
         return;

@@ -3,15 +3,14 @@
 #include "controls/PillButton.h"
 #include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/SingleWindow.h"
-#include "platform/WindowWait.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -28,8 +27,6 @@ constexpr int kMinHeight = 119;
 constexpr int kMaxHeight = 32000;
 constexpr int kFilterLimit = 30;
 constexpr int kRowHeight = 18;
-// Long searches let the window breathe this often.
-constexpr int kYieldMs = 50;
 const QString kRowsSuffix = QStringLiteral(" Rows");
 
 // The drawer's content area, which lays its controls out again whenever the drawer's height changes.
@@ -190,20 +187,14 @@ void wSQLHistory::lstSQLHistory_DoubleClick() {
 void wSQLHistory::pilSearch_ButtonAction() {
     const QString search = edtFilter->text();
     QPointer<platform::ListBox> list = lstSQLHistory;
-    QElapsedTimer sinceYield;
-    sinceYield.start();
     // The row count is read anew on every pass: the feed may insert rows while the search yields.
     for (int row = 0; list && row < list->ListCount(); ++row) {
         if (search.isEmpty())
             list->setSelected(row, false);
         else if (list->Cell(row, 0).contains(search, Qt::CaseInsensitive))
             list->setSelected(row, true);
-        if (sinceYield.elapsed() >= kYieldMs) {
-            // A second search or a quit asked for meanwhile comes after this one.
-            const platform::HeldWaits held;
-            QCoreApplication::processEvents();
-            sinceYield.restart();
-        }
+        // A second search or a quit asked for meanwhile comes after this one.
+        platform::yieldToFramework();
     }
 }
 

@@ -65,6 +65,16 @@ void stopBy(SqliteFixture& s, const QString& how) {
         s.w->FileQuit()->trigger();
 }
 
+// Connected to a file with an empty table w, on the query page, the script in the editor.
+bool scriptOfWritesInEditor(SqliteFixture& s, const QString& script) {
+    makeTable(s.file, "CREATE TABLE w (a TEXT, b INTEGER)");
+    s.connect();
+    if (!s.w->sListSelected("SQLite", "Query the Database", 1))
+        return false;
+    ui(s.w).edtQuery()->setPlainText(script);
+    return true;
+}
+
 QStringList headings(const testsupport::DialogRecorder& dialogs) {
     QStringList seen;
     for (const auto& entry : dialogs.entries)
@@ -129,13 +139,10 @@ void TestStoppingWork::scriptOfWritesKeepsWhatRan() {
     QFETCH(QString, how);
     QFETCH(int, answer);
     SqliteFixture s;
-    makeTable(s.file, "CREATE TABLE w (a TEXT, b INTEGER)");
-    s.connect();
-    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
     QStringList script{"INSERT INTO w(a, b) VALUES ('first', 1)"};
     for (int i = 0; i < 40; ++i)
         script << slowInsert(100000);
-    ui(s.w).edtQuery()->setPlainText(script.join(";\n") + ";");
+    QVERIFY(scriptOfWritesInEditor(s, script.join(";\n") + ";"));
     s.box.dialogs.clear();
     s.box.dialogs.choices = {answer};
     testsupport::press(ui(s.w).pilExecute());
@@ -314,13 +321,10 @@ void TestStoppingWork::scriptStoppedListsEveryStatementThatRan() {
     QFETCH(QString, how);
     QFETCH(int, answer);
     SqliteFixture s;
-    makeTable(s.file, "CREATE TABLE w (a TEXT, b INTEGER)");
-    s.connect();
-    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
     QStringList script;
     for (int i = 0; i < 40; ++i)
         script << slowInsert(300000);
-    ui(s.w).edtQuery()->setPlainText(script.join(";\n"));
+    QVERIFY(scriptOfWritesInEditor(s, script.join(";\n")));
     const int historyBefore = s.history().size();
     ListedAtQuestion dialogs(s.w);
     dialogs.choices = {answer};

@@ -194,6 +194,16 @@ void TestRowStore::cellsThatAreNoText_data() {
                                << QStringList{"X'" + QString("01").repeated(70000) + "'", "after"};
 }
 
+namespace {
+// The bytes of a cell that holds no text, as an export reads them; an empty view for a text cell.
+QByteArrayView bytesOf(const RowStore& store, int row, int column) {
+    QString text;
+    QByteArrayView bytes;
+    store.readCell(row, column, text, bytes);
+    return bytes;
+}
+} // namespace
+
 // A cell that holds no text reads as its hexadecimal literal, keeps its bytes, and leaves the other
 // cells of its row as they were.
 void TestRowStore::cellsThatAreNoText() {
@@ -210,7 +220,7 @@ void TestRowStore::cellsThatAreNoText() {
     for (int column = 0; column < int(expected.size()); ++column) {
         QCOMPARE(store.cell(1, column), expected[column]);
         const bool text = !expected[column].startsWith(QLatin1String("X'"));
-        QCOMPARE(store.binaryCell(1, column), text ? QByteArrayView() : views[column]);
+        QCOMPARE(bytesOf(store, 1, column), text ? QByteArrayView() : views[column]);
         QCOMPARE(store.cellPrefix(1, column, 5), expected[column].left(5));
     }
     QCOMPARE(store.cell(0, 0), QStringLiteral("before"));
@@ -224,7 +234,7 @@ void TestRowStore::cellsThatAreNoText() {
     QCOMPARE(copy.row(1), expected);
     for (int column = 0; column < int(expected.size()); ++column) {
         if (expected[column].startsWith(QLatin1String("X'")))
-            QCOMPARE(copy.binaryCell(1, column), views[column]);
+            QCOMPARE(bytesOf(copy, 1, column), views[column]);
     }
 }
 

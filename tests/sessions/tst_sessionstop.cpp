@@ -28,6 +28,17 @@ class FakeSession : public Session {
 
     std::atomic<bool> mWriting{false};
 
+    // Starts work whose write runs until `release`, then returns `returnsAfterMs` later.
+    bool startWriteHeldUntil(const std::atomic<bool>& release, int returnsAfterMs = 0) {
+        return start([this, &release, returnsAfterMs] {
+            mWriting = true;
+            while (!release.load())
+                QThread::msleep(5);
+            mWriting = false;
+            QThread::msleep(returnsAfterMs);
+        });
+    }
+
   protected:
     std::shared_ptr<void> currentLink() const override { return mLink; }
     void detachLink() override { mLink = std::make_shared<int>(0); }
@@ -56,13 +67,7 @@ class TestSessionStop : public QObject {
         QFETCH(int, returnsAfterMs);
         FakeSession session;
         std::atomic<bool> release{false};
-        QVERIFY(session.start([&] {
-            session.mWriting = true;
-            while (!release.load())
-                QThread::msleep(5);
-            session.mWriting = false;
-            QThread::msleep(returnsAfterMs);
-        }));
+        QVERIFY(session.startWriteHeldUntil(release, returnsAfterMs));
         SessionRunner* const runner = &session.runner();
 
         const Session::Stopped stopped = session.stopWork(
@@ -79,12 +84,7 @@ class TestSessionStop : public QObject {
     void stopDuringAStopJoinsIt() {
         FakeSession session;
         std::atomic<bool> release{false};
-        QVERIFY(session.start([&] {
-            session.mWriting = true;
-            while (!release.load())
-                QThread::msleep(5);
-            session.mWriting = false;
-        }));
+        QVERIFY(session.startWriteHeldUntil(release));
         SessionRunner* const runner = &session.runner();
         bool innerEnded = false;
 

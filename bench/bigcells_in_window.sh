@@ -19,11 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sessions=${1:-2}
 program=$(realpath "${2:-$root/build/test/bin/vemo}")
 peer=${3:+$(realpath "$3")}
-xreplies=$root/build/test/bin/xreplies
-[ -x "$(dirname "$program")/xreplies" ] && xreplies=$(dirname "$program")/xreplies
-for tool in Xvfb xdotool sqlite3 "$xreplies"; do
-  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
-done
+source "$root/bench/window_session.sh"
+find_tools sqlite3
 # Long enough to see the whole of a freeze of several seconds.
 watch=4000
 
@@ -43,22 +40,15 @@ firstRow="click:380,245"
 
 # One session of the given program: prints "kind milliseconds" for each action.
 session() {
-  local vemo=$1 display xvfb pid window
-  exec 5< <(Xvfb -displayfd 1 -screen 0 1400x1000x24 -nolisten tcp 2>/dev/null & echo $!; wait)
-  read -r xvfb <&5
-  read -r display <&5
-  export DISPLAY=:$display
+  local vemo=$1 xvfb pid window
+  start_screen
   # A first start makes the data folder; the stored server is then written into its store.
   rm -rf "$work/data"
-  env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY "$vemo" --data-dir "$work/data" >/dev/null 2>&1 &
-  pid=$!
-  xdotool search --sync --onlyvisible --pid "$pid" --name . >/dev/null
+  start_program "$vemo"
   kill "$pid"; wait "$pid" 2>/dev/null || true
   sqlite3 "$work/data/Vemo_LocalCache.r10" \
     "INSERT INTO csh_set_main VALUES ('BIG', 'SQLite', '$work/b.db', '', '', '', '', '')"
-  env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY "$vemo" --data-dir "$work/data" >/dev/null 2>&1 &
-  pid=$!
-  window=$(xdotool search --sync --onlyvisible --pid "$pid" --name . | head -1)
+  start_program "$vemo"
   sleep 1
   # The SQLite folder, its query task, the stored server, Connect, the query and Execute.
   xdotool mousemove --window "$window" $folder click 1; sleep 0.5
@@ -81,21 +71,16 @@ session() {
   measure "query-tab" "$queryTab"
   measure "results-tab" "$resultsTab"
   measure "click-first-row" "$firstRow"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  exec 5<&-
+  end_session
 }
 
 echo "a results grid holding a 10 MB text and a 100 MB blob in its first row; $sessions sessions"
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 : >"$work/program.all"; : >"$work/peer.all"
 for ((s = 0; s < sessions; s++)); do
-  order=(program)
-  [ -n "$peer" ] && { if ((s % 2)); then order=(peer program); else order=(program peer); fi; }
+  session_order "$s"
   for who in "${order[@]}"; do
-    if [ "$who" = program ]; then vemo=$program; else vemo=$peer; fi
-    session "$vemo" | tee -a "$work/$who.all" | sed "s/^/  session $((s + 1)), $who: /; s/$/ ms/"
+    session "$(build_of "$who")" | tee -a "$work/$who.all" | sed "s/^/  session $((s + 1)), $who: /; s/$/ ms/"
   done
 done
 echo "longest wait for an answer, by action"

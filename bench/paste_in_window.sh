@@ -18,11 +18,8 @@ sessions=${1:-5}
 pastes=${2:-5}
 program=$(realpath "${3:-$root/build/test/bin/vemo}")
 peer=${4:+$(realpath "$4")}
-xreplies=$root/build/test/bin/xreplies
-[ -x "$(dirname "$program")/xreplies" ] && xreplies=$(dirname "$program")/xreplies
-for tool in Xvfb xdotool xclip "$xreplies"; do
-  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
-done
+source "$root/bench/window_session.sh"
+find_tools xclip
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,16 +29,10 @@ done >"$work/script.sql"
 
 # One session of the given program: prints the longest wait of each paste, one a line.
 session() {
-  local vemo=$1 display xvfb pid window
-  exec 5< <(Xvfb -displayfd 1 -screen 0 1400x1000x24 -nolisten tcp 2>/dev/null & echo $!; wait)
-  read -r xvfb <&5
-  read -r display <&5
-  export DISPLAY=:$display
+  local xvfb pid window
+  start_screen
   rm -rf "$work/data"
-  env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY "$vemo" --data-dir "$work/data" \
-    >/dev/null 2>&1 &
-  pid=$!
-  window=$(xdotool search --sync --onlyvisible --pid "$pid" --name . | head -1)
+  start_program "$1"
   sleep 1
   # The SQLite folder, its query task, then the editor, at their places in the window.
   xdotool mousemove --window "$window" 35 147 click 1
@@ -56,10 +47,7 @@ session() {
     sleep 1.5
     "$xreplies" "$window" 300 1200 ctrl+v | sed -E 's/longest wait for an answer ([0-9.]+) ms.*/\1/'
   done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  exec 5<&-
+  end_session
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
@@ -68,11 +56,9 @@ echo "Ctrl+V of $(wc -c <"$work/script.sql") bytes into the shown main window; $
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 : >"$work/program.first"; : >"$work/program.later"; : >"$work/peer.first"; : >"$work/peer.later"
 for ((s = 0; s < sessions; s++)); do
-  order=(program)
-  [ -n "$peer" ] && { if ((s % 2)); then order=(peer program); else order=(program peer); fi; }
+  session_order "$s"
   for who in "${order[@]}"; do
-    if [ "$who" = program ]; then vemo=$program; else vemo=$peer; fi
-    mapfile -t waits < <(session "$vemo")
+    mapfile -t waits < <(session "$(build_of "$who")")
     echo "  session $((s + 1)), $who: ${waits[*]} ms"
     echo "${waits[0]}" >>"$work/$who.first"
     printf '%s\n' "${waits[@]:1}" >>"$work/$who.later"

@@ -133,6 +133,14 @@ class ModalWarnings : public testsupport::DialogRecorder {
         });
         box.exec();
     }
+    // The status line when the question comes: how far the script went.
+    int choose(QWidget* owner, platform::MessageIcon icon, const QString& heading, const QString& text,
+               const QStringList& buttons) override {
+        statusAtQuestion = window ? ui(window).sttInfo()->text() : QString();
+        return DialogRecorder::choose(owner, icon, heading, text, buttons);
+    }
+    QPointer<wMain> window;
+    QString statusAtQuestion;
 };
 
 // A function the engine runs without hearing an interrupt: work that cannot be stopped.
@@ -412,6 +420,7 @@ void TestStoppingWork::closeBehindAFailedStatementsWarning() {
     QVERIFY(QTest::qWaitForWindowActive(s.w));
     ModalWarnings dialogs;
     dialogs.choices = {Commit};
+    dialogs.window = s.w;
     const QPointer<wMain> window = s.w;
     // As the user asks: during a wait the window's close (which the wait holds) or Ctrl+Q; behind
     // the warning the desktop's close request, which the framework drops for a blocked window, or
@@ -434,6 +443,8 @@ void TestStoppingWork::closeBehindAFailedStatementsWarning() {
     QCOMPARE(dialogs.entries.size(), 2);
     QCOMPARE(dialogs.entries[0].kind, QString("message"));
     QCOMPARE(dialogs.entries[1].heading, kQuestion);
+    // The script had ended with the failed statement by the time the question came.
+    QCOMPARE(dialogs.statusAtQuestion, QString("9 / 10 Commands Executed Successfully ..."));
     // The nine statements before the failed one, committed; none after it.
     QCOMPARE(firstColumnIn(s.file, "SELECT group_concat(b) FROM w"), QStringList{"1,2,3,4,5,6,7,8,9"});
 }

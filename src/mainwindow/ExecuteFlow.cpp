@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <mutex>
 #include <optional>
@@ -108,8 +109,9 @@ class ScriptRun {
         mLister.setInterval(kListEveryMs);
         QObject::connect(&mLister, &QTimer::timeout, [this] {
             // A stop under way shows nothing; what ran is listed once it has ended. Nor is anything
-            // listed inside another flow's wait: the next look after it lists what ran meanwhile.
-            if (mRunner && !mRunner->stopping() && !platform::fWaiting())
+            // listed inside another flow's wait or behind a modal warning: the next look after it
+            // lists what ran meanwhile.
+            if (mRunner && !mRunner->stopping() && !platform::fStepsHeld())
                 listRan();
         });
     }
@@ -129,6 +131,10 @@ class ScriptRun {
             // The window has gone: nothing more runs.
             if (!SessionView::current())
                 return;
+            // The user asked to close the window (behind the warning of the last part, say): the
+            // script stops before its next part, and the close, kept meanwhile, comes next.
+            if (platform::fCloseAsked(dynamic_cast<const QWidget*>(SessionView::current())))
+                break;
             if (run.mShared->isCut && from >= run.mShared->parts.size())
                 break;
             if (run.mCommands.mayRun && !run.mCommands.mayRun()) {

@@ -375,7 +375,15 @@ const QString kNoAnswer = QStringLiteral("The Server Did Not Answer in %1 Second
 // never holds the last reference of a connection, whose close talks to the server.
 struct Making {
     OracleSession::Opened opened;
-    std::atomic<bool> givenUp{false}; // the window stopped waiting
+    // Settled once, by whichever comes first: the connection made (the session keeps it) or the time
+    // limit (the window stopped waiting, and a connection made after is closed).
+    enum Outcome { Open, Made, GivenUp };
+    std::atomic<int> outcome{Open};
+    bool settle(Outcome how) {
+        int open = Open;
+        return outcome.compare_exchange_strong(open, how);
+    }
+    bool givenUp() const { return outcome.load() == GivenUp; }
 };
 
 // A connect under way: the session's thread makes the connection while the window waits for it,
@@ -419,12 +427,20 @@ class AttemptEnd {
     std::weak_ptr<Attempt> mAttempt;
 };
 
+SessionWork::Result noAnswer() {
+    return SessionWork::Result{End::Failed, 0, kNoAnswer.arg(pConnectTimeoutMs / 1000), 0};
+}
+
 void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& logon) {
     auto attempt = std::make_shared<Attempt>();
     attempt->report = std::move(opened);
     attempt->timer = new QTimer(wMain::instance());
     attempt->timer->setSingleShot(true);
     QObject::connect(attempt->timer, &QTimer::timeout, [attempt] {
+        // Decided when the limit comes: a connection already made is kept, and reported by the
+        // work's end.
+        if (!attempt->report || !attempt->making->settle(Making::GivenUp))
+            return;
         // Not inside another handler's wait (a close stopping this very work): after it.
         platform::sAfterWaits([attempt] {
             if (!attempt->report)
@@ -432,11 +448,10 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
             // A server that accepts the connection and never answers: the connect stops waiting,
             // and the session goes on with a thread of its own anew. The stop drops the work's
             // end, which would end the attempt unreported: the report is kept aside meanwhile.
-            attempt->making->givenUp.store(true);
             ConnectFlow::Opened report = std::exchange(attempt->report, nullptr);
             session().stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
             attempt->report = std::move(report);
-            attempt->settle(SessionWork::Result{End::Failed, 0, kNoAnswer.arg(pConnectTimeoutMs / 1000), 0});
+            attempt->settle(noAnswer());
         });
     });
     attempt->timer->start(pConnectTimeoutMs);
@@ -446,10 +461,10 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
         [making = attempt->making, logon] {
             making->opened = OracleSession::connect(logon);
             // Made after the window stopped waiting: nobody will use it.
-            if (making->givenUp.load() && making->opened.connection)
-                making->opened.connection->close();
-            else
+            if (making->settle(Making::Made) || !making->opened.connection)
                 session().adopt(making->opened);
+            else
+                making->opened.connection->close();
             making->opened.connection.reset();
             making->opened.driver.reset();
         },
@@ -458,6 +473,11 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
             attempt->stopTimer();
             if (!attempt->report)
                 return;
+            // The limit came first: the connection was not kept, whatever the server answered after.
+            if (attempt->making->givenUp()) {
+                attempt->settle(noAnswer());
+                return;
+            }
             attempt->settle(mCodeBaseRdb_Oracle::sReportOpenFailure(attempt->making->opened));
         });
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/wMain.h"
 #include "platform/SingleWindow.h"
 #include "platform/WindowClosing.h"
+#include "platform/WindowWait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,6 +81,9 @@ void mMenu::Untitled0() {
     // Quit is the framework's: every window closes through its own handler, the main window last.
     // Its shortcut works in every window, also those without a menu bar of their own.
     quit->setShortcutContext(Qt::ApplicationShortcut);
+    // Pressed behind a flow's modal warning (where the framework refuses it), it is kept for the
+    // warning's end.
+    platform::sKeepQuitBehindModals(quit);
     // Quit closes the main window as its close button does: running work stops first, then the
     // question about uncommitted changes, then the other windows and the program end; Cancel leaves
     // every window open.

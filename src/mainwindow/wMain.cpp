@@ -36,6 +36,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowClosing.h"
+#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
@@ -411,7 +412,9 @@ void wMain::closeEvent(QCloseEvent* event) {
     // A close asked for during a wait of the window's (a commit, a session's close, the keyring) is
     // held by the wait and comes here once it has ended (platform::waitUntil). Work under way stops
     // first (a script between its statements, a read at once, a write when it has finished), so
-    // that the question below is about the session as it stands.
+    // that the question below is about the session as it stands. A close asked for behind the
+    // question is this one; those kept from before are done with.
+    const platform::CloseUnderWay closing;
     const bool stopped = SessionTask::sStopAllWork();
     // Either session may hold changes; the window stays open when the user keeps them. This comes
     // first, so that Cancel leaves every window as it was. The other windows close next, each

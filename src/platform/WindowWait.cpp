@@ -1,16 +1,28 @@
 #include "platform/WindowWait.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QAbstractNativeEventFilter>
+#include <QAction>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,14 +34,29 @@ constexpr int kLookAgainMs = 50;
 
 int gWaits = 0;
 int gModals = 0;
+int gClosing = 0;
 std::deque<std::function<void()>> gHeld;
-// Windows whose close is held: a second close of the same window adds nothing.
+// Windows whose close is kept: a second close of the same window adds nothing.
 std::vector<QPointer<QObject>> gClosesHeld;
+QPointer<QAction> gQuit;
+bool gQuitHeld = false;
 bool gReplayPosted = false;
+
+// What became of a mouse press held during a wait. It goes only with its release: one whose release
+// never came while held (it went to a modal dialog, say) is dropped, and so is its release.
+enum class Press { Held, Released, Delivered, Dropped };
+struct HeldPress {
+    QPointer<QObject> target;
+    Qt::MouseButton button = Qt::NoButton;
+    std::shared_ptr<Press> state;
+};
+std::vector<HeldPress> gPresses;
 
 bool holding() {
     return gWaits > 0 || gModals > 0;
 }
+
+void heldEnded();
 
 bool isInput(QEvent::Type type) {
     switch (type) {
@@ -56,6 +83,22 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+// The widget (or window, or action) input was meant for can still take it: shown, enabled and not
+// behind a modal dialog. Input that cannot is dropped, never aimed at whatever is there instead.
+bool takesInput(QObject* target) {
+    if (!target)
+        return false;
+    if (auto* widget = qobject_cast<QWidget*>(target)) {
+        if (!widget->isVisible() || !widget->isEnabled())
+            return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        return !modal || modal == widget->window() || modal->isAncestorOf(widget);
+    }
+    if (auto* window = qobject_cast<QWindow*>(target))
+        return window->isVisible();
+    return true;
+}
+
 void closeAgain(QObject* target) {
     if (auto* widget = qobject_cast<QWidget*>(target)) {
         if (widget->isVisible())
@@ -66,43 +109,195 @@ void closeAgain(QObject* target) {
     }
 }
 
+// A close that is still kept is taken out of the list: true when it was still there to carry out.
+bool takeClose(const QObject* target) {
+    const auto kept = std::find(gClosesHeld.begin(), gClosesHeld.end(), target);
+    const bool found = target && kept != gClosesHeld.end();
+    std::erase_if(gClosesHeld, [&](const QPointer<QObject>& held) { return !held || held == target; });
+    return found;
+}
+
+void keepClose(QObject* target) {
+    for (const QPointer<QObject>& held : gClosesHeld)
+        if (held == target)
+            return;
+    gClosesHeld.emplace_back(target);
+    gHeld.push_back([window = QPointer<QObject>(target)] {
+        if (takeClose(window))
+            closeAgain(window);
+    });
+    heldEnded();
+}
+
+void keepQuit() {
+    if (gQuitHeld || !gQuit)
+        return;
+    gQuitHeld = true;
+    gHeld.push_back([] {
+        if (std::exchange(gQuitHeld, false) && gQuit)
+            gQuit->trigger();
+    });
+    heldEnded();
+}
+
+bool isQuitKey(const QEvent* event) {
+    if (!gQuit || !gQuit->isEnabled())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QKeySequence& shortcut : gQuit->shortcuts())
+        if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    return false;
+}
+
 void holdClose(QObject* receiver, QEvent* event) {
     // Refused for now: the window stays as it is until the close runs again.
     event->ignore();
-    for (const QPointer<QObject>& held : gClosesHeld)
-        if (held == receiver)
-            return;
-    gClosesHeld.emplace_back(receiver);
-    gHeld.push_back([target = QPointer<QObject>(receiver)] {
-        std::erase_if(gClosesHeld, [&](const QPointer<QObject>& held) { return !held || held == target; });
-        closeAgain(target);
+    keepClose(receiver);
+}
+
+void holdPress(QObject* receiver, const QMouseEvent* press) {
+    std::erase_if(gPresses, [](const HeldPress& held) { return !held.target || *held.state != Press::Held; });
+    auto state = std::make_shared<Press>(Press::Held);
+    gPresses.push_back({receiver, press->button(), state});
+    gHeld.push_back(
+        [target = QPointer<QObject>(receiver), copy = std::shared_ptr<QEvent>(press->clone()), state] {
+            if (*state != Press::Released || !takesInput(target)) {
+                *state = Press::Dropped;
+                return;
+            }
+            *state = Press::Delivered;
+            QCoreApplication::sendEvent(target, copy.get());
+        });
+}
+
+void holdRelease(QObject* receiver, const QMouseEvent* release) {
+    std::shared_ptr<Press> state;
+    const auto press = std::find_if(gPresses.begin(), gPresses.end(), [&](const HeldPress& held) {
+        return held.target == receiver && held.button == release->button();
     });
+    if (press != gPresses.end()) {
+        state = press->state;
+        gPresses.erase(press);
+        if (*state == Press::Held)
+            *state = Press::Released;
+    }
+    gHeld.push_back(
+        [target = QPointer<QObject>(receiver), copy = std::shared_ptr<QEvent>(release->clone()), state] {
+            // After a press delivered from here, the release goes too, whatever its widget does now; after
+            // one dropped, neither does it; one whose press went before the wait is input as any other.
+            if (state ? (*state == Press::Delivered && target) : takesInput(target))
+                QCoreApplication::sendEvent(target, copy.get());
+        });
 }
 
 void holdInput(QObject* receiver, const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        holdPress(receiver, static_cast<const QMouseEvent*>(event));
+        return;
+    case QEvent::MouseButtonRelease:
+        holdRelease(receiver, static_cast<const QMouseEvent*>(event));
+        return;
+    default:
+        break;
+    }
     gHeld.push_back([target = QPointer<QObject>(receiver), copy = std::shared_ptr<QEvent>(event->clone())] {
-        if (target)
+        if (takesInput(target))
             QCoreApplication::sendEvent(target, copy.get());
     });
 }
 
-// Sees every event of the window's thread; while a wait runs it holds input and closes back.
-class Holder : public QObject {
+// The top-level widget with this native window.
+QWidget* topLevelWithId(WId id) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->internalWinId() == id)
+            return widget;
+    return nullptr;
+}
+
+// Sees every event of the window's thread: while a wait runs it holds input and closes back; while
+// a modal dialog shows, it keeps the quit key and the desktop's close of a window the dialog blocks,
+// which the framework would drop.
+class Holder : public QObject, public QAbstractNativeEventFilter {
+  public:
+    Holder() { internAtoms(); }
+
   protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!holding())
+            return false;
+        // The quit key reaches a modal dialog as a key (the framework gives the window behind no
+        // shortcut), and comes during a wait as a key, a shortcut or both: taken once, and kept.
+        if ((type == QEvent::KeyPress && isQuitKey(event)) ||
+            (type == QEvent::Shortcut && receiver == gQuit)) {
+            // A quit asked for while a close runs is that close.
+            if (gClosing == 0)
+                keepQuit();
+            event->accept();
+            return true;
+        }
         if (gWaits == 0)
             return false;
-        const QEvent::Type type = event->type();
         if (type == QEvent::Close && (receiver->isWidgetType() || receiver->isWindowType())) {
             holdClose(receiver, event);
             return true;
         }
-        if (isInput(type)) {
+        // A widget's window hands input on to the widget it is for: held there, with its aim (and
+        // taken: it goes to no parent meanwhile).
+        if (isInput(type) && !receiver->inherits("QWidgetWindow")) {
             holdInput(receiver, event);
+            event->accept();
             return true;
         }
         return false;
     }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+#if QT_CONFIG(xcb)
+        if (gModals == 0 || mDeleteWindow == 0 || eventType != "xcb_generic_event_t")
+            return false;
+        if ((static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+        if (request->format != 32 || request->type != mProtocols || request->data.data32[0] != mDeleteWindow)
+            return false;
+        QWidget* window = topLevelWithId(request->window);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (window && modal && window != modal)
+            sCloseAskedBehindModal(window);
+#else
+        Q_UNUSED(eventType);
+        Q_UNUSED(message);
+#endif
+        // The framework goes on as usual.
+        return false;
+    }
+
+  private:
+#if QT_CONFIG(xcb)
+    void internAtoms() {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return;
+        mProtocols = atom(x11->connection(), "WM_PROTOCOLS");
+        mDeleteWindow = atom(x11->connection(), "WM_DELETE_WINDOW");
+    }
+    static xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+        const auto cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t found = reply ? reply->atom : 0;
+        std::free(reply);
+        return found;
+    }
+    xcb_atom_t mProtocols = 0;
+    xcb_atom_t mDeleteWindow = 0;
+#else
+    void internAtoms() {}
+#endif
 };
 
 void watchEvents() {
@@ -112,6 +307,7 @@ void watchEvents() {
     holder = new Holder;
     holder->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(holder);
+    QCoreApplication::instance()->installNativeEventFilter(holder);
 }
 
 void replay();
@@ -150,12 +346,24 @@ HeldWaits::~HeldWaits() {
 }
 
 ModalShown::ModalShown() {
+    watchEvents();
     ++gModals;
 }
 
 ModalShown::~ModalShown() {
     --gModals;
     heldEnded();
+}
+
+CloseUnderWay::CloseUnderWay() {
+    ++gClosing;
+    // Carried out now: what was kept would only ask again.
+    gClosesHeld.clear();
+    gQuitHeld = false;
+}
+
+CloseUnderWay::~CloseUnderWay() {
+    --gClosing;
 }
 
 bool waitUntil(const std::function<bool()>& done, int waitMs) {
@@ -185,12 +393,38 @@ bool fWaiting() {
     return gWaits > 0;
 }
 
+bool fStepsHeld() {
+    return holding();
+}
+
 void sAfterWaits(std::function<void()> step) {
     if (!holding()) {
         step();
         return;
     }
     gHeld.push_back(std::move(step));
+}
+
+void sKeepQuitBehindModals(QAction* quit) {
+    watchEvents();
+    gQuit = quit;
+}
+
+void sCloseAskedBehindModal(QWidget* window) {
+    if (gClosing > 0 || !window || !window->isVisible())
+        return;
+    keepClose(window);
+}
+
+bool fCloseAsked(const QWidget* window) {
+    if (!window)
+        return false;
+    if (gQuitHeld)
+        return true;
+    const QWindow* handle = window->windowHandle();
+    return std::any_of(gClosesHeld.begin(), gClosesHeld.end(), [&](const QPointer<QObject>& held) {
+        return held && (held == window || (handle && held == handle));
+    });
 }
 
 } // namespace platform

@@ -2,11 +2,20 @@
 
 #include <functional>
 
+class QAction;
+class QObject;
+class QWidget;
+
 // The one way the window's thread waits: for work on another thread, for the keyring, for a thread
 // to end. While a wait runs the window paints and answers the desktop, but nothing else starts
 // inside it: the user's input, a window's close and a flow's step (sAfterWaits) that come meanwhile
-// are held, and run after the outermost wait has ended, in the order they came. So no handler ever
-// runs inside another handler's wait.
+// are held, and run after the outermost wait (and a modal dialog shown after it) has ended, in the
+// order they came. So no handler ever runs inside another handler's wait.
+//
+// Held input goes only to the widget it was meant for, and only while that widget can still take it
+// (shown, enabled, not behind a modal dialog); a mouse press goes only with its release. A close of
+// a window asked for during a wait or behind a modal dialog (which the framework would refuse) is
+// kept, and carried out once the last of them has ended; flows ask fCloseAsked before their next step.
 namespace platform {
 
 // Handles the thread's events until `done` returns true, or for at most waitMs (negative: no limit).
@@ -25,7 +34,8 @@ class HeldWaits {
 };
 
 // A modal dialog shows: the steps held for the end of the waits stay held until it has closed (the
-// user's input reaches the dialog as usual).
+// user's input reaches the dialog as usual). A close of another window, or the quit key, asked for
+// meanwhile is kept for its end.
 class ModalShown {
   public:
     ModalShown();
@@ -34,11 +44,37 @@ class ModalShown {
     ModalShown& operator=(const ModalShown&) = delete;
 };
 
+// A close is being carried out (the main window's close handler runs): closes asked for behind the
+// modal dialogs it shows (its question) are not kept, and those kept before are done with.
+class CloseUnderWay {
+  public:
+    CloseUnderWay();
+    ~CloseUnderWay();
+    CloseUnderWay(const CloseUnderWay&) = delete;
+    CloseUnderWay& operator=(const CloseUnderWay&) = delete;
+};
+
 // A wait runs on the window's thread.
 bool fWaiting();
+
+// Steps given to sAfterWaits now would be held: a wait runs, or a modal dialog shows.
+bool fStepsHeld();
 
 // Runs `step` now; while a wait (or a modal dialog) is under way, once it has ended instead, in turn
 // with what else was held. For the steps of a flow that come from a timer or another thread.
 void sAfterWaits(std::function<void()> step);
+
+// The action whose key (or trigger) ends the program: pressed behind a modal dialog, or during a
+// wait, it is kept and triggered once they have ended.
+void sKeepQuitBehindModals(QAction* quit);
+
+// The desktop asked to close `window` while a modal dialog blocks it: the close is kept for the
+// dialog's end. (The framework itself drops such a request; the window system's close request is
+// watched for this.)
+void sCloseAskedBehindModal(QWidget* window);
+
+// A close of `window` (or a quit) has been asked for and is kept until the waits and modal dialogs
+// have ended: a flow goes no further (a script stops before its next statement).
+bool fCloseAsked(const QWidget* window);
 
 } // namespace platform

@@ -125,8 +125,9 @@ void SessionRunner::post(std::function<void()> step) {
 
 void SessionRunner::drain() {
     platform::takeOver(this);
-    // What work hands back is a flow's step: none runs inside a wait of the window's.
-    if (platform::fWaiting()) {
+    // What work hands back is a flow's step: none runs inside a wait of the window's, nor behind a
+    // modal dialog, as a flow's other steps (sAfterWaits): they keep their order either way.
+    if (platform::fStepsHeld()) {
         platform::sAfterWaits([runner = QPointer<SessionRunner>(this)] {
             if (runner)
                 runner->drain();

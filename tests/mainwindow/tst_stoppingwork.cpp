@@ -11,14 +11,17 @@
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/WindowWait.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/SqliteSession.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -103,6 +106,43 @@ class ListedAtQuestion : public testsupport::DialogRecorder {
     QPointer<wMain> mWindow;
 };
 
+// The dialogs, each warning shown as a real modal dialog shows: the main window behind it blocked by
+// the framework until it is answered. `beforeFirst` runs just before the first warning shows (in a
+// wait of its own, as a flow's), `whileFirst` while it shows; then it is answered.
+class ModalWarnings : public testsupport::DialogRecorder {
+  public:
+    std::function<void()> beforeFirst;
+    std::function<void(QDialog&)> whileFirst;
+    void message(platform::MessageIcon icon, const QString& heading, const QString& text) override {
+        DialogRecorder::message(icon, heading, text);
+        if (const std::function<void()> before = std::exchange(beforeFirst, nullptr)) {
+            bool ran = false;
+            QTimer::singleShot(0, [&] {
+                before();
+                ran = true;
+            });
+            platform::waitUntil([&] { return ran; }, 30000);
+        }
+        QDialog box;
+        box.setWindowModality(Qt::ApplicationModal);
+        const platform::ModalShown modal;
+        QTimer::singleShot(0, &box, [this, &box] {
+            if (const std::function<void(QDialog&)> during = std::exchange(whileFirst, nullptr))
+                during(box);
+            QTimer::singleShot(0, &box, &QDialog::accept);
+        });
+        box.exec();
+    }
+    // The status line when the question comes: how far the script went.
+    int choose(QWidget* owner, platform::MessageIcon icon, const QString& heading, const QString& text,
+               const QStringList& buttons) override {
+        statusAtQuestion = window ? ui(window).sttInfo()->text() : QString();
+        return DialogRecorder::choose(owner, icon, heading, text, buttons);
+    }
+    QPointer<wMain> window;
+    QString statusAtQuestion;
+};
+
 // A function the engine runs without hearing an interrupt: work that cannot be stopped.
 std::atomic<bool> gHeld{false};
 void holdWhileHeld(sqlite3_context* context, int, sqlite3_value**) {
@@ -128,6 +168,8 @@ class TestStoppingWork : public QObject {
     void closeCalledOffAfterWorkLeftBehind();
     void scriptStoppedListsEveryStatementThatRan_data();
     void scriptStoppedListsEveryStatementThatRan();
+    void closeBehindAFailedStatementsWarning_data();
+    void closeBehindAFailedStatementsWarning();
 };
 
 void TestStoppingWork::scriptOfWritesKeepsWhatRan_data() {
@@ -350,6 +392,61 @@ void TestStoppingWork::scriptStoppedListsEveryStatementThatRan() {
     // Stopped between statements, each that ran listed: as many as the file holds.
     QVERIFY2(dialogs.listed >= 2 && dialogs.listed < 40, qPrintable(QString::number(dialogs.listed)));
     QCOMPARE(countIn(s.file, "SELECT count(*) FROM w"), dialogs.listed);
+}
+
+void TestStoppingWork::closeBehindAFailedStatementsWarning_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("justBefore");
+    for (const char* how : {"close", "quit"}) {
+        QTest::addRow("%s, while the warning shows", how) << how << false;
+        QTest::addRow("%s, just before the warning", how) << how << true;
+    }
+}
+
+// The user closes the window (its close button, or Ctrl+Q) while the warning of a script's failed
+// statement shows, or just before it: once it is answered, the script stops before its next
+// statement, the question is asked once, and the program ends as answered.
+void TestStoppingWork::closeBehindAFailedStatementsWarning() {
+    QFETCH(QString, how);
+    QFETCH(bool, justBefore);
+    SqliteFixture s;
+    QStringList script;
+    for (int i = 1; i <= 30; ++i)
+        script << (i % 10 == 0 ? QString("INSERT INTO nowhere VALUES (%1)").arg(i)
+                               : QString("INSERT INTO w(a, b) VALUES ('row', %1)").arg(i));
+    QVERIFY(scriptOfWritesInEditor(s, script.join(";\n")));
+    s.w->show();
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    ModalWarnings dialogs;
+    dialogs.choices = {Commit};
+    dialogs.window = s.w;
+    const QPointer<wMain> window = s.w;
+    // As the user asks: during a wait the window's close (which the wait holds) or Ctrl+Q; behind
+    // the warning the desktop's close request, which the framework drops for a blocked window, or
+    // Ctrl+Q, which reaches the warning.
+    const auto ask = [&](QWidget* focus) {
+        if (how == "quit")
+            QTest::keyClick(focus->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        else if (focus == window)
+            window->close();
+        else
+            platform::sCloseAskedBehindModal(window);
+    };
+    if (justBefore)
+        dialogs.beforeFirst = [&] { ask(window); };
+    else
+        dialogs.whileFirst = [&](QDialog& box) { ask(&box); };
+    testsupport::press(ui(s.w).pilExecute());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w, 30000);
+    QCOMPARE(dialogs.entries.size(), 2);
+    QCOMPARE(dialogs.entries[0].kind, QString("message"));
+    QCOMPARE(dialogs.entries[1].heading, kQuestion);
+    // The script had ended with the failed statement by the time the question came.
+    QCOMPARE(dialogs.statusAtQuestion, QString("9 / 10 Commands Executed Successfully ..."));
+    // The nine statements before the failed one, committed; none after it.
+    QCOMPARE(firstColumnIn(s.file, "SELECT group_concat(b) FROM w"), QStringList{"1,2,3,4,5,6,7,8,9"});
 }
 
 VEMO_TEST_MAIN(TestStoppingWork)

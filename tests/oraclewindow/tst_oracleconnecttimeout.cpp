@@ -214,6 +214,28 @@ class TestOracleConnectTimeout : public QObject {
         connectsToTheStandIn();
     }
 
+    // The limit comes during a wait of the window's, and the server answers in the same wait: the
+    // connect has one outcome, which the window shows as the session has it (connected, or not and
+    // without a connection left open).
+    void limitAndAnswerInTheSameWait() {
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(1);
+        mFixture.setGoodLogon();
+        wMain* w = wMain::instance();
+        testsupport::press(ui(w).pilConnect());
+        QVERIFY(runner().busy());
+        QVERIFY(runner().waitForReturn(30000));
+        QVERIFY(testsupport::waitForWork());
+
+        const bool connected = mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1();
+        QCOMPARE(OracleSession::current().isOpen(), connected);
+        QCOMPARE(w->lampIsRed(), !connected);
+        QCOMPARE(mFixture.sandbox.dialogs.messages(),
+                 connected ? QStringList()
+                           : QStringList{"Could Not Connect to the Database ...\nThe "
+                                         "Server Did Not Answer in 0 Seconds ..."});
+        connectsToTheStandIn();
+    }
+
     // Closing the window while the connect waits on the server: the work is left behind once the
     // stop's wait is over, and the window closes; a new window connects as usual.
     void closingTheWindowDuringASilentConnect() {

@@ -1,15 +1,21 @@
 // The one way the window's thread waits: the window paints meanwhile, but the user's input, a close
 // and a flow's step that come during the wait run after it, in the order they came, once the
 // outermost wait (and a modal dialog shown after it) has ended.
+// The mouse goes through the window as the window system's does, so a modal dialog blocks it.
+#define QTEST_QPA_MOUSE_HANDLING
 #include "TestMain.h"
 
 #include "platform/Controls.h"
 #include "platform/WindowWait.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,7 +27,11 @@ class Noting : public QWidget {
     explicit Noting(QStringList& log) : mLog(log) {}
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override { mLog << "key " + event->text(); }
+    // A modifier's own key (Ctrl pressed before Q) types nothing, and is not noted.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->text().isEmpty())
+            mLog << "key " + event->text();
+    }
     void closeEvent(QCloseEvent* event) override {
         mLog << "close";
         event->accept();
@@ -40,6 +50,41 @@ void waitWhile(int waitMs, const std::function<void()>& during) {
     QTimer::singleShot(0, during);
     platform::waitUntil([] { return false; }, waitMs);
 }
+
+// Runs `during` inside a wait that ends once it has run.
+void waitFor(const std::function<void()>& during) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        during();
+        ran = true;
+    });
+    platform::waitUntil([&] { return ran; }, 30000);
+}
+
+// A modal dialog as a flow shows one: application-modal, the window behind blocked by the framework
+// until it is answered. `whileShown` runs from its event loop; then it is answered.
+void showModal(const std::function<void(QDialog&)>& whileShown) {
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    const platform::ModalShown modal;
+    QTimer::singleShot(0, &box, [&] {
+        whileShown(box);
+        QTimer::singleShot(0, &box, &QDialog::accept);
+    });
+    box.exec();
+}
+
+// A button that counts its clicks.
+struct CountedButton {
+    QWidget window;
+    QPushButton* button = new QPushButton(QStringLiteral("Press"), &window);
+    int clicks = 0;
+    CountedButton() {
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        window.resize(200, 100);
+        button->setGeometry(20, 20, 100, 30);
+    }
+};
 
 } // namespace
 
@@ -140,6 +185,116 @@ class TestWindowWait : public QObject {
         QCOMPARE(log, QStringList());
         QTRY_VERIFY(!window);
         QCOMPARE(log, (QStringList{"key a", "close"}));
+    }
+
+    void pressGoesOnlyWithItsRelease_data() {
+        QTest::addColumn<bool>("releasedInTheWait");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("released during the wait") << true << 1;
+        QTest::newRow("released behind the modal dialog after it") << false << 0;
+    }
+
+    // A press held during a wait goes to its button with its release; one whose release went to the
+    // modal dialog shown after the wait (the framework refuses it to the window behind) is dropped:
+    // no button is left down, no click comes later.
+    void pressGoesOnlyWithItsRelease() {
+        QFETCH(bool, releasedInTheWait);
+        QFETCH(int, clicks);
+        CountedButton shown;
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        bool replayed = false;
+        waitFor([&] {
+            QTest::mousePress(shown.button, Qt::LeftButton);
+            if (releasedInTheWait)
+                QTest::mouseRelease(shown.button, Qt::LeftButton);
+            platform::sAfterWaits([&] { replayed = true; });
+        });
+        QVERIFY(!shown.button->isDown());
+        showModal([&](QDialog&) {
+            if (!releasedInTheWait)
+                QTest::mouseRelease(shown.button, Qt::LeftButton);
+        });
+        QTRY_VERIFY(replayed);
+        QVERIFY(!shown.button->isDown());
+        QCOMPARE(shown.clicks, clicks);
+    }
+
+    void keysOnlyWhileTheirWidgetTakesThem_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("window open") << false << "x";
+        QTest::newRow("window closed before the key") << true << "";
+    }
+
+    // A key held during a wait goes to the widget it was typed into, and only while that widget is
+    // still shown: a close held before it hides the window, and the key goes nowhere.
+    void keysOnlyWhileTheirWidgetTakesThem() {
+        QFETCH(bool, closed);
+        QFETCH(QString, typed);
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool replayed = false;
+        waitFor([&] {
+            if (closed)
+                window.close();
+            QTest::keyClick(edit, Qt::Key_X);
+            platform::sAfterWaits([&] { replayed = true; });
+        });
+        QCOMPARE(edit->text(), QString());
+        QTRY_VERIFY(replayed);
+        QCOMPARE(window.isVisible(), !closed);
+        QCOMPARE(edit->text(), typed);
+    }
+
+    void closeBehindAModalIsKept_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("inAWaitBefore");
+        for (const char* how : {"desktop", "quit key"}) {
+            QTest::addRow("%s, behind the modal dialog", how) << how << false;
+            QTest::addRow("%s, in the wait before it", how) << how << true;
+        }
+    }
+
+    // A close asked for behind a modal dialog (the desktop's, which the framework would drop; or the
+    // quit key, which the framework does not give the window behind), or in a wait that ends just
+    // before the dialog, is kept while it shows and carried out once, when it has been answered.
+    void closeBehindAModalIsKept() {
+        QFETCH(QString, how);
+        QFETCH(bool, inAWaitBefore);
+        QStringList log;
+        Noting window(log);
+        QAction quit;
+        quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit.setShortcutContext(Qt::ApplicationShortcut);
+        window.addAction(&quit);
+        QObject::connect(&quit, &QAction::triggered, &window, &QWidget::close);
+        platform::sKeepQuitBehindModals(&quit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto ask = [&](QWidget* focus) {
+            if (how == "desktop" && inAWaitBefore)
+                window.close();
+            else if (how == "desktop")
+                platform::sCloseAskedBehindModal(&window);
+            else
+                QTest::keyClick(focus->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        };
+        if (inAWaitBefore)
+            waitFor([&] { ask(&window); });
+        bool keptWhileShown = false;
+        showModal([&](QDialog& box) {
+            if (!inAWaitBefore)
+                ask(&box);
+            keptWhileShown = platform::fCloseAsked(&window) && window.isVisible();
+        });
+        QVERIFY(keptWhileShown);
+        QCOMPARE(log, QStringList());
+        QTRY_COMPARE(log, QStringList{"close"});
+        QVERIFY(!platform::fCloseAsked(&window));
+        platform::sKeepQuitBehindModals(nullptr);
     }
 
     // Without a wait, a step runs at once.

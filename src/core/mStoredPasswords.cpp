@@ -24,11 +24,6 @@ QString fNotReadMessage(const QString& serverName) {
            ". Connect again once the keyring answers.";
 }
 
-QString fKeptMessage(const QString& serverName) {
-    return kNoAnswer + mCodebaseStd::EndOfLine + serverPassword(serverName) +
-           " is kept until Vemo closes, and stored in the keyring if it answers before then.";
-}
-
 QString fNotStoredMessage(const QStringList& serverNames) {
     QStringList lines{kNoAnswer};
     for (const QString& name : serverNames)
@@ -60,10 +55,6 @@ QHash<QString, QString> gOnceAnswered;
 bool gWaitingForAnswer = false;
 bool gLastLoadUnanswered = false;
 
-// Whether the user asked for the write (and is told when it goes unanswered), or it is one that
-// waited for the keyring's late answer (and was told already).
-enum class Asked { ByUser, Again };
-
 void keyringFailed() {
     gOnceAnswered.clear();
     gKeyringFailed = true;
@@ -84,9 +75,10 @@ void waitForAnswer(platform::CredentialStore& store) {
 }
 
 // The keyring did not carry out a write or a removal: it refused, or it has not answered yet and
-// may still carry it out. A password that is in fact not kept is said once; one left waiting for
-// the keyring is said at each write the user asked for.
-void keyringDidNotTake(const QString& serverName, const QString& password, Asked asked) {
+// may still carry it out. Only a password that is in fact not kept is said, once, when that is
+// known: a keyring that has not answered may be asking the user (a new keyring's first use asks for
+// its own password), and the answer decides what became of the password.
+void keyringDidNotTake(const QString& serverName, const QString& password) {
     if (!password.isEmpty())
         gThisRun.insert(serverName, password);
     platform::CredentialStore& store = platform::credentialStore();
@@ -97,20 +89,17 @@ void keyringDidNotTake(const QString& serverName, const QString& password, Asked
         return;
     }
     gOnceAnswered.insert(serverName, password);
-    // Listened for before the user is told: the answer may come while the message is open.
     waitForAnswer(store);
-    if (asked == Asked::ByUser && !password.isEmpty())
-        mCodebaseStd::sDisplayInformationMessage(fKeptMessage(serverName));
 }
 
 // Keeps the password in the keyring; an empty password is kept by keeping no entry.
-void write(const QString& serverName, const QString& password, Asked asked) {
+void write(const QString& serverName, const QString& password) {
     platform::CredentialStore& store = platform::credentialStore();
     if (!gKeyringFailed &&
         (password.isEmpty() ? store.deletePassword(serverName) : store.writePassword(serverName, password)))
         gThisRun.remove(serverName);
     else
-        keyringDidNotTake(serverName, password, asked);
+        keyringDidNotTake(serverName, password);
 }
 
 // The keyring has answered what it had been given: now it takes what came meanwhile. When it failed
@@ -121,29 +110,27 @@ void keyringAnswered(bool carriedOut) {
     const QHash<QString, QString> waiting = std::exchange(gOnceAnswered, {});
     if (carriedOut) {
         for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
-            write(it.key(), it.value(), Asked::Again);
+            write(it.key(), it.value());
         return;
     }
-    // It failed after all: what it was to keep lasts for this run, and the user is told which
-    // passwords, now rather than at quit.
-    gKeyringFailed = true;
-    QStringList notStored;
+    // It refused after all (a new keyring's first use refused by the user, say): what it was to keep
+    // lasts for this run, as without a keyring, and the user is told so once.
+    bool passwordRefused = false;
     for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
         if (it.value().isEmpty())
             continue;
         gThisRun.insert(it.key(), it.value());
-        notStored << it.key();
+        passwordRefused = true;
     }
-    if (notStored.isEmpty())
-        return;
-    notStored.sort();
-    mCodebaseStd::sDisplayWarningMessage(fNotStoredMessage(notStored));
+    gKeyringFailed = true;
+    if (passwordRefused)
+        keyringFailed();
 }
 } // namespace
 
 void sStore(const QString& serverName, const QString& password) {
     gThisRun.remove(serverName);
-    write(serverName, password, Asked::ByUser);
+    write(serverName, password);
 }
 
 QString fLoad(const QString& serverName) {

@@ -5,9 +5,11 @@
 
 // Stored servers' passwords, kept in the desktop keyring under the stored server's name rather
 // than in the local store. When no keyring answers, passwords are kept for this run only and the
-// user is told so once. A keyring that answers late (one slow to start) is waited for, with the
-// window answering, up to platform::kKeyringAnswerSeconds; past that the user is told that it did
-// not answer: a password it was to keep is kept for the run and handed to it once it answers.
+// user is told so once. A keyring that answers late (one slow to start, or one asking the user for
+// a new keyring's password) is waited for, with the window answering, up to
+// platform::kKeyringAnswerSeconds; past that a password it was to keep is kept for the run and
+// handed to it once it answers. The user hears of that password only if it is not stored in the
+// end: once, when the keyring refuses it, or at quit when the keyring has still not answered.
 namespace mStoredPasswords {
 
 // An empty password keeps no entry: any earlier one is removed, without a word when it cannot be.
@@ -32,9 +34,8 @@ void sReportNotStored();
 extern const QString kNoKeyringMessage;
 extern const QString kLeftInStoreMessage;
 // The messages of a keyring that did not answer in time: the password of the named server could
-// not be read, is kept until Vemo closes, or was not stored when Vemo closed.
+// not be read, or was not stored when Vemo closed.
 QString fNotReadMessage(const QString& serverName);
-QString fKeptMessage(const QString& serverName);
 QString fNotStoredMessage(const QStringList& serverNames);
 
 // Forgets that the keyring failed and what was kept for the run; tests use it between cases.

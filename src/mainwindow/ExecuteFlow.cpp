@@ -256,6 +256,9 @@ QString sBegin() {
     if (!view)
         return QString();
     view->showBusy(true);
+    // No status of the last connect or query stands while this statement runs or while its failure
+    // is told: the flow writes none until it ends.
+    view->showStatus(QString());
     platform::ListBox* grid = view->resultsGrid();
     grid->DeleteAllRows();
     grid->setColumnCount(1);

@@ -96,6 +96,7 @@ bool resolve(JNIEnv* env, Ids& ids) {
     jclass blob = cls("java/sql/Blob");
     ids.blobLength = method(blob, "length", "()J");
     ids.blobGetBytes = method(blob, "getBytes", "(JI)[B");
+    ids.blobFree = method(blob, "free", "()V");
     return ok;
 }
 

@@ -20,7 +20,7 @@ struct Ids {
         rsGetBytes, rsGetBlob, rsFindColumn, rsClose;
     jmethodID mdColumnCount, mdColumnName, mdColumnLabel, mdColumnTypeName, mdColumnType;
     jmethodID clobLength, clobGetSubString, clobFree;
-    jmethodID blobLength, blobGetBytes;
+    jmethodID blobLength, blobGetBytes, blobFree;
 
     // nullptr, with `error` filled, when the classes cannot be found (no JDBC in the runtime).
     static const Ids* get(JNIEnv* env, JavaError& error);

@@ -5,6 +5,7 @@
 #include "platform/JdbcStatement.h"
 #include "platform/RowStore.h"
 
+#include <atomic>
 #include <limits>
 
 namespace platform {
@@ -14,7 +15,37 @@ constexpr int kBinary = -2;
 constexpr int kVarBinary = -3;
 constexpr int kLongVarBinary = -4;
 constexpr int kBlob = 2004;
+
+// A literal of 128 MiB of bytes is 256 Mi characters, held several times over on its way into the
+// grid (in Java, in a block, in the grid's rows): beyond that the value is not read.
+constexpr qint64 kDefaultMaxLiteralBytes = qint64(1) << 27;
+std::atomic<qint64> gMaxLiteralBytes{kDefaultMaxLiteralBytes};
+
+// The length the helper gives a cell too large to show (RowBlocks.TOO_LARGE).
+constexpr jint kTooLargeLength = -2;
+
+// Lets the driver release what it holds for the value now rather than with the result set. An
+// exception pending from the read stays pending: the call reports it.
+void freeBlob(JNIEnv* env, const jdbcjni::Ids& ids, jobject blob) {
+    jthrowable pending = env->ExceptionOccurred();
+    env->ExceptionClear();
+    env->CallVoidMethod(blob, ids.blobFree);
+    env->ExceptionClear(); // drivers older than free() release it with the result set
+    if (pending)
+        env->Throw(pending);
+}
 } // namespace
+
+const QString JdbcResultSet::kTooLargeToShow = QStringLiteral("Value Too Large to Show ...");
+
+qint64 JdbcResultSet::maxLiteralBytes() {
+    return gMaxLiteralBytes.load(std::memory_order_relaxed);
+}
+
+void JdbcResultSet::setMaxLiteralBytes(qint64 bytes) {
+    gMaxLiteralBytes.store(bytes > 0 ? std::min(bytes, kDefaultMaxLiteralBytes) : kDefaultMaxLiteralBytes,
+                           std::memory_order_relaxed);
+}
 
 JdbcResultSet::JdbcResultSet(std::shared_ptr<JdbcStatement> statement, JniGlobalRef resultSet)
     : mStatement(std::move(statement)), mResultSet(std::move(resultSet)) {}
@@ -127,6 +158,7 @@ QString JdbcResultSet::getText(int column) {
     QString value;
     mWasNull = false;
     jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
+        const qint64 limit = maxLiteralBytes();
         jbyteArray bytes = nullptr;
         if (type == kBlob) {
             jobject blob = env->CallObjectMethod(mResultSet.get(), ids.rsGetBlob, jint(column));
@@ -135,12 +167,15 @@ QString JdbcResultSet::getText(int column) {
                 return;
             }
             const jlong length = env->CallLongMethod(blob, ids.blobLength);
-            if (env->ExceptionCheck())
+            if (!env->ExceptionCheck() && length <= limit)
+                bytes = length == 0 ? env->NewByteArray(0)
+                                    : static_cast<jbyteArray>(env->CallObjectMethod(blob, ids.blobGetBytes,
+                                                                                    jlong{1}, jint(length)));
+            else if (!env->ExceptionCheck())
+                value = kTooLargeToShow;
+            freeBlob(env, ids, blob);
+            if (!value.isNull())
                 return;
-            bytes = length == 0 ? env->NewByteArray(0)
-                                : static_cast<jbyteArray>(env->CallObjectMethod(
-                                      blob, ids.blobGetBytes, jlong{1},
-                                      jint(std::min<jlong>(length, std::numeric_limits<jint>::max() - 8))));
         } else {
             bytes = static_cast<jbyteArray>(
                 env->CallObjectMethod(mResultSet.get(), ids.rsGetBytes, jint(column)));
@@ -149,8 +184,13 @@ QString JdbcResultSet::getText(int column) {
             mWasNull = !env->ExceptionCheck();
             return;
         }
-        QByteArray copy(env->GetArrayLength(bytes), Qt::Uninitialized);
-        env->GetByteArrayRegion(bytes, 0, jsize(copy.size()), reinterpret_cast<jbyte*>(copy.data()));
+        const jsize length = env->GetArrayLength(bytes);
+        if (length > limit) {
+            value = kTooLargeToShow;
+            return;
+        }
+        QByteArray copy(length, Qt::Uninitialized);
+        env->GetByteArrayRegion(bytes, 0, length, reinterpret_cast<jbyte*>(copy.data()));
         value = RowStore::hexLiteral(copy);
     });
     return value;
@@ -254,7 +294,9 @@ void JdbcResultSet::handOnBlock(int count, int width, const RowReceiver& each) {
     for (int row = 0; row < count; ++row) {
         for (int i = 0; i < width; ++i) {
             const jint length = mLengths[std::size_t(row) * std::size_t(width) + std::size_t(i)];
-            cells[std::size_t(i)] = length < 0 ? QStringView() : QStringView(text, length);
+            cells[std::size_t(i)] = length == kTooLargeLength ? QStringView(kTooLargeToShow)
+                                    : length < 0              ? QStringView()
+                                                              : QStringView(text, length);
             text += std::max(length, 0);
         }
         each(cells.data(), width);
@@ -275,6 +317,10 @@ bool JdbcResultSet::startBlocks(JNIEnv* env, const JdbcRowBlocks& helper, const 
         env->NewObject(helper.javaClass(), helper.construct, mResultSet.get(), javaIndexes, jint(maxRows));
     if (env->ExceptionCheck() || !blocks)
         return false;
+    const jfieldID maxLiteral = env->GetFieldID(helper.javaClass(), "maxLiteralBytes", "J");
+    if (env->ExceptionCheck() || !maxLiteral)
+        return false;
+    env->SetLongField(blocks, maxLiteral, jlong(maxLiteralBytes()));
     mBlocks = JniGlobalRef(env, blocks);
     mBlockColumns = columns;
     mBlockRows = maxRows;

@@ -53,8 +53,14 @@ class JdbcResultSet {
     QString getString(int column);
     QString getString(const QString& label);
     // A cell as the grid shows it: the value of a binary column (RAW, BLOB) as its hexadecimal
-    // literal, X'00FF41' (see RowStore::hexLiteral), any other by getString.
+    // literal, X'00FF41' (see RowStore::hexLiteral), any other by getString. A binary value of more
+    // than maxLiteralBytes() reads as kTooLargeToShow: its literal would not fit in memory, or in
+    // the Java array it is built in.
     QString getText(int column);
+    static const QString kTooLargeToShow;
+    static qint64 maxLiteralBytes();
+    // Tests lower it, to see a large value without building one; 0 or less brings the default back.
+    static void setMaxLiteralBytes(qint64 bytes);
     bool wasNull() const { return mWasNull; }
 
     // Reads up to `maxRows` rows on from the current one: the cells of `columns` (1-based) as text,

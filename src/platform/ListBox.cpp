@@ -474,11 +474,20 @@ bool ListBox::eventFilter(QObject* watched, QEvent* event) {
     if (surface && event->type() == QEvent::MouseMove)
         pointerMovedOver(surface, static_cast<QMouseEvent*>(event)->position().toPoint());
     if (surface && event->type() == QEvent::ToolTip) {
-        // The help tag belongs to the whole list, not to a cell.
-        if (mHelpTag.isEmpty())
+        // The help tag belongs to the whole list, not to a cell; a heading cut short gives itself.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QString tip = mHelpTag;
+        if (surface == horizontalHeader()->viewport()) {
+            const int column = horizontalHeader()->logicalIndexAt(help->pos());
+            const QString heading = mModel->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+            // As plain text, whatever the name holds, its lines kept.
+            if (!heading.isEmpty())
+                tip = "<p style='white-space:pre'>" + heading.toHtmlEscaped() + "</p>";
+        }
+        if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), mHelpTag, surface);
+            QToolTip::showText(help->globalPos(), tip, surface);
         return true;
     }
     return QTableView::eventFilter(watched, event);

@@ -31,10 +31,18 @@ ListBoxDelegate::ListBoxDelegate(ListBox* list) : QStyledItemDelegate(list), mLi
 QString ListBoxDelegate::shownText(const QString& text) {
     QString shown = text.left(ListBox::kShownCharacters);
     for (QChar& ch : shown) {
-        if (ch.unicode() < 0x20)
+        if (ch.unicode() == 0)
+            ch = kNulMark;
+        else if (ch.unicode() < 0x20)
             ch = QLatin1Char(' ');
     }
     return shown;
+}
+
+QString ListBoxDelegate::shownHeading(const QString& heading) {
+    if (heading.count(QLatin1Char('\n')) < kHeadingLines)
+        return heading;
+    return heading.section(QLatin1Char('\n'), 0, kHeadingLines - 1) + QChar(0x2026);
 }
 
 void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

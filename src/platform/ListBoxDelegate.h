@@ -15,8 +15,16 @@ class ListBoxDelegate : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    // The text as the cell shows it: on one line, and no longer than a cell can show.
+    // The text as the cell shows it, and as the accessibility bus reads it: on one line, and no
+    // longer than a cell can show. A NUL character, which would end the text on the bus and show
+    // as nothing, shows as kNulMark; other control characters as blanks.
     static QString shownText(const QString& text);
+    static constexpr QChar kNulMark = QChar(0xFFFD);
+    // A column heading as the header shows it: at most kHeadingLines lines, the last one ending in
+    // an ellipsis when the heading has more, so that a name holding line breaks leaves the rows in
+    // view. The header's tooltip gives the whole heading then.
+    static QString shownHeading(const QString& heading);
+    static constexpr int kHeadingLines = 3;
 
   private:
     void paintGridLines(QPainter* painter, const QRect& cell) const;

@@ -1,6 +1,7 @@
 #include "platform/ListBoxModel.h"
 
 #include "platform/ListBox.h"
+#include "platform/ListBoxDelegate.h"
 
 #include <QMetaObject>
 #include <QMimeData>
@@ -26,17 +27,24 @@ int ListBoxModel::columnCount(const QModelIndex& parent) const {
 
 // What a view reads of a cell (its accessible name included) is what it can show: a value of
 // megabytes is not converted whole for it.
+// The accessibility bus reads the cell as it is painted.
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid())
         return {};
-    return mStore.cellPrefix(index.row(), index.column(), ListBox::kShownCharacters);
+    const QString prefix = mStore.cellPrefix(index.row(), index.column(), ListBox::kShownCharacters);
+    return role == Qt::DisplayRole ? prefix : ListBoxDelegate::shownText(prefix);
 }
 
+// A heading shows at most a few lines; the tooltip of one cut short gives it whole.
 QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int role) const {
     // Rows have no headings: the default would number them, and ask for it a million times.
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || orientation != Qt::Horizontal)
         return {};
-    return heading(section);
+    const QString full = heading(section);
+    const QString shown = ListBoxDelegate::shownHeading(full);
+    if (role == Qt::DisplayRole)
+        return shown;
+    return shown == full ? QVariant() : QVariant(full);
 }
 
 // Rows can be dragged; drops land between rows, never on one. Whether a drag starts at all is the

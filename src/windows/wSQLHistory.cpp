@@ -187,7 +187,8 @@ void wSQLHistory::lstSQLHistory_DoubleClick() {
 void wSQLHistory::pilSearch_ButtonAction() {
     const QString search = edtFilter->text();
     QPointer<platform::ListBox> list = lstSQLHistory;
-    // The row count is read anew on every pass: the feed may insert rows while the search yields.
+    // The list is looked at anew on every pass, though the feed adds no rows while the search
+    // yields: session results, like input and closes, wait until the search has ended.
     for (int row = 0; list && row < list->ListCount(); ++row) {
         if (search.isEmpty())
             list->setSelected(row, false);

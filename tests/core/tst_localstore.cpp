@@ -57,11 +57,6 @@ QStringList readAll(RecordSetPtr rs) {
     return rows;
 }
 
-const QString kKeptA =
-    "Warning:  The Desktop Keyring Did Not Answer ...\nThe password of the stored server "
-    "\"a\" is kept until Vemo closes, and stored in the keyring if it answers before then.";
-const QString kKeptB = QString(kKeptA).replace("\"a\"", "\"b\"");
-
 struct Store : testsupport::Sandbox {
     Store() {
         mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
@@ -112,7 +107,7 @@ class TestLocalStore : public QObject {
     void slowKeyringSaysOnlyWhatIsNotKept_data();
     void slowKeyringSaysOnlyWhatIsNotKept();
     void unansweredLoadIsSaid();
-    void answerDuringTheKeptMessageIsTaken();
+    void answerDuringAnotherMessageIsTaken();
     void unansweredLoadIsSaidOnce();
     void passwordsNotStoredAtQuitAreSaid();
 };
@@ -693,19 +688,16 @@ void TestLocalStore::emptyPasswordRemovesTheEntry() {
     QVERIFY(box.dialogs.entries.isEmpty());
 }
 
-// A keyring that has not answered in time: each password written meanwhile is said to be kept until
-// Vemo closes and stored if the keyring answers. When it answers, the write it was given and the
-// ones made meanwhile are kept; when it refuses, the user is told that the passwords last until Vemo
-// closes, and they do.
+// A keyring that has not answered in time: nothing is said of the passwords written meanwhile until
+// it answers. When it does, the write it was given and the ones made meanwhile are kept; when it
+// refuses, the user is told once that the passwords last until Vemo closes, and they do.
 void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept_data() {
     QTest::addColumn<bool>("carriedOut");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("kept");
-    const QStringList waited{kKeptA, kKeptB};
-    QTest::newRow("answers late") << true << waited << QStringList{"pw-a", "pw-b"};
-    // Said when it fails, by name, rather than at quit.
-    QTest::newRow("refuses late") << false
-                                  << waited + QStringList{mStoredPasswords::fNotStoredMessage({"a", "b"})}
+    QTest::newRow("answers late") << true << QStringList() << QStringList{"pw-a", "pw-b"};
+    // Said when it fails rather than at quit.
+    QTest::newRow("refuses late") << false << QStringList{mStoredPasswords::kNoKeyringMessage}
                                   << QStringList{"", ""};
 }
 
@@ -718,7 +710,7 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
     SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
     SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"h", "", "", "", "pw-b"}});
     QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
-    QCOMPARE(box.dialogs.messages(), QStringList({kKeptA, kKeptB}));
+    QVERIFY(box.dialogs.entries.isEmpty());
     slow.answer(carriedOut);
     auto inKeyring = [&slow] {
         return QStringList{slow.MemoryCredentialStore::readPassword("a").value(),
@@ -753,17 +745,21 @@ class AnsweredDuringAMessage : public testsupport::DialogRecorder {
 };
 } // namespace
 
-// The keyring takes the password while the user still reads that it is kept until Vemo closes: it
-// is stored, and at quit nothing is said to be lost.
-void TestLocalStore::answerDuringTheKeptMessageIsTaken() {
+// The keyring takes the password while the user reads another message (that a password could not be
+// read): it is stored, and at quit nothing is said to be lost.
+void TestLocalStore::answerDuringAnotherMessageIsTaken() {
     Store box;
+    SQL_s_Cache_UpdateSettingsRecord({"c", "Oracle", {"h", "", "", "", "pw-c"}});
     testsupport::SlowKeyring slow;
     AnsweredDuringAMessage dialogs(slow);
     SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
-    QCOMPARE(dialogs.messages(), QStringList{kKeptA});
+    QVERIFY(dialogs.entries.isEmpty());
+    readAll(SQL_f_Cache_FetchSettingsRecord("c"));
+    const QStringList told{mStoredPasswords::fNotReadMessage("c")};
+    QCOMPARE(dialogs.messages(), told);
     QTRY_COMPARE(slow.MemoryCredentialStore::readPassword("a").value(), QString("pw-a"));
     mStoredPasswords::sReportNotStored();
-    QCOMPARE(dialogs.messages(), QStringList{kKeptA});
+    QCOMPARE(dialogs.messages(), told);
 }
 
 // Loads of a password that the keyring has not answered for (Connect pressed again, the server

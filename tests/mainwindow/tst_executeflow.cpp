@@ -29,7 +29,8 @@ class TestExecuteFlow : public QObject {
     void cleanup() { mView.reset(); }
 
     // The statement is the editor's selection when there is one, else its whole text; the grid of
-    // the last result is emptied to one column without heading, and the busy bar shows.
+    // the last result is emptied to one column without heading, the busy bar shows, and the status
+    // of the last connect or query no longer stands.
     void begin_data() {
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
@@ -45,8 +46,10 @@ class TestExecuteFlow : public QObject {
         mView->grid.setColumnCount(2);
         mView->grid.setHeading(-1, "A\tB");
         mView->grid.AddRow(QStringList{"1", "2"});
+        mView->showStatus("Database Schemas Retrieved Successfully ...");
         QCOMPARE(ExecuteFlow::sBegin(), statement);
         QVERIFY(mView->busy);
+        QCOMPARE(mView->statusShown(), QString());
         QCOMPARE(mView->grid.ListCount(), 0);
         QCOMPARE(mView->grid.ColumnCount(), 1);
         QCOMPARE(mView->grid.Heading(0), QString());

@@ -77,6 +77,8 @@ class TestSqliteSession : public QObject {
     void query_data();
     void query();
     void failingQueryShowsItsReason();
+    void failureToldWithoutTheLastStatus_data();
+    void failureToldWithoutTheLastStatus();
     void script_data();
     void script();
     void statementsThatReturnRows_data();
@@ -273,6 +275,50 @@ void TestSqliteSession::failingQueryShowsItsReason() {
     QCOMPARE(s.history(), before);
     QCOMPARE(s.box.dialogs.messages(), QStringList{"Invalid SQL ...\nThe SQL Statement Was Invalid ...\n" +
                                                    refusalOf(s.file, "select * from nowhere")});
+}
+
+namespace {
+// Notes the status line at each message, as the user sees it behind the message.
+class StatusAtMessages : public testsupport::DialogRecorder {
+  public:
+    explicit StatusAtMessages(const QPointer<wMain>& w) : mW(w) {}
+    void message(platform::MessageIcon icon, const QString& heading, const QString& text) override {
+        DialogRecorder::message(icon, heading, text);
+        statuses << (mW ? ui(mW).sttInfo()->text() : QStringLiteral("<no window>"));
+    }
+    QStringList statuses;
+
+  private:
+    QPointer<wMain> mW;
+};
+} // namespace
+
+// While a statement's failure is told, the status line no longer shows the outcome of the query
+// before it: it shows nothing yet, or the failure's own status when that came first.
+void TestSqliteSession::failureToldWithoutTheLastStatus_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("whileTold");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("query") << "select * from nowhere"
+                           << "No Results to Display ..."
+                           << "No Results to Display ...";
+    QTest::newRow("script") << "insert into nowhere values (1)" << QString()
+                            << "0 / 1 Commands Executed Successfully ...";
+}
+
+void TestSqliteSession::failureToldWithoutTheLastStatus() {
+    QFETCH(QString, text);
+    QFETCH(QString, whileTold);
+    QFETCH(QString, status);
+    SqliteFixture s;
+    s.connect();
+    s.runQuery("select * from t");
+    QVERIFY(ui(s.w).sttInfo()->text().startsWith("Query Complete ..."));
+    StatusAtMessages told(s.w);
+    s.runQuery(text);
+    QCOMPARE(told.entries.size(), 1);
+    QCOMPARE(told.statuses, QStringList{whileTold});
+    QCOMPARE(ui(s.w).sttInfo()->text(), status);
 }
 
 void TestSqliteSession::script_data() {

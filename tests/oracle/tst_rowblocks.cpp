@@ -168,6 +168,40 @@ class TestRowBlocks : public QObject {
                                     "3|X'41'|X''|<null>"}));
     }
 
+    // A binary value longer than the literal limit is not read into a literal: its cell says so, on
+    // either path; values within the limit read as before.
+    void binaryValueTooLargeToShow_data() {
+        QTest::addColumn<bool>("withHelper");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("first");
+        const QString tooLarge = JdbcResultSet::kTooLargeToShow;
+        for (const bool withHelper : {true, false}) {
+            const char* path = withHelper ? "in blocks" : "cell by cell";
+            QTest::addRow("%s, BLOB past the limit", path)
+                << withHelper << 3 << "1|X'00FF41'|" + tooLarge + "|X'00'";
+            QTest::addRow("%s, RAW and BLOB past the limit", path)
+                << withHelper << 2 << "1|" + tooLarge + "|" + tooLarge + "|X'00'";
+        }
+    }
+    void binaryValueTooLargeToShow() {
+        QFETCH(bool, withHelper);
+        QFETCH(int, limit);
+        QFETCH(QString, first);
+        QCOMPARE(JdbcResultSet::kTooLargeToShow, QString("Value Too Large to Show ..."));
+        auto connection = connect(withHelper);
+        QVERIFY(connection);
+        JdbcResultSet::setMaxLiteralBytes(limit);
+        auto rows = connection->query("SELECT id, r, bl, t FROM bin ORDER BY id");
+        QVERIFY(rows);
+        QStringList read;
+        const int count = rows->readRows({1, 2, 3, 4}, 10,
+                                         [&](const QStringView* cells, int n) { read << joined(cells, n); });
+        JdbcResultSet::setMaxLiteralBytes(0);
+        QCOMPARE(count, 3);
+        QVERIFY2(!rows->error(), qPrintable(rows->error().message));
+        QCOMPARE(read, (QStringList{first, "2|<null>|<null>|<null>", "3|X'41'|X''|<null>"}));
+    }
+
     // Columns in another order, or one twice, as the catalogue lists ask for them by label.
     void chosenColumns_data() { addPaths(); }
     void chosenColumns() {

@@ -94,8 +94,7 @@ void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
 }
 
 // A keyring slower than the wait takes the password after the program stopped waiting: the user is
-// told that it is kept until Vemo closes and stored if the keyring answers, never that it will be
-// forgotten, and it is not.
+// told nothing of it (it was stored in the end), never that it will be forgotten, and it is not.
 void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
     testsupport::DialogRecorder dialogs;
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
@@ -103,7 +102,7 @@ void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
     mStoredPasswords::sResetAll();
     hold();
     mStoredPasswords::sStore("late", "lion");
-    const QStringList told{mStoredPasswords::fKeptMessage("late")};
+    const QStringList told;
     QCOMPARE(dialogs.messages(), told);
     release();
     QTRY_COMPARE_WITH_TIMEOUT(keyring.readPassword("late").value_or("<no answer>"), QString("lion"), 20000);

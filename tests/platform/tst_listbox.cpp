@@ -2,7 +2,9 @@
 
 #include "platform/ColumnWidths.h"
 #include "platform/ListBox.h"
+#include "platform/ListBoxDelegate.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
 #include <QMimeData>
@@ -15,6 +17,7 @@
 #include <future>
 
 using platform::ListBox;
+using platform::ListBoxDelegate;
 
 namespace {
 
@@ -105,6 +108,10 @@ class TestListBox : public QObject {
     void selection();
     void addedRowsReachTheViewInOneBatch();
     void cellsArePlainText();
+    void cellReadAsPainted_data();
+    void cellReadAsPainted();
+    void headingOfManyLines_data();
+    void headingOfManyLines();
     void twoColourGrid_data();
     void twoColourGrid();
     void backgroundHookSeesTheCell();
@@ -371,6 +378,71 @@ void TestListBox::cellsArePlainText() {
     QVERIFY2(ink > metrics.horizontalAdvance(QStringLiteral("bold")) * 3 / 2,
              qPrintable(QStringLiteral("ink %1").arg(ink)));
     QVERIFY(ink >= metrics.horizontalAdvance(markup) * 8 / 10);
+}
+
+// The accessibility bus reads a cell as the grid paints it: on one line, a NUL as a visible mark
+// rather than the end of the text. The cell's value itself is kept as it is.
+void TestListBox::cellReadAsPainted_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const QString mark(ListBoxDelegate::kNulMark);
+    QTest::newRow("plain") << "abc"
+                           << "abc";
+    QTest::newRow("NUL inside") << QString::fromUtf8("ab\0cd", 5) << "ab" + mark + "cd";
+    QTest::newRow("NUL first") << QString::fromUtf8("\0x", 2) << mark + "x";
+    QTest::newRow("line end and tab") << "a\nb\tc"
+                                      << "a b c";
+}
+
+void TestListBox::cellReadAsPainted() {
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QCOMPARE(ListBoxDelegate::kNulMark, QChar(0xFFFD));
+    ListBox list;
+    list.AddRow(value);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    QCOMPARE(list.Cell(0, 0), value);
+    QCOMPARE(list.model()->index(0, 0).data().toString(), value);
+    QCOMPARE(ListBoxDelegate::shownText(list.CellPrefix(0, 0)), shown);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), shown);
+}
+
+// A heading of many lines shows its first few, the last one ending in an ellipsis, so that the
+// header stays low and the rows in view; its tooltip gives it whole.
+void TestListBox::headingOfManyLines_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("one line") << "NAME"
+                              << "NAME" << QString();
+    QTest::newRow("three lines") << "a\nb\nc"
+                                 << "a\nb\nc" << QString();
+    QTest::newRow("four lines") << "a\nb\nc\nd" << QString("a\nb\nc") + QChar(0x2026) << "a\nb\nc\nd";
+    const QString many = QString("line\n").repeated(200);
+    QTest::newRow("two hundred line ends") << many << QString("line\nline\nline") + QChar(0x2026) << many;
+}
+
+void TestListBox::headingOfManyLines() {
+    QFETCH(QString, heading);
+    QFETCH(QString, shown);
+    QFETCH(QString, tip);
+    ListBox list;
+    list.setColumnCount(2);
+    list.setHeading(0, heading);
+    list.setHeading(1, "B");
+    QCOMPARE(list.Heading(0), heading);
+    QCOMPARE(list.model()->headerData(0, Qt::Horizontal).toString(), shown);
+    QCOMPARE(list.model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), tip);
+    QCOMPARE(list.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QString());
+    const int lines = list.fontMetrics().lineSpacing();
+    QVERIFY2(list.horizontalHeader()->sizeHint().height() < lines * (ListBoxDelegate::kHeadingLines + 2),
+             qPrintable(QString::number(list.horizontalHeader()->sizeHint().height())));
 }
 
 void TestListBox::twoColourGrid_data() {

@@ -9,11 +9,22 @@ import java.util.Arrays;
 /**
  * Reads the rows of a result set in blocks, so that a block of rows crosses into the program in a
  * few calls rather than in one call per cell. Each cell is read with getString, as the program
- * reads it otherwise; a binary value (RAW, BLOB) reads as its hexadecimal literal, X'00FF41'.
+ * reads it otherwise; a binary value (RAW, BLOB) reads as its hexadecimal literal, X'00FF41'. A
+ * value whose literal would be too large to hold is not read whole: its length says so
+ * ({@link #TOO_LARGE}), and the program shows that in its cell.
  */
 public final class RowBlocks {
     /** A block ends after the row that brings its text to this many characters. */
     private static final int BLOCK_CHARACTERS = 1 << 20;
+    /** The most characters an array holds. */
+    private static final int MOST_CHARACTERS = Integer.MAX_VALUE - 8;
+    /** The length of a cell whose value is too large to show. */
+    public static final int TOO_LARGE = -2;
+    /** Stands for a value too large to show; told apart by identity. */
+    private static final String TOO_LARGE_VALUE = new String("");
+
+    /** The most bytes of a binary value read as a literal; the program sets it. */
+    public long maxLiteralBytes = (MOST_CHARACTERS - 3) / 2;
 
     private final ResultSet rows;
     private final int[] columns;
@@ -21,7 +32,7 @@ public final class RowBlocks {
 
     /** The text of the block's cells, back to back. */
     public char[] text = new char[1 << 16];
-    /** The length in text of each cell of the block, row by row; -1 for SQL NULL. */
+    /** The length in text of each cell of the block, row by row; -1 for SQL NULL, TOO_LARGE. */
     public final int[] lengths;
     /** Whether the last block ended only because it was full: more rows may follow. */
     public boolean more;
@@ -69,8 +80,13 @@ public final class RowBlocks {
                         continue;
                     }
                     int length = value.length();
+                    if (value == TOO_LARGE_VALUE || (long) used + length > MOST_CHARACTERS) {
+                        lengths[cell++] = TOO_LARGE;
+                        continue;
+                    }
                     if (used + length > text.length)
-                        text = Arrays.copyOf(text, Math.max(2 * text.length, used + length));
+                        text = Arrays.copyOf(text, (int) Math.min(MOST_CHARACTERS,
+                                                                  Math.max(2L * text.length, used + length)));
                     value.getChars(0, length, text, used);
                     used += length;
                     lengths[cell++] = length;
@@ -91,7 +107,10 @@ public final class RowBlocks {
         return found;
     }
 
-    /** The cell as text: a binary value as its literal, anything else by getString. */
+    /**
+     * The cell as text: a binary value as its literal (TOO_LARGE_VALUE past maxLiteralBytes),
+     * anything else by getString.
+     */
     private String read(int column, int type) throws SQLException {
         byte[] bytes;
         switch (type) {
@@ -104,13 +123,30 @@ public final class RowBlocks {
             Blob blob = rows.getBlob(column);
             if (blob == null)
                 return null;
-            long length = blob.length();
-            bytes = length == 0 ? new byte[0] : blob.getBytes(1, (int) Math.min(length, Integer.MAX_VALUE - 8));
+            try {
+                long length = blob.length();
+                if (length > maxLiteralBytes)
+                    return TOO_LARGE_VALUE;
+                bytes = length == 0 ? new byte[0] : blob.getBytes(1, (int) length);
+            } finally {
+                free(blob);
+            }
             break;
         default:
             return rows.getString(column);
         }
-        return bytes == null ? null : literal(bytes);
+        if (bytes == null)
+            return null;
+        return bytes.length > maxLiteralBytes ? TOO_LARGE_VALUE : literal(bytes);
+    }
+
+    /** Lets the driver release what it holds for the value now rather than with the result set. */
+    private static void free(Blob blob) {
+        try {
+            blob.free();
+        } catch (SQLException | LinkageError | UnsupportedOperationException e) {
+            // A driver older than free() releases it with the result set.
+        }
     }
 
     static String literal(byte[] bytes) {

@@ -21,6 +21,7 @@ namespace ExecuteFlow {
 const QString kNoResults = QStringLiteral("No Results to Display ...");
 const QString kQueryComplete = QStringLiteral("Query Complete ...  Rows:  ");
 const QString kExecutionTime = QStringLiteral("  Execution Time:  ");
+std::function<void()> pBetweenParts;
 
 namespace {
 
@@ -57,19 +58,28 @@ struct Shared {
     std::mutex lock;
     std::vector<Ran> ran;
 
-    // A part of nothing but blanks and line ends is no command.
-    void cut() {
+    // A part of nothing but blanks and line ends is no command. False, and the script stays uncut,
+    // when `goOn` says to end early (a stop).
+    bool cut(const std::function<bool()>& goOn = {}) {
         if (isCut)
-            return;
-        isCut = true;
-        for (const QString& part : StatementText::fSplitScript(std::exchange(script, QString()))) {
+            return true;
+        const QStringList split = StatementText::fSplitScript(script);
+        QStringList shownParts, commandParts;
+        for (const QString& part : split) {
+            if (goOn && !goOn())
+                return false;
             const QString shown = StatementText::fTrimmed(part);
             if (shown.isEmpty())
                 continue;
             const QString command = StatementText::fClean(shown);
-            parts << shown;
-            commands << (command == shown ? shown : command);
+            shownParts << shown;
+            commandParts << (command == shown ? shown : command);
         }
+        parts = std::move(shownParts);
+        commands = std::move(commandParts);
+        script.clear();
+        isCut = true;
+        return true;
     }
     void add(Ran&& part) {
         std::lock_guard<std::mutex> guard(lock);
@@ -81,14 +91,35 @@ struct Shared {
     }
 };
 
+// Marks the work's own steps for a stop, which waits for them however long they take on a slow
+// machine: they look at the stop and end. Only a statement may not return.
+class OwnSteps {
+  public:
+    explicit OwnSteps(SessionRunner& runner) : mRunner(runner) { mRunner.setOwnSteps(true); }
+    ~OwnSteps() { mRunner.setOwnSteps(false); }
+    OwnSteps(const OwnSteps&) = delete;
+    OwnSteps& operator=(const OwnSteps&) = delete;
+
+  private:
+    SessionRunner& mRunner;
+};
+
 // On the session's thread: runs the parts from `from` on, until one fails (the window shows why
 // before the script goes on) or the work is asked to stop (a script stops between its parts).
 void runParts(Shared& shared, int from, const std::function<SessionWork::Result(const QString&)>& run,
               SessionRunner& runner) {
-    shared.cut();
-    for (int part = from; part < shared.commands.size() && !runner.stopping(); ++part) {
+    const OwnSteps own(runner);
+    if (!shared.cut([&runner] { return !runner.stopping(); }))
+        return;
+    for (int part = from; part < shared.commands.size(); ++part) {
+        if (pBetweenParts)
+            pBetweenParts();
+        if (runner.stopping())
+            return;
         const double start = mCodebaseStd::fStartTimerValue();
+        runner.setOwnSteps(false);
         SessionWork::Result result = run(shared.commands[part]);
+        runner.setOwnSteps(true);
         const bool ok = result.ok();
         shared.add(Ran{part, std::move(result), mCodebaseStd::fElaspsedTimerValue(start)});
         if (!ok)
@@ -115,6 +146,9 @@ class ScriptRun {
     }
     ~ScriptRun() {
         listRan();
+        // A stop that cut no statement: the script ended between two of them.
+        if (mRunner && mRunner->stopping() && !mFailed)
+            SessionTask::sStoppedBetweenStatements();
         if (mFailed)
             listFailed(*mFailed, Failure::Stopped);
     }

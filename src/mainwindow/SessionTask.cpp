@@ -28,6 +28,8 @@ const QString kCloseUnanswered = "Warning:  The Database Did Not Answer the Disc
                                  mCodebaseStd::EndOfLine +
                                  "No Changes Were Pending: the Session Was Left to End on Its Own ...";
 const QString kWorkStopped = QStringLiteral("The Running Work Was Stopped ...");
+const QString kStoppedAfterStatement =
+    QStringLiteral("The Work Was Stopped After Its Running Statement Finished ...");
 const QString kWaitForWork = QStringLiteral("Please Wait ... The Running Work Must End First ...");
 
 namespace {
@@ -40,6 +42,10 @@ const QString kWriteCut =
 
 // What the status line showed before an action was refused, to put back when the work ends.
 std::optional<QString> pStatusBeforeRefusal;
+
+// What the last stop of all work did to it, for the status line.
+QString pStoppedStatus = kWorkStopped;
+bool pStopEndedBetweenStatements = false;
 
 void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringList& names) {
     if (shape == ListFeed::Shape::List)
@@ -128,6 +134,7 @@ Waited sCloseAndWait(Session& session) {
 bool sStopAllWork() {
     SessionView* view = SessionView::current();
     bool stoppedAny = false;
+    bool betweenStatements = true;
     for (Session* session : {static_cast<Session*>(&SqliteSession::current()),
                              static_cast<Session*>(&OracleSession::current())}) {
         if (!session->working())
@@ -135,11 +142,14 @@ bool sStopAllWork() {
         stoppedAny = true;
         // A connect under way has no session yet: leaving it behind costs nothing to tell.
         const bool open = session->isOpen();
+        pStopEndedBetweenStatements = false;
         const Session::Stopped stopped = session->stopWork(
             {.waitMs = Session::kStopWaitMs, .writeWaitMs = Session::pWriteWaitMs, .waitingForWrite = [] {
                  if (SessionView* shown = SessionView::current())
                      shown->showStatus(kWaitingForWrite);
              }});
+        betweenStatements =
+            betweenStatements && pStopEndedBetweenStatements && stopped.how == Session::Stop::Ended;
         if (stopped.how == Session::Stop::LeftBehind && open)
             mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
         if (stopped.changesLost)
@@ -148,7 +158,17 @@ bool sStopAllWork() {
     }
     if (stoppedAny && view && view == SessionView::current())
         view->showBusy(false);
+    if (stoppedAny)
+        pStoppedStatus = betweenStatements ? kStoppedAfterStatement : kWorkStopped;
     return stoppedAny;
+}
+
+void sStoppedBetweenStatements() {
+    pStopEndedBetweenStatements = true;
+}
+
+QString fStoppedStatus() {
+    return pStoppedStatus;
 }
 
 void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then) {

@@ -420,7 +420,7 @@ void wMain::closeEvent(QCloseEvent* event) {
     if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite() ||
         !platform::closeOtherWindows(this)) {
         if (stopped)
-            showStatus(SessionTask::kWorkStopped);
+            showStatus(SessionTask::fStoppedStatus());
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/ListBoxModel.h"
 
 #include "platform/ListBox.h"
+#include "platform/ListBoxDelegate.h"
 
 #include <QMetaObject>
 #include <QMimeData>
@@ -36,7 +37,9 @@ QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int 
     // Rows have no headings: the default would number them, and ask for it a million times.
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
-    return heading(section);
+    // Shown as a cell is: a heading of megabytes (a long expression's column name) is measured for
+    // the header's size, which would lay all of it out.
+    return ListBoxDelegate::shownText(heading(section));
 }
 
 // Rows can be dragged; drops land between rows, never on one. Whether a drag starts at all is the

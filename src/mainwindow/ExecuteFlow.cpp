@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -38,6 +39,9 @@ const QString kStoppedWhileReading = QStringLiteral("Warning:  The Query Stopped
 // How often the window lists what the session's thread ran meanwhile: often enough that the user
 // sees the script go on, seldom enough that the window does not redraw for every part.
 constexpr int kListEveryMs = 40;
+// How many parts the window lists in one turn of its event loop: a long script's rows come in slices
+// that each take a moment, however many parts ran meanwhile.
+constexpr qsizetype kListSlice = 500;
 
 // A part of the script as it ran on the session's thread.
 struct Ran {
@@ -140,8 +144,10 @@ class ScriptRun {
         QObject::connect(&mLister, &QTimer::timeout, [this] {
             // A stop under way shows nothing; what ran is listed once it has ended. Nor is anything
             // listed inside another flow's wait: the next look after it lists what ran meanwhile.
-            if (mRunner && !mRunner->stopping() && !platform::fWaiting())
-                listRan();
+            if (mRunner && !mRunner->stopping() && !platform::fWaiting()) {
+                // What is left of a long run comes at the next turn of the event loop.
+                mLister.setInterval(listSlice() ? kListEveryMs : 0);
+            }
         });
     }
     ~ScriptRun() {
@@ -182,16 +188,8 @@ class ScriptRun {
                     runParts(*shared, from, command, *runner);
                 },
                 [self] {
-                    ScriptRun& ran = *self;
-                    ran.mLister.stop();
-                    ran.listRan();
-                    if (!ran.mFailed) {
-                        ran.finish();
-                        return;
-                    }
-                    const Ran failed = *std::exchange(ran.mFailed, std::nullopt);
-                    ran.listFailed(failed, Failure::Ran);
-                    goOn(self, failed.part + 1);
+                    self->mLister.stop();
+                    listThenGoOn(self);
                 });
             return;
         }
@@ -199,10 +197,46 @@ class ScriptRun {
     }
 
   private:
-    // Lists the parts that ran well since the last time, and keeps a failed one for the end of the
-    // work (whose warning comes before the next part runs).
+    // The work has ended: what it ran is listed in slices, a turn of the event loop each, then the
+    // script ends, or a failed part is shown before the next runs.
+    static void listThenGoOn(const std::shared_ptr<ScriptRun>& self) {
+        ScriptRun& ran = *self;
+        if (!SessionView::current())
+            return;
+        if (platform::fWaiting() || !ran.listSlice()) {
+            QTimer::singleShot(platform::fWaiting() ? kListEveryMs : 0, [self] { listThenGoOn(self); });
+            return;
+        }
+        if (!ran.mFailed) {
+            ran.finish();
+            return;
+        }
+        const Ran failed = *std::exchange(ran.mFailed, std::nullopt);
+        ran.listFailed(failed, Failure::Ran);
+        goOn(self, failed.part + 1);
+    }
+
+    // Lists at most kListSlice of the parts that ran and are not listed yet: true when none is left.
+    bool listSlice() {
+        for (Ran& part : mShared->take())
+            mUnlisted.push_back(std::move(part));
+        const qsizetype count = std::min<qsizetype>(kListSlice, qsizetype(mUnlisted.size()));
+        std::vector<Ran> slice(std::make_move_iterator(mUnlisted.begin()),
+                               std::make_move_iterator(mUnlisted.begin() + count));
+        mUnlisted.erase(mUnlisted.begin(), mUnlisted.begin() + count);
+        list(std::move(slice));
+        return mUnlisted.empty();
+    }
+
+    // Everything that ran, at once: a stop has ended the run.
     void listRan() {
-        std::vector<Ran> ran = mShared->take();
+        while (!listSlice()) {
+        }
+    }
+
+    // Lists the parts that ran well, and keeps a failed one for the end of the work (whose warning
+    // comes before the next part runs).
+    void list(std::vector<Ran>&& ran) {
         QList<QStringList> rows;
         rows.reserve(qsizetype(ran.size()));
         for (Ran& part : ran) {
@@ -269,6 +303,7 @@ class ScriptRun {
     QPointer<SessionRunner> mRunner;
     QTimer mLister;
     std::optional<Ran> mFailed;
+    std::deque<Ran> mUnlisted; // taken from the session's thread, not listed yet
     int mRun = 0;
     int mSucceeded = 0;
 };

@@ -53,8 +53,7 @@ void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringLi
     list->setColumnCount(int(names.size()) + 1);
     list->setHeading(0, QStringLiteral("Row"));
     for (int i = 0; i < names.size(); ++i)
-        list->setHeading(i + 1,
-                         shape == ListFeed::Shape::GridUpperCaseHeadings ? names[i].toUpper() : names[i]);
+        list->setHeading(i + 1, names[i]);
 }
 
 // The work ended: a refusal's note gives way to what the status line showed before, unless the work
@@ -185,7 +184,12 @@ ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
     : mRunner(session.runner()),
       mSink(
           shape != Shape::List,
-          [&runner = mRunner, target = QPointer<platform::ListBox>(list), shape](const QStringList& names) {
+          [&runner = mRunner, target = QPointer<platform::ListBox>(list), shape](QStringList names) {
+              // Here, on the session's thread: a column named by a long expression is no work for the
+              // window's.
+              if (shape == Shape::GridUpperCaseHeadings)
+                  for (QString& name : names)
+                      name = name.toUpper();
               runner.post([target, shape, names] {
                   if (target)
                       showColumns(target, shape, names);

@@ -712,7 +712,7 @@ void wMain::rbFetch_Action(int index) {
 }
 
 void wMain::pilExecute_ButtonAction() {
-    if (edtQuery->toPlainText().isEmpty() || !onQueryPage())
+    if (edtQuery->document()->isEmpty() || !onQueryPage())
         return;
     if (currentKindIs(DatabaseKind::Oracle))
         mCodeBaseStd_Oracle::sExecute0Controller(chkExplain->isChecked());

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@ namespace ExecuteFlow {
 const QString kNoResults = QStringLiteral("No Results to Display ...");
 const QString kQueryComplete = QStringLiteral("Query Complete ...  Rows:  ");
 const QString kExecutionTime = QStringLiteral("  Execution Time:  ");
+std::function<void()> pBetweenParts;
 
 namespace {
 
@@ -38,6 +40,9 @@ const QString kStoppedWhileReading = QStringLiteral("Warning:  The Query Stopped
 // How often the window lists what the session's thread ran meanwhile: often enough that the user
 // sees the script go on, seldom enough that the window does not redraw for every part.
 constexpr int kListEveryMs = 40;
+// How many parts the window lists in one turn of its event loop: a long script's rows come in slices
+// that each take a moment, however many parts ran meanwhile.
+constexpr qsizetype kListSlice = 500;
 
 // A part of the script as it ran on the session's thread.
 struct Ran {
@@ -58,19 +63,28 @@ struct Shared {
     std::mutex lock;
     std::vector<Ran> ran;
 
-    // A part of nothing but blanks and line ends is no command.
-    void cut() {
+    // A part of nothing but blanks and line ends is no command. False, and the script stays uncut,
+    // when `goOn` says to end early (a stop).
+    bool cut(const std::function<bool()>& goOn = {}) {
         if (isCut)
-            return;
-        isCut = true;
-        for (const QString& part : StatementText::fSplitScript(std::exchange(script, QString()))) {
+            return true;
+        const QStringList split = StatementText::fSplitScript(script);
+        QStringList shownParts, commandParts;
+        for (const QString& part : split) {
+            if (goOn && !goOn())
+                return false;
             const QString shown = StatementText::fTrimmed(part);
             if (shown.isEmpty())
                 continue;
             const QString command = StatementText::fClean(shown);
-            parts << shown;
-            commands << (command == shown ? shown : command);
+            shownParts << shown;
+            commandParts << (command == shown ? shown : command);
         }
+        parts = std::move(shownParts);
+        commands = std::move(commandParts);
+        script.clear();
+        isCut = true;
+        return true;
     }
     void add(Ran&& part) {
         std::lock_guard<std::mutex> guard(lock);
@@ -82,14 +96,35 @@ struct Shared {
     }
 };
 
+// Marks the work's own steps for a stop, which waits for them however long they take on a slow
+// machine: they look at the stop and end. Only a statement may not return.
+class OwnSteps {
+  public:
+    explicit OwnSteps(SessionRunner& runner) : mRunner(runner) { mRunner.setOwnSteps(true); }
+    ~OwnSteps() { mRunner.setOwnSteps(false); }
+    OwnSteps(const OwnSteps&) = delete;
+    OwnSteps& operator=(const OwnSteps&) = delete;
+
+  private:
+    SessionRunner& mRunner;
+};
+
 // On the session's thread: runs the parts from `from` on, until one fails (the window shows why
 // before the script goes on) or the work is asked to stop (a script stops between its parts).
 void runParts(Shared& shared, int from, const std::function<SessionWork::Result(const QString&)>& run,
               SessionRunner& runner) {
-    shared.cut();
-    for (int part = from; part < shared.commands.size() && !runner.stopping(); ++part) {
+    const OwnSteps own(runner);
+    if (!shared.cut([&runner] { return !runner.stopping(); }))
+        return;
+    for (int part = from; part < shared.commands.size(); ++part) {
+        if (pBetweenParts)
+            pBetweenParts();
+        if (runner.stopping())
+            return;
         const double start = mCodebaseStd::fStartTimerValue();
+        runner.setOwnSteps(false);
         SessionWork::Result result = run(shared.commands[part]);
+        runner.setOwnSteps(true);
         const bool ok = result.ok();
         shared.add(Ran{part, std::move(result), mCodebaseStd::fElaspsedTimerValue(start)});
         if (!ok)
@@ -111,12 +146,17 @@ class ScriptRun {
             // A stop under way shows nothing; what ran is listed once it has ended. Nor is anything
             // listed inside another flow's wait or behind a modal warning: the next look after it
             // lists what ran meanwhile.
-            if (mRunner && !mRunner->stopping() && !platform::fStepsHeld())
-                listRan();
+            if (mRunner && !mRunner->stopping() && !platform::fStepsHeld()) {
+                // What is left of a long run comes at the next turn of the event loop.
+                mLister.setInterval(listSlice() ? kListEveryMs : 0);
+            }
         });
     }
     ~ScriptRun() {
         listRan();
+        // A stop that cut no statement: the script ended between two of them.
+        if (mRunner && mRunner->stopping() && !mFailed)
+            SessionTask::sStoppedBetweenStatements();
         if (mFailed)
             listFailed(*mFailed, Failure::Stopped);
     }
@@ -154,16 +194,8 @@ class ScriptRun {
                     runParts(*shared, from, command, *runner);
                 },
                 [self] {
-                    ScriptRun& ran = *self;
-                    ran.mLister.stop();
-                    ran.listRan();
-                    if (!ran.mFailed) {
-                        ran.finish();
-                        return;
-                    }
-                    const Ran failed = *std::exchange(ran.mFailed, std::nullopt);
-                    ran.listFailed(failed, Failure::Ran);
-                    goOn(self, failed.part + 1);
+                    self->mLister.stop();
+                    listThenGoOn(self);
                 });
             return;
         }
@@ -171,10 +203,46 @@ class ScriptRun {
     }
 
   private:
-    // Lists the parts that ran well since the last time, and keeps a failed one for the end of the
-    // work (whose warning comes before the next part runs).
+    // The work has ended: what it ran is listed in slices, a turn of the event loop each, then the
+    // script ends, or a failed part is shown before the next runs.
+    static void listThenGoOn(const std::shared_ptr<ScriptRun>& self) {
+        ScriptRun& ran = *self;
+        if (!SessionView::current())
+            return;
+        if (platform::fWaiting() || !ran.listSlice()) {
+            QTimer::singleShot(platform::fWaiting() ? kListEveryMs : 0, [self] { listThenGoOn(self); });
+            return;
+        }
+        if (!ran.mFailed) {
+            ran.finish();
+            return;
+        }
+        const Ran failed = *std::exchange(ran.mFailed, std::nullopt);
+        ran.listFailed(failed, Failure::Ran);
+        goOn(self, failed.part + 1);
+    }
+
+    // Lists at most kListSlice of the parts that ran and are not listed yet: true when none is left.
+    bool listSlice() {
+        for (Ran& part : mShared->take())
+            mUnlisted.push_back(std::move(part));
+        const qsizetype count = std::min<qsizetype>(kListSlice, qsizetype(mUnlisted.size()));
+        std::vector<Ran> slice(std::make_move_iterator(mUnlisted.begin()),
+                               std::make_move_iterator(mUnlisted.begin() + count));
+        mUnlisted.erase(mUnlisted.begin(), mUnlisted.begin() + count);
+        list(std::move(slice));
+        return mUnlisted.empty();
+    }
+
+    // Everything that ran, at once: a stop has ended the run.
     void listRan() {
-        std::vector<Ran> ran = mShared->take();
+        while (!listSlice()) {
+        }
+    }
+
+    // Lists the parts that ran well, and keeps a failed one for the end of the work (whose warning
+    // comes before the next part runs).
+    void list(std::vector<Ran>&& ran) {
         QList<QStringList> rows;
         rows.reserve(qsizetype(ran.size()));
         for (Ran& part : ran) {
@@ -241,6 +309,7 @@ class ScriptRun {
     QPointer<SessionRunner> mRunner;
     QTimer mLister;
     std::optional<Ran> mFailed;
+    std::deque<Ran> mUnlisted; // taken from the session's thread, not listed yet
     int mRun = 0;
     int mSucceeded = 0;
 };

@@ -47,6 +47,9 @@ QString fElapsedText(double start);
 // "[" + whole seconds + "s]"
 QString fSecondsText(double seconds);
 
+// Tests: a step of the script's own, run on the session's thread before each part.
+extern std::function<void()> pBetweenParts;
+
 extern const QString kNoResults;
 extern const QString kQueryComplete; // "Query Complete ...  Rows:  "
 extern const QString kExecutionTime; // "  Execution Time:  "

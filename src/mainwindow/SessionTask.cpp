@@ -28,6 +28,8 @@ const QString kCloseUnanswered = "Warning:  The Database Did Not Answer the Disc
                                  mCodebaseStd::EndOfLine +
                                  "No Changes Were Pending: the Session Was Left to End on Its Own ...";
 const QString kWorkStopped = QStringLiteral("The Running Work Was Stopped ...");
+const QString kStoppedAfterStatement =
+    QStringLiteral("The Work Was Stopped After Its Running Statement Finished ...");
 const QString kWaitForWork = QStringLiteral("Please Wait ... The Running Work Must End First ...");
 
 namespace {
@@ -41,14 +43,17 @@ const QString kWriteCut =
 // What the status line showed before an action was refused, to put back when the work ends.
 std::optional<QString> pStatusBeforeRefusal;
 
+// What the last stop of all work did to it, for the status line.
+QString pStoppedStatus = kWorkStopped;
+bool pStopEndedBetweenStatements = false;
+
 void showColumns(platform::ListBox* list, ListFeed::Shape shape, const QStringList& names) {
     if (shape == ListFeed::Shape::List)
         return;
     list->setColumnCount(int(names.size()) + 1);
     list->setHeading(0, QStringLiteral("Row"));
     for (int i = 0; i < names.size(); ++i)
-        list->setHeading(i + 1,
-                         shape == ListFeed::Shape::GridUpperCaseHeadings ? names[i].toUpper() : names[i]);
+        list->setHeading(i + 1, names[i]);
 }
 
 // The work ended: a refusal's note gives way to what the status line showed before, unless the work
@@ -128,6 +133,7 @@ Waited sCloseAndWait(Session& session) {
 bool sStopAllWork() {
     SessionView* view = SessionView::current();
     bool stoppedAny = false;
+    bool betweenStatements = true;
     for (Session* session : {static_cast<Session*>(&SqliteSession::current()),
                              static_cast<Session*>(&OracleSession::current())}) {
         if (!session->working())
@@ -135,11 +141,14 @@ bool sStopAllWork() {
         stoppedAny = true;
         // A connect under way has no session yet: leaving it behind costs nothing to tell.
         const bool open = session->isOpen();
+        pStopEndedBetweenStatements = false;
         const Session::Stopped stopped = session->stopWork(
             {.waitMs = Session::kStopWaitMs, .writeWaitMs = Session::pWriteWaitMs, .waitingForWrite = [] {
                  if (SessionView* shown = SessionView::current())
                      shown->showStatus(kWaitingForWrite);
              }});
+        betweenStatements =
+            betweenStatements && pStopEndedBetweenStatements && stopped.how == Session::Stop::Ended;
         if (stopped.how == Session::Stop::LeftBehind && open)
             mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
         if (stopped.changesLost)
@@ -148,7 +157,17 @@ bool sStopAllWork() {
     }
     if (stoppedAny && view && view == SessionView::current())
         view->showBusy(false);
+    if (stoppedAny)
+        pStoppedStatus = betweenStatements ? kStoppedAfterStatement : kWorkStopped;
     return stoppedAny;
+}
+
+void sStoppedBetweenStatements() {
+    pStopEndedBetweenStatements = true;
+}
+
+QString fStoppedStatus() {
+    return pStoppedStatus;
 }
 
 void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then) {
@@ -165,7 +184,12 @@ ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
     : mRunner(session.runner()),
       mSink(
           shape != Shape::List,
-          [&runner = mRunner, target = QPointer<platform::ListBox>(list), shape](const QStringList& names) {
+          [&runner = mRunner, target = QPointer<platform::ListBox>(list), shape](QStringList names) {
+              // Here, on the session's thread: a column named by a long expression is no work for the
+              // window's.
+              if (shape == Shape::GridUpperCaseHeadings)
+                  for (QString& name : names)
+                      name = name.toUpper();
               runner.post([target, shape, names] {
                   if (target)
                       showColumns(target, shape, names);

@@ -59,6 +59,11 @@ void sRun(Session& session, const Guard& guard, std::function<void()> work, std:
 // would still show is dropped and the busy bar goes. The user is told of work left behind, and of
 // changes the engine rolled back when a write was cut. True when work was running.
 bool sStopAllWork();
+// From work that a stop ends: it was a script that ended between two statements, none of them cut.
+void sStoppedBetweenStatements();
+// The status line after the last stop of all work, for a close that was then called off: what the
+// stop did to the running work.
+QString fStoppedStatus();
 
 // The message of work that did not stop when asked.
 extern const QString kWorkLeftBehind;
@@ -70,6 +75,9 @@ extern const QString kRollBackUnanswered;
 extern const QString kCloseUnanswered;
 // The status line after the running work was stopped (a close that was then cancelled).
 extern const QString kWorkStopped;
+// The same after work that a stop ended between two statements (a script's), the one running then
+// let finish.
+extern const QString kStoppedAfterStatement;
 // The status line of an action refused while work runs.
 extern const QString kWaitForWork;
 

@@ -179,8 +179,6 @@ void sExecute1Script(const Guard& guard, const QString& statement) {
 }
 
 void sExecute2Query(const Guard& guard, const QString& statementText) {
-    const StatementText::Query query = StatementText::fQuery(statementText);
-    const QString statement = query.statement;
     SessionView* view = SessionView::current();
     if (!view)
         return;
@@ -188,13 +186,19 @@ void sExecute2Query(const Guard& guard, const QString& statementText) {
     auto feed = std::make_shared<SessionTask::ListFeed>(session(), view->resultsGrid(),
                                                         SessionTask::ListFeed::Shape::GridUpperCaseHeadings);
     auto result = std::make_shared<SessionWork::Result>();
+    // The statement is taken out of the text on the session's thread: a text of megabytes is not
+    // copied on the window's.
+    auto query = std::make_shared<StatementText::Query>();
     SessionTask::sRun(
         session(), guard,
-        [feed, result, statement] {
-            *result = session().query(statement, feed->sink(), [&feed] { return feed->yield(); });
+        [feed, result, query, statementText] {
+            *query = StatementText::fQuery(statementText);
+            *result = session().query(query->statement, feed->sink(), [&feed] { return feed->yield(); });
             feed->flush();
         },
-        [result, statement, start, more = query.more] {
+        [result, query, start] {
+            const QString& statement = query->statement;
+            const bool more = query->more;
             SessionView* shown = SessionView::current();
             if (!shown || result->end == SessionWork::End::Abandoned)
                 return;

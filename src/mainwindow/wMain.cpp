@@ -423,7 +423,7 @@ void wMain::closeEvent(QCloseEvent* event) {
     if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite() ||
         !platform::closeOtherWindows(this)) {
         if (stopped)
-            showStatus(SessionTask::kWorkStopped);
+            showStatus(SessionTask::fStoppedStatus());
         event->ignore();
         return;
     }
@@ -715,7 +715,7 @@ void wMain::rbFetch_Action(int index) {
 }
 
 void wMain::pilExecute_ButtonAction() {
-    if (edtQuery->toPlainText().isEmpty() || !onQueryPage())
+    if (edtQuery->document()->isEmpty() || !onQueryPage())
         return;
     if (currentKindIs(DatabaseKind::Oracle))
         mCodeBaseStd_Oracle::sExecute0Controller(chkExplain->isChecked());

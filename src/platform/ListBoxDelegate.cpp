@@ -40,9 +40,10 @@ QString ListBoxDelegate::shownText(const QString& text) {
 }
 
 QString ListBoxDelegate::shownHeading(const QString& heading) {
-    if (heading.count(QLatin1Char('\n')) < kHeadingLines)
-        return heading;
-    return heading.section(QLatin1Char('\n'), 0, kHeadingLines - 1) + QChar(0x2026);
+    const QString start = heading.left(ListBox::kShownCharacters);
+    if (start.count(QLatin1Char('\n')) >= kHeadingLines)
+        return start.section(QLatin1Char('\n'), 0, kHeadingLines - 1) + QChar(0x2026);
+    return start.size() == heading.size() ? heading : start + QChar(0x2026);
 }
 
 void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

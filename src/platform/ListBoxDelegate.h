@@ -22,7 +22,8 @@ class ListBoxDelegate : public QStyledItemDelegate {
     static constexpr QChar kNulMark = QChar(0xFFFD);
     // A column heading as the header shows it: at most kHeadingLines lines, the last one ending in
     // an ellipsis when the heading has more, so that a name holding line breaks leaves the rows in
-    // view. The header's tooltip gives the whole heading then.
+    // view, and at most as many characters as a cell shows, so that a heading of megabytes is never
+    // laid out whole. The header's tooltip gives the heading then (up to a cell's characters).
     static QString shownHeading(const QString& heading);
     static constexpr int kHeadingLines = 3;
 

@@ -41,10 +41,12 @@ QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int 
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || orientation != Qt::Horizontal)
         return {};
     const QString full = heading(section);
+    // A heading of megabytes (a long expression's column name) is not laid out whole for the
+    // header's size, nor for its tooltip.
     const QString shown = ListBoxDelegate::shownHeading(full);
     if (role == Qt::DisplayRole)
         return shown;
-    return shown == full ? QVariant() : QVariant(full);
+    return shown == full ? QVariant() : QVariant(full.left(ListBox::kShownCharacters));
 }
 
 // Rows can be dragged; drops land between rows, never on one. Whether a drag starts at all is the

@@ -78,6 +78,7 @@ Session::Stopped Session::stopRunningWork(const StopLimits& limits) {
     const bool hadChanges = holdsUncommittedChanges();
     QDeadlineTimer deadline(limits.waitMs);
     const QDeadlineTimer writeDeadline(limits.writeWaitMs);
+    const QDeadlineTimer ownStepsDeadline(kOwnStepsWaitMs);
     bool waitedForWrite = false;
     bool writeRunning = false;
     bool cut = false;
@@ -93,6 +94,12 @@ Session::Stopped Session::stopRunningWork(const StopLimits& limits) {
         if (writeRunning && !writes && !cut)
             deadline = QDeadlineTimer(limits.waitMs);
         writeRunning = writes;
+        // The work's own steps between statements end when asked, however slow the machine: the
+        // deadline is for a statement that does not return, and starts when one runs.
+        if (runner->inOwnSteps() && !ownStepsDeadline.hasExpired()) {
+            deadline = QDeadlineTimer(limits.waitMs);
+            continue;
+        }
         if (!deadline.hasExpired())
             continue;
         if (writes && !cut) {

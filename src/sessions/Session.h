@@ -97,6 +97,9 @@ class Session {
     Stopped waitForWork(int waitMs);
 
     static constexpr int kStopWaitMs = 2000;
+    // How long a stop waits for the work's own steps, which end when asked (only a fault makes them
+    // last): the machine may be slow, but no wait is without an end.
+    static constexpr int kOwnStepsWaitMs = 120000;
     // How long a stop lets a running write finish before it cuts it (tests shorten it).
     static inline int pWriteWaitMs = 30000;
 

@@ -51,6 +51,7 @@ bool SessionRunner::start(std::function<void()> work, std::function<void()> done
     }
     mBusy = true;
     mStopping.store(false);
+    mOwnSteps.store(false);
     // Both stay here, so that what they hold is let go on this thread, after `done` has run.
     mWork = std::move(work);
     mDone = std::move(done);

@@ -47,6 +47,10 @@ class SessionRunner : public QObject {
     void post(std::function<void()> step);
     // From the work: true once it was asked to end early.
     bool stopping() const { return mStopping.load(std::memory_order_relaxed); }
+    // From the work: its own steps run now (true), which look at stopping() and end when asked, or
+    // a statement that may not return (false, as work starts). A stop's deadline is for the latter.
+    void setOwnSteps(bool own) { mOwnSteps.store(own, std::memory_order_relaxed); }
+    bool inOwnSteps() const { return mOwnSteps.load(std::memory_order_relaxed); }
 
     // Asks the running work to end (the caller also interrupts the engine) and returns at once; from
     // now on nothing the work hands back, nor its `done`, runs.
@@ -91,6 +95,7 @@ class SessionRunner : public QObject {
     std::function<void()> mDone;
     bool mDraining = false;
     std::atomic<bool> mStopping{false};
+    std::atomic<bool> mOwnSteps{false};
 
     mutable std::mutex mLock;
     std::condition_variable mWorkEnded;

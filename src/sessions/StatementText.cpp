@@ -1,5 +1,7 @@
 #include "sessions/StatementText.h"
 
+#include <algorithm>
+
 namespace StatementText {
 namespace {
 constexpr int kShortestSelection = 5;
@@ -95,6 +97,11 @@ const QStringList kEndingWords{"COMMIT",   "ROLLBACK", "CREATE",  "ALTER",  "DRO
 } // namespace
 
 QString fClean(const QString& text) {
+    // Most texts hold nothing to clean: they are handed on as they are, not copied.
+    const bool nothingToClean = std::none_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 32 && c != '\n' && c != '\t'; });
+    if (nothingToClean)
+        return text;
     QString clean;
     clean.reserve(text.size());
     qsizetype i = 0;

@@ -8,6 +8,7 @@
 
 #include "SqliteBusyWaits.h"
 
+#include "mainwindow/ExecuteFlow.h"
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
 #include "platform/SqliteDatabase.h"
@@ -157,6 +158,7 @@ class TestStoppingWork : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void init() { Session::pWriteWaitMs = 30000; }
+    void cleanup() { ExecuteFlow::pBetweenParts = nullptr; }
     void scriptOfWritesKeepsWhatRan_data();
     void scriptOfWritesKeepsWhatRan();
     void runningWriteIsLetFinish_data();
@@ -170,6 +172,8 @@ class TestStoppingWork : public QObject {
     void scriptStoppedListsEveryStatementThatRan();
     void closeBehindAFailedStatementsWarning_data();
     void closeBehindAFailedStatementsWarning();
+    void slowStepBetweenStatementsStillAsks_data();
+    void slowStepBetweenStatementsStillAsks();
 };
 
 void TestStoppingWork::scriptOfWritesKeepsWhatRan_data() {
@@ -381,7 +385,9 @@ void TestStoppingWork::scriptStoppedListsEveryStatementThatRan() {
         QTRY_VERIFY(!s.w);
     } else {
         QVERIFY(s.w && s.w->isVisible());
-        QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWorkStopped);
+        // The write running at the close finished, and its rows wait for Commit: nothing was cut.
+        QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kStoppedAfterStatement);
+        QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
         QCOMPARE(ui(s.w).lstResults()->ListCount(), dialogs.listed);
         for (int row = 0; row < dialogs.listed; ++row)
             QVERIFY(ui(s.w).lstResults()->Cell(row, 1).startsWith("Command Executed Successfully ..."));
@@ -447,6 +453,54 @@ void TestStoppingWork::closeBehindAFailedStatementsWarning() {
     QCOMPARE(dialogs.statusAtQuestion, QString("9 / 10 Commands Executed Successfully ..."));
     // The nine statements before the failed one, committed; none after it.
     QCOMPARE(firstColumnIn(s.file, "SELECT group_concat(b) FROM w"), QStringList{"1,2,3,4,5,6,7,8,9"});
+}
+
+void TestStoppingWork::slowStepBetweenStatementsStillAsks_data() {
+    closeOrQuitAnswered({{"Commit", Commit}, {"Cancel", Cancel}});
+}
+
+// A loaded machine slows the script's own steps between its statements past the stop's deadline:
+// the stop still waits for them, as they end when asked, and the question comes.
+void TestStoppingWork::slowStepBetweenStatementsStillAsks() {
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    SqliteFixture s;
+    QStringList script;
+    for (int i = 1; i <= 10; ++i)
+        script << QString("INSERT INTO w(a, b) VALUES ('row', %1)").arg(i);
+    QVERIFY(scriptOfWritesInEditor(s, script.join(";\n")));
+    SessionRunner* const runner = &SqliteSession::current().runner();
+    std::atomic<int> steps{0};
+    // Before the fourth statement, the step lasts until the stop is asked, and longer than it waits.
+    ExecuteFlow::pBetweenParts = [runner, &steps] {
+        if (++steps < 4)
+            return;
+        while (!runner->stopping())
+            QThread::msleep(1);
+        QThread::msleep(Session::kStopWaitMs + 500);
+    };
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {answer};
+    testsupport::press(ui(s.w).pilExecute());
+    QTRY_VERIFY(steps.load() >= 4);
+    stopBy(s, how);
+
+    QVERIFY2(headings(s.box.dialogs) == QStringList{kQuestion},
+             qPrintable(s.box.dialogs.messages().join(" | ")));
+    if (answer == Commit) {
+        QTRY_VERIFY(!s.w);
+        QCOMPARE(countIn(s.file, "SELECT count(*) FROM w"), 3);
+    } else {
+        QVERIFY(s.w && s.w->isVisible());
+        QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kStoppedAfterStatement);
+        QCOMPARE(ui(s.w).lstResults()->ListCount(), 3);
+        QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+        QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+        testsupport::press(ui(s.w).pilCommit());
+        QVERIFY(testsupport::waitForWork());
+        QCOMPARE(countIn(s.file, "SELECT count(*) FROM w"), 3);
+    }
+    QVERIFY(!platform::ActivityGuard::busy());
 }
 
 VEMO_TEST_MAIN(TestStoppingWork)

@@ -101,6 +101,7 @@ class TestListBox : public QObject {
     void rows();
     void headings_data();
     void headings();
+    void headingOfMegabytesShowsItsStart();
     void widthsText_data();
     void widthsText();
     void widthsFollowTheList();
@@ -233,6 +234,22 @@ void TestListBox::headings() {
     list.setColumnCount(1);
     list.setColumnCount(3);
     QCOMPARE(list.Heading(-1), each[0] + QStringLiteral("\t\t"));
+}
+
+// A column named by a long expression (a statement of megabytes): the header measures only what it
+// can show, one line of it, while the heading itself stays whole.
+void TestListBox::headingOfMegabytesShowsItsStart() {
+    const QString name =
+        "LENGTH('" + QString(1000000, QLatin1Char('a')) + "\n" + QString(1000000, 'b') + "')";
+    ListBox list;
+    list.setColumnCount(2);
+    list.setHeading(1, name);
+    QCOMPARE(list.Heading(1), name);
+    const QString shown = list.model()->headerData(1, Qt::Horizontal).toString();
+    // Its start, as much as a cell shows, marked as cut; the tooltip no longer.
+    QCOMPARE(shown, name.left(ListBox::kShownCharacters) + QChar(0x2026));
+    QCOMPARE(list.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             name.left(ListBox::kShownCharacters));
 }
 
 void TestListBox::widthsText_data() {

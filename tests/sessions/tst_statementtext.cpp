@@ -65,7 +65,11 @@ void TestStatementText::pick() {
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(QString, expected);
-    QCOMPARE(StatementText::fPick(text, start, length), expected);
+    const QString picked = StatementText::fPick(text, start, length);
+    QCOMPARE(picked, expected);
+    // The whole text with nothing to clean goes on as it is: a text of megabytes is not copied.
+    if (expected == text)
+        QCOMPARE(picked.constData(), text.constData());
 }
 
 void TestStatementText::route_data() {

@@ -1,12 +1,18 @@
 // Stopping a session's work from the window's thread: a write let finish that ends after the stop's
 // deadline gives its work a fresh time to return, instead of being left behind (its connection
-// would then roll it back); a stop asked for during a stop joins it.
+// would then roll it back); a stop asked for during a stop joins it. At the program's end, the
+// sessions' threads end before the application's event dispatcher, which their work's return wakes.
 #include "TestSupport.h"
 
 #include "sessions/Session.h"
 #include "sessions/SessionRunner.h"
 
+#include <QAbstractEventDispatcher>
+#include <QPointer>
 #include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <atomic>
 #include <memory>
@@ -98,6 +104,28 @@ class TestSessionStop : public QObject {
         QVERIFY(innerEnded);
         QVERIFY(stopped.how == Session::Stop::Ended);
         QCOMPARE(&session.runner(), runner);
+    }
+
+    // A session's runner belongs to the application; its work has returned. When the application
+    // ends, the runner's thread is gone before the event dispatcher that the work's return wakes:
+    // the process ends as it would otherwise, without a word.
+    void threadsEndBeforeTheApplicationsEvents() {
+        FakeSession session;
+        std::atomic<bool> release{true};
+        QVERIFY(session.startWriteHeldUntil(release));
+        QVERIFY(session.runner().waitForReturn(60000));
+        QVERIFY(session.stopWork().how == Session::Stop::Ended);
+        QCOMPARE(session.runner().parent(), QCoreApplication::instance());
+        const QPointer<QThread> thread = session.runner().findChild<QThread*>();
+        QVERIFY(thread);
+        QAbstractEventDispatcher* const events = QAbstractEventDispatcher::instance();
+        QVERIFY(events);
+        connect(events, &QObject::destroyed, [thread] {
+            if (thread) {
+                std::fputs("A session's thread outlived the application's event dispatcher\n", stderr);
+                std::abort();
+            }
+        });
     }
 };
 

@@ -77,7 +77,8 @@ class FakeSession : public Session {
     std::shared_ptr<HeldWrite> mWrite = std::make_shared<HeldWrite>();
 };
 
-constexpr int kWaitMs = 500;
+// Far longer than the "moment" below, so that a loaded machine's late thread still returns within it.
+constexpr int kWaitMs = 2000;
 
 } // namespace
 

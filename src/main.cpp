@@ -4,6 +4,7 @@
 #include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
+#include "platform/LeftBehind.h"
 #include "platform/ResourcePictures.h"
 #include "windows/cAutoUpdate.h"
 
@@ -136,5 +137,8 @@ int main(int argc, char** argv) {
     const int code = app.exec();
     // A password the keyring has still not taken is lost with the program: the user is told.
     mStoredPasswords::sReportNotStored();
+    // Every file is written and closed by now. Work left behind still runs inside its libraries:
+    // the program ends here rather than destroy what that work uses.
+    platform::endIfWorkLeftBehind(code);
     return code;
 }

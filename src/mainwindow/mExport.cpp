@@ -7,6 +7,7 @@
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/LeftBehind.h"
 #include "platform/ListBox.h"
 #include "platform/WindowWait.h"
 
@@ -183,6 +184,7 @@ void sStopForQuit(int stopWaitMs) {
     pBusy = false;
     if (!ended) {
         // Deleting a thread that runs would end the program: it is left, and ends with it.
+        platform::noteWorkLeftBehind();
         mCodebaseStd::sDisplayWarningMessage(kExportLeftBehind);
         return;
     }

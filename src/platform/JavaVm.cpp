@@ -24,10 +24,18 @@ using GetCreatedJavaVms = jint (*)(JavaVM**, jsize, jsize*);
 const char* const kDebianJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 const char* const kDefaultJava = "/usr/lib/jvm/default-java";
 
-QStringList gHomeOverride;
 std::atomic<JavaVm*> gVm{nullptr}; // read at every bridge call, so without a lock
-JavaError gStartFailure;           // a VM that failed to start cannot be started again in this process
 std::mutex gStartMutex;
+
+// Never destroyed: work left behind may still be starting the VM while the program ends.
+struct StartState {
+    QStringList homeOverride;
+    JavaError failure; // a VM that failed to start cannot be started again in this process
+};
+StartState& startState() {
+    static auto* state = new StartState;
+    return *state;
+}
 
 // Where libjvm.so sits inside a Java home, for current and for Java 8 layouts.
 const char* const kLibJvmPlaces[] = {"lib/server/libjvm.so", "jre/lib/server/libjvm.so",
@@ -128,8 +136,9 @@ JavaVM* startFrom(const QString& libJvm, const QString& classPath, JavaError& er
 } // namespace
 
 QStringList JavaVm::javaHomeCandidates() {
-    if (!gHomeOverride.isEmpty())
-        return gHomeOverride;
+    const QStringList& homeOverride = startState().homeOverride;
+    if (!homeOverride.isEmpty())
+        return homeOverride;
     QStringList homes;
     const QString javaHome = qEnvironmentVariable("JAVA_HOME");
     if (!javaHome.isEmpty())
@@ -143,7 +152,7 @@ QStringList JavaVm::javaHomeCandidates() {
 }
 
 void JavaVm::setJavaHomeCandidates(const QStringList& homes) {
-    gHomeOverride = homes;
+    startState().homeOverride = homes;
 }
 
 JavaVm* JavaVm::running() {
@@ -155,8 +164,8 @@ JavaVm* JavaVm::start(const QString& classPath, JavaError& error) {
     error.clear();
     if (JavaVm* vm = gVm.load())
         return vm;
-    if (gStartFailure) {
-        error = gStartFailure;
+    if (startState().failure) {
+        error = startState().failure;
         return nullptr;
     }
     const QStringList homes = javaHomeCandidates();
@@ -175,7 +184,7 @@ JavaVm* JavaVm::start(const QString& classPath, JavaError& error) {
         // Only a failed load may be retried with the next home; a VM that failed to start has
         // spent the process's one chance.
         if (spent) {
-            gStartFailure = lastFailure;
+            startState().failure = lastFailure;
             break;
         }
     }

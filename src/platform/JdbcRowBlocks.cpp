@@ -11,11 +11,17 @@ namespace platform {
 namespace {
 
 std::mutex gMutex;
-std::shared_ptr<const JdbcRowBlocks> gCurrent;
+
+// Never destroyed: letting go of the helper's class reaches the Java VM, which work left behind may
+// still use while the program ends.
+std::shared_ptr<const JdbcRowBlocks>& currentHelper() {
+    static auto* current = new std::shared_ptr<const JdbcRowBlocks>;
+    return *current;
+}
 
 void setCurrent(std::shared_ptr<const JdbcRowBlocks> helper) {
     std::lock_guard lock(gMutex);
-    gCurrent = std::move(helper);
+    currentHelper() = std::move(helper);
 }
 
 } // namespace
@@ -25,7 +31,7 @@ const QString JdbcRowBlocks::kClassName = QStringLiteral("vemo.jdbc.RowBlocks");
 
 std::shared_ptr<const JdbcRowBlocks> JdbcRowBlocks::current() {
     std::lock_guard lock(gMutex);
-    return gCurrent;
+    return currentHelper();
 }
 
 void JdbcRowBlocks::load(JNIEnv* env) {

@@ -3,6 +3,7 @@
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcDriver.h"
 #include "platform/JdbcResultSet.h"
+#include "platform/LeftBehind.h"
 #include "sessions/StatementText.h"
 
 #include <algorithm>
@@ -226,11 +227,15 @@ void OracleSession::interrupt() {
         current->cancelling = false;
         return;
     }
-    std::thread([current] {
-        if (const auto connection = current->current())
+    // Nobody joins it: the process's end does not wait for it, nor destroys what it uses under it.
+    std::thread([link = current, unjoined = std::make_unique<platform::UnjoinedWork>()]() mutable {
+        if (const auto connection = link->current())
             connection->cancelRunning();
-        current->cancelling = false;
+        link->cancelling = false;
         --pCancelsWaiting;
+        // What it holds goes while it is still counted.
+        link.reset();
+        unjoined.reset();
     }).detach();
 }
 

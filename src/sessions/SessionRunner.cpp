@@ -1,5 +1,6 @@
 #include "sessions/SessionRunner.h"
 
+#include "platform/LeftBehind.h"
 #include "platform/ThreadOrder.h"
 #include "platform/WindowWait.h"
 
@@ -10,12 +11,35 @@
 
 #include <chrono>
 
+namespace {
+
+// The application that ends the threads of the runners it owns.
+QCoreApplication* gRunnersEndedBy = nullptr;
+
+// The application's event dispatcher goes with the application before the objects that it owns do,
+// and a session's thread wakes it as the work returns: the threads of the runners it owns end while
+// it is still there. Runners left behind are no longer the application's.
+void endOwnedRunners() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        for (SessionRunner* runner : app->findChildren<SessionRunner*>(Qt::FindDirectChildrenOnly))
+            delete runner;
+    }
+    gRunnersEndedBy = nullptr;
+}
+
+} // namespace
+
 void SessionThreadWorker::run() {
     mRunner->runWork();
 }
 
 SessionRunner::SessionRunner(const QString& name, QObject* parent)
     : QObject(parent), mOwnEvents(QAbstractEventDispatcher::instance()) {
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (app && parent == app && gRunnersEndedBy != app) {
+        gRunnersEndedBy = app;
+        qAddPostRoutine(endOwnedRunners);
+    }
     mThread = new QThread(this);
     mThread->setObjectName(name);
     mWorker = new SessionThreadWorker(this);
@@ -217,7 +241,9 @@ bool SessionRunner::orphan() {
     mStopping.store(true);
     mBusy = false;
     mDone = nullptr;
-    // The work still runs what mWork holds: it lets it go itself, with the thread and the runner.
+    // The work still runs what mWork holds: it lets it go itself, with the thread and the runner, and
+    // the process's end does not wait for it.
+    platform::noteWorkLeftBehind();
     setParent(nullptr);
     mThread->setParent(nullptr);
     return true;

@@ -1,17 +1,34 @@
 // Stopping a session's work from the window's thread: a write let finish that ends after the stop's
 // deadline gives its work a fresh time to return, instead of being left behind (its connection
-// would then roll it back); a stop asked for during a stop joins it.
+// would then roll it back); a stop asked for during a stop joins it. At the program's end, the
+// sessions' threads end before the application's event dispatcher, which their work's return wakes.
 #include "TestSupport.h"
 
 #include "sessions/Session.h"
 #include "sessions/SessionRunner.h"
 
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <atomic>
 #include <memory>
 
 namespace {
+
+// The state of the fake work's write, which the work holds too: work that a stop left behind never
+// reads what the test has let go of.
+struct HeldWrite {
+    std::atomic<bool> writing{false};
+    std::atomic<bool> released{false};
+};
+
+// A guard against a write that never begins, not a measure.
+constexpr int kWriteBeginsWithinMs = 60000;
 
 // A session whose work says, as a real one does, whether a write runs.
 class FakeSession : public Session {
@@ -23,21 +40,33 @@ class FakeSession : public Session {
     SessionWork::Result command(const QString&) override { return {}; }
     void close() override {}
     void interrupt() override {}
-    bool writing() const override { return mWriting.load(); }
+    bool writing() const override { return mWrite->writing.load(); }
     void setOpen(bool) override {}
 
-    std::atomic<bool> mWriting{false};
-
-    // Starts work whose write runs until `release`, then returns `returnsAfterMs` later.
-    bool startWriteHeldUntil(const std::atomic<bool>& release, int returnsAfterMs = 0) {
-        return start([this, &release, returnsAfterMs] {
-            mWriting = true;
-            while (!release.load())
+    // Starts work whose write runs until release(), then returns `returnsAfterMs` later. True once
+    // the write runs: a stop asked for then finds it running, however late the thread started.
+    bool startHeldWrite(int returnsAfterMs = 0) {
+        const std::shared_ptr<HeldWrite> write = mWrite;
+        const bool started = start([write, returnsAfterMs] {
+            write->writing = true;
+            while (!write->released.load())
                 QThread::msleep(5);
-            mWriting = false;
+            write->writing = false;
             QThread::msleep(returnsAfterMs);
         });
+        return started && QTest::qWaitFor([&write] { return write->writing.load(); }, kWriteBeginsWithinMs);
     }
+    void release() { mWrite->released = true; }
+    // Releases the write and waits, the thread blocked, until its work has returned: the stop that
+    // called finds it returned, however late the work's thread runs.
+    bool releaseAndAwaitReturn() {
+        release();
+        const QDeadlineTimer guard(kWriteBeginsWithinMs);
+        while (!runner().workReturned() && !guard.hasExpired())
+            QThread::msleep(1);
+        return runner().workReturned();
+    }
+    bool released() const { return mWrite->released.load(); }
 
   protected:
     std::shared_ptr<void> currentLink() const override { return mLink; }
@@ -45,9 +74,11 @@ class FakeSession : public Session {
 
   private:
     std::shared_ptr<void> mLink = std::make_shared<int>(0);
+    std::shared_ptr<HeldWrite> mWrite = std::make_shared<HeldWrite>();
 };
 
-constexpr int kWaitMs = 500;
+// Far longer than the "moment" below, so that a loaded machine's late thread still returns within it.
+constexpr int kWaitMs = 2000;
 
 } // namespace
 
@@ -66,14 +97,13 @@ class TestSessionStop : public QObject {
     void writeEndingAfterTheDeadline() {
         QFETCH(int, returnsAfterMs);
         FakeSession session;
-        std::atomic<bool> release{false};
-        QVERIFY(session.startWriteHeldUntil(release, returnsAfterMs));
+        QVERIFY(session.startHeldWrite(returnsAfterMs));
         SessionRunner* const runner = &session.runner();
 
         const Session::Stopped stopped = session.stopWork(
-            {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] { release = true; }});
+            {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] { session.release(); }});
 
-        QVERIFY(release.load());
+        QVERIFY(session.released());
         QVERIFY(stopped.how == Session::Stop::Ended);
         QVERIFY(!session.working());
         QCOMPARE(&session.runner(), runner);
@@ -83,21 +113,44 @@ class TestSessionStop : public QObject {
     // wait is held) returns at once; the outer stop carries on and settles the work.
     void stopDuringAStopJoinsIt() {
         FakeSession session;
-        std::atomic<bool> release{false};
-        QVERIFY(session.startWriteHeldUntil(release));
+        QVERIFY(session.startHeldWrite());
         SessionRunner* const runner = &session.runner();
         bool innerEnded = false;
+        bool returned = false;
 
         const Session::Stopped stopped = session.stopWork(
             {.waitMs = 0, .writeWaitMs = 30000, .waitingForWrite = [&] {
                  innerEnded = session.stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how ==
                               Session::Stop::Ended;
-                 release = true;
+                 returned = session.releaseAndAwaitReturn();
              }});
 
         QVERIFY(innerEnded);
+        QVERIFY(returned);
         QVERIFY(stopped.how == Session::Stop::Ended);
         QCOMPARE(&session.runner(), runner);
+    }
+
+    // A session's runner belongs to the application; its work has returned. When the application
+    // ends, the runner's thread is gone before the event dispatcher that the work's return wakes:
+    // the process ends as it would otherwise, without a word.
+    void threadsEndBeforeTheApplicationsEvents() {
+        FakeSession session;
+        QVERIFY(session.startHeldWrite());
+        session.release();
+        QVERIFY(session.runner().waitForReturn(kWriteBeginsWithinMs));
+        QVERIFY(session.stopWork().how == Session::Stop::Ended);
+        QCOMPARE(session.runner().parent(), QCoreApplication::instance());
+        const QPointer<QThread> thread = session.runner().findChild<QThread*>();
+        QVERIFY(thread);
+        QAbstractEventDispatcher* const events = QAbstractEventDispatcher::instance();
+        QVERIFY(events);
+        connect(events, &QObject::destroyed, [thread] {
+            if (thread) {
+                std::fputs("A session's thread outlived the application's event dispatcher\n", stderr);
+                std::abort();
+            }
+        });
     }
 };
 

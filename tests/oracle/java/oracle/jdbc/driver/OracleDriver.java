@@ -11,6 +11,7 @@ import java.util.logging.Logger;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import vemotest.oracle.Forwarder;
+import vemotest.oracle.LoadHold;
 import vemotest.oracle.OracleErrors;
 
 /**
@@ -26,6 +27,7 @@ public class OracleDriver implements Driver {
             Pattern.compile("//([A-Za-z0-9._\\-]+):([0-9]{1,5})/([A-Za-z0-9_$#.\\-]+)");
 
     static {
+        LoadHold.await();
         try {
             DriverManager.registerDriver(new OracleDriver());
         } catch (SQLException e) {

@@ -7,6 +7,7 @@
 #include "WorkWait.h"
 
 #include "core/Vemo.h"
+#include "platform/LeftBehind.h"
 
 #include <QTest>
 
@@ -24,7 +25,10 @@
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
         TestClass tc;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+        const int failed = QTest::qExec(&tc, argc, argv);                                                    \
+        /* A test that left work behind ends as the program does then. */                                    \
+        platform::endIfWorkLeftBehind(failed);                                                               \
+        return failed;                                                                                       \
     }
 
 namespace testsupport {

@@ -49,12 +49,17 @@ struct Grid {
         delete w.data();
     }
     void fill(const QStringList& headings, const Rows& rows) {
+        setRows(headings, rows);
+        QCoreApplication::processEvents();
+    }
+    // Fills the grid without letting the event loop run: nothing queued meanwhile, such as the end of
+    // an export whose thread has finished, is handled.
+    void setRows(const QStringList& headings, const Rows& rows) {
         ui(w).lstResults()->DeleteAllRows();
         ui(w).lstResults()->setColumnCount(int(headings.size()));
         for (int column = 0; column < headings.size(); ++column)
             ui(w).lstResults()->setHeading(column, headings.at(column));
         ui(w).lstResults()->AddRows(rows);
-        QCoreApplication::processEvents();
     }
     QString target(const QString& name) const { return out.filePath(name); }
     // Answers the next save dialog with the file.
@@ -450,16 +455,19 @@ void TestExport::statementMayRunDuringAnExport() {
     grid.choose(grid.target("snapshot.csv"));
     mExport::sExportChoice("CSV");
     QVERIFY(mExport::fIsBusy());
+    // An export ends on the GUI thread, from its event loop: until the loop runs again, the export has
+    // not ended however soon its thread finishes writing.
     {
         // A statement starts, refills the grid and hides the bar as it ends.
         platform::ActivityGuard statement;
         QVERIFY(statement.acquired());
-        grid.fill({"Row", "Other"}, {{"1", "new"}});
+        grid.setRows({"Row", "Other"}, {{"1", "new"}});
         grid.w->showBusy(false);
     }
     // The bar hidden does not mean the export is done.
     mExport::sExportChoice("CSV");
     QCOMPARE(grid.saveDialogs().size(), 1);
+    QVERIFY(mExport::fIsBusy());
     QVERIFY(Grid::waitUntilDone());
     QCOMPARE(withoutClosingField(readDelimited(Grid::read(grid.target("snapshot.csv")), u',')),
              withoutColumn0(before));

@@ -42,21 +42,7 @@ firstRow="click:380,245"
 session() {
   local vemo=$1 xvfb pid window
   start_screen
-  # A first start makes the data folder; the stored server is then written into its store.
-  rm -rf "$work/data"
-  start_program "$vemo"
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  sqlite3 "$work/data/Vemo_LocalCache.r10" \
-    "INSERT INTO csh_set_main VALUES ('BIG', 'SQLite', '$work/b.db', '', '', '', '', '')"
-  start_program "$vemo"
-  sleep 1
-  # The SQLite folder, its query task, the stored server, Connect, the query and Execute.
-  xdotool mousemove --window "$window" $folder click 1; sleep 0.5
-  xdotool mousemove --window "$window" $task click 1; sleep 0.5
-  xdotool mousemove --window "$window" $server click 1; sleep 0.5
-  xdotool key Down Return; sleep 0.5
-  xdotool mousemove --window "$window" $connect click 1; sleep 2
-  xdotool mousemove --window "$window" $editor click 1; sleep 0.3
+  start_connected "$vemo" BIG "$work/b.db"
   xdotool type --delay 5 "SELECT * FROM b"; sleep 0.3
   xdotool mousemove --window "$window" $execute click 1
   # The rows, and the first paints of the grid, whatever they cost.

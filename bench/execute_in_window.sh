@@ -65,20 +65,7 @@ session() {
   rm -f "$work/b.db"
   sqlite3 "$work/b.db" "CREATE TABLE t (id INTEGER, name TEXT, note TEXT, amount REAL, extra TEXT)"
   start_screen
-  # A first start makes the data folder; the stored server is then written into its store.
-  rm -rf "$work/data"
-  start_program "$vemo"
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  sqlite3 "$work/data/Vemo_LocalCache.r10" \
-    "INSERT INTO csh_set_main VALUES ('BENCH', 'SQLite', '$work/b.db', '', '', '', '', '')"
-  start_program "$vemo"
-  sleep 1
-  xdotool mousemove --window "$window" $folder click 1; sleep 0.5
-  xdotool mousemove --window "$window" $task click 1; sleep 0.5
-  xdotool mousemove --window "$window" $server click 1; sleep 0.5
-  xdotool key Down Return; sleep 0.5
-  xdotool mousemove --window "$window" $connect click 1; sleep 2
-  xdotool mousemove --window "$window" $editor click 1; sleep 0.3
+  start_connected "$vemo" BENCH "$work/b.db"
   xclip -selection clipboard -i "$file" 2>/dev/null
   # The paste goes in over turns of the event loop: it has ended when the memory the process holds
   # has stopped changing for two seconds.

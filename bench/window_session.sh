@@ -30,6 +30,26 @@ start_program() {
   window=$(xdotool search --sync --onlyvisible --pid "$pid" --name . | head -1)
 }
 
+# Program $1 started with the SQLite file $3 stored as server $2, on its SQLite query task,
+# connected and the editor clicked: what a user does before typing a query. Uses the window's places
+# `folder`, `task`, `server`, `connect` and `editor` ("x y"), which the caller sets.
+start_connected() {
+  # A first start makes the data folder; the stored server is then written into its store.
+  rm -rf "$work/data"
+  start_program "$1"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  sqlite3 "$work/data/Vemo_LocalCache.r10" \
+    "INSERT INTO csh_set_main VALUES ('$2', 'SQLite', '$3', '', '', '', '', '')"
+  start_program "$1"
+  sleep 1
+  xdotool mousemove --window "$window" $folder click 1; sleep 0.5
+  xdotool mousemove --window "$window" $task click 1; sleep 0.5
+  xdotool mousemove --window "$window" $server click 1; sleep 0.5
+  xdotool key Down Return; sleep 0.5
+  xdotool mousemove --window "$window" $connect click 1; sleep 2
+  xdotool mousemove --window "$window" $editor click 1; sleep 0.3
+}
+
 # Ends the program and its screen.
 end_session() {
   kill "$pid" 2>/dev/null || true

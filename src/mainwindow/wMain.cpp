@@ -73,22 +73,6 @@ namespace {
 platform::SingleWindow<wMain> gWindow;
 const QColor kLampRed(0xFF0000);
 const QColor kLampGreen(0x66FF66);
-const QString kDisconnected = QStringLiteral("Database Disconnected ...");
-const QString kPlacementNotSaved = QStringLiteral("Warning:  The Window Position Could Not Be Saved ...");
-const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
-
-// Refills a popup with the first field of each record, leaving no row chosen.
-void refill(QComboBox* popup, mCodeBaseSQL_Cache::RecordSetPtr records) {
-    const QSignalBlocker quiet(popup);
-    popup->clear();
-    if (records) {
-        for (records->moveFirst(); !records->eof(); records->moveNext()) {
-            popup->addItem(records->idxText(1));
-            platform::yieldToFramework();
-        }
-    }
-    popup->setCurrentIndex(-1);
-}
 
 using Detail = void (*)(const QString&, const QString&);
 
@@ -100,14 +84,6 @@ void withSelectedName(platform::ListBox* list, Detail detail) {
         detail(name, mCodeBaseStd_Oracle::fListedOwner(list));
 }
 
-const QString kHoverOffTag = QStringLiteral("Check the 'Hover Box' Control to View Cell Contents ...");
-constexpr int kHoverCharsPerLine = 38;
-// More lines than any screen shows.
-constexpr qsizetype kHoverMostLines = 20000;
-// The start of a value that the hover box shows: at most 39 characters fill a line of the box, so this
-// fills over 400 lines (7,000 pixels), more than any screen is high, and a value of megabytes is not
-// converted at every move.
-constexpr qsizetype kHoverShownCharacters = 16 * 1024;
 } // namespace
 
 wMain* wMain::instance() {
@@ -230,12 +206,6 @@ void wMain::addToStatus(const QString& note) {
     sttInfo->setText(sttInfo->text() + note);
 }
 
-bool wMain::refusedWhileWorking() {
-    if (!SessionTask::fBusy())
-        return false;
-    SessionTask::sShowRefused();
-    return true;
-}
 
 QString wMain::statusShown() const {
     return sttInfo->text();
@@ -385,54 +355,6 @@ void wMain::sGetWindowPosition() {
     slideTransparency->setValue(std::min(transparency, slideTransparency->maximum()));
 }
 
-void wMain::Event_Close() {
-    Vemo* app = App();
-    if (!app || !app->GETpPrefsDelete()) {
-        // Saved as restored: the frame's position and the content's size, so the window does not
-        // creep by its frame at every start.
-        try {
-            mScreenSettings::sSavePrefs(QStringLiteral("wMain"),
-                                        {.height = mContent->height(),
-                                         .width = mContent->width(),
-                                         .left = x(),
-                                         .top = y(),
-                                         .transparency = slideTransparency->value()});
-        } catch (const std::exception& e) {
-            // Only the placement is lost: say so and close all the same.
-            mCodebaseStd::sDisplayWarningMessage(kPlacementNotSaved + mCodebaseStd::EndOfLine +
-                                                 QString::fromUtf8(e.what()));
-        }
-    }
-    if (wSQLHistory* drawer = wSQLHistory::existing())
-        drawer->close();
-    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
-}
-
-void wMain::closeEvent(QCloseEvent* event) {
-    // A close asked for during a wait of the window's (a commit, a session's close, the keyring) is
-    // held by the wait and comes here once it has ended (platform::waitUntil). Work under way stops
-    // first (a script between its statements, a read at once, a write when it has finished), so
-    // that the question below is about the session as it stands. A close asked for behind the
-    // question is this one; those kept from before are done with.
-    const platform::CloseUnderWay closing;
-    const bool stopped = SessionTask::sStopAllWork();
-    // Either session may hold changes; the window stays open when the user keeps them. This comes
-    // first, so that Cancel leaves every window as it was. The other windows close next, each
-    // storing its placement, so that none ends with the program unnoticed; one that stays open keeps
-    // the program running.
-    if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite() ||
-        !platform::closeOtherWindows(this)) {
-        if (stopped)
-            showStatus(SessionTask::fStoppedStatus());
-        event->ignore();
-        return;
-    }
-    // An export cut short leaves no file behind; a finished one is already in place.
-    mExport::sStopForQuit();
-    Event_Close();
-    event->accept();
-    QCoreApplication::quit();
-}
 
 void wMain::sZoomIn() {
     if (Vemo* app = App())
@@ -489,149 +411,11 @@ void wMain::qlistMain_FolderDoubleClicked(SourceListFolder* folder) {
     folder->setExpanded(!folder->expanded());
 }
 
-void wMain::qlistMain_ItemSelected(SourceListItem* item) {
-    if (sListSelected(item->rowTag(), item->text(), 1))
-        mChosenRow = qlistMain->selectedRow;
-    else
-        sRestoreChosenRow();
-}
 
-void wMain::qlistMain_ItemDoubleClicked(SourceListItem* item) {
-    if (sListSelected(item->rowTag(), item->text(), 2))
-        mChosenRow = qlistMain->selectedRow;
-    else
-        sRestoreChosenRow();
-}
 
-void wMain::sRestoreChosenRow() {
-    const std::shared_ptr<SourceListRow> row = mChosenRow.lock();
-    if (auto* item = dynamic_cast<SourceListItem*>(row.get())) {
-        item->setSelected(true);
-        qlistMain->selectedRow = row;
-    }
-}
 
-bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how) {
-    // The page of a session at work stays until the work has ended.
-    if (refusedWhileWorking())
-        return false;
-    const QString chosen = kind.toString();
-    if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0 && !sDisconnectCurrentDB(pCurrentDBType))
-        return false;
-    const std::optional<DatabaseKind> chosenKind = DatabaseKinds::fFromCaption(chosen);
-    if (chosenKind == DatabaseKind::Oracle) {
-        chkExplain->show();
-        pCurrentDBType = chosen;
-        mMainChoices::sOracleNew(caption, how);
-    } else if (chosenKind == DatabaseKind::SQLite) {
-        chkExplain->hide();
-        pCurrentDBType = chosen;
-        mMainChoices::sSQLite(caption, how);
-    }
-    return true;
-}
 
-bool wMain::sDisconnectCurrentDB(const QString& kind) {
-    const std::optional<DatabaseKind> open = DatabaseKinds::fFromCaption(kind);
-    if (open == DatabaseKind::Oracle) {
-        if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
-            return true;
-        if (!TransactionFlow::fSettleOracle())
-            return false;
-        // The driver's close talks to the server: on the session's thread.
-        if (SessionTask::sCloseAndWait(OracleSession::current()) == SessionTask::Waited::Refused)
-            return false;
-    } else if (open == DatabaseKind::SQLite) {
-        if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
-            return true;
-        if (!TransactionFlow::fSettleSQLite())
-            return false;
-        // The file is let go, so that other programs may write to it.
-        if (SessionTask::sCloseAndWait(SqliteSession::current()) == SessionTask::Waited::Refused)
-            return false;
-    } else {
-        return true;
-    }
-    setLamp(Lamp::NotConnected);
-    sttInfo->setText(kDisconnected);
-    return true;
-}
 
-// ---- Stored servers and scripts --------------------------------------------------------------
-
-void wMain::sPopulateServersPopup() {
-    refill(popupSERVER, mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllSettingsRecords());
-}
-
-void wMain::sPopulateScriptsPopup() {
-    refill(popupSCRIPTS, mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords());
-}
-
-void wMain::sLoadServerSettings() {
-    auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord(popupSERVER->currentText());
-    if (!record)
-        return;
-    for (record->moveFirst(); !record->eof(); record->moveNext()) {
-        if (pCurrentDBType.isEmpty())
-            continue;
-        if (record->idxText(2).compare(pCurrentDBType, Qt::CaseInsensitive) == 0) {
-            edtIPAddress->setText(record->idxText(3));
-            edtPort->setText(record->idxText(4));
-            edtDBName->setText(record->idxText(5));
-            edtUserName->setText(record->idxText(6));
-            edtPassword->setText(record->idxText(7));
-        } else {
-            mCodebaseStd::sDisplayInformationMessage(kNotForKind + pCurrentDBType);
-        }
-        platform::yieldToFramework();
-    }
-}
-
-void wMain::sLoadScripts() {
-    auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(popupSCRIPTS->currentText());
-    if (!record)
-        return;
-    for (record->moveFirst(); !record->eof(); record->moveNext()) {
-        edtQuery->setPlainText(record->idxText(2));
-        platform::yieldToFramework();
-    }
-}
-
-void wMain::popupSERVER_Change() {
-    sLoadServerSettings();
-}
-
-void wMain::popupSCRIPTS_Change() {
-    sLoadScripts();
-}
-
-// ---- Connection panel and toolbar --------------------------------------------------------------
-
-void wMain::pilConnect_ButtonAction() {
-    if (refusedWhileWorking())
-        return;
-    // The user may keep the open session rather than settle its changes; then nothing connects.
-    if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
-        return;
-    sLoadServerSettings();
-    // The page decides, also while the page panel is still hidden (the Oracle overview before any
-    // choice).
-    const auto page = MainPage(pagPanel1->currentIndex());
-    const bool query = page == MainPage::Query;
-    const bool oracle = page == MainPage::OracleOverview || (query && currentKindIs(DatabaseKind::Oracle));
-    const bool sqlite = page == MainPage::SQLiteOverview || (query && currentKindIs(DatabaseKind::SQLite));
-    if (oracle)
-        mCodeBaseStd_Oracle::sConnect();
-    else if (sqlite)
-        mCodeBaseStd_SQLite::sConnect();
-}
-
-void wMain::pilDisconnect_ButtonAction() {
-    // A session at work is never closed from under it.
-    if (refusedWhileWorking() || !sDisconnectCurrentDB(pCurrentDBType))
-        return;
-    setLamp(Lamp::NotConnected);
-}
 
 // ---- Object browser, query editor and statement buttons -------------------------------------------
 
@@ -714,141 +498,8 @@ void wMain::rbFetch_Action(int index) {
     mCodeBaseStd_Oracle::sDisplayCatalogue(mCodeBaseStd_Oracle::fFetchChoice());
 }
 
-void wMain::pilExecute_ButtonAction() {
-    if (edtQuery->document()->isEmpty() || !onQueryPage())
-        return;
-    if (currentKindIs(DatabaseKind::Oracle))
-        mCodeBaseStd_Oracle::sExecute0Controller(chkExplain->isChecked());
-    else if (currentKindIs(DatabaseKind::SQLite))
-        mCodeBaseStd_SQLite::sExecute0Controller();
-}
 
-void wMain::endTransaction(bool commit) {
-    if (!onQueryPage())
-        return;
-    // A refusal is shown with the engine's code and message; the transaction stays for another try,
-    // unless the engine ended it itself, which the user is told.
-    if (currentKindIs(DatabaseKind::Oracle))
-        TransactionFlow::sEndTransaction(OracleSession::current(), commit,
-                                         mCodeBaseRdb_Oracle::sReportTransactionEnd);
-    else if (currentKindIs(DatabaseKind::SQLite))
-        TransactionFlow::sEndTransaction(SqliteSession::current(), commit,
-                                         mCodeBaseRdb_SQLite::sReportTransactionEnd);
-}
 
-void wMain::pilCommit_ButtonAction() {
-    endTransaction(true);
-}
-
-void wMain::pilRollback_ButtonAction() {
-    endTransaction(false);
-}
-
-void wMain::edtQuery_TextChange() {
-    mSyntaxControl::ChangeText(edtQuery, chkCap->isChecked(), chkBold->isChecked(), chkColour->isChecked(),
-                               QColor(0x0000FF));
-}
-
-// The filter changes only the end of the text (a ";" and the blanks after it), so it is given the text
-// from its last character that is not a blank, and what it leaves out goes as one small edit there:
-// the undo history gains one step, the formats of the rest stay, and the cost does not grow with the
-// text. The user's selection, which the highlighting pass of that edit takes away, is put back, so
-// that a font or size chosen next from the menus still reaches it.
-void wMain::edtQuery_LostFocus() {
-    QTextDocument* document = edtQuery->document();
-    const int end = document->characterCount() - 1;
-    int last = end;
-    while (last > 0 && document->characterAt(last - 1).isSpace())
-        --last;
-    if (last == 0)
-        return;
-    QTextCursor tail(document);
-    tail.setPosition(last - 1);
-    tail.setPosition(end, QTextCursor::KeepAnchor);
-    // Line ends come as paragraph separators, which are blanks to the filter as "\n" is.
-    const QString text = tail.selectedText();
-    const QString filtered = mCodebaseStd::fCheckAndFilterUserInput(text);
-    if (filtered == text)
-        return;
-    // A cursor follows the document's edits: the selection ends where the ";" stood if it reached it.
-    const QTextCursor selection = edtQuery->textCursor();
-    tail.beginEditBlock();
-    tail.insertText(filtered);
-    tail.endEditBlock();
-    edtQuery->setTextCursor(selection);
-}
-
-// ---- Results grid -------------------------------------------------------------------------------
-
-int wMain::fHoverHeight(const QString& text) {
-    // Every line of the value starts a new line of the box, so that each shows. Counting stops
-    // where no screen could show more: a value of many megabytes is not read to its end at every
-    // move of the pointer, and the height stays well within an int.
-    qsizetype lines = 0;
-    if (!text.isEmpty()) {
-        for (QStringView line : QStringView(text).tokenize(u'\n')) {
-            lines += std::max<qsizetype>(1, (line.size() + kHoverCharsPerLine - 1) / kHoverCharsPerLine);
-            if (lines >= kHoverMostLines)
-                break;
-        }
-    }
-    return int(std::min(lines, kHoverMostLines) - 1) * 18 + 32;
-}
-
-bool wMain::lstResults_CellBackgroundPaint(QPainter* g, const QSize& cell, int row, int column) {
-    Q_UNUSED(column);
-    if (mGeneralSettings::fIsTrue(mGeneralSettings::GETp2ColourGrid()))
-        g->fillRect(QRect(QPoint(0, 0), cell), row % 2 == 0 ? QColor(0xB2D5FF) : QColor(0xFFFFFF));
-    return false;
-}
-
-void wMain::lstResults_DoubleClick() {
-    const int row = lstResults->ListIndex();
-    if (row < 0 || lstResults->CellPrefix(row, 0, 1).isEmpty())
-        return;
-    QPointer<platform::ListBox> detail = wResultsDetail::instance()->lstDetail;
-    detail->DeleteAllRows();
-    for (int c = 1; c < lstResults->ColumnCount() && detail; ++c) {
-        detail->AddRow(lstResults->Heading(c));
-        // What the window can show of the value, as the grid shows it.
-        detail->setCell(detail->LastIndex(), 1, lstResults->CellPrefix(row, c));
-        platform::yieldToFramework();
-    }
-}
-
-void wMain::lstResults_MouseMove(int x, int y) {
-    if (!chkHoverbox->isChecked()) {
-        lstResults->setHelpTag(kHoverOffTag);
-        return;
-    }
-    lstResults->setHelpTag(QString());
-    const int row = lstResults->RowFromXY(x, y);
-    const int column = lstResults->ColumnFromXY(x, y);
-    wHover* hover = wHover::instance();
-    if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
-        const QString text = lstResults->CellPrefix(row, column, kHoverShownCharacters);
-        hover->sttHover->setText(text);
-        hover->sPlace(
-            QPoint(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY()),
-            fHoverHeight(text));
-        hover->setWindowTitle("Column Heading: " + lstResults->Heading(column));
-        hover->show();
-    } else {
-        hover->hide();
-    }
-}
-
-void wMain::lstResults_MouseExit() {
-    wHover::instance()->hide();
-}
-
-void wMain::rbResults_Action() {
-    const int n = lstResults->ColumnCount();
-    if (radio("rbResults", 0)->isChecked())
-        lstResults->setColumnWidths(QStringList(n, QStringLiteral("*")).join(','));
-    if (radio("rbResults", 1)->isChecked())
-        lstResults->setColumnWidths(QStringList(n, QStringLiteral("100")).join(','));
-}
 
 void wMain::tbMain1_Action(const QString& itemName) {
     if (itemName == "tooSpeak") {
@@ -883,80 +534,3 @@ void wMain::tbMain1_Action(const QString& itemName) {
     }
 }
 
-bool wMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtQuery && event->type() == QEvent::FocusOut)
-        edtQuery_LostFocus();
-    if (watched == edtQuery->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (fAcceptsDrop(drag->mimeData()))
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            edtQuery_DropObject(drop->mimeData());
-            drop->acceptProposedAction();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool wMain::fAcceptsDrop(const QMimeData* data) {
-    if (data->hasUrls()) {
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
-                return true;
-        return false;
-    }
-    return data->hasText();
-}
-
-void wMain::edtQuery_DropObject(const QMimeData* mime) {
-    if (mime->hasUrls()) {
-        QList<QUrl> files;
-        for (const QUrl& url : mime->urls())
-            if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
-                files << url;
-        QPointer<wMain> alive(this);
-        for (const QUrl& url : files) {
-            const QString text = fReadDroppedFile(url.toLocalFile());
-            if (!alive)
-                return;
-            if (!text.isNull())
-                edtQuery->setPlainText(text);
-            platform::yieldToFramework();
-        }
-    } else if (mime->hasText()) {
-        edtQuery->setPlainText(mime->text());
-    }
-}
-
-QString wMain::fReadDroppedFile(const QString& path) {
-    constexpr qint64 kLargestScript = 64 * 1024 * 1024;
-    QFile file(path);
-    QString problem;
-    if (!file.open(QIODevice::ReadOnly))
-        problem = "The File Could Not Be Opened ..." + mCodebaseStd::EndOfLine + file.errorString();
-    else if (file.size() > kLargestScript)
-        problem = QStringLiteral("The File is Too Large to Load into the Query Editor ...");
-    if (problem.isEmpty()) {
-        const QByteArray bytes = file.readAll();
-        // Binary content would load as garbage the user could run by accident.
-        if (!bytes.contains('\0'))
-            return QString::fromUtf8(bytes);
-        problem = QStringLiteral("The File Does Not Hold Text ...");
-    }
-    platform::dialogs().message(platform::MessageIcon::Plain, QString(),
-                                mCodebaseStd::kWarningLine + mCodebaseStd::EndOfLine + problem +
-                                    mCodebaseStd::EndOfLine + path);
-    return QString();
-}
-
-void wMain::edtQuery_MouseDown(const QPoint& position) {
-    if (QMenu* edit = mMenu::instance()->menu(QStringLiteral("EditMenu")))
-        edit->popup(edtQuery->viewport()->mapToGlobal(position));
-}

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -159,7 +160,9 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     void setLamp(Lamp state);
 
     void sGetWindowPosition();
-    void sLoadServerSettings();
+    // Fills the server panel's fields from the stored server chosen in the popup, its password read
+    // from the keyring; `then` runs once they are filled.
+    void sLoadServerSettings(std::function<void()> then = {});
     void sLoadScripts();
     // Closes the session of that kind, if open, after the user settled its uncommitted changes. False
     // when it stays open: the user chose Cancel, or the engine refused the commit.
@@ -175,6 +178,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     void popupSERVER_Change();
     void popupSCRIPTS_Change();
     void pilConnect_ButtonAction();
+    // Connects with the server panel's fields, to the kind the page shows.
+    void sConnectAsShown();
     void pilDisconnect_ButtonAction();
     void tbMain1_Action(const QString& itemName);
     void lstTables2_Change();

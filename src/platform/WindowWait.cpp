@@ -1,4 +1,5 @@
 #include "platform/WindowWait.h"
+#include "platform/Modals.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -425,6 +426,14 @@ bool fCloseAsked(const QWidget* window) {
     return std::any_of(gClosesHeld.begin(), gClosesHeld.end(), [&](const QPointer<QObject>& held) {
         return held && (held == window || (handle && held == handle));
     });
+}
+
+} // namespace platform
+
+namespace platform {
+
+void sWhenNoModal(std::function<void()> step) {
+    sAfterWaits(std::move(step));
 }
 
 } // namespace platform

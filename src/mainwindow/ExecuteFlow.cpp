@@ -4,7 +4,7 @@
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
-#include "platform/WindowWait.h"
+#include "platform/Modals.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/StatementText.h"
 
@@ -142,15 +142,7 @@ class ScriptRun {
               std::shared_ptr<Shared> shared)
         : mSession(session), mGuard(guard), mCommands(std::move(commands)), mShared(std::move(shared)) {
         mLister.setInterval(kListEveryMs);
-        QObject::connect(&mLister, &QTimer::timeout, [this] {
-            // A stop under way shows nothing; what ran is listed once it has ended. Nor is anything
-            // listed inside another flow's wait or behind a modal warning: the next look after it
-            // lists what ran meanwhile.
-            if (mRunner && !mRunner->stopping() && !platform::fStepsHeld()) {
-                // What is left of a long run comes at the next turn of the event loop.
-                mLister.setInterval(listSlice() ? kListEveryMs : 0);
-            }
-        });
+        QObject::connect(&mLister, &QTimer::timeout, [this] { lookForRan(); });
     }
     ~ScriptRun() {
         listRan();
@@ -173,7 +165,7 @@ class ScriptRun {
                 return;
             // The user asked to close the window (behind the warning of the last part, say): the
             // script stops before its next part, and the close, kept meanwhile, comes next.
-            if (platform::fCloseAsked(dynamic_cast<const QWidget*>(SessionView::current())))
+            if (closeAsked())
                 break;
             if (run.mShared->isCut && from >= run.mShared->parts.size())
                 break;
@@ -209,8 +201,13 @@ class ScriptRun {
         ScriptRun& ran = *self;
         if (!SessionView::current())
             return;
-        if (platform::fWaiting() || !ran.listSlice()) {
-            QTimer::singleShot(platform::fWaiting() ? kListEveryMs : 0, [self] { listThenGoOn(self); });
+        // Nothing shows, and no part starts, behind a dialog on screen: the run goes on at its end.
+        if (platform::fModalShown()) {
+            platform::sWhenNoModal([self] { listThenGoOn(self); });
+            return;
+        }
+        if (!ran.listSlice()) {
+            QTimer::singleShot(0, [self] { listThenGoOn(self); });
             return;
         }
         if (!ran.mFailed) {
@@ -218,8 +215,39 @@ class ScriptRun {
             return;
         }
         const Ran failed = *std::exchange(ran.mFailed, std::nullopt);
+        // A close asked for meanwhile: the script ends with the part that failed, listed without its
+        // warning, and the close comes next.
+        if (closeAsked()) {
+            ran.listFailed(failed, Failure::Stopped);
+            ran.finish();
+            return;
+        }
         ran.listFailed(failed, Failure::Ran);
         goOn(self, failed.part + 1);
+    }
+
+    static bool closeAsked() {
+        return platform::fCloseAsked(dynamic_cast<const QWidget*>(SessionView::current()));
+    }
+
+    // While the work runs: lists what it ran meanwhile, a slice at a time. A stop under way shows
+    // nothing (what ran is listed once it has ended), nor is anything listed behind a dialog on
+    // screen: the lister rests until it has closed, then lists what ran meanwhile.
+    void lookForRan() {
+        if (!mRunner || mRunner->stopping()) {
+            mLister.stop();
+            return;
+        }
+        if (platform::fModalShown()) {
+            mLister.stop();
+            platform::sWhenNoModal([runner = mRunner, lister = QPointer<QTimer>(&mLister)] {
+                if (runner && lister && runner->busy() && !runner->stopping())
+                    lister->start();
+            });
+            return;
+        }
+        // What is left of a long run comes at the next turn of the event loop.
+        mLister.setInterval(listSlice() ? kListEveryMs : 0);
     }
 
     // Lists at most kListSlice of the parts that ran and are not listed yet: true when none is left.

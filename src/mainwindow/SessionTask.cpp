@@ -4,12 +4,14 @@
 #include "mainwindow/SessionView.h"
 #include "platform/ActivityGuard.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <optional>
 
@@ -89,11 +91,21 @@ void endGuard(platform::ActivityGuard* guard) {
 } // namespace
 
 Guard fBegin() {
+    // Nothing new starts while the window closes: the close settles the sessions as they stand.
+    if (platform::fCloseUnderWay()) {
+        sShowRefused();
+        return nullptr;
+    }
     Guard guard(new platform::ActivityGuard, &endGuard);
     if (guard->acquired())
         return guard;
     sShowRefused();
     return nullptr;
+}
+
+Guard fBeginClosing() {
+    Guard guard(new platform::ActivityGuard, &endGuard);
+    return guard->acquired() ? guard : nullptr;
 }
 
 bool fBusy() {
@@ -110,56 +122,145 @@ void sShowRefused() {
     view->showStatus(kWaitForWork);
 }
 
-Waited sRunAndWait(Session& session, std::function<void()> work, const QString& leftBehind, int waitMs) {
-    if (session.working() || !session.start(std::move(work))) {
+void sRunThen(Session& session, std::function<void()> work, const QString& leftBehind, WaitedThen then,
+              int waitMs) {
+    // The flow goes on once, from whichever comes first: the work's end, or its stop after the limit.
+    struct Pending {
+        WaitedThen then;
+        QTimer* limit = new QTimer;
+        ~Pending() { limit->deleteLater(); }
+        void end(Waited how) {
+            limit->stop();
+            if (WaitedThen next = std::exchange(then, nullptr))
+                next(how);
+        }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->then = std::move(then);
+    // A close of the window lets it end (it has its own limit) rather than stop it.
+    if (!session.working())
+        session.runner().setNextWork(SessionRunner::Kind::Settles);
+    if (session.working() || !session.start(std::move(work), [pending] { pending->end(Waited::Done); })) {
         showRefusedStart(false);
-        return Waited::Refused;
+        pending->end(Waited::Refused);
+        return;
     }
-    const Session::Stopped stopped = session.waitForWork(waitMs);
-    if (stopped.how == Session::Stop::LeftBehind) {
-        mCodebaseStd::sDisplayWarningMessage(leftBehind);
-        return Waited::LeftBehind;
-    }
-    return stopped.how == Session::Stop::Cut ? Waited::Stopped : Waited::Done;
+    pending->limit->setSingleShot(true);
+    QObject::connect(pending->limit, &QTimer::timeout,
+                     [&session, weak = std::weak_ptr<Pending>(pending), leftBehind] {
+                         // Held by the stop from here on: the stop lets go of the work's end.
+                         const std::shared_ptr<Pending> waiting = weak.lock();
+                         if (!waiting)
+                             return;
+                         session.sStopWork([waiting, leftBehind](Session::Stopped stopped) {
+                             if (stopped.how != Session::Stop::LeftBehind) {
+                                 waiting->end(stopped.how == Session::Stop::Cut ? Waited::Stopped : Waited::Done);
+                                 return;
+                             }
+                             platform::sWhenNoModal([waiting, leftBehind] {
+                                 mCodebaseStd::sDisplayWarningMessage(leftBehind);
+                                 waiting->end(Waited::LeftBehind);
+                             });
+                         });
+                     });
+    pending->limit->start(waitMs);
 }
 
-Waited sCloseAndWait(Session& session) {
+void sCloseThen(Session& session, WaitedThen then) {
     // Changes still pending (a refused rollback) go with the session as work left behind does.
     const QString& leftBehind = session.holdsUncommittedChanges() ? kWorkLeftBehind : kCloseUnanswered;
-    return sRunAndWait(
-        session, [&session] { session.close(); }, leftBehind);
+    sRunThen(
+        session, [&session] { session.close(); }, leftBehind, std::move(then));
 }
 
-bool sStopAllWork() {
-    SessionView* view = SessionView::current();
+namespace {
+
+// What a stop of all work has found so far, session after session.
+struct AllStopped {
+    std::function<void(bool)> then;
     bool stoppedAny = false;
     bool betweenStatements = true;
-    for (Session* session : {static_cast<Session*>(&SqliteSession::current()),
-                             static_cast<Session*>(&OracleSession::current())}) {
-        if (!session->working())
-            continue;
-        stoppedAny = true;
-        // A connect under way has no session yet: leaving it behind costs nothing to tell.
-        const bool open = session->isOpen();
-        pStopEndedBetweenStatements = false;
-        const Session::Stopped stopped = session->stopWork(
-            {.waitMs = Session::kStopWaitMs, .writeWaitMs = Session::pWriteWaitMs, .waitingForWrite = [] {
-                 if (SessionView* shown = SessionView::current())
-                     shown->showStatus(kWaitingForWrite);
-             }});
-        betweenStatements =
-            betweenStatements && pStopEndedBetweenStatements && stopped.how == Session::Stop::Ended;
-        if (stopped.how == Session::Stop::LeftBehind && open)
-            mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
-        if (stopped.changesLost)
-            mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
-                                                 mCodeBaseRdb_SQLite::kChangesLost);
+};
+
+Session* sessionAt(std::size_t index) {
+    switch (index) {
+    case 0:
+        return &SqliteSession::current();
+    case 1:
+        return &OracleSession::current();
+    default:
+        return nullptr;
     }
-    if (stoppedAny && view && view == SessionView::current())
+}
+
+void stopFrom(std::size_t index, const std::shared_ptr<AllStopped>& all) {
+    Session* const session = sessionAt(index);
+    if (!session) {
+        SessionView* view = SessionView::current();
+        if (all->stoppedAny && view)
+            view->showBusy(false);
+        if (all->stoppedAny)
+            pStoppedStatus = all->betweenStatements ? kStoppedAfterStatement : kWorkStopped;
+        all->then(all->stoppedAny);
+        return;
+    }
+    // Work that settles the session (a Disconnect's commit or close) ends within its own limit: the
+    // close waits for its flow to end instead, as for every flow under way.
+    if ((!session->working() || session->settling()) && !session->stopping()) {
+        stopFrom(index + 1, all);
+        return;
+    }
+    all->stoppedAny = true;
+    // A connect under way has no session yet: leaving it behind costs nothing to tell.
+    const bool open = session->isOpen();
+    pStopEndedBetweenStatements = false;
+    session->sStopWork(
+        {.waitMs = Session::pStopWaitMs, .writeWaitMs = Session::pWriteWaitMs, .waitingForWrite = [] {
+             if (SessionView* shown = SessionView::current())
+                 shown->showStatus(kWaitingForWrite);
+         }},
+        [index, all, open](Session::Stopped stopped) {
+            all->betweenStatements =
+                all->betweenStatements && pStopEndedBetweenStatements && stopped.how == Session::Stop::Ended;
+            // What the stop has to tell waits for a dialog on screen; so does the next step.
+            platform::sWhenNoModal([index, all, open, stopped] {
+                if (stopped.how == Session::Stop::LeftBehind && open)
+                    mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+                if (stopped.changesLost)
+                    mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
+                                                         mCodeBaseRdb_SQLite::kChangesLost);
+                stopFrom(index + 1, all);
+            });
+        });
+}
+
+} // namespace
+
+void sStopAllWork(std::function<void(bool stoppedAny)> then) {
+    auto all = std::make_shared<AllStopped>();
+    all->then = std::move(then);
+    stopFrom(0, all);
+}
+
+void sStopReading(Session& session, std::function<void(bool)> then) {
+    if (!session.working() && !session.stopping()) {
+        then(true);
+        return;
+    }
+    if (!session.onlyReading() && !session.stopping()) {
+        sShowRefused();
+        then(false);
+        return;
+    }
+    if (SessionView* view = SessionView::current())
         view->showBusy(false);
-    if (stoppedAny)
-        pStoppedStatus = betweenStatements ? kStoppedAfterStatement : kWorkStopped;
-    return stoppedAny;
+    session.sStopWork([then = std::move(then)](Session::Stopped stopped) {
+        platform::sWhenNoModal([then, stopped] {
+            if (stopped.how == Session::Stop::LeftBehind)
+                mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+            then(true);
+        });
+    });
 }
 
 void sStoppedBetweenStatements() {
@@ -200,7 +301,10 @@ ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
                   if (target)
                       target->AddRows(std::move(block));
               });
-          }) {}
+          }) {
+    // A query's rows are only read: a Disconnect, a Connect or a change of kind may stop them.
+    mRunner.setNextWork(SessionRunner::Kind::Reads);
+}
 
 bool ListFeed::yield() {
     mSink.handOverIfDue();

@@ -23,29 +23,33 @@ using Guard = std::shared_ptr<platform::ActivityGuard>;
 // The guard for a new piece of work; nullptr while other work (or a connect, or an execute) runs:
 // the status line then says that the running work must end first, until it has.
 Guard fBegin();
+// The guard of the window's close, which holds it while it settles the sessions: nothing else starts
+// meanwhile (fBegin refuses while a close is under way).
+Guard fBeginClosing();
 // True while work runs on a session, or a connect or execute is under way.
 bool fBusy();
 // Tells the user, on the status line and without a dialog, that an action waits for the running
 // work; what the status line showed comes back when the work ends, unless the work wrote its own.
 void sShowRefused();
 
-// How a wait for a session's work ended.
+// How a piece of work that a flow goes on from ended.
 enum class Waited {
     Done,      // the work ran to its end: its outcome is there
     Refused,   // other work ran on the session: nothing ran (the user has been told)
     Stopped,   // the work took too long and was stopped: its outcome is there, as the engine ended it
     LeftBehind // the work did not stop either: it was left on its thread, and the session is closed
 };
-// Runs `work` on the session's thread and waits for it (platform::waitUntil: the window painting,
-// what else comes running after the wait), for a caller that needs the outcome before it goes on
-// (the answer to the question about uncommitted changes, a session's close). After waitMs the work
-// is stopped as a close stops it; work that does not stop is left behind, and the user is told so
-// with `leftBehind`.
+using WaitedThen = std::function<void(Waited)>;
+// Runs `work` on the session's thread, and `then` on the window's once it has ended, for a flow that
+// needs the outcome before it goes on (the answer to the question about uncommitted changes, a
+// session's close). The window's thread does not wait meanwhile. After waitMs the work is stopped as
+// a close stops it; work that does not stop is left behind, and the user is told so with
+// `leftBehind`. A refused start calls `then(Refused)` at once.
 inline constexpr int kWaitMs = 10000;
-Waited sRunAndWait(Session& session, std::function<void()> work, const QString& leftBehind,
-                   int waitMs = kWaitMs);
-// Closes the session on its thread and waits for it as sRunAndWait does.
-Waited sCloseAndWait(Session& session);
+void sRunThen(Session& session, std::function<void()> work, const QString& leftBehind, WaitedThen then,
+              int waitMs = kWaitMs);
+// Closes the session on its thread and goes on as sRunThen does.
+void sCloseThen(Session& session, WaitedThen then);
 
 // Runs `work` on the session's thread, then `then` on the window's. The guard stays held until
 // `then` has run (and for as long as `then` passes it on to more work). The work itself must hold no
@@ -57,8 +61,13 @@ void sRun(Session& session, const Guard& guard, std::function<void()> work, std:
 // a read or a wait for a lock ends at once, a running write is let finish (the status line says so
 // meanwhile) and cut only when it takes too long, the window answering all the while. What the work
 // would still show is dropped and the busy bar goes. The user is told of work left behind, and of
-// changes the engine rolled back when a write was cut. True when work was running.
-bool sStopAllWork();
+// changes the engine rolled back when a write was cut. Then `then` runs, told whether work was
+// running.
+void sStopAllWork(std::function<void(bool stoppedAny)> then);
+// Before an action that ends or replaces the session (Disconnect, Connect, a change of kind): work
+// that only reads is stopped, and `then(true)` runs once it has ended (at once when none runs); work
+// that writes is let be, the user is told to wait, and `then(false)` runs.
+void sStopReading(Session& session, std::function<void(bool)> then);
 // From work that a stop ends: it was a script that ended between two statements, none of them cut.
 void sStoppedBetweenStatements();
 // The status line after the last stop of all work, for a close that was then called off: what the

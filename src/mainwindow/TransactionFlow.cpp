@@ -35,48 +35,58 @@ void showRefusal(bool commit, const SessionWork::Result& result) {
         view->showStatus(commit ? kCommitRefusedStatus : kRollBackRefusedStatus);
 }
 
-bool settle(Session& session, const Report& report) {
+void settle(Session& session, const Report& report, const Settled& then) {
     // Work that still runs is stopped first (closing the window does): nothing to settle under it.
     if (session.working()) {
         SessionTask::sShowRefused();
-        return false;
+        then(false);
+        return;
     }
-    if (!session.holdsUncommittedChanges())
-        return true;
+    if (!session.holdsUncommittedChanges()) {
+        then(true);
+        return;
+    }
     const int answer = platform::dialogs().choose(
         QApplication::activeWindow(), platform::MessageIcon::Caution, kQuestionHeading, kQuestionText,
         {kCommitButton, kRollBackButton, platform::kCancelCaption});
-    if (answer != Commit && answer != RollBack)
-        return false;
+    if (answer != Commit && answer != RollBack) {
+        then(false);
+        return;
+    }
     const bool commit = answer == Commit;
     // The session's own thread ends the transaction: it may wait for another program's lock.
     auto result = std::make_shared<SessionWork::Result>();
-    switch (SessionTask::sRunAndWait(
+    SessionTask::sRunThen(
         session, [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
-        commit ? SessionTask::kCommitUnanswered : SessionTask::kRollBackUnanswered)) {
-    case SessionTask::Waited::Refused:
-        return false;
-    case SessionTask::Waited::LeftBehind:
-        // The user has been told: the session is closed, nothing more can be done for the changes.
-        return true;
-    case SessionTask::Waited::Done:
-    case SessionTask::Waited::Stopped:
-        break;
-    }
-    const bool settled = report(commit, *result);
-    showRefusal(commit, *result);
-    // A refused rollback has shown its warning; nothing more can be done for those changes.
-    return settled || !commit;
+        commit ? SessionTask::kCommitUnanswered : SessionTask::kRollBackUnanswered,
+        [result, commit, report, then](SessionTask::Waited waited) {
+            switch (waited) {
+            case SessionTask::Waited::Refused:
+                then(false);
+                return;
+            case SessionTask::Waited::LeftBehind:
+                // The user has been told: the session is closed, nothing more can be done for the changes.
+                then(true);
+                return;
+            case SessionTask::Waited::Done:
+            case SessionTask::Waited::Stopped:
+                break;
+            }
+            const bool settled = report(commit, *result);
+            showRefusal(commit, *result);
+            // A refused rollback has shown its warning; nothing more can be done for those changes.
+            then(settled || !commit);
+        });
 }
 
 } // namespace
 
-bool fSettleOracle() {
-    return settle(OracleSession::current(), mCodeBaseRdb_Oracle::sReportTransactionEnd);
+void sSettleOracle(Settled then) {
+    settle(OracleSession::current(), mCodeBaseRdb_Oracle::sReportTransactionEnd, then);
 }
 
-bool fSettleSQLite() {
-    return settle(SqliteSession::current(), mCodeBaseRdb_SQLite::sReportTransactionEnd);
+void sSettleSQLite(Settled then) {
+    settle(SqliteSession::current(), mCodeBaseRdb_SQLite::sReportTransactionEnd, then);
 }
 
 void sEndTransaction(Session& session, bool commit, Report report) {

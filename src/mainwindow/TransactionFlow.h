@@ -20,12 +20,15 @@ extern const QString kCancelButton;
 extern const QString kCommitRefusedStatus;
 extern const QString kRollBackRefusedStatus;
 
-// Settles the session's uncommitted changes before it closes. True when it may close: nothing was
-// pending, the changes were committed, or they were rolled back (a refused rollback has shown its
-// warning; nothing more can be done for them). False when the user chose Cancel, or the engine
-// refused the commit (after its warning): the session and its changes stay as they were.
-bool fSettleOracle();
-bool fSettleSQLite();
+// Settles the session's uncommitted changes before it closes, then runs `then`, told whether the
+// session may close: nothing was pending, the changes were committed, or they were rolled back (a
+// refused rollback has shown its warning; nothing more can be done for them). False when the user
+// chose Cancel, or the engine refused the commit (after its warning): the session and its changes
+// stay as they were. The commit or rollback runs on the session's thread; the window goes on from
+// its end. The answer given is always carried out.
+using Settled = std::function<void(bool mayClose)>;
+void sSettleOracle(Settled then);
+void sSettleSQLite(Settled then);
 
 // Commit or Roll Back pressed: the session ends its transaction on its own thread, and `report`
 // shows how it went (see mCodeBaseRdb_*::sReportTransactionEnd). Nothing while other work runs.

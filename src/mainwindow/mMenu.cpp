@@ -5,7 +5,7 @@
 #include "mainwindow/wMain.h"
 #include "platform/SingleWindow.h"
 #include "platform/WindowClosing.h"
-#include "platform/WindowWait.h"
+#include "platform/Modals.h"
 
 #include <QApplication>
 #include <QLineEdit>

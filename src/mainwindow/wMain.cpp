@@ -30,13 +30,13 @@
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "platform/ScreenFit.h"
 #include "platform/Shapes.h"
 #include "platform/SingleWindow.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowClosing.h"
-#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
@@ -148,6 +148,9 @@ wMain::wMain() {
 }
 
 wMain::~wMain() {
+    // A close under way goes with the window.
+    if (platform::fCloseAsked(this))
+        platform::sCloseEnded();
     if (SessionView::current() == this)
         SessionView::SETpView(nullptr);
     mCodebaseStd::SETpVersionLinesSource(nullptr);

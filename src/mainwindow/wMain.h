@@ -38,6 +38,7 @@ class SourceListRow;
 class SourceListScroller;
 class tbMain;
 namespace platform {
+class ActivityGuard;
 class BevelButton;
 class ListBox;
 class Oval;
@@ -84,9 +85,13 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     bool lampIsRed() const { return mLamp == Lamp::NotConnected; }
 
     // A kind and task chosen in the sidebar (the row's tag, its caption; how 1 for a click, 2 for
-    // a double click). False when the user kept the open session of the other kind (Cancel at the
-    // question about its uncommitted changes): nothing changed.
-    bool sListSelected(const QVariant& kind, const QString& caption, int how);
+    // a double click). An open session of another kind closes first: its read is stopped, its
+    // uncommitted changes asked about and settled on its thread. `then` is told whether the choice
+    // was taken: false when the user kept the open session of the other kind (Cancel at the
+    // question), or work that writes runs: nothing changed. Returns whether it was taken by the time
+    // this returns (false while the session still closes).
+    bool sListSelected(const QVariant& kind, const QString& caption, int how,
+                       std::function<void(bool taken)> then = {});
     // Shows the page panel at that page (the sidebar's task).
     void showPage(MainPage page);
     // The table last selected in either table list: the table of a column's detail; and the owner
@@ -136,7 +141,19 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     void CreateControls0();
     void CreateControls1();
     void Event_Open();
-    void Event_Close();
+    // Stores the placement, closes the drawer and plays the closing transition; `finished` runs once
+    // it has ended.
+    void Event_Close(std::function<void()> finished);
+    // The close's steps, each going on from the end of the one before.
+    void sCloseStopWork();
+    void sCloseSettle();
+    void sCloseWindows();
+    void sCloseCarriedOut();
+    void sCloseCalledOff();
+    void sListSelectedByUser(SourceListItem* item, int how);
+    void sChooseKind(const QString& chosen, const QString& caption, int how);
+    // The session of that kind is open.
+    static bool fConnected(const QString& kind);
     void AddMenuHandlers();
     void sOpenFontMenus();
     void endTransaction(bool commit);
@@ -164,9 +181,10 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     // from the keyring; `then` runs once they are filled.
     void sLoadServerSettings(std::function<void()> then = {});
     void sLoadScripts();
-    // Closes the session of that kind, if open, after the user settled its uncommitted changes. False
-    // when it stays open: the user chose Cancel, or the engine refused the commit.
-    bool sDisconnectCurrentDB(const QString& kind);
+    // Closes the session of that kind, if open, after the user settled its uncommitted changes (a read
+    // it runs is stopped first), then `then` is told whether it closed. False when it stays open: the
+    // user chose Cancel, the engine refused the commit, or work that writes runs.
+    void sDisconnectCurrentDB(const QString& kind, std::function<void(bool closed)> then);
     void sZoomIn();
     void sZoomOut();
 
@@ -289,4 +307,12 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     Lamp mLamp = Lamp::NotConnected;
     std::weak_ptr<SourceListRow> mChosenRow;                 // the sidebar row of the current kind
     FetchChoice mFetchChoiceBeforeClick = FetchChoice::User; // rbFetch's choice as a click on it began
+
+    // The close under way: how long its question waits for the flows under way to end.
+    static constexpr int kCloseIdleWaitMs = 30000;
+    bool mCloseStoppedWork = false; // the close stopped running work (for the status if called off)
+    bool mInCloseEvent = false;     // the close's first steps run inside the close event
+    bool mCloseEndsHere = false;    // ... and carried it out there
+    bool mCloseCarriedOut = false;  // the close event that comes now is the one carried out
+    std::shared_ptr<platform::ActivityGuard> mClosing; // held while the close settles the sessions
 };

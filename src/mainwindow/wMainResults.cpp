@@ -36,7 +36,6 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowClosing.h"
-#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"

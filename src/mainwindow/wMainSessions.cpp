@@ -1,72 +1,39 @@
 #include "mainwindow/wMain.h"
 
-#include "controls/BundleIcons.h"
-#include "controls/PillButton.h"
 #include "controls/SourceList.h"
-#include "controls/SourceListFolder.h"
 #include "controls/SourceListItem.h"
-#include "controls/SourceListTitle.h"
 #include "core/DatabaseKind.h"
-#include "core/FileTypes.h"
 #include "core/Vemo.h"
-#include "core/mCodeBaseGlv.h"
-#include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
-#include "core/mGeneralSettings.h"
 #include "core/mScreenSettings.h"
 #include "mainwindow/SessionTask.h"
-#include "mainwindow/SidebarTasks.h"
 #include "mainwindow/TransactionFlow.h"
 #include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "mainwindow/mCodeBaseStd_SQLite.h"
 #include "mainwindow/mExport.h"
 #include "mainwindow/mMainChoices.h"
-#include "mainwindow/mMenu.h"
-#include "mainwindow/mSyntaxControl.h"
-#include "mainwindow/tbMain.h"
-#include "mainwindow/wHover.h"
-#include "mainwindow/wResultsDetail.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/EdgeLocks.h"
-#include "platform/ListBox.h"
-#include "platform/ScreenFit.h"
-#include "platform/Shapes.h"
-#include "platform/SingleWindow.h"
-#include "platform/SqliteDatabase.h"
-#include "platform/TabPanel.h"
+#include "platform/ActivityGuard.h"
+#include "platform/Modals.h"
 #include "platform/WindowClosing.h"
-#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
-#include "windows/MainWindowHooks.h"
-#include "windows/wHelp.h"
 #include "windows/wSQLHistory.h"
-#include "windows/wScripts.h"
-#include "windows/wServers.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDropEvent>
-#include <QFile>
-#include <QGroupBox>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QRadioButton>
+#include <QPointer>
+#include <QTextDocument>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
+
 #include <exception>
+#include <memory>
 
 namespace {
 const QString kDisconnected = QStringLiteral("Database Disconnected ...");
@@ -80,7 +47,7 @@ bool wMain::refusedWhileWorking() {
     return true;
 }
 
-void wMain::Event_Close() {
+void wMain::Event_Close(std::function<void()> finished) {
     Vemo* app = App();
     if (!app || !app->GETpPrefsDelete()) {
         // Saved as restored: the frame's position and the content's size, so the window does not
@@ -101,46 +68,136 @@ void wMain::Event_Close() {
     if (wSQLHistory* drawer = wSQLHistory::existing())
         drawer->close();
     mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
+    finished();
 }
 
+// Closing the window, and Quit, is one request from the close's ask until it has been carried out or
+// called off: a second close meanwhile is that request. The flow goes on step by step from each
+// step's end, the window answering all the while: the running work stops first (a script between
+// its statements, a read at once, a write when it has finished), the flows under way end, and only
+// then, with no dialog on screen, is the question about uncommitted changes asked, so that it is
+// about the sessions as they stand. Its answer is carried out; then the other windows close, a
+// running export ends, and the window closes.
 void wMain::closeEvent(QCloseEvent* event) {
-    // A close asked for during a wait of the window's (a commit, a session's close, the keyring) is
-    // held by the wait and comes here once it has ended (platform::waitUntil). Work under way stops
-    // first (a script between its statements, a read at once, a write when it has finished), so
-    // that the question below is about the session as it stands. A close asked for behind the
-    // question is this one; those kept from before are done with.
-    const platform::CloseUnderWay closing;
-    const bool stopped = SessionTask::sStopAllWork();
-    // Either session may hold changes; the window stays open when the user keeps them. This comes
-    // first, so that Cancel leaves every window as it was. The other windows close next, each
-    // storing its placement, so that none ends with the program unnoticed; one that stays open keeps
-    // the program running.
-    if (!TransactionFlow::fSettleOracle() || !TransactionFlow::fSettleSQLite() ||
-        !platform::closeOtherWindows(this)) {
-        if (stopped)
-            showStatus(SessionTask::fStoppedStatus());
+    if (std::exchange(mCloseCarriedOut, false)) {
+        event->accept();
+        return;
+    }
+    if (platform::fCloseUnderWay()) {
         event->ignore();
         return;
     }
-    // An export cut short leaves no file behind; a finished one is already in place.
+    platform::sCloseBegins(this);
+    mCloseEndsHere = false;
+    mInCloseEvent = true;
+    sCloseStopWork();
+    mInCloseEvent = false;
+    if (std::exchange(mCloseEndsHere, false)) {
+        event->accept();
+        QCoreApplication::quit();
+        return;
+    }
+    event->ignore();
+}
+
+void wMain::sCloseStopWork() {
+    SessionTask::sStopAllWork([window = QPointer<wMain>(this)](bool stopped) {
+        if (!window)
+            return;
+        window->mCloseStoppedWork = stopped;
+        // The flows under way notice the close at their next step and end; the question waits for
+        // them, and for any dialog on screen, but not for ever.
+        auto next = std::make_shared<bool>(false);
+        const auto settle = [window, next] {
+            if (std::exchange(*next, true) || !window)
+                return;
+            platform::sWhenNoModal([window] {
+                if (!window)
+                    return;
+                window->mClosing = SessionTask::fBeginClosing();
+                window->sCloseSettle();
+            });
+        };
+        QTimer::singleShot(kCloseIdleWaitMs, window, settle);
+        platform::ActivityGuard::sWhenIdle(settle);
+    });
+}
+
+void wMain::sCloseSettle() {
+    // Either session may hold changes; the window stays open when the user keeps them. This comes
+    // first, so that Cancel leaves every window as it was.
+    TransactionFlow::sSettleOracle([window = QPointer<wMain>(this)](bool mayClose) {
+        if (!window)
+            return;
+        if (!mayClose) {
+            window->sCloseCalledOff();
+            return;
+        }
+        TransactionFlow::sSettleSQLite([window](bool sqliteMayClose) {
+            if (!window)
+                return;
+            if (!sqliteMayClose) {
+                window->sCloseCalledOff();
+                return;
+            }
+            window->sCloseWindows();
+        });
+    });
+}
+
+void wMain::sCloseWindows() {
+    // The other windows close next, each storing its placement, so that none ends with the program
+    // unnoticed; one that stays open keeps the program running.
+    if (!platform::closeOtherWindows(this)) {
+        sCloseCalledOff();
+        return;
+    }
+    // A running export is written whole, or the user is told it was not.
     mExport::sStopForQuit();
-    Event_Close();
-    event->accept();
+    Event_Close([window = QPointer<wMain>(this)] {
+        if (window)
+            window->sCloseCarriedOut();
+    });
+}
+
+void wMain::sCloseCarriedOut() {
+    mClosing.reset();
+    platform::sCloseEnded();
+    if (mInCloseEvent) {
+        mCloseEndsHere = true;
+        return;
+    }
+    mCloseCarriedOut = true;
+    close();
     QCoreApplication::quit();
 }
 
+void wMain::sCloseCalledOff() {
+    mClosing.reset();
+    platform::sCloseEnded();
+    if (mCloseStoppedWork)
+        showStatus(SessionTask::fStoppedStatus());
+}
+
 void wMain::qlistMain_ItemSelected(SourceListItem* item) {
-    if (sListSelected(item->rowTag(), item->text(), 1))
-        mChosenRow = qlistMain->selectedRow;
-    else
-        sRestoreChosenRow();
+    sListSelectedByUser(item, 1);
 }
 
 void wMain::qlistMain_ItemDoubleClicked(SourceListItem* item) {
-    if (sListSelected(item->rowTag(), item->text(), 2))
-        mChosenRow = qlistMain->selectedRow;
-    else
-        sRestoreChosenRow();
+    sListSelectedByUser(item, 2);
+}
+
+void wMain::sListSelectedByUser(SourceListItem* item, int how) {
+    sListSelected(item->rowTag(), item->text(), how,
+                  [window = QPointer<wMain>(this), row = std::weak_ptr<SourceListRow>(qlistMain->selectedRow)](
+                      bool taken) {
+                      if (!window)
+                          return;
+                      if (taken)
+                          window->mChosenRow = row;
+                      else
+                          window->sRestoreChosenRow();
+                  });
 }
 
 void wMain::sRestoreChosenRow() {
@@ -151,13 +208,36 @@ void wMain::sRestoreChosenRow() {
     }
 }
 
-bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how) {
-    // The page of a session at work stays until the work has ended.
-    if (refusedWhileWorking())
-        return false;
+bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how, std::function<void(bool)> then) {
     const QString chosen = kind.toString();
-    if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0 && !sDisconnectCurrentDB(pCurrentDBType))
+    const auto choose = [window = QPointer<wMain>(this), chosen, caption, how, then](bool closed) {
+        if (window && closed)
+            window->sChooseKind(chosen, caption, how);
+        if (then)
+            then(window && closed);
+    };
+    // Another kind's session closes first (a read it runs is stopped; its changes are asked about).
+    if (chosen.compare(pCurrentDBType, Qt::CaseInsensitive) != 0 && fConnected(pCurrentDBType)) {
+        auto atOnce = std::make_shared<int>(-1);
+        auto inTurn = std::make_shared<bool>(true);
+        sDisconnectCurrentDB(pCurrentDBType, [choose, atOnce, inTurn](bool closed) {
+            if (*inTurn)
+                *atOnce = closed ? 1 : 0;
+            choose(closed);
+        });
+        *inTurn = false;
+        return *atOnce == 1;
+    }
+    // The page of a session at work stays until the work has ended.
+    if (refusedWhileWorking()) {
+        choose(false);
         return false;
+    }
+    choose(true);
+    return true;
+}
+
+void wMain::sChooseKind(const QString& chosen, const QString& caption, int how) {
     const std::optional<DatabaseKind> chosenKind = DatabaseKinds::fFromCaption(chosen);
     if (chosenKind == DatabaseKind::Oracle) {
         chkExplain->show();
@@ -168,46 +248,98 @@ bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how)
         pCurrentDBType = chosen;
         mMainChoices::sSQLite(caption, how);
     }
-    return true;
 }
 
-bool wMain::sDisconnectCurrentDB(const QString& kind) {
+bool wMain::fConnected(const QString& kind) {
     const std::optional<DatabaseKind> open = DatabaseKinds::fFromCaption(kind);
-    if (open == DatabaseKind::Oracle) {
-        if (!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1())
-            return true;
-        if (!TransactionFlow::fSettleOracle())
-            return false;
-        // The driver's close talks to the server: on the session's thread.
-        if (SessionTask::sCloseAndWait(OracleSession::current()) == SessionTask::Waited::Refused)
-            return false;
-    } else if (open == DatabaseKind::SQLite) {
-        if (!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus())
-            return true;
-        if (!TransactionFlow::fSettleSQLite())
-            return false;
-        // The file is let go, so that other programs may write to it.
-        if (SessionTask::sCloseAndWait(SqliteSession::current()) == SessionTask::Waited::Refused)
-            return false;
-    } else {
-        return true;
+    if (open == DatabaseKind::Oracle)
+        return mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1();
+    if (open == DatabaseKind::SQLite)
+        return mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus();
+    return false;
+}
+
+namespace {
+
+// A Disconnect (or what closes a session for another) under way: it holds the window's activity
+// guard, so that nothing else starts meanwhile, and lets it go before it tells how it ended.
+struct Disconnecting {
+    SessionTask::Guard guard;
+    std::function<void(bool)> then;
+    void end(bool closed) {
+        guard.reset();
+        if (std::function<void(bool)> next = std::exchange(then, nullptr))
+            next(closed);
     }
-    setLamp(Lamp::NotConnected);
-    sttInfo->setText(kDisconnected);
-    return true;
+};
+
+} // namespace
+
+void wMain::sDisconnectCurrentDB(const QString& kind, std::function<void(bool closed)> then) {
+    const std::optional<DatabaseKind> open = DatabaseKinds::fFromCaption(kind);
+    if (!fConnected(kind) || !open) {
+        then(true);
+        return;
+    }
+    const bool oracle = open == DatabaseKind::Oracle;
+    Session& session = oracle ? static_cast<Session&>(OracleSession::current())
+                              : static_cast<Session&>(SqliteSession::current());
+    auto flow = std::make_shared<Disconnecting>();
+    flow->then = std::move(then);
+    // A query that only reads is stopped: nothing is lost. Work that writes is waited for.
+    SessionTask::sStopReading(session, [window = QPointer<wMain>(this), flow, oracle, &session](bool stopped) {
+        if (!window || !stopped) {
+            flow->end(false);
+            return;
+        }
+        flow->guard = SessionTask::fBegin();
+        if (!flow->guard) {
+            flow->end(false);
+            return;
+        }
+        const auto close = [window, flow, &session](bool mayClose) {
+            if (!window || !mayClose) {
+                flow->end(false);
+                return;
+            }
+            // The driver's close talks to the server, and the file is let go so that other programs
+            // may write to it: on the session's thread.
+            SessionTask::sCloseThen(session, [window, flow](SessionTask::Waited waited) {
+                if (!window || waited == SessionTask::Waited::Refused) {
+                    flow->end(false);
+                    return;
+                }
+                window->setLamp(Lamp::NotConnected);
+                window->sttInfo->setText(kDisconnected);
+                flow->end(true);
+            });
+        };
+        if (oracle)
+            TransactionFlow::sSettleOracle(close);
+        else
+            TransactionFlow::sSettleSQLite(close);
+    });
 }
 
 // ---- Connection panel and toolbar --------------------------------------------------------------
 
 void wMain::pilConnect_ButtonAction() {
-    if (refusedWhileWorking())
-        return;
-    // The user may keep the open session rather than settle its changes; then nothing connects.
-    if (!lampIsRed() && !sDisconnectCurrentDB(pCurrentDBType))
-        return;
-    sLoadServerSettings([window = QPointer<wMain>(this)] {
+    const auto connectNow = [window = QPointer<wMain>(this)] {
         if (window)
-            window->sConnectAsShown();
+            window->sLoadServerSettings([window] {
+                if (window)
+                    window->sConnectAsShown();
+            });
+    };
+    if (lampIsRed()) {
+        if (!refusedWhileWorking())
+            connectNow();
+        return;
+    }
+    // The user may keep the open session rather than settle its changes; then nothing connects.
+    sDisconnectCurrentDB(pCurrentDBType, [connectNow](bool closed) {
+        if (closed)
+            connectNow();
     });
 }
 
@@ -225,10 +357,15 @@ void wMain::sConnectAsShown() {
 }
 
 void wMain::pilDisconnect_ButtonAction() {
-    // A session at work is never closed from under it.
-    if (refusedWhileWorking() || !sDisconnectCurrentDB(pCurrentDBType))
+    // A session at work that writes is never closed from under it; a read is stopped.
+    if (!fConnected(pCurrentDBType)) {
+        refusedWhileWorking();
         return;
-    setLamp(Lamp::NotConnected);
+    }
+    sDisconnectCurrentDB(pCurrentDBType, [window = QPointer<wMain>(this)](bool closed) {
+        if (window && closed)
+            window->setLamp(Lamp::NotConnected);
+    });
 }
 
 void wMain::pilExecute_ButtonAction() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Execute, Connect and Export keep the window responsive while they run, so their buttons can be
 // pressed again meanwhile. One guard held at a time keeps a second one from starting.
 namespace platform {
@@ -14,6 +16,8 @@ class ActivityGuard {
     // False when another activity was already running; this one must not start.
     bool acquired() const { return mAcquired; }
     static bool busy();
+    // Runs `step` now when no guard is held; else once the last one has gone (from the event loop).
+    static void sWhenIdle(std::function<void()> step);
 
   private:
     bool mAcquired;

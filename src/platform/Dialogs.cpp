@@ -1,6 +1,6 @@
 #include "platform/Dialogs.h"
 
-#include "platform/WindowWait.h"
+#include "platform/Modals.h"
 
 #include <QDesktopServices>
 #include <QDir>

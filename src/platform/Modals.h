@@ -2,11 +2,55 @@
 
 #include <functional>
 
+class QAction;
+class QWidget;
+
+// One dialog at a time, and a close that a modal dialog cannot lose.
+//
+// The window's thread never waits in a loop of its own: a flow starts its step and goes on from the
+// signal that ends it. What it shows then (a warning, a question) or starts next must not come over a
+// modal dialog that is already on screen: such a step is kept, in order, and runs once the last
+// modal dialog has closed.
+//
+// The framework drops a window's close while a modal dialog blocks it, and the quit key does not
+// reach its action then: both are kept here for the dialog's end. A close of a window is one
+// request from the moment it is asked until it has been carried out or called off: flows ask
+// fCloseAsked before their next step, and a second close meanwhile is the same request.
 namespace platform {
 
-// One dialog at a time: runs `step` now when no modal dialog shows, else once the last one has
-// closed, in turn with the other steps kept for it. For a flow's warning or question, and for a
-// flow's next step, that comes from a signal (work's end, a timer, a late answer).
+// A modal dialog of the program's shows for as long as this lives (the dialogs' layer makes one).
+class ModalShown {
+  public:
+    ModalShown();
+    ~ModalShown();
+    ModalShown(const ModalShown&) = delete;
+    ModalShown& operator=(const ModalShown&) = delete;
+};
+
+// A modal dialog shows.
+bool fModalShown();
+
+// Runs `step` now when no modal dialog shows; else once the last one has closed, in turn with the
+// other steps kept for it (from the event loop, after the dialog's own handler has returned).
 void sWhenNoModal(std::function<void()> step);
+
+// The action whose key ends the program: pressed behind a modal dialog, it is kept and triggered
+// once the dialog has closed, unless a close is already under way (it is that close).
+void sKeepQuitBehindModals(QAction* quit);
+
+// The desktop asked to close `window` while a modal dialog blocks it: the close is kept for the
+// dialog's end (the window system's close request is watched for this).
+void sCloseAskedBehindModal(QWidget* window);
+
+// The close of `window` (or a quit) has begun and is under way until sCloseEnded: closes and quits
+// asked for meanwhile are that one request.
+void sCloseBegins(const QWidget* window);
+// The close under way was carried out, or the user called it off.
+void sCloseEnded();
+// A close of `window` (or a quit) is under way, or kept behind a modal dialog: a flow goes no further
+// (a script stops before its next statement, and shows no warning).
+bool fCloseAsked(const QWidget* window);
+// A close of some window is under way.
+bool fCloseUnderWay();
 
 } // namespace platform

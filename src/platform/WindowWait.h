@@ -33,27 +33,6 @@ class HeldWaits {
     HeldWaits& operator=(const HeldWaits&) = delete;
 };
 
-// A modal dialog shows: the steps held for the end of the waits stay held until it has closed (the
-// user's input reaches the dialog as usual). A close of another window, or the quit key, asked for
-// meanwhile is kept for its end.
-class ModalShown {
-  public:
-    ModalShown();
-    ~ModalShown();
-    ModalShown(const ModalShown&) = delete;
-    ModalShown& operator=(const ModalShown&) = delete;
-};
-
-// A close is being carried out (the main window's close handler runs): closes asked for behind the
-// modal dialogs it shows (its question) are not kept, and those kept before are done with.
-class CloseUnderWay {
-  public:
-    CloseUnderWay();
-    ~CloseUnderWay();
-    CloseUnderWay(const CloseUnderWay&) = delete;
-    CloseUnderWay& operator=(const CloseUnderWay&) = delete;
-};
-
 // A wait runs on the window's thread.
 bool fWaiting();
 
@@ -64,17 +43,5 @@ bool fStepsHeld();
 // with what else was held. For the steps of a flow that come from a timer or another thread.
 void sAfterWaits(std::function<void()> step);
 
-// The action whose key (or trigger) ends the program: pressed behind a modal dialog, or during a
-// wait, it is kept and triggered once they have ended.
-void sKeepQuitBehindModals(QAction* quit);
-
-// The desktop asked to close `window` while a modal dialog blocks it: the close is kept for the
-// dialog's end. (The framework itself drops such a request; the window system's close request is
-// watched for this.)
-void sCloseAskedBehindModal(QWidget* window);
-
-// A close of `window` (or a quit) has been asked for and is kept until the waits and modal dialogs
-// have ended: a flow goes no further (a script stops before its next statement).
-bool fCloseAsked(const QWidget* window);
 
 } // namespace platform

@@ -229,18 +229,21 @@ void OracleSession::interrupt() {
     }
     // Nobody joins it: the process's end does not wait for it, nor destroys what it uses under it.
     std::thread([link = current, unjoined = std::make_unique<platform::UnjoinedWork>()]() mutable {
+        // Counted until the thread has left the Java runtime too: the thread's own ends run in the
+        // reverse order they were made, and this one is made before the runtime's attachment.
+        thread_local std::unique_ptr<platform::UnjoinedWork> tCounted;
+        tCounted = std::move(unjoined);
         if (const auto connection = link->current())
             connection->cancelRunning();
         link->cancelling = false;
         --pCancelsWaiting;
         // What it holds goes while it is still counted.
         link.reset();
-        unjoined.reset();
     }).detach();
 }
 
 void OracleSession::reset() {
-    stopWork();
+    stopAtOnce();
     close();
     detachLink();
 }

@@ -1,10 +1,12 @@
 #include "sessions/Session.h"
 
-#include "platform/WindowWait.h"
 #include "sessions/SessionRunner.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -30,8 +32,6 @@ class BoundWork {
 };
 
 } // namespace
-
-Session::~Session() = default;
 
 SessionRunner& Session::runner() {
     // Owned by the application, so that the thread ends before the application does.
@@ -60,84 +60,143 @@ std::shared_ptr<void> Session::boundLink() const {
     return currentLink();
 }
 
-Session::Stopped Session::stopWork(const StopLimits& limits) {
-    // A stop asked for during this one (nothing should ask: what comes during a wait is held) joins
-    // it: the outer stop carries on and settles the work.
-    if (!mRunner || !mRunner->busy() || mStopInProgress)
-        return {};
-    const platform::HeldWaits held;
-    mStopInProgress = true;
-    const Stopped stopped = stopRunningWork(limits);
-    mStopInProgress = false;
-    return stopped;
-}
-
-Session::Stopped Session::stopRunningWork(const StopLimits& limits) {
-    SessionRunner* const runner = mRunner;
-    runner->askToStop();
-    const bool hadChanges = holdsUncommittedChanges();
-    QDeadlineTimer deadline(limits.waitMs);
-    const QDeadlineTimer writeDeadline(limits.writeWaitMs);
-    const QDeadlineTimer ownStepsDeadline(kOwnStepsWaitMs);
+// What a stop under way keeps: the work's deadlines, and whom it tells when it has ended.
+struct Session::StopUnderWay {
+    StopLimits limits;
+    QPointer<SessionRunner> runner;
+    bool hadChanges = false;
+    QDeadlineTimer deadline;
+    QDeadlineTimer writeDeadline;
+    QDeadlineTimer ownStepsDeadline;
     bool waitedForWrite = false;
     bool writeRunning = false;
     bool cut = false;
-    for (;;) {
-        // An interrupt reaches only a statement already running: work that was about to start its
-        // statement when asked is interrupted again a moment later.
-        interrupt();
-        if (runner->waitForReturn(kInterruptAgainMs))
-            break;
-        // A write let finish has ended: the work returns from it within a time of its own, so that
-        // the end of the write is not taken for work that does not stop.
-        const bool writes = writing();
-        if (writeRunning && !writes && !cut)
-            deadline = QDeadlineTimer(limits.waitMs);
-        writeRunning = writes;
-        // The work's own steps between statements end when asked, however slow the machine: the
-        // deadline is for a statement that does not return, and starts when one runs.
-        if (runner->inOwnSteps() && !ownStepsDeadline.hasExpired()) {
-            deadline = QDeadlineTimer(limits.waitMs);
-            continue;
-        }
-        if (!deadline.hasExpired())
-            continue;
-        if (writes && !cut) {
-            if (!writeDeadline.hasExpired()) {
-                if (!waitedForWrite && limits.waitingForWrite)
-                    limits.waitingForWrite();
-                waitedForWrite = true;
-                continue;
-            }
-            // The write takes too long: it is cut, and the engine may roll the transaction back.
-            cut = true;
-            interruptAll();
-            deadline = QDeadlineTimer(limits.waitMs);
-            continue;
-        }
-        if (runner->orphan()) {
-            mRunner = nullptr;
-            detachLink();
-            return {Stop::LeftBehind, false};
-        }
-        break; // it returned just now
+    std::vector<StopThen> thens;
+    // Looks again every little while: an interrupt reaches only a statement already running, and a
+    // deadline is a time, not an event. The work's return ends the stop at once.
+    std::unique_ptr<QTimer> lookAgain;
+    QMetaObject::Connection returned;
+};
+
+Session::Session() = default;
+Session::~Session() = default;
+
+void Session::sStopWork(const StopLimits& limits, StopThen then) {
+    if (mStop) {
+        mStop->thens.push_back(std::move(then));
+        return;
     }
-    runner->discard();
-    if (!cut)
-        return {};
-    return {Stop::Cut, hadChanges && !transactionOpen()};
+    if (!mRunner || !mRunner->busy()) {
+        if (then)
+            then({});
+        return;
+    }
+    mStop = std::make_unique<StopUnderWay>();
+    StopUnderWay& stop = *mStop;
+    stop.limits = limits;
+    stop.runner = mRunner;
+    stop.thens.push_back(std::move(then));
+    mRunner->askToStop();
+    stop.hadChanges = holdsUncommittedChanges();
+    stop.deadline = QDeadlineTimer(limits.waitMs);
+    stop.writeDeadline = QDeadlineTimer(limits.writeWaitMs);
+    stop.ownStepsDeadline = QDeadlineTimer(kOwnStepsWaitMs);
+    stop.returned = QObject::connect(mRunner, &SessionRunner::returned, mRunner, [this] {
+        if (mStop)
+            endStop({});
+    });
+    stop.lookAgain = std::make_unique<QTimer>();
+    stop.lookAgain->setInterval(kInterruptAgainMs);
+    QObject::connect(stop.lookAgain.get(), &QTimer::timeout, [this] { lookAtStop(); });
+    stop.lookAgain->start();
+    interrupt();
+    // Work that had returned just before it was asked ends the stop now.
+    if (mRunner->workReturned())
+        endStop({});
 }
 
-Session::Stopped Session::waitForWork(int waitMs) {
-    // The wait and the stop after it count as one: nothing held runs between them.
-    const platform::HeldWaits held;
-    if (!mRunner || !mRunner->busy() || mRunner->waitForReturn(waitMs)) {
-        // The work's end is the caller's to take: what it handed back is dropped, not shown.
-        if (mRunner && mRunner->busy()) {
-            mRunner->askToStop();
-            mRunner->discard();
-        }
-        return {};
+void Session::stopAtOnce() {
+    if (!mRunner || !mRunner->busy())
+        return;
+    mRunner->askToStop();
+    interruptAll();
+    if (mRunner->stop(pStopWaitMs))
+        return;
+    if (mRunner->orphan()) {
+        mRunner = nullptr;
+        detachLink();
+        return;
     }
-    return stopWork();
+    mRunner->discard();
+}
+
+bool Session::settling() const {
+    return mRunner && mRunner->busy() && mRunner->settling();
+}
+
+bool Session::onlyReading() const {
+    return mRunner && mRunner->busy() && mRunner->reading() && !writing();
+}
+
+void Session::lookAtStop() {
+    StopUnderWay& stop = *mStop;
+    SessionRunner* const runner = stop.runner;
+    if (!runner || runner->workReturned()) {
+        endStop({});
+        return;
+    }
+    // An interrupt reaches only a statement already running: work that was about to start its
+    // statement when asked is interrupted again.
+    interrupt();
+    // A write let finish has ended: the work returns from it within a time of its own, so that the
+    // end of the write is not taken for work that does not stop.
+    const bool writes = writing();
+    if (stop.writeRunning && !writes && !stop.cut)
+        stop.deadline = QDeadlineTimer(stop.limits.waitMs);
+    stop.writeRunning = writes;
+    // The work's own steps between statements end when asked, however slow the machine: the
+    // deadline is for a statement that does not return, and starts when one runs.
+    if (runner->inOwnSteps() && !stop.ownStepsDeadline.hasExpired()) {
+        stop.deadline = QDeadlineTimer(stop.limits.waitMs);
+        return;
+    }
+    if (!stop.deadline.hasExpired())
+        return;
+    if (writes && !stop.cut) {
+        if (!stop.writeDeadline.hasExpired()) {
+            if (!stop.waitedForWrite && stop.limits.waitingForWrite)
+                stop.limits.waitingForWrite();
+            stop.waitedForWrite = true;
+            return;
+        }
+        // The write takes too long: it is cut, and the engine may roll the transaction back.
+        stop.cut = true;
+        interruptAll();
+        stop.deadline = QDeadlineTimer(stop.limits.waitMs);
+        return;
+    }
+    if (runner->orphan()) {
+        mRunner = nullptr;
+        detachLink();
+        endStop({Stop::LeftBehind, false});
+        return;
+    }
+    endStop({}); // it returned just now
+}
+
+void Session::endStop(Stopped stopped) {
+    std::unique_ptr<StopUnderWay> stop = std::move(mStop);
+    QObject::disconnect(stop->returned);
+    stop->lookAgain->stop();
+    if (stopped.how != Stop::LeftBehind) {
+        if (stop->runner)
+            stop->runner->discard();
+        if (stop->cut)
+            stopped = {Stop::Cut, stop->hadChanges && !transactionOpen()};
+    }
+    // The timer may be the one whose signal runs this: it goes once the signal has returned.
+    stop->lookAgain.release()->deleteLater();
+    for (StopThen& then : stop->thens)
+        if (then)
+            then(stopped);
 }

@@ -40,6 +40,7 @@ template <class Link> class OwnLink {
 // two.
 class Session {
   public:
+    Session();
     virtual ~Session();
 
     virtual bool isOpen() const = 0;
@@ -81,22 +82,29 @@ class Session {
         bool changesLost = false;
     };
     struct StopLimits {
-        int waitMs = kStopWaitMs;       // for the work to end when asked
+        int waitMs = pStopWaitMs;       // for the work to end when asked
         int writeWaitMs = pWriteWaitMs; // for a running write to finish, before it is cut
         // Called once when the stop begins to wait for a running write.
         std::function<void()> waitingForWrite;
     };
-    // Asks running work to end and waits until it has, the window painting meanwhile (what else
-    // comes runs after the stop); what the work would have shown is dropped. A running write is let
-    // finish, up to writeWaitMs; work that still does not end (a server that never answers) is left
-    // to itself on its thread, with its connection, and the session counts as closed.
-    Stopped stopWork(const StopLimits& limits);
-    Stopped stopWork() { return stopWork(StopLimits{}); }
-    // Waits for the work to return, at most waitMs, the window answering meanwhile; then stops it as
-    // stopWork() does. The work's results are the caller's unless it was left behind.
-    Stopped waitForWork(int waitMs);
+    using StopThen = std::function<void(Stopped)>;
+    // Asks running work to end and goes on from its return: `then` runs once it has returned (at once
+    // when no work runs), and what the work would have shown is dropped. The window's thread never
+    // waits meanwhile. A running write is let finish, up to writeWaitMs; work that still does not end
+    // (a server that never answers) is left to itself on its thread, with its connection, and the
+    // session counts as closed. A stop asked for while one is under way is that stop: its `then` runs
+    // with the first one's.
+    void sStopWork(const StopLimits& limits, StopThen then);
+    void sStopWork(StopThen then) { sStopWork(StopLimits{}, std::move(then)); }
+    // A stop is under way.
+    bool stopping() const { return mStop != nullptr; }
+    // Work runs that only reads (a query's rows, a catalogue list): stopping it loses nothing.
+    bool onlyReading() const;
+    // Work runs that settles the session (a commit, a rollback, a close) with a limit of its own.
+    bool settling() const;
 
-    static constexpr int kStopWaitMs = 2000;
+    // How long a stop waits for the work to end when asked (tests lengthen it on a loaded machine).
+    static inline int pStopWaitMs = 2000;
     // How long a stop waits for the work's own steps, which end when asked (only a fault makes them
     // last): the machine may be slow, but no wait is without an end.
     static constexpr int kOwnStepsWaitMs = 120000;
@@ -110,11 +118,17 @@ class Session {
     virtual std::shared_ptr<void> currentLink() const = 0;
     // Lets go of the link (work left behind keeps it): the session goes on from a new, closed one.
     virtual void detachLink() = 0;
+    // Ends running work at once, a write too, the calling thread blocked a moment: for a reset to the
+    // state at program start, where nothing is shown any more. Work that does not end is left behind.
+    void stopAtOnce();
 
   private:
-    Stopped stopRunningWork(const StopLimits& limits);
+    struct StopUnderWay;
+    // The stop looks again: the work interrupted again, its deadlines checked.
+    void lookAtStop();
+    void endStop(Stopped stopped);
 
     static constexpr int kInterruptAgainMs = 50;
     QPointer<SessionRunner> mRunner;
-    bool mStopInProgress = false;
+    std::unique_ptr<StopUnderWay> mStop;
 };

@@ -2,9 +2,8 @@
 
 #include "platform/LeftBehind.h"
 #include "platform/ThreadOrder.h"
-#include "platform/WindowWait.h"
+#include "platform/Modals.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -34,7 +33,7 @@ void SessionThreadWorker::run() {
 }
 
 SessionRunner::SessionRunner(const QString& name, QObject* parent)
-    : QObject(parent), mOwnEvents(QAbstractEventDispatcher::instance()) {
+    : QObject(parent) {
     QCoreApplication* const app = QCoreApplication::instance();
     if (app && parent == app && gRunnersEndedBy != app) {
         gRunnersEndedBy = app;
@@ -61,7 +60,10 @@ SessionRunner::~SessionRunner() {
         delete mThread;
         return;
     }
-    stop();
+    // The program ends (or the session goes) with work still running: it is asked to stop, and left
+    // to its thread, which it then ends, when it does not within a moment.
+    if (!stop(kEndWaitMs) && orphan())
+        return;
     mThread->quit();
     mThread->wait();
 }
@@ -69,13 +71,16 @@ SessionRunner::~SessionRunner() {
 bool SessionRunner::start(std::function<void()> work, std::function<void()> done) {
     {
         std::lock_guard<std::mutex> lock(mLock);
-        if (mBusy || mOrphaned)
+        if (mBusy || mOrphaned) {
+            mNextKind = Kind::Other;
             return false;
+        }
         mWorkRunning = true;
     }
     mBusy = true;
     mStopping.store(false);
     mOwnSteps.store(false);
+    mKind = std::exchange(mNextKind, Kind::Other);
     // Both stay here, so that what they hold is let go on this thread, after `done` has run.
     mWork = std::move(work);
     mDone = std::move(done);
@@ -111,9 +116,8 @@ void SessionRunner::runWork() {
         }
     }
     if (!orphaned) {
-        // A wait for the return wakes (nothing is allocated for it, unlike a queued call).
-        if (mOwnEvents)
-            mOwnEvents->wakeUp();
+        platform::handOver(this);
+        QMetaObject::invokeMethod(this, "announceReturn", Qt::QueuedConnection);
         return;
     }
     // Nobody waits for this work any more: what it holds (its connection among it) goes here, on its
@@ -148,12 +152,17 @@ void SessionRunner::post(std::function<void()> step) {
     QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
 }
 
+void SessionRunner::announceReturn() {
+    platform::takeOver(this);
+    Q_EMIT returned();
+}
+
 void SessionRunner::drain() {
     platform::takeOver(this);
-    // What work hands back is a flow's step: none runs inside a wait of the window's, nor behind a
-    // modal dialog, as a flow's other steps (sAfterWaits): they keep their order either way.
-    if (platform::fStepsHeld()) {
-        platform::sAfterWaits([runner = QPointer<SessionRunner>(this)] {
+    // What work hands back is a flow's step: none runs behind a modal dialog (a flow's warning would
+    // show over it, a script's next part start behind it); they keep their order.
+    if (platform::fModalShown()) {
+        platform::sWhenNoModal([runner = QPointer<SessionRunner>(this)] {
             if (runner)
                 runner->drain();
         });
@@ -194,22 +203,12 @@ void SessionRunner::drain() {
 
 bool SessionRunner::waitForWork(int waitMs) {
     std::unique_lock<std::mutex> lock(mLock);
-    const auto ended = [this] { return !mWorkRunning; };
-    if (waitMs < 0) {
-        mWorkEnded.wait(lock, ended);
-        return true;
-    }
-    return mWorkEnded.wait_for(lock, std::chrono::milliseconds(waitMs), ended);
+    return mWorkEnded.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !mWorkRunning; });
 }
 
 bool SessionRunner::workReturned() const {
     std::lock_guard<std::mutex> lock(mLock);
     return !mWorkRunning;
-}
-
-bool SessionRunner::waitForReturn(int waitMs) {
-    // The work's return wakes the wait (runWork); what the window is asked meanwhile is held.
-    return platform::waitUntil([this] { return workReturned(); }, waitMs);
 }
 
 void SessionRunner::askToStop() {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <mutex>
 
-class QAbstractEventDispatcher;
 class QThread;
 class SessionRunner;
 
@@ -51,6 +50,13 @@ class SessionRunner : public QObject {
     // a statement that may not return (false, as work starts). A stop's deadline is for the latter.
     void setOwnSteps(bool own) { mOwnSteps.store(own, std::memory_order_relaxed); }
     bool inOwnSteps() const { return mOwnSteps.load(std::memory_order_relaxed); }
+    // What the next work started does, told from the runner's thread before start(): it only reads
+    // (a query's rows), so that stopping it loses nothing; or it settles the session (a commit, a
+    // rollback, a close), which has a time limit of its own and is let end, not stopped.
+    enum class Kind { Other, Reads, Settles };
+    void setNextWork(Kind kind) { mNextKind = kind; }
+    bool reading() const { return mKind == Kind::Reads; }
+    bool settling() const { return mKind == Kind::Settles; }
 
     // Asks the running work to end (the caller also interrupts the engine) and returns at once; from
     // now on nothing the work hands back, nor its `done`, runs.
@@ -60,14 +66,10 @@ class SessionRunner : public QObject {
     void discard();
     // The work has returned from the session's thread.
     bool workReturned() const;
-    // Waits until the work has returned, at most waitMs (negative: no limit), as platform::waitUntil
-    // waits: the window keeps painting and answering, and what else comes meanwhile runs after the
-    // wait. False when the work had not returned in time.
-    bool waitForReturn(int waitMs);
 
-    // All three in one, the thread blocked meanwhile: asks, waits (with a time limit: false when the
-    // work did not end within it) and discards. Nothing happens when no work runs.
-    bool stop(int waitMs = -1);
+    // Asks the work to end and waits for it on the calling thread, at most waitMs: only where no
+    // event loop runs any more (the runner's end). False when the work had not returned.
+    bool stop(int waitMs);
     // Leaves the thread to its work, which did not end when asked: the runner lets go of it (its
     // `done` and what it hands back are dropped here), and nobody waits for it any more. When the
     // work finally returns, what it holds is let go on its own thread, the thread ends and the runner
@@ -75,18 +77,22 @@ class SessionRunner : public QObject {
     // caller then discards as after a stop.
     bool orphan();
 
+  Q_SIGNALS:
+    // The work has returned from the session's thread (also work asked to stop, whose end is not
+    // shown): a stop goes on from here. Emitted on the runner's thread.
+    void returned();
+
   private Q_SLOTS:
     void drain();
+    void announceReturn();
 
   private:
     friend class SessionThreadWorker;
     void runWork();
     void finish(std::exception_ptr failure);
-    // Waits for the work on the session's thread to return; false when it has not within waitMs
-    // (negative: no limit).
-    bool waitForWork(int waitMs = -1);
+    // Waits for the work on the session's thread to return; false when it has not within waitMs.
+    bool waitForWork(int waitMs);
 
-    QAbstractEventDispatcher* mOwnEvents; // the runner's thread's, woken when the work returns
     QThread* mThread = nullptr;
     SessionThreadWorker* mWorker = nullptr; // lives on mThread
     bool mBusy = false;
@@ -96,6 +102,8 @@ class SessionRunner : public QObject {
     bool mDraining = false;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mOwnSteps{false};
+    Kind mNextKind = Kind::Other;
+    Kind mKind = Kind::Other;
 
     mutable std::mutex mLock;
     std::condition_variable mWorkEnded;
@@ -103,4 +111,6 @@ class SessionRunner : public QObject {
     bool mOrphaned = false;                    // guarded by mLock
     std::deque<std::function<void()>> mOutbox; // guarded by mLock
     bool mDrainPosted = false;                 // guarded by mLock
+    // How long the runner's end waits for work still running before it leaves it behind.
+    static constexpr int kEndWaitMs = 2000;
 };

@@ -125,7 +125,7 @@ std::shared_ptr<platform::SqliteDatabase> SqliteSession::database() const {
 }
 
 void SqliteSession::reset() {
-    stopWork();
+    stopAtOnce();
     if (const auto db = database())
         db->close();
     detachLink();

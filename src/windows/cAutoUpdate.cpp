@@ -3,7 +3,7 @@
 #include "core/mCodebaseStd.h"
 #include "core/mProgramInfo.h"
 #include "platform/Dialogs.h"
-#include "platform/WindowWait.h"
+#include "platform/Modals.h"
 #include "windows/wAutoUpdate.h"
 
 #include <QNetworkReply>
@@ -229,8 +229,8 @@ void cAutoUpdate::sFetchPage() {
     });
     QTimer::singleShot(gPageTimeoutMs, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [this] {
-        // Never inside another handler's wait: the check's dialogs come after it.
-        platform::sAfterWaits([self = QPointer<cAutoUpdate>(this)] {
+        // The check's dialogs never come over another dialog on screen: after it.
+        platform::sWhenNoModal([self = QPointer<cAutoUpdate>(this)] {
             if (self)
                 self->sPageArrived();
         });

@@ -1,6 +1,8 @@
 // Work in progress is never cut from under the user: while the SQLite session fills the grid, runs
 // a script or waits for another program's lock, every action that would start more work on it or
-// end it is refused, and the work ends as it would have alone. Closing the window stops the work.
+// end it is refused, and the work ends as it would have alone; but a query that only reads is
+// stopped by what ends the session (Disconnect, Connect, a change of kind), which then goes on.
+// Closing the window stops the work.
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
@@ -50,6 +52,8 @@ class TestActionsDuringWork : public QObject {
   private Q_SLOTS:
     void actionsAreRefused_data();
     void actionsAreRefused();
+    void readStoppedByWhatEndsTheSession_data();
+    void readStoppedByWhatEndsTheSession();
     void closingTheWindowStopsAFill();
 };
 
@@ -58,8 +62,75 @@ void TestActionsDuringWork::actionsAreRefused_data() {
     QTest::addColumn<QString>("action");
     for (const char* work : {"fill", "script", "lock wait"})
         for (const char* action : {"Execute", "Connect", "Disconnect", "Commit", "Roll Back",
-                                   "change of kind", "change of task", "table click"})
+                                   "change of kind", "change of task", "table click"}) {
+            // A query that only reads (its rows coming, or waiting for the lock) is stopped by these
+            // (see below).
+            const bool endsSession = QString(action) == "Connect" || QString(action) == "Disconnect" ||
+                                     QString(action) == "change of kind";
+            if (QString(work) != "script" && endsSession)
+                continue;
             QTest::addRow("%s: %s", work, action) << work << action;
+        }
+}
+
+void TestActionsDuringWork::readStoppedByWhatEndsTheSession_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("answer"); // to the question about the pending change; -1: none pending
+    for (const char* action : {"Disconnect", "Connect", "change of kind"}) {
+        QTest::addRow("fill: %s, Cancel", action) << "fill" << action << 2;
+        QTest::addRow("fill: %s, Roll Back", action) << "fill" << action << 1;
+        QTest::addRow("lock wait: %s", action) << "lock wait" << action << -1;
+    }
+}
+
+// Disconnect, Connect or a change of kind while a query only reads (its rows coming, or waiting for
+// another program's lock): the read is stopped at once (nothing is lost by it), and the action goes
+// on: the question about a pending change, then the session closes (and a Connect opens it anew),
+// or stays as it was after Cancel.
+void TestActionsDuringWork::readStoppedByWhatEndsTheSession() {
+    QFETCH(QString, work);
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    testsupport::SqliteBusyWaits busyWaits;
+    SqliteFixture s;
+    makeBigTable(s.file);
+    s.connect();
+    const bool pending = answer >= 0;
+    if (pending)
+        s.runQuery("insert into t values (4, 'd', null)");
+    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = {answer};
+    platform::SqliteDatabase other(s.file);
+    QVERIFY(other.connect());
+    if (work == "lock wait")
+        QVERIFY(other.execute("BEGIN EXCLUSIVE"));
+    ui(s.w).edtQuery()->setPlainText("select a.id from big a, big b");
+    testsupport::press(ui(s.w).pilExecute());
+    QVERIFY(SqliteSession::current().working());
+    if (work == "lock wait")
+        QTRY_VERIFY(busyWaits.count() > 0);
+    act(s, action);
+    // The read waits no more: the other program may let go now, for a Connect's own lists.
+    QTRY_VERIFY(!SqliteSession::current().working() || !SqliteSession::current().onlyReading());
+    if (work == "lock wait")
+        QVERIFY(other.execute("ROLLBACK"));
+    QVERIFY(testsupport::waitForWork());
+
+    QCOMPARE(s.box.dialogs.entries.size(), pending ? 1 : 0);
+    if (pending)
+        QCOMPARE(s.box.dialogs.entries[0].heading, QString("Uncommitted Changes ..."));
+    // The read was stopped, not let run to its end.
+    QVERIFY(qint64(ui(s.w).lstResults()->ListCount()) < qint64(kBigRows) * kBigRows);
+    QVERIFY(!ui(s.w).sttInfo()->text().startsWith("Query Complete"));
+    const bool kept = answer == 2;
+    QCOMPARE(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges(), kept);
+    const bool open = kept || action == "Connect";
+    QCOMPARE(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus(), open);
+    QCOMPARE(s.w->lampIsRed(), !open);
+    QCOMPARE(s.w->GETpCurrentDBType(), QString(!kept && action == "change of kind" ? "Oracle 9i/10g/11g" : "SQLite"));
+    QVERIFY(!SqliteSession::current().working());
 }
 
 void TestActionsDuringWork::actionsAreRefused() {
@@ -136,7 +207,8 @@ void TestActionsDuringWork::closingTheWindowStopsAFill() {
     // The grid is filling: the query's rows are coming in.
     QTRY_VERIFY(ui(s.w).lstResults()->Heading(-1) == "Row\tID" && ui(s.w).lstResults()->ListCount() > 0);
     QVERIFY(SqliteSession::current().runner().busy());
-    QVERIFY(s.w->close());
+    s.w->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w, 30000);
 
     QVERIFY(!SqliteSession::current().runner().busy());
     QCOMPARE(s.box.dialogs.entries.size(), 1);

@@ -1,6 +1,7 @@
 // The main window's controls, their places and how they follow the window's size; the zoom; the
 // choice of a database kind and task in the sidebar; the stored-server and script popups.
 #include "MainControls.h"
+#include "WorkWait.h"
 #include "TestSupport.h"
 
 #include "controls/SourceList.h"
@@ -415,6 +416,8 @@ void TestMainWindow::choosingTheOtherKindDisconnects() {
         mCodeBaseRdb_SQLite::SETpDBSQLiteConnectStatus(true);
     w->showConnected(true);
     w->sListSelected(second, "Database Overview", how);
+    // The session of the other kind closes on its thread.
+    QVERIFY(testsupport::waitForWork());
     QCOMPARE(colourOf(w), lamp);
     QCOMPARE(w->lampIsRed(), lamp == "#ff0000");
     QCOMPARE(ui(w).sttInfo()->text(), status);

@@ -1,5 +1,6 @@
 // The menu bar: its items and the windows' accessors to them, the seven commands the main window
 // handles, the Edit items on the focused field, and Quit with its shortcut in every window.
+#include "WorkWait.h"
 #include "MainControls.h"
 #include "TestSupport.h"
 
@@ -382,6 +383,7 @@ void TestMenuCommands::quitClosesEveryWindowMainLast() {
         places << window->pos();
 
     f.w->FileQuit()->trigger();
+    QVERIFY(testsupport::waitForClose());
 
     QCOMPARE(order.closed.size(), 3);
     QCOMPARE(order.closed.last(), QString("wMain"));

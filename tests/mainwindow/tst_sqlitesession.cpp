@@ -1,5 +1,6 @@
 // The SQLite session end to end on temporary database files: connecting, the catalogue lists,
 // running queries and scripts, with what the user sees.
+#include "StopAndWait.h"
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
@@ -559,7 +560,7 @@ void TestSqliteSession::fillLeftToItsThreadStops() {
                       },
                       {});
     QPointer<SessionRunner> leftBehind = &session.runner();
-    QCOMPARE(session.stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how,
+    QCOMPARE(testsupport::stopAndWait(session, {.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how,
              Session::Stop::LeftBehind);
     QVERIFY(!SessionTask::fBusy());
     QVERIFY(&session.runner() != leftBehind);
@@ -594,7 +595,7 @@ void TestSqliteSession::reconnectSharesNothingWithWorkLeftBehind() {
     QTRY_VERIFY(stepped.load() > 0);
     const auto old = seen->lock();
     QPointer<SessionRunner> leftBehind = &session.runner();
-    QCOMPARE(session.stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how,
+    QCOMPARE(testsupport::stopAndWait(session, {.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how,
              Session::Stop::LeftBehind);
     QVERIFY(!session.isOpen());
     QVERIFY(!session.database());

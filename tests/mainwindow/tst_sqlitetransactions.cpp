@@ -1,6 +1,7 @@
 // Transactions of the SQLite session on temporary database files, with a second connection playing
 // another program: it writes while Vemo only reads, transaction statements run as written, and
 // uncommitted changes are committed or rolled back as the user answers, never dropped in silence.
+#include "WorkWait.h"
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
@@ -12,6 +13,7 @@
 #include "platform/Shapes.h"
 #include "sessions/SessionMessages.h"
 
+#include <optional>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
@@ -275,16 +277,20 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
     s.runQuery(answer == NoQuestion ? "select * from t" : "insert into t values (4,'d',null)");
     s.box.dialogs.clear();
     s.box.dialogs.choices = {answer};
+    std::optional<bool> taken;
 
     if (action == "Connect")
         testsupport::press(ui(s.w).pilConnect());
     else if (action == "change of kind")
-        QCOMPARE(s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1), answer != Cancel);
+        s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1, [&taken](bool chosen) { taken = chosen; });
     else if (action == "Disconnect")
         testsupport::press(ui(s.w).pilDisconnect());
     else
         s.w->close();
+    QVERIFY(testsupport::waitForClose());
     QVERIFY(testsupport::waitForWork());
+    if (action == "change of kind")
+        QCOMPARE(taken, std::optional<bool>(answer != Cancel));
 
     QCOMPARE(questionsAsked(s.box.dialogs),
              answer == NoQuestion ? QStringList{} : QStringList{"Uncommitted Changes ..."});
@@ -485,6 +491,7 @@ void TestSqliteTransactions::disconnectWaitsForALockWithoutFreezing() {
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
     testsupport::press(ui(s.w).pilDisconnect());
+    QVERIFY(testsupport::waitForWork());
     ticker.stop();
 
     QCOMPARE(questionsAsked(s.box.dialogs), QStringList{"Uncommitted Changes ..."});

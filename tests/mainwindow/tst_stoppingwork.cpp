@@ -3,6 +3,7 @@
 // finish, a wait for another program's lock ends at once; then the question about the uncommitted
 // changes is asked, once, and its answer holds. Work that does not stop is left behind without
 // holding anything of the window's.
+#include "WorkWait.h"
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
 
@@ -12,7 +13,7 @@
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
 #include "platform/SqliteDatabase.h"
-#include "platform/WindowWait.h"
+#include "platform/Modals.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/SqliteSession.h"
 
@@ -61,12 +62,14 @@ int countIn(const QString& file, const QString& sql) {
     return firstColumnIn(file, sql).value(0, "-1").toInt();
 }
 
-// Closes the window as the user asked: its close button, or Quit in the File menu.
+// Closes the window as the user asked: its close button, or Quit in the File menu; the close goes
+// on from each step's end, and this returns once it has been carried out or called off.
 void stopBy(SqliteFixture& s, const QString& how) {
     if (how == "close")
         s.w->close();
     else
         s.w->FileQuit()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::fCloseUnderWay(), 120000);
 }
 
 // Connected to a file with an empty table w, on the query page, the script in the editor.
@@ -108,22 +111,15 @@ class ListedAtQuestion : public testsupport::DialogRecorder {
 };
 
 // The dialogs, each warning shown as a real modal dialog shows: the main window behind it blocked by
-// the framework until it is answered. `beforeFirst` runs just before the first warning shows (in a
-// wait of its own, as a flow's), `whileFirst` while it shows; then it is answered.
+// the framework until it is answered. `beforeFirst` runs just before the first warning shows, `whileFirst` while it shows; then it is answered.
 class ModalWarnings : public testsupport::DialogRecorder {
   public:
     std::function<void()> beforeFirst;
     std::function<void(QDialog&)> whileFirst;
     void message(platform::MessageIcon icon, const QString& heading, const QString& text) override {
         DialogRecorder::message(icon, heading, text);
-        if (const std::function<void()> before = std::exchange(beforeFirst, nullptr)) {
-            bool ran = false;
-            QTimer::singleShot(0, [&] {
-                before();
-                ran = true;
-            });
-            platform::waitUntil([&] { return ran; }, 30000);
-        }
+        if (const std::function<void()> before = std::exchange(beforeFirst, nullptr))
+            before();
         QDialog box;
         box.setWindowModality(Qt::ApplicationModal);
         const platform::ModalShown modal;
@@ -260,6 +256,7 @@ void TestStoppingWork::quitDuringAFillAsksOnce() {
     testsupport::press(ui(s.w).pilExecute());
     QVERIFY(SqliteSession::current().working());
     s.w->FileQuit()->trigger();
+    QVERIFY(testsupport::waitForClose());
 
     // The texts shown say what went wrong when more than the question came.
     QVERIFY2(headings(s.box.dialogs) == QStringList{kQuestion},
@@ -340,6 +337,7 @@ void TestStoppingWork::closeCalledOffAfterWorkLeftBehind() {
     kept.show();
     s.box.dialogs.clear();
     s.w->close();
+    QVERIFY(testsupport::waitForClose());
 
     QVERIFY(s.w && s.w->isVisible());
     QCOMPARE(s.box.dialogs.messages(), QStringList{SessionTask::kWorkLeftBehind});
@@ -477,7 +475,7 @@ void TestStoppingWork::slowStepBetweenStatementsStillAsks() {
             return;
         while (!runner->stopping())
             QThread::msleep(1);
-        QThread::msleep(Session::kStopWaitMs + 500);
+        QThread::msleep(Session::pStopWaitMs + 500);
     };
     s.box.dialogs.clear();
     s.box.dialogs.choices = {answer};

@@ -129,8 +129,13 @@ void TestOracleActionsDuringWork::actionsAreRefused_data() {
     QTest::addColumn<QString>("action");
     for (const char* work : {"fill", "script", "connect", "connect's lists"})
         for (const char* action : {"Execute", "Connect", "Disconnect", "Commit", "Roll Back",
-                                   "change of kind", "change of task", "table click", "All"})
+                                   "change of kind", "change of task", "table click", "All"}) {
+            // A query that only reads is stopped by what ends the session, which then goes on.
+            const QString act(action);
+            if (QString(work) == "fill" && (act == "Connect" || act == "Disconnect" || act == "change of kind"))
+                continue;
             QTest::addRow("%s: %s", work, action) << work << action;
+        }
 }
 
 void TestOracleActionsDuringWork::actionsAreRefused() {
@@ -140,9 +145,10 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
     // A change that stays uncommitted, to see that nothing commits or rolls it back; a connect
     // starts on a closed session (Connect closes an open one first), so it has none.
     const bool connecting = work.startsWith("connect");
-    if (connecting)
+    if (connecting) {
         testsupport::press(ui(w).pilDisconnect());
-    else
+        QVERIFY(testsupport::waitForWork());
+    } else
         pressExecuteWith(kPendingInsert);
     QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), !connecting);
     startHistoryHere();
@@ -218,7 +224,8 @@ void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     // The server is at work on the query (it hands no row over before it has them all).
     QTRY_COMPARE_WITH_TIMEOUT(mOther.running(kEndlessQuery), QString("1"), 30000);
     QVERIFY(running->busy());
-    QVERIFY(w->close());
+    w->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!w, 30000);
 
     QVERIFY(!running->busy());
     QCOMPARE(&runner(), running);

@@ -198,15 +198,15 @@ class TestOracleConnectTimeout : public QObject {
         SessionRunner* const first = &runner();
         testsupport::press(ui(w).pilConnect());
         QVERIFY(first->busy());
-        static_assert(kShortLimitMs < Session::kStopWaitMs, "the limit comes during the stop");
+        QVERIFY2(kShortLimitMs < Session::pStopWaitMs, "the limit comes during the stop");
 
         if (how == "close")
             w->close();
         else
             QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
 
+        QTRY_VERIFY_WITH_TIMEOUT(!w, 30000);
         QVERIFY(&runner() != first);
-        QTRY_VERIFY(!w);
         QVERIFY(!platform::ActivityGuard::busy());
         // The limit has passed, and what it held has run.
         QTest::qWait(kShortLimitMs);
@@ -223,7 +223,12 @@ class TestOracleConnectTimeout : public QObject {
         wMain* w = wMain::instance();
         testsupport::press(ui(w).pilConnect());
         QVERIFY(runner().busy());
-        QVERIFY(runner().waitForReturn(30000));
+        // The window's thread is busy until the answer has come: the limit's timer and the answer are
+        // both there when it turns again.
+        const QDeadlineTimer answered(30000);
+        while (!runner().workReturned() && !answered.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(runner().workReturned());
         QVERIFY(testsupport::waitForWork());
 
         const bool connected = mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1();
@@ -245,10 +250,10 @@ class TestOracleConnectTimeout : public QObject {
         testsupport::press(ui(w).pilConnect());
         QVERIFY(first->busy());
 
-        QVERIFY(w->close());
+        w->close();
 
+        QTRY_VERIFY_WITH_TIMEOUT(!w, 30000);
         QVERIFY(&runner() != first);
-        QTRY_VERIFY(!w);
         // The work left behind holds nothing of the closed window's.
         QVERIFY(!platform::ActivityGuard::busy());
         QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 0);

@@ -4,6 +4,8 @@
 // time limits and says so, also when the window is closed meanwhile. A cancel that the server never
 // answers does not keep later stops from reaching the server. Work left behind keeps its change
 // uncommitted. (The two cases marked as expected to fail show faults still open.)
+#include "WorkWait.h"
+#include "StopAndWait.h"
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
 
@@ -11,7 +13,6 @@
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
 #include "platform/JavaVm.h"
-#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
 
@@ -160,7 +161,8 @@ void TestOracleStopping::closeCancelledDuringAFill() {
     startEndlessFill(mOther);
     SessionRunner* const running = &runner();
 
-    QVERIFY(!w->close());
+    w->close();
+    QVERIFY(testsupport::waitForClose());
 
     QVERIFY(w && w->isVisible());
     QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
@@ -204,6 +206,7 @@ void TestOracleStopping::quitDuringAFill() {
     SessionRunner* const running = &runner();
 
     w->FileQuit()->trigger();
+    QVERIFY(testsupport::waitForClose());
 
     QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
     QVERIFY(!running->busy());
@@ -260,23 +263,25 @@ void TestOracleStopping::disconnectFromASilentServer() {
         failsafe.setSingleShot(true);
         connect(&failsafe, &QTimer::timeout, [&silence] { silence.end(); });
         failsafe.start(60000);
-        // The close comes at the first turn of the event loop, which the Disconnect's wait runs; it
-        // is dropped with this scope should the case end before.
+        // The close comes at the first turn of the event loop, while the Disconnect's flow waits for
+        // the server; it is dropped with this scope should the case end before.
         QObject closing;
         if (closeDuringWait)
             QTimer::singleShot(0, &closing, [&] {
-                waitingWhenClosed = platform::fWaiting();
+                waitingWhenClosed = platform::ActivityGuard::busy();
                 closedAtOnce = w->close();
             });
 
         testsupport::press(ui(w).pilDisconnect());
+        QVERIFY(testsupport::waitForWork());
+        if (closeDuringWait)
+            QVERIFY(testsupport::waitForClose());
 
         QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, told}));
         QVERIFY(&runner() != first);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
         QVERIFY(!platform::ActivityGuard::busy());
-        QVERIFY(!platform::fWaiting());
         if (closeDuringWait) {
             QVERIFY(waitingWhenClosed);
             QVERIFY(!closedAtOnce);
@@ -325,8 +330,8 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     // A stop that waits not at all interrupts once; the usual stop interrupts again and again until
     // its time is up.
     const Session::Stopped stopped =
-        fullStop ? OracleSession::current().stopWork()
-                 : OracleSession::current().stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
+        fullStop ? testsupport::stopAndWait(OracleSession::current())
+                 : testsupport::stopAndWait(OracleSession::current(), {.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
     QVERIFY(stopped.how == Session::Stop::LeftBehind);
     QVERIFY(&runner() != first);
 
@@ -335,7 +340,8 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     startEndlessFill(mOther);
     SessionRunner* const second = &runner();
     mFixture.sandbox.dialogs.clear();
-    QVERIFY(w->close());
+    w->close();
+    QVERIFY(testsupport::waitForClose());
     const bool stoppedWhenAsked = &runner() == second && shown(mFixture.sandbox.dialogs).isEmpty() &&
                                   mOther.running(kEndlessQuery) == "0";
     QVERIFY(stoppedWhenAsked);
@@ -355,7 +361,8 @@ void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
         Silence silence(mFixture.server);
         QVERIFY(silence.paused());
         // The session counts closed once its work is left behind: nothing is asked.
-        QVERIFY(w->close());
+        w->close();
+        QVERIFY(testsupport::waitForClose());
         QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{SessionTask::kWorkLeftBehind});
         QVERIFY(&runner() != first);
         QVERIFY(!platform::ActivityGuard::busy());

@@ -1,6 +1,7 @@
 // Uncommitted changes of the Oracle session on the stand-in: which statements leave changes to
 // settle, and the question before Connect, a change of kind, Disconnect or closing the window
 // closes the session, with another session of the server seeing what was committed.
+#include "WorkWait.h"
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
 
@@ -11,6 +12,7 @@
 #include "platform/JdbcDriver.h"
 #include "platform/Shapes.h"
 
+#include <optional>
 #include <QPlainTextEdit>
 
 using namespace oracletest;
@@ -170,16 +172,20 @@ class TestOracleTransactions : public QObject {
         runEditor(answer == NoQuestion ? "SELECT * FROM emp" : "INSERT INTO emp (id, name) VALUES (52, 'z')");
         mFixture.sandbox.dialogs.clear();
         mFixture.sandbox.dialogs.choices = {answer};
+        std::optional<bool> taken;
 
         if (action == "Connect")
             testsupport::press(ui(w).pilConnect());
         else if (action == "change of kind")
-            QCOMPARE(w->sListSelected("SQLite", "Database Overview", 1), answer != Cancel);
+            w->sListSelected("SQLite", "Database Overview", 1, [&taken](bool chosen) { taken = chosen; });
         else if (action == "Disconnect")
             testsupport::press(ui(w).pilDisconnect());
         else
             w->close();
+        QVERIFY(testsupport::waitForClose());
         testsupport::waitForWork();
+        if (action == "change of kind")
+            QCOMPARE(taken, std::optional<bool>(answer != Cancel));
 
         QCOMPARE(questionsAsked(mFixture.sandbox.dialogs), answer == NoQuestion ? 0 : 1);
         QCOMPARE(mFixture.sandbox.dialogs.messages().join("|"), QString());

@@ -1,11 +1,13 @@
 // A session's thread: its work runs there one piece at a time, what the work hands back runs on the
 // window's thread in order and before the work's end, a stop drops what is still to come, and a
 // work that throws is reported, not taken for work done.
+#include "StopAndWait.h"
 #include "TestSupport.h"
 
 #include "sessions/SessionRunner.h"
 
 #include <QAbstractEventDispatcher>
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
@@ -77,7 +79,7 @@ class TestSessionRunner : public QObject {
         // Not the event loop: what was handed back must stay queued until the stop.
         while (posted.load() < 5)
             std::this_thread::yield();
-        QVERIFY(runner.stop());
+        QVERIFY(runner.stop(10000));
         const int before = shown;
         QCoreApplication::processEvents();
         QVERIFY(!runner.busy());
@@ -149,7 +151,7 @@ class TestSessionRunner : public QObject {
         bool done = false;
         QVERIFY(runner.start([] {}, [&] { done = true; }));
         runner.askToStop();
-        QVERIFY(runner.waitForReturn(10000));
+        QVERIFY(testsupport::waitForReturn(runner, 10000));
         QVERIFY(!runner.orphan());
         runner.discard();
         QCoreApplication::processEvents();
@@ -163,55 +165,41 @@ class TestSessionRunner : public QObject {
     // A wait for work that does not return ends at its deadline, also when nothing else happens in
     // the window meanwhile: a stop counts on it to interrupt again and to leave the work behind in
     // time. Many short waits, since the timer behind a wait may fire a little before the deadline.
-    void waitEndsAtItsDeadline_data() {
-        QTest::addColumn<int>("waitMs");
-        QTest::newRow("1 ms") << 1;
-        QTest::newRow("7 ms") << 7;
-        QTest::newRow("50 ms, as a stop's") << 50;
-        QTest::newRow("99 ms") << 99;
+    // The work's return is announced on the runner's thread, also for work asked to stop (whose end
+    // is not shown): a stop goes on from it, never from a wait of the window's.
+    void returnIsAnnounced_data() {
+        QTest::addColumn<bool>("askedToStop");
+        QTest::newRow("work that ends") << false;
+        QTest::newRow("work asked to stop") << true;
     }
 
-    void waitEndsAtItsDeadline() {
-        QFETCH(int, waitMs);
-        constexpr qint64 kNoticeableMs = 1000;
+    void returnIsAnnounced() {
+        QFETCH(bool, askedToStop);
         SessionRunner runner(QStringLiteral("test"));
         std::atomic<bool> release{false};
+        bool done = false;
         QVERIFY(runner.start(
             [&] {
-                while (!release.load())
+                while (!release.load() && !runner.stopping())
                     QThread::msleep(1);
             },
-            [] {}));
-        // Should a wait outlast its deadline, this wakes the window after a while, so that the case
-        // fails on its clock instead of waiting for ever.
-        std::atomic<bool> over{false};
-        std::thread waker([&over] {
-            QElapsedTimer since;
-            since.start();
-            while (!over.load()) {
-                QThread::msleep(5);
-                if (since.elapsed() < 2 * kNoticeableMs)
-                    continue;
-                since.restart();
-                if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(qApp->thread()))
-                    events->wakeUp();
-            }
-        });
-        QCoreApplication::processEvents();
-        qint64 longest = 0;
-        bool returned = false;
-        for (int i = 0; i < 20 && !returned; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            returned = runner.waitForReturn(waitMs);
-            longest = std::max(longest, clock.elapsed());
+            [&] { done = true; }));
+        QSignalSpy returned(&runner, &SessionRunner::returned);
+        if (askedToStop)
+            runner.askToStop();
+        else
+            release = true;
+        QTRY_COMPARE_WITH_TIMEOUT(returned.size(), 1, 10000);
+        QVERIFY(runner.workReturned());
+        if (askedToStop) {
+            runner.discard();
+            QCoreApplication::processEvents();
+            QVERIFY(!done);
+        } else {
+            QVERIFY(settled(runner));
+            QVERIFY(done);
         }
-        over = true;
-        release = true;
-        waker.join();
-        QVERIFY(!returned);
-        QVERIFY2(longest < kNoticeableMs, qPrintable(QString("a wait lasted %1 ms").arg(longest)));
-        QVERIFY(settled(runner));
+        QVERIFY(!runner.busy());
     }
 };
 

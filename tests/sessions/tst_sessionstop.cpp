@@ -2,6 +2,7 @@
 // deadline gives its work a fresh time to return, instead of being left behind (its connection
 // would then roll it back); a stop asked for during a stop joins it. At the program's end, the
 // sessions' threads end before the application's event dispatcher, which their work's return wakes.
+#include "StopAndWait.h"
 #include "TestSupport.h"
 
 #include "sessions/Session.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -57,15 +59,6 @@ class FakeSession : public Session {
         return started && QTest::qWaitFor([&write] { return write->writing.load(); }, kWriteBeginsWithinMs);
     }
     void release() { mWrite->released = true; }
-    // Releases the write and waits, the thread blocked, until its work has returned: the stop that
-    // called finds it returned, however late the work's thread runs.
-    bool releaseAndAwaitReturn() {
-        release();
-        const QDeadlineTimer guard(kWriteBeginsWithinMs);
-        while (!runner().workReturned() && !guard.hasExpired())
-            QThread::msleep(1);
-        return runner().workReturned();
-    }
     bool released() const { return mWrite->released.load(); }
 
   protected:
@@ -100,8 +93,8 @@ class TestSessionStop : public QObject {
         QVERIFY(session.startHeldWrite(returnsAfterMs));
         SessionRunner* const runner = &session.runner();
 
-        const Session::Stopped stopped = session.stopWork(
-            {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] { session.release(); }});
+        const Session::Stopped stopped = testsupport::stopAndWait(
+            session, {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] { session.release(); }});
 
         QVERIFY(session.released());
         QVERIFY(stopped.how == Session::Stop::Ended);
@@ -109,24 +102,25 @@ class TestSessionStop : public QObject {
         QCOMPARE(&session.runner(), runner);
     }
 
-    // A stop asked for while another waits (nothing in the program should ask: what comes during a
-    // wait is held) returns at once; the outer stop carries on and settles the work.
+    // A stop asked for while another is under way (a second close, a Disconnect) is that stop: it
+    // starts nothing of its own, and goes on with the first once the work has returned.
     void stopDuringAStopJoinsIt() {
         FakeSession session;
         QVERIFY(session.startHeldWrite());
         SessionRunner* const runner = &session.runner();
-        bool innerEnded = false;
-        bool returned = false;
+        std::optional<Session::Stopped> inner;
+        bool innerBeforeReturn = false;
 
-        const Session::Stopped stopped = session.stopWork(
-            {.waitMs = 0, .writeWaitMs = 30000, .waitingForWrite = [&] {
-                 innerEnded = session.stopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}}).how ==
-                              Session::Stop::Ended;
-                 returned = session.releaseAndAwaitReturn();
-             }});
+        const Session::Stopped stopped = testsupport::stopAndWait(
+            session, {.waitMs = 0, .writeWaitMs = 30000, .waitingForWrite = [&] {
+                          session.sStopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}},
+                                            [&](Session::Stopped how) { inner = how; });
+                          innerBeforeReturn = inner.has_value();
+                          session.release();
+                      }});
 
-        QVERIFY(innerEnded);
-        QVERIFY(returned);
+        QVERIFY(!innerBeforeReturn);
+        QVERIFY(inner && inner->how == Session::Stop::Ended);
         QVERIFY(stopped.how == Session::Stop::Ended);
         QCOMPARE(&session.runner(), runner);
     }
@@ -138,8 +132,8 @@ class TestSessionStop : public QObject {
         FakeSession session;
         QVERIFY(session.startHeldWrite());
         session.release();
-        QVERIFY(session.runner().waitForReturn(kWriteBeginsWithinMs));
-        QVERIFY(session.stopWork().how == Session::Stop::Ended);
+        QVERIFY(testsupport::waitForReturn(session.runner(), kWriteBeginsWithinMs));
+        QVERIFY(testsupport::stopAndWait(session).how == Session::Stop::Ended);
         QCOMPARE(session.runner().parent(), QCoreApplication::instance());
         const QPointer<QThread> thread = session.runner().findChild<QThread*>();
         QVERIFY(thread);

@@ -1,6 +1,9 @@
 #include "WorkWait.h"
 
 #include "platform/ActivityGuard.h"
+#include "platform/Modals.h"
+
+#include <QTest>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,6 +32,10 @@ bool waitForWork(int timeoutMs) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
+}
+
+bool waitForClose(int timeoutMs) {
+    return QTest::qWaitFor([] { return !platform::fCloseUnderWay(); }, timeoutMs);
 }
 
 } // namespace testsupport

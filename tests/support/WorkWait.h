@@ -8,4 +8,8 @@ namespace testsupport {
 // given (the test then fails on what it finds).
 bool waitForWork(int timeoutMs = 60000);
 
+// Runs the event loop until the main window's close, which goes on from each step's end, has been
+// carried out or called off. False when it is still under way after the time given.
+bool waitForClose(int timeoutMs = 120000);
+
 } // namespace testsupport

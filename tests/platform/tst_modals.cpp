@@ -1,0 +1,195 @@
+// One dialog at a time, and a close that a modal dialog cannot lose: a flow's step that comes while a
+// modal dialog shows runs once it has closed, in order, never inside it and never by looking again
+// and again; the desktop's close of a window behind a modal dialog, and the quit key pressed into
+// one, are kept for its end; a close under way is one request.
+// The mouse goes through the window as the window system's does, so a modal dialog blocks it.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "TestMain.h"
+
+#include "platform/Modals.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace {
+
+// A window that notes its closes.
+class Noting : public QWidget {
+  public:
+    explicit Noting(QStringList& log) : mLog(log) {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        mLog << "close";
+        event->accept();
+    }
+
+  private:
+    QStringList& mLog;
+};
+
+// A modal dialog as a flow shows one: application-modal, the window behind blocked by the framework
+// until it is answered. `whileShown` runs from its event loop; then it is answered. `ours`: shown
+// through the dialogs' layer, which says so; else a dialog the layer does not know of.
+void showModal(const std::function<void(QDialog&)>& whileShown, bool ours = true) {
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    std::optional<platform::ModalShown> modal;
+    if (ours)
+        modal.emplace();
+    QTimer::singleShot(0, &box, [&] {
+        whileShown(box);
+        QTimer::singleShot(0, &box, &QDialog::accept);
+    });
+    box.exec();
+}
+
+// Counts the timer events the application delivers: a step that looks again and again shows here.
+class TimerCount : public QObject {
+  public:
+    TimerCount() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestModals : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void stepRunsAtOnceWithoutAModal() {
+        QStringList log;
+        platform::sWhenNoModal([&] { log << "step"; });
+        QCOMPARE(log, QStringList{"step"});
+        QVERIFY(!platform::fModalShown());
+    }
+
+    void stepsWaitForTheModalsEnd_data() {
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("the program's dialog") << true;
+        QTest::newRow("a dialog the layer does not know") << false;
+    }
+
+    // Steps that come while a modal dialog shows run once it has closed, in the order they came,
+    // and nothing meanwhile looks again and again (a timer that spins).
+    void stepsWaitForTheModalsEnd() {
+        QFETCH(bool, ours);
+        QStringList log;
+        int timersWhileShown = -1;
+        showModal(
+            [&](QDialog&) {
+                QVERIFY(platform::fModalShown());
+                platform::sWhenNoModal([&] { log << "first"; });
+                platform::sWhenNoModal([&] { log << "second"; });
+                TimerCount timers;
+                QTest::qWait(300);
+                timersWhileShown = timers.count;
+                log << "answered";
+            },
+            ours);
+        QTRY_COMPARE(log, (QStringList{"answered", "first", "second"}));
+        // The qWait's own timer, and little else: no step polls for the dialog's end.
+        QVERIFY2(timersWhileShown < 30, qPrintable(QString::number(timersWhileShown)));
+    }
+
+    // A step that shows a dialog holds the steps after it until that one is answered too.
+    void aStepsOwnDialogHoldsTheNext() {
+        QStringList log;
+        showModal([&](QDialog&) {
+            platform::sWhenNoModal([&] {
+                showModal([&](QDialog&) {
+                    log << "second dialog";
+                    QTest::qWait(50);
+                });
+                log << "after the second dialog";
+            });
+            platform::sWhenNoModal([&] { log << "next"; });
+        });
+        QTRY_COMPARE(log, (QStringList{"second dialog", "after the second dialog", "next"}));
+    }
+
+    void closeBehindAModalIsKept_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the desktop's close") << "desktop";
+        QTest::newRow("the quit key") << "quit key";
+    }
+
+    // A close asked for behind a modal dialog (the desktop's, which the framework would drop; or the
+    // quit key, which the framework does not give the window behind) is kept while it shows and
+    // carried out once, when it has been answered; a flow asks for it meanwhile.
+    void closeBehindAModalIsKept() {
+        QFETCH(QString, how);
+        QStringList log;
+        Noting window(log);
+        QAction quit;
+        quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit.setShortcutContext(Qt::ApplicationShortcut);
+        window.addAction(&quit);
+        QObject::connect(&quit, &QAction::triggered, &window, &QWidget::close);
+        platform::sKeepQuitBehindModals(&quit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool keptWhileShown = false;
+        showModal([&](QDialog& box) {
+            if (how == "desktop") {
+                platform::sCloseAskedBehindModal(&window);
+                platform::sCloseAskedBehindModal(&window);
+            } else {
+                QTest::keyClick(box.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                QTest::keyClick(box.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            }
+            keptWhileShown = platform::fCloseAsked(&window) && window.isVisible();
+        });
+        QVERIFY(keptWhileShown);
+        QTRY_COMPARE(log, QStringList{"close"});
+        QTest::qWait(50);
+        QCOMPARE(log, QStringList{"close"});
+        QVERIFY(!platform::fCloseAsked(&window));
+        platform::sKeepQuitBehindModals(nullptr);
+    }
+
+    // A close under way is one request: a close or the quit key behind its own question is that
+    // close, not one more for later; once it has ended (called off), nothing of it is left.
+    void aCloseUnderWayIsOneRequest() {
+        QStringList log;
+        Noting window(log);
+        QAction quit;
+        quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit.setShortcutContext(Qt::ApplicationShortcut);
+        window.addAction(&quit);
+        QObject::connect(&quit, &QAction::triggered, &window, &QWidget::close);
+        platform::sKeepQuitBehindModals(&quit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        platform::sCloseBegins(&window);
+        QVERIFY(platform::fCloseAsked(&window));
+        QVERIFY(platform::fCloseUnderWay());
+        showModal([&](QDialog& box) {
+            platform::sCloseAskedBehindModal(&window);
+            QTest::keyClick(box.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        });
+        platform::sCloseEnded();
+        QTest::qWait(100);
+        QCOMPARE(log, QStringList());
+        QVERIFY(!platform::fCloseAsked(&window));
+        QVERIFY(!platform::fCloseUnderWay());
+        platform::sKeepQuitBehindModals(nullptr);
+    }
+};
+
+VEMO_QT_TEST_MAIN(TestModals)
+#include "tst_modals.moc"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sessions/Session.h"
+#include "sessions/SessionRunner.h"
+
+#include <QTest>
+
+#include <optional>
+
+// A stop goes on from the work's return; a test that needs its outcome before it goes on runs the
+// event loop until the stop has ended.
+namespace testsupport {
+
+inline Session::Stopped stopAndWait(Session& session, const Session::StopLimits& limits = {}) {
+    // The test's own turns of the event loop: a loop started after the application was asked to quit
+    // would end at once.
+    std::optional<Session::Stopped> stopped;
+    session.sStopWork(limits, [&](Session::Stopped how) { stopped = how; });
+    if (!QTest::qWaitFor([&] { return stopped.has_value(); }, 600000))
+        return {};
+    return stopped.value_or(Session::Stopped{});
+}
+
+// Runs the event loop until the runner's work has returned, at most waitMs: false when it has not.
+inline bool waitForReturn(SessionRunner& runner, int waitMs) {
+    return QTest::qWaitFor([&] { return runner.workReturned(); }, waitMs);
+}
+
+} // namespace testsupport

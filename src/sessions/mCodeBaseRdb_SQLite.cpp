@@ -4,6 +4,8 @@
 #include "core/mCodebaseStd.h"
 #include "sessions/SqliteSession.h"
 
+#include <QFileInfo>
+
 namespace mCodeBaseRdb_SQLite {
 
 const QString kChangesLost = QStringLiteral(
@@ -14,6 +16,7 @@ namespace {
 const QString kCouldNotConnect = QStringLiteral("Warning:  Could Not Connect to SQLite (3) ...");
 const QString kCommitRefused = QStringLiteral("Warning:  Could Not Commit ...");
 const QString kRollbackRefused = QStringLiteral("Warning:  Could Not Roll Back ...");
+const QString kNoSuchFile = QStringLiteral("The File Does Not Exist: ");
 SqliteSession& session() {
     return SqliteSession::current();
 }
@@ -24,13 +27,17 @@ int sRB_SQLite_Open_Database(const QString& path) {
     const SessionWork::Result opened = session().open(path);
     if (opened.ok())
         return 0;
-    sReportOpenFailure(opened);
+    sReportOpenFailure(opened, path);
     return 1;
 }
 
-void sReportOpenFailure(const SessionWork::Result& failure) {
-    mCodebaseStd::sDisplayWarningMessage(kCouldNotConnect + mCodebaseStd::EndOfLine +
-                                         ErrorReport::fCodeAndMessage(failure.code, failure.message));
+void sReportOpenFailure(const SessionWork::Result& failure, const QString& path) {
+    QString text = kCouldNotConnect + mCodebaseStd::EndOfLine;
+    // The engine says only that it could not open the file, for a mistyped path as for a file it
+    // may not read: a missing file is said as such.
+    if (failure.fileFailed && !path.isEmpty() && !QFileInfo::exists(path))
+        text += kNoSuchFile + path + mCodebaseStd::EndOfLine;
+    mCodebaseStd::sDisplayWarningMessage(text + ErrorReport::fCodeAndMessage(failure.code, failure.message));
 }
 
 bool GETpDBSQLiteConnectStatus() {

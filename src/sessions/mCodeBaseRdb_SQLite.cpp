@@ -2,9 +2,8 @@
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
+#include "platform/SqliteFailures.h"
 #include "sessions/SqliteSession.h"
-
-#include <QFileInfo>
 
 namespace mCodeBaseRdb_SQLite {
 
@@ -33,9 +32,7 @@ int sRB_SQLite_Open_Database(const QString& path) {
 
 void sReportOpenFailure(const SessionWork::Result& failure, const QString& path) {
     QString text = kCouldNotConnect + mCodebaseStd::EndOfLine;
-    // The engine says only that it could not open the file, for a mistyped path as for a file it
-    // may not read: a missing file is said as such.
-    if (failure.fileFailed && !path.isEmpty() && !QFileInfo::exists(path))
+    if (platform::fSqliteFileMissing(failure.code, path))
         text += kNoSuchFile + path + mCodebaseStd::EndOfLine;
     mCodebaseStd::sDisplayWarningMessage(text + ErrorReport::fCodeAndMessage(failure.code, failure.message));
 }

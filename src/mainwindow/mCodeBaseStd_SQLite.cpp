@@ -85,14 +85,14 @@ void sConnect() {
                           auto result = std::make_shared<SessionWork::Result>();
                           SessionTask::sRun(
                               session(), guard, [result, path] { *result = session().open(path); },
-                              [result, opened] {
+                              [result, opened, path] {
                                   if (result->ok()) {
                                       opened(*result);
                                       return;
                                   }
                                   // The warning gives the engine's reason; the connect flow's message then
                                   // needs none.
-                                  mCodeBaseRdb_SQLite::sReportOpenFailure(*result);
+                                  mCodeBaseRdb_SQLite::sReportOpenFailure(*result, path);
                                   opened(SessionWork::Result{SessionWork::End::Failed, 0, QString(), 0});
                               });
                       },

@@ -30,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
+#include "platform/ListBoxDelegate.h"
 #include "platform/ScreenFit.h"
 #include "platform/Shapes.h"
 #include "platform/SingleWindow.h"
@@ -126,7 +127,9 @@ void wMain::lstResults_MouseMove(int x, int y) {
     const int column = lstResults->ColumnFromXY(x, y);
     wHover* hover = wHover::instance();
     if (row >= 0 && column >= 0 && column <= lstResults->ColumnCount() - 1) {
-        const QString text = lstResults->CellPrefix(row, column, kHoverShownCharacters);
+        // A NUL shows as the grid paints it; the box itself would show nothing in its place.
+        QString text = lstResults->CellPrefix(row, column, kHoverShownCharacters);
+        text.replace(QChar(0), platform::ListBoxDelegate::kNulMark);
         hover->sttHover->setText(text);
         hover->sPlace(
             QPoint(geometry().left() + lstResults->MouseX() + 20, geometry().top() + lstResults->MouseY()),

@@ -1,5 +1,7 @@
 #include "platform/SqliteFailures.h"
 
+#include <QFileInfo>
+#include <QString>
 #include <sqlite3.h>
 
 namespace platform {
@@ -18,6 +20,10 @@ bool fSqliteFileFailure(int code) {
     default:
         return false;
     }
+}
+
+bool fSqliteFileMissing(int code, const QString& path) {
+    return (code & 0xff) == SQLITE_CANTOPEN && !path.isEmpty() && !QFileInfo::exists(path);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
+#include "platform/SqliteFailures.h"
 #include "sessions/SqliteSession.h"
 
 namespace mCodeBaseRdb_SQLite {
@@ -14,6 +15,7 @@ namespace {
 const QString kCouldNotConnect = QStringLiteral("Warning:  Could Not Connect to SQLite (3) ...");
 const QString kCommitRefused = QStringLiteral("Warning:  Could Not Commit ...");
 const QString kRollbackRefused = QStringLiteral("Warning:  Could Not Roll Back ...");
+const QString kNoSuchFile = QStringLiteral("The File Does Not Exist: ");
 SqliteSession& session() {
     return SqliteSession::current();
 }
@@ -24,13 +26,15 @@ int sRB_SQLite_Open_Database(const QString& path) {
     const SessionWork::Result opened = session().open(path);
     if (opened.ok())
         return 0;
-    sReportOpenFailure(opened);
+    sReportOpenFailure(opened, path);
     return 1;
 }
 
-void sReportOpenFailure(const SessionWork::Result& failure) {
-    mCodebaseStd::sDisplayWarningMessage(kCouldNotConnect + mCodebaseStd::EndOfLine +
-                                         ErrorReport::fCodeAndMessage(failure.code, failure.message));
+void sReportOpenFailure(const SessionWork::Result& failure, const QString& path) {
+    QString text = kCouldNotConnect + mCodebaseStd::EndOfLine;
+    if (platform::fSqliteFileMissing(failure.code, path))
+        text += kNoSuchFile + path + mCodebaseStd::EndOfLine;
+    mCodebaseStd::sDisplayWarningMessage(text + ErrorReport::fCodeAndMessage(failure.code, failure.message));
 }
 
 bool GETpDBSQLiteConnectStatus() {

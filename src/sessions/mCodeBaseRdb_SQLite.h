@@ -20,8 +20,9 @@ extern const QString kChangesLost;
 // Opens an existing database file as the session here, waiting for it: 0 opened, 1 failed (after
 // its warning). A missing file is a failed open, never a new empty database.
 int sRB_SQLite_Open_Database(const QString& path);
-// The warning of a failed open, with the engine's code and message.
-void sReportOpenFailure(const SessionWork::Result& failure);
+// The warning of a failed open of the file at `path`: that the file does not exist when so, and the
+// engine's code and message.
+void sReportOpenFailure(const SessionWork::Result& failure, const QString& path);
 
 bool GETpDBSQLiteConnectStatus();
 void SETpDBSQLiteConnectStatus(bool value);

@@ -79,46 +79,53 @@ void TestCellValues::cleanup() {
 void TestCellValues::valuesFromTheEngine_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");
+    // What the grid paints, which a screen reader and the hover box give too; none when as shown.
+    QTest::addColumn<QString>("painted");
     QTest::newRow("blob") << "X'00FF41'"
-                          << "X'00FF41'";
+                          << "X'00FF41'" << QString();
     QTest::newRow("blob of four bytes") << "X'DEADBEEF'"
-                                        << "X'DEADBEEF'";
+                                        << "X'DEADBEEF'" << QString();
     QTest::newRow("blob whose bytes are text") << "X'414243'"
-                                               << "X'414243'";
+                                               << "X'414243'" << QString();
     QTest::newRow("blob of digits") << "X'3132'"
-                                    << "X'3132'";
+                                    << "X'3132'" << QString();
     QTest::newRow("empty blob") << "X''"
-                                << "X''";
+                                << "X''" << QString();
     QTest::newRow("text that is not UTF-8") << "CAST(X'61FF' AS TEXT)"
-                                            << "X'61FF'";
+                                            << "X'61FF'" << QString();
     QTest::newRow("text") << "'Größe <b>'"
-                          << "Größe <b>";
+                          << "Größe <b>" << QString();
     QTest::newRow("text that looks like a literal") << "'X''00'''"
-                                                    << "X'00'";
+                                                    << "X'00'" << QString();
+    QTest::newRow("text holding a NUL")
+        << "CAST(X'610062' AS TEXT)" << QStringLiteral("a%1b").arg(QChar(0)) << QStringLiteral("a\uFFFDb");
     QTest::newRow("number") << "42"
-                            << "42";
+                            << "42" << QString();
     QTest::newRow("NULL") << "NULL"
-                          << "";
+                          << "" << QString();
 }
 
 // A query's value as the grid, its accessible text, the hover box and the single-row view show it.
 void TestCellValues::valuesFromTheEngine() {
     QFETCH(QString, value);
     QFETCH(QString, shown);
+    QFETCH(QString, painted);
+    if (painted.isEmpty())
+        painted = shown;
     sqlitetest::SqliteFixture f;
     f.connect();
     f.runQuery("SELECT " + value + " AS v, 'after' AS w");
     platform::ListBox* grid = ui(f.w).lstResults();
     QCOMPARE(sqlitetest::rowsOf(grid), QStringList{"1|" + shown + "|after"});
     QCOMPARE(grid->CellPrefix(0, 1), shown);
-    QCOMPARE(accessibleText(grid, 0, 1), shown);
+    QCOMPARE(accessibleText(grid, 0, 1), painted);
     QCOMPARE(accessibleText(grid, 0, 2), QStringLiteral("after"));
 
     ui(f.w).chkHoverbox()->setChecked(true);
     QVERIFY(QTest::qWaitForWindowExposed(f.w));
     hoverOver(f.w, 0, 1);
     QVERIFY(wHover::existing() && wHover::existing()->isVisible());
-    QCOMPARE(wHover::existing()->sttHover->text(), shown);
+    QCOMPARE(wHover::existing()->sttHover->text(), painted);
 
     grid->setListIndex(0);
     Q_EMIT grid->DoubleClick();

@@ -111,7 +111,7 @@ void TestSqliteSession::connectFillsTheCatalogue() {
 void TestSqliteSession::connectFailures_data() {
     QTest::addColumn<QString>("path"); // relative to the data folder; "" for an empty path
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("messages"); // "{}" stands for the file's full path
     const QString failed = "Could Not Connect to the Database ...";
     QTest::newRow("empty path")
         << "" << QByteArray()
@@ -119,7 +119,12 @@ void TestSqliteSession::connectFailures_data() {
                        "Settings ..."};
     QTest::newRow("missing file is not created")
         << "missing.db" << QByteArray()
-        << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nCode: "
+        << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nThe File Does Not Exist: {}\nCode: "
+                       "14\nMessage: unable to open database file",
+                       failed};
+    QTest::newRow("file in a missing folder")
+        << "gone/missing.db" << QByteArray()
+        << QStringList{"Warning:  Could Not Connect to SQLite (3) ...\nThe File Does Not Exist: {}\nCode: "
                        "14\nMessage: unable to open database file",
                        failed};
     QTest::newRow("not a database")
@@ -142,6 +147,7 @@ void TestSqliteSession::connectFailures() {
     if (!content.isEmpty())
         s.box.writeDataFile(path, content);
     s.connectTo(path.isEmpty() ? QString() : s.box.dataFile(path));
+    messages.replaceInStrings("{}", s.box.dataFile(path));
     QCOMPARE(s.box.dialogs.messages(), messages);
     if (path.isEmpty()) {
         QCOMPARE(ui(s.w).sttInfo()->text(), status);

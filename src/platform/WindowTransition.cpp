@@ -1,11 +1,10 @@
 #include "platform/WindowTransition.h"
 
-#include "platform/WindowWait.h"
-
 #include <QGuiApplication>
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QWidget>
 
 #include <utility>
@@ -49,7 +48,7 @@ QRect pushedGeometry(const QRect& from, int option) {
 
 class SystemTransitions : public TransitionPlayer {
   public:
-    bool play(const TransitionRequest& request, double seconds) override {
+    bool play(const TransitionRequest& request, double seconds, std::function<void()> finished) override {
         QPointer<QWidget> window = request.window ? request.window->window() : nullptr;
         if (!window || !window->isVisible() || !displayCanAnimate())
             return false;
@@ -62,13 +61,14 @@ class SystemTransitions : public TransitionPlayer {
         window->setMinimumSize(1, 1);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-        QParallelAnimationGroup group;
-        auto* fade = new QPropertyAnimation(window.data(), "windowOpacity", &group);
+        // The animations go with the window if it goes first.
+        QPointer<QParallelAnimationGroup> group = new QParallelAnimationGroup(window.data());
+        auto* fade = new QPropertyAnimation(window.data(), "windowOpacity", group);
         fade->setDuration(ms);
         fade->setStartValue(opacity);
         fade->setEndValue(0.0);
         if (request.type == kTransitionFlip || request.type == kTransitionCube) {
-            auto* move = new QPropertyAnimation(window.data(), "geometry", &group);
+            auto* move = new QPropertyAnimation(window.data(), "geometry", group);
             move->setDuration(ms);
             move->setStartValue(geometry);
             move->setEndValue(request.type == kTransitionFlip ? foldedGeometry(geometry, request.option)
@@ -76,17 +76,20 @@ class SystemTransitions : public TransitionPlayer {
             move->setEasingCurve(QEasingCurve::InOutQuad);
         }
         window->repaint();
-
-        // Blocks the caller for the transition's time, as a window-server transition would.
-        group.start();
-        waitUntil([] { return false; }, ms);
-        group.stop();
-        if (!window) // closed by someone else while it played
-            return true;
-        window->setMinimumSize(minimum);
-        window->setMaximumSize(maximum);
-        window->setGeometry(geometry);
-        window->setWindowOpacity(opacity);
+        group->start();
+        // It ends after its time, as a window-server transition would, whatever became of the
+        // window: the caller goes on from there.
+        QTimer::singleShot(ms, qApp, [=, finished = std::move(finished)] {
+            delete group.data();
+            if (window) {
+                window->setMinimumSize(minimum);
+                window->setMaximumSize(maximum);
+                window->setGeometry(geometry);
+                window->setWindowOpacity(opacity);
+            }
+            if (finished)
+                finished();
+        });
         return true;
     }
 };

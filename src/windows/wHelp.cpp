@@ -226,13 +226,38 @@ void wHelp::Event_Close() {
 }
 
 void wHelp::closeEvent(QCloseEvent* event) {
+    // A close the program asks for (a quit, the main window's close) wants its answer now, without
+    // the flip; so does one that comes while the window flips away, or once it has.
+    if (!event->spontaneous() || mClosing != Closing::No) {
+        if (mClosing == Closing::No)
+            sStorePlacement();
+        event->accept();
+        return;
+    }
+    // The user's own close: the window goes once the flip has played (at once when none plays).
+    mClosing = Closing::Flipping;
+    mInCloseEvent = true;
     Event_Close();
-    event->accept();
+    mInCloseEvent = false;
+    if (mClosing == Closing::Flipped)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void wHelp::sCloseWindow() {
     sStorePlacement();
-    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
+    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this,
+                                      [window = QPointer<wHelp>(this)] {
+                                          if (window)
+                                              window->flipped();
+                                      });
+}
+
+void wHelp::flipped() {
+    mClosing = Closing::Flipped;
+    if (!mInCloseEvent)
+        close();
 }
 
 // The content's size and the frame's position, as the main window keeps its own; the transparency

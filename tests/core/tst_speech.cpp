@@ -27,6 +27,8 @@ class TestSpeech : public QObject {
     void refusedTransition_data();
     void refusedTransition();
     void displayWithoutAnimationsRefuses();
+    void goesOnWhenTheTransitionEnds_data();
+    void goesOnWhenTheTransitionEnds();
 };
 
 namespace {
@@ -167,12 +169,45 @@ void TestSpeech::displayWithoutAnimationsRefuses() {
     // Tests run offscreen, where nothing can be seen moving.
     QWidget window;
     window.show();
+    int ended = 0;
     QVERIFY(!platform::systemTransitions().play(
-        {platform::kTransitionFlip, platform::kDirectionLeft, &window}, 1));
+        {platform::kTransitionFlip, platform::kDirectionLeft, &window}, 1, [&ended] { ++ended; }));
     QVERIFY(!platform::systemTransitions().play(
-        {platform::kTransitionFlip, platform::kDirectionLeft, nullptr}, 1));
+        {platform::kTransitionFlip, platform::kDirectionLeft, nullptr}, 1, [&ended] { ++ended; }));
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowOpacity(), 1.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended, 0);
+}
+
+// The caller goes on once the transition has played, or at once, after any warning, when none plays.
+void TestSpeech::goesOnWhenTheTransitionEnds_data() {
+    QTest::addColumn<QString>("effects");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("plays") << "TRUE" << true << QStringList{"returned", "went on"};
+    QTest::newRow("refused") << "TRUE" << false << QStringList{"told", "went on", "returned"};
+    QTest::newRow("effects off") << "FALSE" << true << QStringList{"went on", "returned"};
+}
+
+void TestSpeech::goesOnWhenTheTransitionEnds() {
+    QFETCH(QString, effects);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, log);
+    testsupport::Sandbox box;
+    testsupport::TransitionRecorder player;
+    player.accept = accepted;
+    player.keepsPlaying = true;
+    setPreferences("TRUE", effects);
+    QWidget window;
+    QStringList happened;
+    mCodebaseStd::sFXWindowTransition("Flip", "Left", 1, 1, &window, [&] {
+        happened << box.dialogs.messages().replaceInStrings(mCodebaseStd::kTransitionFailedMessage, "told");
+        happened << "went on";
+    });
+    happened << "returned";
+    player.endPlaying();
+    QCOMPARE(happened, log);
 }
 
 VEMO_TEST_MAIN(TestSpeech)

@@ -338,9 +338,6 @@ void wHelp::sPrint() {
         mCodebaseStd::sDisplayInformationMessage(kNothingToPrint);
         return;
     }
-    // The loop below lets the window run; a second Print meanwhile waits for the first.
-    if (mPrinting)
-        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(kPrintDocumentName);
     if (!platform::dialogs().print(this, &printer))
@@ -355,17 +352,13 @@ void wHelp::sPrint() {
         mCodebaseStd::sDisplayWarningMessage(kPrintFailed);
         return;
     }
-    mPrinting = true;
+    // In one go: the help's topics are a few pages, each drawn in a few milliseconds.
     platform::StyledTextPrinter styled(text, edtHelpText->font(), QColor(0x33, 0x33, 0x33), &printer,
                                        kPageWidth - kBlockInset);
-    QPointer<wHelp> alive(this);
     while (!styled.eof()) {
         styled.drawBlock(painter, kPageMargin, kPageMargin, kPageHeight - kBlockInset);
         if (!styled.eof())
             printer.newPage();
-        platform::yieldToFramework();
     }
     painter.end();
-    if (alive)
-        mPrinting = false;
 }

@@ -81,7 +81,6 @@ class wHelp : public QMainWindow, public MenuItemAccessors<wHelp> {
     QString pWindowName = QStringLiteral("wHelp");
     QWidget* mContent = nullptr;
     QMenuBar* mMenuBar = nullptr;
-    bool mPrinting = false;
     // The user's close flips the window away first; it goes once the flip has played.
     enum class Closing { No, Flipping, Flipped };
     Closing mClosing = Closing::No;

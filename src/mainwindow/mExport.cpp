@@ -43,6 +43,9 @@ QPointer<tExport> pRunning;
 double pStart = 0;
 // What a close waits to run once the running export has ended, in the order asked.
 std::vector<std::function<void()>> pAfterEnd;
+// The limits of the close that waits.
+int pDeadlineMs = kQuitDeadlineMs;
+int pStopWaitMs = kStopWaitMs;
 // The running export was stopped at a close's deadline: its end tells the user.
 bool pStoppedAtDeadline = false;
 
@@ -159,12 +162,16 @@ void leaveBehind(tExport* job) {
     runAfterEnd();
 }
 
-void stopAtDeadline(tExport* job, int stopWaitMs) {
+void stopAtDeadline(tExport* job) {
     if (job != pRunning)
         return;
     pStoppedAtDeadline = true;
     job->cancel();
-    QTimer::singleShot(stopWaitMs, job, [job] { leaveBehind(job); });
+    QTimer::singleShot(pStopWaitMs, job, [job] { leaveBehind(job); });
+}
+
+void armDeadline(tExport* job) {
+    QTimer::singleShot(pDeadlineMs, job, [job] { stopAtDeadline(job); });
 }
 
 // The program's end: the event loop has ended, so nothing is handled any more. An export still
@@ -198,6 +205,9 @@ void start(const Kind& kind, SessionView& view, const QString& target) {
                      [job, completion = kind.completion] { finish(job, completion); });
     pRunning = job;
     job->start(kExportPriority);
+    // A close carried out while the save dialog showed waits for this export.
+    if (!pAfterEnd.empty())
+        armDeadline(job);
 }
 
 } // namespace
@@ -223,6 +233,7 @@ void sExportChoice(const QString& kind) {
         platform::dialogs().saveFile(w, kSaveDialogCaption, suggestedFile(chosen->fileName));
     if (target.isEmpty() || !w) {
         pBusy = false;
+        runAfterEnd();
         return;
     }
     start(*chosen, *w, target);
@@ -251,8 +262,9 @@ tExport* fRunningExport() {
 }
 
 void sEndForQuit(std::function<void()> then, int deadlineMs, int stopWaitMs) {
-    tExport* job = pRunning;
-    if (!job) {
+    // While the save dialog shows (a close carried out from inside it), its answer decides: a file
+    // chosen starts an export that the close then waits for.
+    if (!pBusy) {
         then();
         return;
     }
@@ -260,7 +272,10 @@ void sEndForQuit(std::function<void()> then, int deadlineMs, int stopWaitMs) {
     // A second close meanwhile waits for the same end.
     if (pAfterEnd.size() > 1)
         return;
-    QTimer::singleShot(deadlineMs, job, [job, stopWaitMs] { stopAtDeadline(job, stopWaitMs); });
+    pDeadlineMs = deadlineMs;
+    pStopWaitMs = stopWaitMs;
+    if (tExport* job = pRunning)
+        armDeadline(job);
 }
 
 void sStopForQuit() {

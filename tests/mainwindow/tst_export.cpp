@@ -215,7 +215,9 @@ class TestExport : public QObject {
     void quitDuringAnExportLeavesNoFile();
     void closeWithoutAnExportGoesOnAtOnce();
     void closeWaitsForTheExportWrittenWhole();
+    void closeAskedBehindTheSaveDialogWaitsForTheExport_data();
     void closeAskedBehindTheSaveDialogWaitsForTheExport();
+    void programEndStopsARunningExport();
     void exportPastTheCloseDeadline_data();
     void exportPastTheCloseDeadline();
 };
@@ -632,32 +634,44 @@ void TestExport::closeWaitsForTheExportWrittenWhole() {
 
 namespace {
 // The desktop's close of the window, asked while the save dialog shows: kept behind the dialog and
-// carried out once it has closed, after the export has started.
-class CloseBehindTheSaveDialog : public testsupport::DialogRecorder {
+// carried out once it has closed, or carried out inside it (by a handler that runs meanwhile).
+class CloseDuringTheSaveDialog : public testsupport::DialogRecorder {
   public:
     std::function<void()> close;
+    bool closesInside = false;
     QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override {
-        QTimer::singleShot(0, qApp, close);
+        if (closesInside)
+            close();
+        else
+            QTimer::singleShot(0, qApp, close);
         return DialogRecorder::saveFile(owner, caption, suggestedName);
     }
 };
 } // namespace
 
+void TestExport::closeAskedBehindTheSaveDialogWaitsForTheExport_data() {
+    QTest::addColumn<bool>("closesInside");
+    QTest::addColumn<bool>("fileChosen");
+    QTest::newRow("close kept for the dialog's end") << false << true;
+    QTest::newRow("close carried out inside the dialog") << true << true;
+    QTest::newRow("close inside, the dialog cancelled") << true << false;
+}
+
 void TestExport::closeAskedBehindTheSaveDialogWaitsForTheExport() {
+    QFETCH(bool, closesInside);
+    QFETCH(bool, fileChosen);
     constexpr int kRows = 200000;
     Grid grid(kQueryHeadings, numbered(kRows, 60));
-    CloseBehindTheSaveDialog dialogs;
+    CloseDuringTheSaveDialog dialogs;
+    dialogs.closesInside = closesInside;
     int ran = 0;
-    bool exportRanAtTheClose = false;
-    dialogs.close = [&] {
-        exportRanAtTheClose = mExport::fRunningExport() != nullptr;
-        mExport::sEndForQuit([&ran] { ++ran; });
-    };
-    dialogs.saveAnswers << grid.target("chosen.csv");
+    dialogs.close = [&ran] { mExport::sEndForQuit([&ran] { ++ran; }); };
+    if (fileChosen)
+        dialogs.saveAnswers << grid.target("chosen.csv");
     mExport::sExportChoice("CSV");
     QTRY_VERIFY_WITH_TIMEOUT(ran > 0, 60000);
-    QVERIFY(exportRanAtTheClose);
-    QCOMPARE(Grid::read(grid.target("chosen.csv")).count('\r'), kRows);
+    QVERIFY(!mExport::fIsBusy());
+    QCOMPARE(Grid::read(grid.target("chosen.csv")).count('\r'), fileChosen ? kRows : 0);
     QVERIFY(dialogs.messages().isEmpty());
     QTest::qWait(50);
     QCOMPARE(ran, 1);
@@ -715,6 +729,21 @@ void TestExport::exportPastTheCloseDeadline() {
     QCOMPARE(ran, 1);
     QCOMPARE(grid.box.dialogs.messages(), QStringList{message});
     QVERIFY(grid.outFiles().isEmpty());
+}
+
+// The program's end (after its event loop) finds an export still running when nothing waited for
+// it: it is stopped there, so that no export thread runs while static objects are destroyed.
+void TestExport::programEndStopsARunningExport() {
+    Grid grid(kQueryHeadings, numbered(1000000, 8));
+    grid.choose(grid.target("end.csv"));
+    mExport::sExportChoice("CSV");
+    const QPointer<tExport> job = mExport::fRunningExport();
+    QVERIFY(job);
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    QVERIFY(!job);
+    QVERIFY(!mExport::fIsBusy());
+    QVERIFY(grid.outFiles().isEmpty());
+    QVERIFY(grid.box.dialogs.messages().isEmpty());
 }
 
 VEMO_TEST_MAIN(TestExport)

@@ -4,7 +4,6 @@
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QTimer>
 #include <QWidget>
 
 #include <utility>
@@ -13,7 +12,11 @@ namespace platform {
 namespace {
 
 // Displays on which a window's geometry and opacity cannot be animated where the user sees it.
+bool gOnAnyDisplay = false;
+
 bool displayCanAnimate() {
+    if (gOnAnyDisplay)
+        return true;
     const QString name = QGuiApplication::platformName();
     return name != QLatin1String("offscreen") && name != QLatin1String("minimal") &&
            !name.startsWith(QLatin1String("wayland"));
@@ -61,8 +64,10 @@ class SystemTransitions : public TransitionPlayer {
         window->setMinimumSize(1, 1);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-        // The animations go with the window if it goes first.
-        QPointer<QParallelAnimationGroup> group = new QParallelAnimationGroup(window.data());
+        // Not the window's child: the transition still ends, and the caller goes on, when the
+        // window goes meanwhile (its animations go with it, and the transition ends at once).
+        auto* group = new QParallelAnimationGroup();
+        QObject::connect(window.data(), &QObject::destroyed, group, [group] { group->clear(); });
         auto* fade = new QPropertyAnimation(window.data(), "windowOpacity", group);
         fade->setDuration(ms);
         fade->setStartValue(opacity);
@@ -75,12 +80,7 @@ class SystemTransitions : public TransitionPlayer {
                                                               : pushedGeometry(geometry, request.option));
             move->setEasingCurve(QEasingCurve::InOutQuad);
         }
-        window->repaint();
-        group->start();
-        // It ends after its time, as a window-server transition would, whatever became of the
-        // window: the caller goes on from there.
-        QTimer::singleShot(ms, qApp, [=, finished = std::move(finished)] {
-            delete group.data();
+        QObject::connect(group, &QAbstractAnimation::finished, group, [=, finished = std::move(finished)] {
             if (window) {
                 window->setMinimumSize(minimum);
                 window->setMaximumSize(maximum);
@@ -90,6 +90,8 @@ class SystemTransitions : public TransitionPlayer {
             if (finished)
                 finished();
         });
+        window->repaint();
+        group->start(QAbstractAnimation::DeleteWhenStopped);
         return true;
     }
 };
@@ -109,6 +111,10 @@ TransitionPlayer* setTransitionPlayer(TransitionPlayer* player) {
 
 TransitionPlayer& systemTransitions() {
     return gSystem;
+}
+
+void playOnAnyDisplay(bool play) {
+    gOnAnyDisplay = play;
 }
 
 } // namespace platform

@@ -44,5 +44,7 @@ TransitionPlayer* setTransitionPlayer(TransitionPlayer* player);
 
 // The real player, for tests that check what it refuses.
 TransitionPlayer& systemTransitions();
+// Tests: the real player animates on any display, one where nothing is seen too.
+void playOnAnyDisplay(bool play);
 
 } // namespace platform

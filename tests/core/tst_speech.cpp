@@ -10,6 +10,9 @@
 #include "platform/Speech.h"
 #include "platform/WindowTransition.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 class TestSpeech : public QObject {
@@ -29,6 +32,8 @@ class TestSpeech : public QObject {
     void displayWithoutAnimationsRefuses();
     void goesOnWhenTheTransitionEnds_data();
     void goesOnWhenTheTransitionEnds();
+    void playerReturnsAtOnceAndEndsAfterItsTime_data();
+    void playerReturnsAtOnceAndEndsAfterItsTime();
 };
 
 namespace {
@@ -208,6 +213,44 @@ void TestSpeech::goesOnWhenTheTransitionEnds() {
     happened << "returned";
     player.endPlaying();
     QCOMPARE(happened, log);
+}
+
+// The real player, made to play where nothing is seen: it returns at once, and its caller goes on
+// once the animation has run its time, the window as it was; or as soon as the window goes.
+void TestSpeech::playerReturnsAtOnceAndEndsAfterItsTime_data() {
+    QTest::addColumn<bool>("windowGoes");
+    QTest::newRow("played out") << false;
+    QTest::newRow("the window goes meanwhile") << true;
+}
+
+void TestSpeech::playerReturnsAtOnceAndEndsAfterItsTime() {
+    QFETCH(bool, windowGoes);
+    platform::playOnAnyDisplay(true);
+    auto asBefore = qScopeGuard([] { platform::playOnAnyDisplay(false); });
+    QPointer<QWidget> window = new QWidget;
+    auto gone = qScopeGuard([&window] { delete window.data(); });
+    window->setMinimumSize(200, 100);
+    window->setGeometry(100, 100, 300, 200);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect before = window->geometry();
+    int ended = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(platform::systemTransitions().play({platform::kTransitionFlip, platform::kDirectionLeft, window},
+                                               0.3, [&ended] { ++ended; }));
+    QCOMPARE(ended, 0);
+    if (windowGoes) {
+        delete window.data();
+        QTRY_COMPARE(ended, 1);
+        return;
+    }
+    QTRY_VERIFY(window->geometry() != before);
+    QTRY_COMPARE(ended, 1);
+    QVERIFY2(clock.elapsed() >= 300, "not before its time");
+    QCOMPARE(window->geometry(), before);
+    QCOMPARE(window->minimumSize(), QSize(200, 100));
+    QCOMPARE(window->windowOpacity(), 1.0);
 }
 
 VEMO_TEST_MAIN(TestSpeech)

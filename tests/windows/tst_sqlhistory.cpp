@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -28,6 +29,7 @@ class TestSQLHistory : public QObject {
     void searchFieldLimit();
     void secondSearchReplacesTheOneUnderWay();
     void searchOfALongHistoryGoesOnWhileRowsArrive();
+    void closingTheDrawerEndsItsSearch();
     void doubleClickReusesEntry_data();
     void doubleClickReusesEntry();
     void placementOnlyOffTheMacCode_data();
@@ -179,6 +181,17 @@ void TestSQLHistory::searchOfALongHistoryGoesOnWhileRowsArrive() {
     searchFor("'first' from dual");
     QTRY_COMPARE(selectedRows(), QList<int>{kEntries});
     QCOMPARE(rowTexts().first(), QString("select 'first' from later"));
+}
+
+void TestSQLHistory::closingTheDrawerEndsItsSearch() {
+    testsupport::Sandbox box;
+    recordLongHistory(300000);
+    QPointer<wSQLHistory> drawer = wSQLHistory::instance();
+    QTimer::singleShot(0, drawer, [drawer] { drawer->close(); });
+    searchFor("'first' from dual");
+    QTRY_VERIFY(!drawer);
+    mCodebaseStd::sUpdateSQLHistory("recorded afterwards");
+    QCOMPARE(wSQLHistory::instance()->texts().first(), QString("recorded afterwards"));
 }
 
 void TestSQLHistory::searchFieldLimit() {

@@ -157,10 +157,16 @@ void sSpeakText_IfSet(const QString& text) {
 }
 
 void sFXWindowTransition(const QString& effect, const QString& direction, int32_t seconds,
-                         int32_t reportFailure, QWidget* window) {
+                         int32_t reportFailure, QWidget* window, std::function<void()> finished) {
+    const auto goOn = [&finished] {
+        if (finished)
+            finished();
+    };
     // Only an explicit "FALSE" switches effects off; a fresh preferences file leaves them on.
-    if (sameText(mGeneralSettings::GETpUseScreenEffects(), QStringLiteral("FALSE")))
+    if (sameText(mGeneralSettings::GETpUseScreenEffects(), QStringLiteral("FALSE"))) {
+        goOn();
         return;
+    }
     platform::TransitionRequest request;
     request.window = window;
     if (sameText(effect, QStringLiteral("WarpFade")))
@@ -177,8 +183,11 @@ void sFXWindowTransition(const QString& effect, const QString& direction, int32_
         request.option = platform::kDirectionLeft;
     else if (sameText(direction, QStringLiteral("Right")))
         request.option = platform::kDirectionRight;
-    if (!platform::transitions().play(request, seconds) && reportFailure == 1)
+    if (platform::transitions().play(request, seconds, finished))
+        return;
+    if (reportFailure == 1)
         sDisplayWarningMessage(kTransitionFailedMessage);
+    goOn();
 }
 
 void sCheckForUpdates(bool verbose, QWidget* owner) {

@@ -54,10 +54,11 @@ void sSpeakOnRequest(const QString& text);
 // As sSpeakText, only when the user has speech switched on.
 void sSpeakText_IfSet(const QString& text);
 // Plays "Flip", "Cube" or "WarpFade" towards "Up", "Down", "Left" or "Right" on the window for the
-// given seconds and returns when it has run, unless screen effects are off. A transition the display
-// cannot show is skipped; with reportFailure 1 the user is told.
+// given seconds, unless screen effects are off, and returns at once; `finished` runs when it has run
+// (the window may have gone by then), or at once, before this returns, when none plays. A transition
+// the display cannot show is skipped; with reportFailure 1 the user is told, before `finished` runs.
 void sFXWindowTransition(const QString& effect, const QString& direction, int32_t seconds,
-                         int32_t reportFailure, QWidget* window);
+                         int32_t reportFailure, QWidget* window, std::function<void()> finished = {});
 inline const QString kTransitionFailedMessage = QStringLiteral("CGS Transition Failed ...");
 
 // Asks the update server for a newer version; a silent check shows a dialog only when there is one.

@@ -1,6 +1,7 @@
 #include "mainwindow/eExcelOutput.h"
 
 #include "core/mProgramInfo.h"
+#include "platform/JdbcResultSet.h"
 
 namespace eExcelOutput {
 
@@ -14,6 +15,7 @@ platform::SaveResult sSaveToExcel(const platform::ListBoxSnapshot& list, const Q
     layout.title = (kTitle + mProgramInfo::GETpProgramVersion()).toUtf8() +
                    QByteArray(2, platform::ExportWriter::kLineEnd);
     layout.headings = true;
+    layout.placeholder = platform::JdbcResultSet::kTooLargeToShow;
     return platform::exportToFile(list, layout, target, progress, progressIntervalMs, cancel);
 }
 

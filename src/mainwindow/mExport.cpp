@@ -7,21 +7,27 @@
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/JdbcResultSet.h"
 #include "platform/LeftBehind.h"
 #include "platform/ListBox.h"
-#include "platform/WindowWait.h"
+#include "platform/Modals.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace mExport {
 
 const QString kExportLeftBehind = "Warning:  The Export Did Not Stop When Asked ..." +
                                   mCodebaseStd::EndOfLine + "Its File Was Not Written: It Ends With Vemo ...";
+const QString kExportNotWritten = "Warning:  The Export Did Not End in Time and Was Stopped ..." +
+                                  mCodebaseStd::EndOfLine + "Its File Was Not Written ...";
 
 namespace {
 
@@ -35,6 +41,13 @@ QStringConverter::Encoding pEncoding = QStringConverter::Utf8;
 bool pBusy = false;
 QPointer<tExport> pRunning;
 double pStart = 0;
+// What a close waits to run once the running export has ended, in the order asked.
+std::vector<std::function<void()>> pAfterEnd;
+// The limits of the close that waits.
+int pDeadlineMs = kQuitDeadlineMs;
+int pStopWaitMs = kStopWaitMs;
+// The running export was stopped at a close's deadline: its end tells the user.
+bool pStoppedAtDeadline = false;
 
 struct Kind {
     QString name;
@@ -70,6 +83,7 @@ platform::SaveResult writeDelimited(tExport& job, char separator) {
     platform::ExportWriter::Layout layout;
     layout.separator = separator;
     layout.encoding = job.encoding();
+    layout.placeholder = platform::JdbcResultSet::kTooLargeToShow;
     return platform::exportToFile(
         job.list(), layout, job.target(), [&job](int row) { job.reportRow(row); }, kProgressIntervalMs,
         job.cancelFlag());
@@ -80,47 +94,120 @@ void showRow(int row) {
         view->showStatus(fProgressText(row));
 }
 
-void finish(tExport* job, const QString& completion) {
+// A close goes on: after the warning shown before it, if any (one dialog at a time).
+void runAfterEnd() {
+    std::vector<std::function<void()>> steps = std::exchange(pAfterEnd, {});
+    if (steps.empty())
+        return;
+    platform::sWhenNoModal([steps = std::move(steps)] {
+        for (const std::function<void()>& step : steps)
+            step();
+    });
+}
+
+void warn(const QString& text) {
+    platform::sWhenNoModal([text] { mCodebaseStd::sDisplayWarningMessage(text); });
+}
+
+// The running export is done with: the window no longer shows it as busy.
+void release() {
     pRunning = nullptr;
     pBusy = false;
-    job->deleteLater();
-    if (job->wasCancelled())
-        return;
-    const platform::SaveResult result = job->result();
-    SessionView* view = SessionView::current();
-    if (view)
+    pStoppedAtDeadline = false;
+    if (SessionView* view = SessionView::current())
         view->showBusy(false);
+}
+
+void finish(tExport* job, const QString& completion) {
+    job->deleteLater();
+    // An export left behind ends after others may have started.
+    if (job != pRunning)
+        return;
+    const bool stoppedAtDeadline = pStoppedAtDeadline;
+    release();
+    SessionView* view = SessionView::current();
+    const platform::SaveResult result = job->result();
+    // Stopped after its last row, it was written all the same.
     if (result.ok) {
         if (view)
             view->showStatus(fCompletionText(completion, mCodebaseStd::fElaspsedTimerValue(pStart)));
+        if (result.placeholders > 0)
+            warn(fTooLargeText(result.placeholders));
+    } else if (job->wasCancelled()) {
+        // Stopped by a close's deadline, the user is told; cut short by a quit, nobody waits for it.
+        if (stoppedAtDeadline) {
+            if (view)
+                view->showStatus(kFailedStatus);
+            warn(kExportNotWritten);
+        }
+    } else {
+        if (view)
+            view->showStatus(kFailedStatus);
+        warn(kCouldNotWrite + mCodebaseStd::EndOfLine + QDir::toNativeSeparators(job->target()) +
+             mCodebaseStd::EndOfLine + result.reason);
+    }
+    runAfterEnd();
+}
+
+// The export has not ended stopWaitMs after it was stopped: it is left to its thread.
+void leaveBehind(tExport* job) {
+    if (job != pRunning || job->isFinished())
+        return;
+    // Deleting a thread that runs would end the program: it ends with it.
+    platform::noteWorkLeftBehind();
+    release();
+    if (SessionView* view = SessionView::current())
+        view->showStatus(kFailedStatus);
+    warn(kExportLeftBehind);
+    runAfterEnd();
+}
+
+void stopAtDeadline(tExport* job) {
+    if (job != pRunning)
+        return;
+    pStoppedAtDeadline = true;
+    job->cancel();
+    QTimer::singleShot(pStopWaitMs, job, [job] { leaveBehind(job); });
+}
+
+void armDeadline(tExport* job) {
+    QTimer::singleShot(pDeadlineMs, job, [job] { stopAtDeadline(job); });
+}
+
+// The program's end: the event loop has ended, so nothing is handled any more. An export still
+// running there is given a moment to stop, so that no export thread runs while static objects
+// are destroyed; one that does not stop is left, and the program ends without them.
+void stopAtProgramEnd() {
+    const QPointer<tExport> job = pRunning;
+    if (!job || job->isFinished())
+        return;
+    job->cancel();
+    if (!job->wait(kStopWaitMs)) {
+        platform::noteWorkLeftBehind();
         return;
     }
-    if (view)
-        view->showStatus(kFailedStatus);
-    mCodebaseStd::sDisplayWarningMessage(kCouldNotWrite + mCodebaseStd::EndOfLine +
-                                         QDir::toNativeSeparators(job->target()) + mCodebaseStd::EndOfLine +
-                                         result.reason);
+    pRunning = nullptr;
+    pBusy = false;
+    delete job;
 }
 
 void start(const Kind& kind, SessionView& view, const QString& target) {
-    static const bool stopsAtQuit =
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { sStopForQuit(); });
-    Q_UNUSED(stopsAtQuit);
+    static const bool stopsAtProgramEnd =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { stopAtProgramEnd(); });
+    Q_UNUSED(stopsAtProgramEnd);
     pStart = mCodebaseStd::fStartTimerValue();
     view.showStatus(kPleaseWait);
     view.showBusy(true);
     tExport* job = kind.make(view.resultsGrid()->Snapshot(), target);
     // The job lives on the GUI thread, so its signals from the export thread arrive queued.
     QObject::connect(job, &tExport::rowReached, job, &showRow);
-    // Its end is a flow's step: not inside a wait of the window's (a quit stopping it), after it.
-    QObject::connect(job, &QThread::finished, job, [job, completion = kind.completion] {
-        platform::sAfterWaits([job = QPointer<tExport>(job), completion] {
-            if (job)
-                finish(job, completion);
-        });
-    });
+    QObject::connect(job, &QThread::finished, job,
+                     [job, completion = kind.completion] { finish(job, completion); });
     pRunning = job;
     job->start(kExportPriority);
+    // A close carried out while the save dialog showed waits for this export.
+    if (!pAfterEnd.empty())
+        armDeadline(job);
 }
 
 } // namespace
@@ -146,6 +233,7 @@ void sExportChoice(const QString& kind) {
         platform::dialogs().saveFile(w, kSaveDialogCaption, suggestedFile(chosen->fileName));
     if (target.isEmpty() || !w) {
         pBusy = false;
+        runAfterEnd();
         return;
     }
     start(*chosen, *w, target);
@@ -173,25 +261,35 @@ tExport* fRunningExport() {
     return pRunning;
 }
 
-void sStopForQuit(int stopWaitMs) {
-    const QPointer<tExport> job = pRunning;
-    if (!job)
-        return;
-    job->cancel();
-    // The thread ends without the window's help: it is looked at, not waited on by an event.
-    const bool ended = platform::waitUntil([&job] { return !job || job->isFinished(); }, stopWaitMs);
-    pRunning = nullptr;
-    pBusy = false;
-    if (!ended) {
-        // Deleting a thread that runs would end the program: it is left, and ends with it.
-        platform::noteWorkLeftBehind();
-        mCodebaseStd::sDisplayWarningMessage(kExportLeftBehind);
+void sEndForQuit(std::function<void()> then, int deadlineMs, int stopWaitMs) {
+    // While the save dialog shows (a close carried out from inside it), its answer decides: a file
+    // chosen starts an export that the close then waits for.
+    if (!pBusy) {
+        then();
         return;
     }
-    if (job) {
-        job->wait();
-        delete job;
+    pAfterEnd.push_back(std::move(then));
+    // A second close meanwhile waits for the same end.
+    if (pAfterEnd.size() > 1)
+        return;
+    pDeadlineMs = deadlineMs;
+    pStopWaitMs = stopWaitMs;
+    if (tExport* job = pRunning)
+        armDeadline(job);
+}
+
+void sStopForQuit() {
+    if (tExport* job = pRunning) {
+        job->cancel();
+        // Its end is still the job's finished signal, which finds it cancelled and says nothing.
+        pStoppedAtDeadline = false;
     }
+}
+
+QString fTooLargeText(int cells) {
+    return "Warning:  " + QString::number(cells) + " Value(s) Too Large to Export ..." +
+           mCodebaseStd::EndOfLine + "The File Holds \"" + platform::JdbcResultSet::kTooLargeToShow +
+           "\" in Their Place ...";
 }
 
 } // namespace mExport

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class tExport;
 
 // Export of the main window's results grid to a comma-separated (".csv"), tab-separated (".txt") or
@@ -41,10 +43,25 @@ platform::SaveResult sExportXLS(tExport& job);
 bool fIsBusy();
 // The export that writes now; nullptr when none does.
 tExport* fRunningExport();
-// Stops a running export, waits for its thread (at most stopWaitMs, the window painting meanwhile),
-// and drops its file; quitting calls this. An export that does not stop in time is left to its
-// thread, and the user is told.
+
+// A quit or the main window's close goes on once the running export has ended, so that a file the
+// user chose is written whole: with no export running `then` runs at once; otherwise once the export
+// has ended, its status line showing its progress meanwhile. An export still writing after
+// deadlineMs is stopped; one that has not ended stopWaitMs after that is left to its thread
+// (kExportLeftBehind). Whenever the file was not written the user is told, and `then` runs after
+// that. Each `then` runs exactly once, also when a second close asks meanwhile.
+inline constexpr int kQuitDeadlineMs = 60000;
 inline constexpr int kStopWaitMs = 2000;
-void sStopForQuit(int stopWaitMs = kStopWaitMs);
+void sEndForQuit(std::function<void()> then, int deadlineMs = kQuitDeadlineMs, int stopWaitMs = kStopWaitMs);
+// An export stopped at the close's deadline and ended: its file was not written.
+extern const QString kExportNotWritten;
+
+// Stops a running export at once, without waiting: its file is not written and nobody is told. Its
+// thread ends by itself; at the program's end it is given kStopWaitMs, then left to run on.
+void sStopForQuit();
+
+// The warning after an export that wrote `cells` values too large to show as the grid's
+// placeholder text instead of their contents.
+QString fTooLargeText(int cells);
 
 } // namespace mExport

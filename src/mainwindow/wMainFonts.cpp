@@ -4,10 +4,8 @@
 #include "mainwindow/wMain.h"
 
 #include "platform/BevelButton.h"
-#include "platform/Controls.h"
 #include "platform/ListBox.h"
 
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -17,7 +15,6 @@
 namespace {
 // A grid row is this much taller than the grid's text size.
 constexpr int kRowHeightOverTextSize = 9;
-constexpr qint64 kQuickFillMs = 50;
 
 // Read once: a font installed while the program runs does not appear.
 const QStringList& installedFonts() {
@@ -25,16 +22,11 @@ const QStringList& installedFonts() {
     return families;
 }
 
-// Filled while the window opens: the window is left to settle undisturbed unless the list is long
-// enough to keep it waiting.
+// Filled while the window opens, in one go: a row is a menu item, a few microseconds, so even a
+// desktop with thousands of fonts fills its list in a few milliseconds.
 void addRows(platform::BevelButton* button, const QStringList& rows) {
-    QElapsedTimer filling;
-    filling.start();
-    for (const QString& row : rows) {
+    for (const QString& row : rows)
         button->AddRow(row);
-        if (filling.elapsed() >= kQuickFillMs)
-            platform::yieldToFramework();
-    }
 }
 
 // A font's size in whole points, also for a font sized in pixels: never 0.

@@ -50,6 +50,7 @@ void ExportWriter::setProgress(Progress progress, int intervalMs) {
 
 bool ExportWriter::write(QIODevice& out) {
     mError.clear();
+    mPlaceholders = 0;
     mClock.start();
     mBuffer.reserve(kFlushSize + 1024);
     mBuffer.append(mLayout.title);
@@ -63,9 +64,11 @@ bool ExportWriter::write(QIODevice& out) {
             return false;
         reportRow(row);
         for (int column = mLayout.firstColumn; column < mList.ColumnCount(); ++column) {
-            if (!mList.ReadCell(row, column, mText, mBytes))
+            if (!mList.ReadCell(row, column, mText, mBytes)) {
+                if (!mLayout.placeholder.isEmpty() && mText == mLayout.placeholder)
+                    ++mPlaceholders;
                 appendField(mText);
-            else if (!appendBinary(mBytes, out))
+            } else if (!appendBinary(mBytes, out))
                 return false;
         }
         appendLineEnd();
@@ -170,14 +173,19 @@ SaveResult saveThroughTemporaryFile(const QString& target,
 SaveResult exportToFile(const ListBoxSnapshot& list, const ExportWriter::Layout& layout,
                         const QString& target, const ExportWriter::Progress& progress, int progressIntervalMs,
                         const std::atomic_bool* cancel) {
-    return saveThroughTemporaryFile(target, [&](QIODevice& out, QString& reason) {
+    int placeholders = 0;
+    SaveResult result = saveThroughTemporaryFile(target, [&](QIODevice& out, QString& reason) {
         ExportWriter writer(list, layout);
         writer.setProgress(progress, progressIntervalMs);
         writer.setCancel(cancel);
         const bool written = writer.write(out);
         reason = writer.error();
+        placeholders = writer.placeholders();
         return written;
     });
+    if (result.ok)
+        result.placeholders = placeholders;
+    return result;
 }
 
 } // namespace platform

@@ -32,6 +32,9 @@ class ExportWriter {
         // Columns before this one are not written (column 0 holds the grid's row numbers).
         int firstColumn = 1;
         QStringConverter::Encoding encoding = QStringConverter::Utf8;
+        // A text the list shows in place of a value it could not hold; the cells written with it
+        // are counted.
+        QString placeholder;
     };
     // Told the index of the row about to be written: always for the first row, then at most once
     // per interval, so that a long list does not flood whoever listens.
@@ -47,6 +50,8 @@ class ExportWriter {
     // was cancelled (error() empty).
     bool write(QIODevice& out);
     QString error() const { return mError; }
+    // The cells written that held the layout's placeholder.
+    int placeholders() const { return mPlaceholders; }
 
     static constexpr char kLineEnd = '\r';
     static constexpr qsizetype kFlushSize = 256 * 1024;
@@ -73,6 +78,7 @@ class ExportWriter {
     qint64 mLastReport = 0;
     const std::atomic_bool* mCancel = nullptr;
     QString mError;
+    int mPlaceholders = 0;
 };
 
 // What writing a file through a temporary file gave.
@@ -80,6 +86,8 @@ struct SaveResult {
     bool ok = false;
     // Why the file could not be written; empty when it was cancelled.
     QString reason;
+    // Cells written as the layout's placeholder rather than their value.
+    int placeholders = 0;
 };
 
 // Writes `target` through a temporary file beside it, which takes the target's name only once `body`

@@ -1,7 +1,5 @@
 #include "platform/WindowTransition.h"
 
-#include "platform/WindowWait.h"
-
 #include <QGuiApplication>
 #include <QParallelAnimationGroup>
 #include <QPointer>
@@ -14,7 +12,11 @@ namespace platform {
 namespace {
 
 // Displays on which a window's geometry and opacity cannot be animated where the user sees it.
+bool gOnAnyDisplay = false;
+
 bool displayCanAnimate() {
+    if (gOnAnyDisplay)
+        return true;
     const QString name = QGuiApplication::platformName();
     return name != QLatin1String("offscreen") && name != QLatin1String("minimal") &&
            !name.startsWith(QLatin1String("wayland"));
@@ -49,7 +51,7 @@ QRect pushedGeometry(const QRect& from, int option) {
 
 class SystemTransitions : public TransitionPlayer {
   public:
-    bool play(const TransitionRequest& request, double seconds) override {
+    bool play(const TransitionRequest& request, double seconds, std::function<void()> finished) override {
         QPointer<QWidget> window = request.window ? request.window->window() : nullptr;
         if (!window || !window->isVisible() || !displayCanAnimate())
             return false;
@@ -62,31 +64,34 @@ class SystemTransitions : public TransitionPlayer {
         window->setMinimumSize(1, 1);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-        QParallelAnimationGroup group;
-        auto* fade = new QPropertyAnimation(window.data(), "windowOpacity", &group);
+        // Not the window's child: the transition still ends, and the caller goes on, when the
+        // window goes meanwhile (its animations go with it, and the transition ends at once).
+        auto* group = new QParallelAnimationGroup();
+        QObject::connect(window.data(), &QObject::destroyed, group, [group] { group->clear(); });
+        auto* fade = new QPropertyAnimation(window.data(), "windowOpacity", group);
         fade->setDuration(ms);
         fade->setStartValue(opacity);
         fade->setEndValue(0.0);
         if (request.type == kTransitionFlip || request.type == kTransitionCube) {
-            auto* move = new QPropertyAnimation(window.data(), "geometry", &group);
+            auto* move = new QPropertyAnimation(window.data(), "geometry", group);
             move->setDuration(ms);
             move->setStartValue(geometry);
             move->setEndValue(request.type == kTransitionFlip ? foldedGeometry(geometry, request.option)
                                                               : pushedGeometry(geometry, request.option));
             move->setEasingCurve(QEasingCurve::InOutQuad);
         }
+        QObject::connect(group, &QAbstractAnimation::finished, group, [=, finished = std::move(finished)] {
+            if (window) {
+                window->setMinimumSize(minimum);
+                window->setMaximumSize(maximum);
+                window->setGeometry(geometry);
+                window->setWindowOpacity(opacity);
+            }
+            if (finished)
+                finished();
+        });
         window->repaint();
-
-        // Blocks the caller for the transition's time, as a window-server transition would.
-        group.start();
-        waitUntil([] { return false; }, ms);
-        group.stop();
-        if (!window) // closed by someone else while it played
-            return true;
-        window->setMinimumSize(minimum);
-        window->setMaximumSize(maximum);
-        window->setGeometry(geometry);
-        window->setWindowOpacity(opacity);
+        group->start(QAbstractAnimation::DeleteWhenStopped);
         return true;
     }
 };
@@ -106,6 +111,10 @@ TransitionPlayer* setTransitionPlayer(TransitionPlayer* player) {
 
 TransitionPlayer& systemTransitions() {
     return gSystem;
+}
+
+void playOnAnyDisplay(bool play) {
+    gOnAnyDisplay = play;
 }
 
 } // namespace platform

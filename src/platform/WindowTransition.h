@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // Animated window transitions: the desktop's nearest form of a flip, a cube turn or a warp fade of
@@ -27,10 +29,11 @@ struct TransitionRequest {
 class TransitionPlayer {
   public:
     virtual ~TransitionPlayer() = default;
-    // Plays the transition and returns when it has run for the given seconds, the window put back
-    // as it was. Returns false at once when it cannot be shown (no window, a hidden window, or a
-    // display that cannot animate windows).
-    virtual bool play(const TransitionRequest& request, double seconds) = 0;
+    // Starts the transition and returns at once, true; `finished` runs once it has run for the given
+    // seconds, the window put back as it was (also when the window went meanwhile: `finished` looks
+    // at what it needs). Returns false when it cannot be shown (no window, a hidden window, or a
+    // display that cannot animate windows); `finished` is then never called.
+    virtual bool play(const TransitionRequest& request, double seconds, std::function<void()> finished) = 0;
 };
 
 // The player in force: the real one unless a test installed its own.
@@ -41,5 +44,7 @@ TransitionPlayer* setTransitionPlayer(TransitionPlayer* player);
 
 // The real player, for tests that check what it refuses.
 TransitionPlayer& systemTransitions();
+// Tests: the real player animates on any display, one where nothing is seen too.
+void playOnAnyDisplay(bool play);
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "controls/PillButton.h"
 #include "core/mWindowPlacement.h"
 #include "platform/AccessibleWindow.h"
-#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/SqliteDatabase.h"
@@ -101,7 +100,6 @@ bool SecondaryWindow::fEachRecord(platform::RecordSet& records, const std::funct
     QPointer<SecondaryWindow> self(this);
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
         row();
-        platform::yieldToFramework();
         if (!self)
             return false;
     }
@@ -114,7 +112,6 @@ bool SecondaryWindow::fEachSelectedRow(const platform::ListBox* list, const std:
         if (!list->Selected(index))
             continue;
         row(index);
-        platform::yieldToFramework();
         if (!self)
             return false;
     }

@@ -47,8 +47,8 @@ class SecondaryWindow : public QWidget {
     std::tuple<PillButton*, PillButton*, PillButton*, QPushButton*> fEditButtons(int top, int left,
                                                                                  int closeLeft);
 
-    // Runs `row` for each record, letting the framework run after each; false when the window went
-    // away meanwhile (the caller must then stop).
+    // Runs `row` for each record (the local store's lists are short: no pause is felt); false when
+    // the window went away meanwhile, a row's own step having closed it (the caller must then stop).
     bool fEachRecord(platform::RecordSet& records, const std::function<void()>& row);
     // Runs `row` for each selected row of the list, likewise.
     bool fEachSelectedRow(const platform::ListBox* list, const std::function<void(int)>& row);

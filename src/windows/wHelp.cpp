@@ -226,13 +226,38 @@ void wHelp::Event_Close() {
 }
 
 void wHelp::closeEvent(QCloseEvent* event) {
+    // A close the program asks for (a quit, the main window's close) wants its answer now, without
+    // the flip; so does one that comes while the window flips away, or once it has.
+    if (!event->spontaneous() || mClosing != Closing::No) {
+        if (mClosing == Closing::No)
+            sStorePlacement();
+        event->accept();
+        return;
+    }
+    // The user's own close: the window goes once the flip has played (at once when none plays).
+    mClosing = Closing::Flipping;
+    mInCloseEvent = true;
     Event_Close();
-    event->accept();
+    mInCloseEvent = false;
+    if (mClosing == Closing::Flipped)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void wHelp::sCloseWindow() {
     sStorePlacement();
-    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
+    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this,
+                                      [window = QPointer<wHelp>(this)] {
+                                          if (window)
+                                              window->flipped();
+                                      });
+}
+
+void wHelp::flipped() {
+    mClosing = Closing::Flipped;
+    if (!mInCloseEvent)
+        close();
 }
 
 // The content's size and the frame's position, as the main window keeps its own; the transparency
@@ -313,9 +338,6 @@ void wHelp::sPrint() {
         mCodebaseStd::sDisplayInformationMessage(kNothingToPrint);
         return;
     }
-    // The loop below lets the window run; a second Print meanwhile waits for the first.
-    if (mPrinting)
-        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(kPrintDocumentName);
     if (!platform::dialogs().print(this, &printer))
@@ -330,17 +352,13 @@ void wHelp::sPrint() {
         mCodebaseStd::sDisplayWarningMessage(kPrintFailed);
         return;
     }
-    mPrinting = true;
+    // In one go: the help's topics are a few pages, each drawn in a few milliseconds.
     platform::StyledTextPrinter styled(text, edtHelpText->font(), QColor(0x33, 0x33, 0x33), &printer,
                                        kPageWidth - kBlockInset);
-    QPointer<wHelp> alive(this);
     while (!styled.eof()) {
         styled.drawBlock(painter, kPageMargin, kPageMargin, kPageHeight - kBlockInset);
         if (!styled.eof())
             printer.newPage();
-        platform::yieldToFramework();
     }
     painter.end();
-    if (alive)
-        mPrinting = false;
 }

@@ -68,6 +68,7 @@ class wHelp : public QMainWindow, public MenuItemAccessors<wHelp> {
     void sGetWindowPosition();
     void sPopulateMenu();
     void sCloseWindow();
+    void flipped();
     void sStorePlacement();
     void sSpeak();
     void sPrint();
@@ -80,5 +81,8 @@ class wHelp : public QMainWindow, public MenuItemAccessors<wHelp> {
     QString pWindowName = QStringLiteral("wHelp");
     QWidget* mContent = nullptr;
     QMenuBar* mMenuBar = nullptr;
-    bool mPrinting = false;
+    // The user's close flips the window away first; it goes once the flip has played.
+    enum class Closing { No, Flipping, Flipped };
+    Closing mClosing = Closing::No;
+    bool mInCloseEvent = false;
 };

@@ -3,7 +3,6 @@
 #include "controls/PillButton.h"
 #include "core/mCodebaseStd.h"
 #include "core/mWindowPlacement.h"
-#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/SingleWindow.h"
@@ -11,12 +10,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPointer>
+#include <QTimer>
 
 namespace {
 platform::SingleWindow<wSQLHistory> gDrawer;
@@ -27,6 +27,8 @@ constexpr int kMinHeight = 119;
 constexpr int kMaxHeight = 32000;
 constexpr int kFilterLimit = 30;
 constexpr int kRowHeight = 18;
+// A search looks at rows for this long in one turn of the event loop, then lets the window answer.
+constexpr qint64 kSearchSliceMs = 10;
 const QString kRowsSuffix = QStringLiteral(" Rows");
 
 // The drawer's content area, which lays its controls out again whenever the drawer's height changes.
@@ -80,6 +82,9 @@ wSQLHistory::~wSQLHistory() {
 
 void wSQLHistory::addText(const QString& text) {
     lstSQLHistory->InsertRow(0, text);
+    // A search under way goes on where it was: the new row came after it began.
+    if (mSearching->isActive())
+        ++mSearchNext;
     showCount();
 }
 
@@ -136,6 +141,12 @@ void wSQLHistory::Layout() {
     edtFilter->setMaxLength(kFilterLimit);
     edtFilter->setFocusPolicy(Qt::ClickFocus);
 
+    mSearching = new QTimer(this);
+    mSearching->setObjectName(QStringLiteral("searching"));
+    mSearching->setSingleShot(true);
+    mSearching->setInterval(0);
+    connect(mSearching, &QTimer::timeout, this, &wSQLHistory::searchSlice);
+
     pilSearch = new PillButton(grpSQLHistory);
     pilSearch->setCaption(QStringLiteral("Search"));
     pilSearch->setObjectName(QStringLiteral("pilSearch"));
@@ -184,18 +195,29 @@ void wSQLHistory::lstSQLHistory_DoubleClick() {
     Q_EMIT EntryChosen(text);
 }
 
+// A second search replaces the one under way.
 void wSQLHistory::pilSearch_ButtonAction() {
-    const QString search = edtFilter->text();
-    QPointer<platform::ListBox> list = lstSQLHistory;
-    // The list is looked at anew on every pass, though the feed adds no rows while the search
-    // yields: session results, like input and closes, wait until the search has ended.
-    for (int row = 0; list && row < list->ListCount(); ++row) {
-        if (search.isEmpty())
-            list->setSelected(row, false);
-        else if (list->Cell(row, 0).contains(search, Qt::CaseInsensitive))
-            list->setSelected(row, true);
-        // A second search or a quit asked for meanwhile comes after this one.
-        platform::yieldToFramework();
+    mSearchText = edtFilter->text();
+    mSearchNext = 0;
+    mSearching->stop();
+    searchSlice();
+}
+
+// Looks at the rows from the next one on, for one slice of time; a long history goes on in the next
+// turn of the event loop, so that the window answers meanwhile.
+void wSQLHistory::searchSlice() {
+    QElapsedTimer slice;
+    slice.start();
+    while (mSearchNext < lstSQLHistory->ListCount()) {
+        const int row = mSearchNext++;
+        if (mSearchText.isEmpty())
+            lstSQLHistory->setSelected(row, false);
+        else if (lstSQLHistory->Cell(row, 0).contains(mSearchText, Qt::CaseInsensitive))
+            lstSQLHistory->setSelected(row, true);
+        if (slice.elapsed() >= kSearchSliceMs) {
+            mSearching->start();
+            return;
+        }
     }
 }
 

@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QTimer;
 class PillButton;
 
 namespace platform {
@@ -49,6 +50,7 @@ class wSQLHistory : public QDockWidget {
     void placeControls();
     void addText(const QString& text);
     void showCount();
+    void searchSlice();
     void Event_Open();
     void Event_Close();
     void sGetWindowPosition();
@@ -61,4 +63,9 @@ class wSQLHistory : public QDockWidget {
     QLabel* sttRows = nullptr;
     QLineEdit* edtFilter = nullptr;
     PillButton* pilSearch = nullptr;
+    // The search under way: its text, the next row it looks at, and the turn of the event loop that
+    // goes on with it (a child of the drawer, so that a drawer closed meanwhile ends it).
+    QString mSearchText;
+    int mSearchNext = 0;
+    QTimer* mSearching = nullptr;
 };

@@ -10,6 +10,9 @@
 #include "platform/Speech.h"
 #include "platform/WindowTransition.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 class TestSpeech : public QObject {
@@ -27,6 +30,10 @@ class TestSpeech : public QObject {
     void refusedTransition_data();
     void refusedTransition();
     void displayWithoutAnimationsRefuses();
+    void goesOnWhenTheTransitionEnds_data();
+    void goesOnWhenTheTransitionEnds();
+    void playerReturnsAtOnceAndEndsAfterItsTime_data();
+    void playerReturnsAtOnceAndEndsAfterItsTime();
 };
 
 namespace {
@@ -167,12 +174,83 @@ void TestSpeech::displayWithoutAnimationsRefuses() {
     // Tests run offscreen, where nothing can be seen moving.
     QWidget window;
     window.show();
+    int ended = 0;
     QVERIFY(!platform::systemTransitions().play(
-        {platform::kTransitionFlip, platform::kDirectionLeft, &window}, 1));
+        {platform::kTransitionFlip, platform::kDirectionLeft, &window}, 1, [&ended] { ++ended; }));
     QVERIFY(!platform::systemTransitions().play(
-        {platform::kTransitionFlip, platform::kDirectionLeft, nullptr}, 1));
+        {platform::kTransitionFlip, platform::kDirectionLeft, nullptr}, 1, [&ended] { ++ended; }));
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowOpacity(), 1.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended, 0);
+}
+
+// The caller goes on once the transition has played, or at once, after any warning, when none plays.
+void TestSpeech::goesOnWhenTheTransitionEnds_data() {
+    QTest::addColumn<QString>("effects");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("plays") << "TRUE" << true << QStringList{"returned", "went on"};
+    QTest::newRow("refused") << "TRUE" << false << QStringList{"told", "went on", "returned"};
+    QTest::newRow("effects off") << "FALSE" << true << QStringList{"went on", "returned"};
+}
+
+void TestSpeech::goesOnWhenTheTransitionEnds() {
+    QFETCH(QString, effects);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, log);
+    testsupport::Sandbox box;
+    testsupport::TransitionRecorder player;
+    player.accept = accepted;
+    player.keepsPlaying = true;
+    setPreferences("TRUE", effects);
+    QWidget window;
+    QStringList happened;
+    mCodebaseStd::sFXWindowTransition("Flip", "Left", 1, 1, &window, [&] {
+        happened << box.dialogs.messages().replaceInStrings(mCodebaseStd::kTransitionFailedMessage, "told");
+        happened << "went on";
+    });
+    happened << "returned";
+    player.endPlaying();
+    QCOMPARE(happened, log);
+}
+
+// The real player, made to play where nothing is seen: it returns at once, and its caller goes on
+// once the animation has run its time, the window as it was; or as soon as the window goes.
+void TestSpeech::playerReturnsAtOnceAndEndsAfterItsTime_data() {
+    QTest::addColumn<bool>("windowGoes");
+    QTest::newRow("played out") << false;
+    QTest::newRow("the window goes meanwhile") << true;
+}
+
+void TestSpeech::playerReturnsAtOnceAndEndsAfterItsTime() {
+    QFETCH(bool, windowGoes);
+    platform::playOnAnyDisplay(true);
+    auto asBefore = qScopeGuard([] { platform::playOnAnyDisplay(false); });
+    QPointer<QWidget> window = new QWidget;
+    auto gone = qScopeGuard([&window] { delete window.data(); });
+    window->setMinimumSize(200, 100);
+    window->setGeometry(100, 100, 300, 200);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect before = window->geometry();
+    int ended = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(platform::systemTransitions().play({platform::kTransitionFlip, platform::kDirectionLeft, window},
+                                               0.3, [&ended] { ++ended; }));
+    QCOMPARE(ended, 0);
+    if (windowGoes) {
+        delete window.data();
+        QTRY_COMPARE(ended, 1);
+        return;
+    }
+    QTRY_VERIFY(window->geometry() != before);
+    QTRY_COMPARE(ended, 1);
+    QVERIFY2(clock.elapsed() >= 300, "not before its time");
+    QCOMPARE(window->geometry(), before);
+    QCOMPARE(window->minimumSize(), QSize(200, 100));
+    QCOMPARE(window->windowOpacity(), 1.0);
 }
 
 VEMO_TEST_MAIN(TestSpeech)

@@ -1,5 +1,6 @@
 // Export of the results grid from the main window: the bytes of each kind, the save dialog, the status
-// line and progress bar, the busy rule, files that cannot be written, and quitting mid-way.
+// line and progress bar, the busy rule, files that cannot be written, values too large to export,
+// and a close or quit mid-way.
 #include "MainControls.h"
 #include "TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "mainwindow/tExport.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
+#include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
 #include "platform/TabPanel.h"
 
@@ -21,8 +23,12 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QStackedWidget>
+#include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -204,8 +210,16 @@ class TestExport : public QObject {
     void unwritableTargets_data();
     void unwritableTargets();
     void fullDiskKeepsTheEarlierFile();
+    void tooLargeValuesAreCounted_data();
+    void tooLargeValuesAreCounted();
     void quitDuringAnExportLeavesNoFile();
-    void exportThatDoesNotStopAtQuitIsLeft();
+    void closeWithoutAnExportGoesOnAtOnce();
+    void closeWaitsForTheExportWrittenWhole();
+    void closeAskedBehindTheSaveDialogWaitsForTheExport_data();
+    void closeAskedBehindTheSaveDialogWaitsForTheExport();
+    void programEndStopsARunningExport();
+    void exportPastTheCloseDeadline_data();
+    void exportPastTheCloseDeadline();
 };
 
 void TestExport::formats_data() {
@@ -363,6 +377,12 @@ void TestExport::statusTexts_data() {
                               << "TAB Save Complete ...  [0s]";
     QTest::newRow("XLS done") << mExport::fCompletionText(mExport::kXLSComplete, 75)
                               << "XLS Save Complete ...  [75s]";
+    QTest::newRow("values too large") << mExport::fTooLargeText(3)
+                                      << "Warning:  3 Value(s) Too Large to Export ...\n"
+                                         "The File Holds \"Value Too Large to Show ...\" in Their Place ...";
+    QTest::newRow("not written at a close")
+        << mExport::kExportNotWritten
+        << "Warning:  The Export Did Not End in Time and Was Stopped ...\nIts File Was Not Written ...";
 }
 
 void TestExport::statusTexts() {
@@ -540,37 +560,190 @@ void TestExport::fullDiskKeepsTheEarlierFile() {
              qPrintable(messages.first()));
 }
 
+// A value too large to show is exported as the grid shows it, and the user is told how many.
+void TestExport::tooLargeValuesAreCounted_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("messages");
+    const QString tooLarge = platform::JdbcResultSet::kTooLargeToShow;
+    const Rows two{{"1", tooLarge, "x"}, {"2", "y", tooLarge}};
+    QTest::newRow("CSV") << "CSV" << two << QStringList{mExport::fTooLargeText(2)};
+    QTest::newRow("TAB") << "TAB" << two << QStringList{mExport::fTooLargeText(2)};
+    QTest::newRow("XLS") << "XLS" << two << QStringList{mExport::fTooLargeText(2)};
+    QTest::newRow("a longer text is a value") << "CSV" << Rows{{"1", tooLarge + " ", "x"}} << QStringList();
+}
+
+void TestExport::tooLargeValuesAreCounted() {
+    QFETCH(QString, kind);
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, messages);
+    Grid grid(kQueryHeadings, rows);
+    const QByteArray bytes = grid.exported(kind, "large");
+    QCOMPARE(bytes.count(platform::JdbcResultSet::kTooLargeToShow.toUtf8()), messages.isEmpty() ? 1 : 2);
+    QCOMPARE(grid.box.dialogs.messages(), messages);
+    QVERIFY2(ui(grid.w).sttInfo()->text().contains("Save Complete"),
+             qPrintable(ui(grid.w).sttInfo()->text()));
+}
+
+// A quit that cuts the export short leaves no file and no message.
 void TestExport::quitDuringAnExportLeavesNoFile() {
     Grid grid(kQueryHeadings, numbered(300000, 60));
     grid.choose(grid.target("quit.csv"));
     mExport::sExportChoice("CSV");
     QVERIFY(mExport::fRunningExport());
     QVERIFY(mExport::fRunningExport()->isRunning());
-    grid.w->close();
-    QVERIFY(!mExport::fIsBusy());
+    mExport::sStopForQuit();
+    QTRY_VERIFY(!mExport::fIsBusy());
     QVERIFY(!mExport::fRunningExport());
-    QTRY_VERIFY(!wMain::existing());
     QVERIFY(grid.outFiles().isEmpty());
     QVERIFY(grid.box.dialogs.messages().isEmpty());
 }
 
-// Quit waits for the export no longer than its limit (none here): an export still writing (a huge
-// cell is written whole) is left to its thread and the user is told; once it ends, it goes by
-// itself and leaves no file.
-void TestExport::exportThatDoesNotStopAtQuitIsLeft() {
-    Grid grid(kQueryHeadings, Rows{{"1", "huge", QString(5000000, u'x')}});
-    grid.choose(grid.target("huge.csv"));
+void TestExport::closeWithoutAnExportGoesOnAtOnce() {
+    Grid grid(kQueryHeadings, numbered(10));
+    int ran = 0;
+    mExport::sEndForQuit([&ran] { ++ran; });
+    QCOMPARE(ran, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, 1);
+}
+
+// A close while an export writes goes on once the file is whole; a second close meanwhile waits
+// for the same end, and each goes on once.
+void TestExport::closeWaitsForTheExportWrittenWhole() {
+    constexpr int kRows = 300000;
+    Grid grid(kQueryHeadings, numbered(kRows, 60));
+    grid.choose(grid.target("whole.csv"));
+    mExport::sExportChoice("CSV");
+    QVERIFY(mExport::fRunningExport());
+    QStringList ran;
+    mExport::sEndForQuit([&ran] { ran << "first"; });
+    mExport::sEndForQuit([&ran] { ran << "second"; });
+    QVERIFY(ran.isEmpty());
+    QVERIFY(mExport::fIsBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!ran.isEmpty(), 60000);
+    QCOMPARE(ran, (QStringList{"first", "second"}));
+    QVERIFY(!mExport::fIsBusy());
+    QCOMPARE(Grid::read(grid.target("whole.csv")).count('\r'), kRows);
+    QVERIFY(grid.box.dialogs.messages().isEmpty());
+    QVERIFY2(ui(grid.w).sttInfo()->text().startsWith(mExport::kCSVComplete),
+             qPrintable(ui(grid.w).sttInfo()->text()));
+    QTest::qWait(50);
+    QCOMPARE(ran.size(), 2);
+}
+
+namespace {
+// The desktop's close of the window, asked while the save dialog shows: kept behind the dialog and
+// carried out once it has closed, or carried out inside it (by a handler that runs meanwhile).
+class CloseDuringTheSaveDialog : public testsupport::DialogRecorder {
+  public:
+    std::function<void()> close;
+    bool closesInside = false;
+    QString saveFile(QWidget* owner, const QString& caption, const QString& suggestedName) override {
+        if (closesInside)
+            close();
+        else
+            QTimer::singleShot(0, qApp, close);
+        return DialogRecorder::saveFile(owner, caption, suggestedName);
+    }
+};
+} // namespace
+
+void TestExport::closeAskedBehindTheSaveDialogWaitsForTheExport_data() {
+    QTest::addColumn<bool>("closesInside");
+    QTest::addColumn<bool>("fileChosen");
+    QTest::newRow("close kept for the dialog's end") << false << true;
+    QTest::newRow("close carried out inside the dialog") << true << true;
+    QTest::newRow("close inside, the dialog cancelled") << true << false;
+}
+
+void TestExport::closeAskedBehindTheSaveDialogWaitsForTheExport() {
+    QFETCH(bool, closesInside);
+    QFETCH(bool, fileChosen);
+    constexpr int kRows = 200000;
+    Grid grid(kQueryHeadings, numbered(kRows, 60));
+    CloseDuringTheSaveDialog dialogs;
+    dialogs.closesInside = closesInside;
+    int ran = 0;
+    dialogs.close = [&ran] { mExport::sEndForQuit([&ran] { ++ran; }); };
+    if (fileChosen)
+        dialogs.saveAnswers << grid.target("chosen.csv");
+    mExport::sExportChoice("CSV");
+    QTRY_VERIFY_WITH_TIMEOUT(ran > 0, 60000);
+    QVERIFY(!mExport::fIsBusy());
+    QCOMPARE(Grid::read(grid.target("chosen.csv")).count('\r'), fileChosen ? kRows : 0);
+    QVERIFY(dialogs.messages().isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(ran, 1);
+}
+
+// An export that has not ended by the close's deadline is stopped; one that has not stopped by the
+// stop's limit either (its thread held here) is left to its thread. Either way its file is not
+// written, the user is told once, and the close goes on after that.
+void TestExport::exportPastTheCloseDeadline_data() {
+    QTest::addColumn<bool>("stops");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stopped") << true << mExport::kExportNotWritten;
+    QTest::newRow("left behind") << false << mExport::kExportLeftBehind;
+}
+
+void TestExport::exportPastTheCloseDeadline() {
+    QFETCH(bool, stops);
+    QFETCH(QString, message);
+    Grid grid(kQueryHeadings, numbered(1000000, 8));
+    grid.choose(grid.target("late.csv"));
     mExport::sExportChoice("CSV");
     const QPointer<tExport> job = mExport::fRunningExport();
     QVERIFY(job);
-
-    mExport::sStopForQuit(0);
-
-    QCOMPARE(grid.box.dialogs.messages(), QStringList{mExport::kExportLeftBehind});
+    // The export thread is held where it tells its progress, until the test lets it go.
+    QSemaphore gate;
+    std::atomic_bool held{false};
+    const auto letGo = [&gate] { gate.release(1 << 20); };
+    auto lettingGoAtTheEnd = qScopeGuard(letGo);
+    QObject::connect(
+        job, &tExport::rowReached, job,
+        [&gate, &held](int) {
+            held = true;
+            gate.acquire();
+        },
+        Qt::DirectConnection);
+    QTRY_VERIFY(held);
+    int ran = 0;
+    QStringList toldBefore;
+    mExport::sEndForQuit(
+        [&] {
+            ++ran;
+            toldBefore = grid.box.dialogs.messages();
+        },
+        0, stops ? 30000 : 100);
+    QTRY_VERIFY(job->wasCancelled());
+    if (stops)
+        letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(ran > 0, 60000);
+    QCOMPARE(toldBefore, QStringList{message});
     QVERIFY(!mExport::fIsBusy());
     QVERIFY(!mExport::fRunningExport());
+    QCOMPARE(ui(grid.w).sttInfo()->text(), mExport::kFailedStatus);
+    letGo();
     QTRY_VERIFY(!job);
+    QCOMPARE(ran, 1);
+    QCOMPARE(grid.box.dialogs.messages(), QStringList{message});
     QVERIFY(grid.outFiles().isEmpty());
+}
+
+// The program's end (after its event loop) finds an export still running when nothing waited for
+// it: it is stopped there, so that no export thread runs while static objects are destroyed.
+void TestExport::programEndStopsARunningExport() {
+    Grid grid(kQueryHeadings, numbered(1000000, 8));
+    grid.choose(grid.target("end.csv"));
+    mExport::sExportChoice("CSV");
+    const QPointer<tExport> job = mExport::fRunningExport();
+    QVERIFY(job);
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    QVERIFY(!job);
+    QVERIFY(!mExport::fIsBusy());
+    QVERIFY(grid.outFiles().isEmpty());
+    QVERIFY(grid.box.dialogs.messages().isEmpty());
 }
 
 VEMO_TEST_MAIN(TestExport)

@@ -79,6 +79,8 @@ class TestExportWriter : public QObject {
     void fullDiskLeavesTheTargetAsItWas();
     void unwritableTargets_data();
     void unwritableTargets();
+    void placeholdersAreCounted_data();
+    void placeholdersAreCounted();
 };
 
 void TestExportWriter::bytes_data() {
@@ -317,6 +319,37 @@ void TestExportWriter::fullDiskLeavesTheTargetAsItWas() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("earlier export"));
     QCOMPARE(entriesOf(dir.path()), QStringList{"kept.csv"});
+}
+
+// Cells that hold the layout's placeholder exactly are written as they are, and counted; so is a
+// file's outcome, once it is written.
+void TestExportWriter::placeholdersAreCounted_data() {
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<int>("counted");
+    QTest::newRow("two cells") << "Too Large ..." << 2;
+    QTest::newRow("no placeholder given") << "" << 0;
+    QTest::newRow("a text none holds") << "Other ..." << 0;
+}
+
+void TestExportWriter::placeholdersAreCounted() {
+    QFETCH(QString, placeholder);
+    QFETCH(int, counted);
+    const auto list = snapshot({"Row", "A", "B"}, {{"Too Large ...", "Too Large ...", "x"},
+                                                   {"2", "Too Large ... and more", "Too Large ..."}});
+    platform::ExportWriter::Layout l = layout(',');
+    l.placeholder = placeholder;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    platform::ExportWriter writer(list, l);
+    QVERIFY(writer.write(out));
+    QCOMPARE(out.data(), QByteArray("Too Large ...,x,\rToo Large ... and more,Too Large ...,\r"));
+    QCOMPARE(writer.placeholders(), counted);
+
+    QTemporaryDir dir;
+    const platform::SaveResult saved =
+        platform::exportToFile(list, l, dir.filePath("out.csv"), {}, 50, nullptr);
+    QVERIFY(saved.ok);
+    QCOMPARE(saved.placeholders, counted);
 }
 
 void TestExportWriter::unwritableTargets_data() {

@@ -24,10 +24,16 @@ class TransitionRecorder : public platform::TransitionPlayer {
     TransitionRecorder(const TransitionRecorder&) = delete;
     TransitionRecorder& operator=(const TransitionRecorder&) = delete;
 
-    bool play(const platform::TransitionRequest& request, double seconds) override;
+    bool play(const platform::TransitionRequest& request, double seconds,
+              std::function<void()> finished) override;
+    // Ends the transitions kept playing, in order.
+    void endPlaying();
 
     QList<Entry> entries;
     bool accept = true;
+    // An accepted transition ends at once unless this is set; then it plays until endPlaying().
+    bool keepsPlaying = false;
+    QList<std::function<void()>> playing;
 
   private:
     platform::TransitionPlayer* mPrevious;

@@ -26,9 +26,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QtTest/qtestspontaneevent.h>
 
 class TestHelpWindow : public QObject {
     Q_OBJECT
@@ -59,6 +61,9 @@ class TestHelpWindow : public QObject {
     void sharesTheMenus();
     void contextMenuIsTheEditMenu();
     void closingFlipsTheWindow();
+    void closingWhileTheFlipPlays();
+    void closeWithoutAFlip_data();
+    void closeWithoutAFlip();
 };
 
 namespace {
@@ -531,16 +536,78 @@ void TestHelpWindow::contextMenuIsTheEditMenu() {
     QCOMPARE(helpText(), kPrompt);
 }
 
+namespace {
+// The close the desktop asks for when the user closes the window.
+bool closeAsTheUserDoes(QWidget* window) {
+    QCloseEvent close;
+    // As the framework's test functions deliver input: sendEvent would take the mark away.
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(window, &close);
+    return close.isAccepted();
+}
+} // namespace
+
+// The user's close flips the window away; the window stays until the flip has played, then goes.
 void TestHelpWindow::closingFlipsTheWindow() {
     StoreSandbox box;
     testsupport::TransitionRecorder flips;
+    flips.keepsPlaying = true;
     wHelp* help = wHelp::instance();
-    help->close();
+    help->move(250, 180);
+    QTRY_COMPARE(help->pos(), QPoint(250, 180));
+    QVERIFY(!closeAsTheUserDoes(help));
     QCOMPARE(flips.entries.size(), 1);
     QCOMPARE(flips.entries.first().type, int(platform::kTransitionFlip));
     QCOMPARE(flips.entries.first().option, int(platform::kDirectionLeft));
     QCOMPARE(flips.entries.first().seconds, 1.0);
+    QCOMPARE(flips.entries.first().window.data(), help);
+    QTest::qWait(20);
+    QVERIFY(help->isVisible());
+    QCOMPARE(placementrows::stored("wHelp")->left, 250);
+    flips.endPlaying();
     QTRY_VERIFY(!wHelp::existing());
+    QCOMPARE(flips.entries.size(), 1);
+}
+
+// A second close while the flip plays closes the window at once; the flip's end finds it gone.
+void TestHelpWindow::closingWhileTheFlipPlays() {
+    StoreSandbox box;
+    testsupport::TransitionRecorder flips;
+    flips.keepsPlaying = true;
+    QPointer<wHelp> help = wHelp::instance();
+    QVERIFY(!closeAsTheUserDoes(help));
+    QVERIFY(help->close());
+    QTRY_VERIFY(!help);
+    flips.endPlaying();
+    QCOMPARE(flips.entries.size(), 1);
+    QVERIFY(box.dialogs.entries.isEmpty());
+}
+
+// No flip to wait for: effects switched off, a display that cannot show it, or a close the program
+// asks for (a quit), which wants its answer at once.
+void TestHelpWindow::closeWithoutAFlip_data() {
+    QTest::addColumn<bool>("byTheUser");
+    QTest::addColumn<bool>("flipShows");
+    QTest::addColumn<int>("flips");
+    QTest::newRow("the display cannot show it") << true << false << 1;
+    QTest::newRow("the program's own close") << false << true << 0;
+}
+
+void TestHelpWindow::closeWithoutAFlip() {
+    QFETCH(bool, byTheUser);
+    QFETCH(bool, flipShows);
+    QFETCH(int, flips);
+    StoreSandbox box;
+    testsupport::TransitionRecorder player;
+    player.keepsPlaying = true;
+    player.accept = flipShows;
+    QPointer<wHelp> help = wHelp::instance();
+    help->move(250, 180);
+    QTRY_COMPARE(help->pos(), QPoint(250, 180));
+    QVERIFY(byTheUser ? closeAsTheUserDoes(help) : help->close());
+    QCOMPARE(player.entries.size(), flips);
+    QCOMPARE(placementrows::stored("wHelp")->left, 250);
+    QVERIFY(box.dialogs.entries.isEmpty());
 }
 
 VEMO_TEST_MAIN(TestHelpWindow)

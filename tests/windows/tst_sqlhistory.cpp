@@ -13,7 +13,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
 class TestSQLHistory : public QObject {
     Q_OBJECT
@@ -25,6 +27,9 @@ class TestSQLHistory : public QObject {
     void search_data();
     void search();
     void searchFieldLimit();
+    void secondSearchReplacesTheOneUnderWay();
+    void searchOfALongHistoryGoesOnWhileRowsArrive();
+    void closingTheDrawerEndsItsSearch();
     void doubleClickReusesEntry_data();
     void doubleClickReusesEntry();
     void placementOnlyOffTheMacCode_data();
@@ -135,6 +140,58 @@ void TestSQLHistory::search() {
     QCOMPARE(selectedRows(), selectedAfter);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(rowCountText(), QString::number(rows.size()) + " Rows");
+}
+
+namespace {
+// A history long enough that its search takes many turns of the event loop: the oldest entry,
+// shown last, holds "first", the newest "second".
+void recordLongHistory(int entries) {
+    mCodebaseStd::sUpdateSQLHistory("select 'first' from dual");
+    for (int n = 1; n < entries - 1; ++n)
+        mCodebaseStd::sUpdateSQLHistory("select " + QString::number(n) + " from a_table_of_the_history");
+    mCodebaseStd::sUpdateSQLHistory("select 'second' from dual");
+}
+
+void searchFor(const QString& text) {
+    wSQLHistory::instance()->findChild<QLineEdit*>("edtFilter")->setText(text);
+    wSQLHistory::instance()->findChild<PillButton*>("pilSearch")->ButtonAction();
+}
+} // namespace
+
+// A search asked for while another goes on replaces it: the first one selects nothing after it.
+void TestSQLHistory::secondSearchReplacesTheOneUnderWay() {
+    testsupport::Sandbox box;
+    constexpr int kEntries = 300000;
+    recordLongHistory(kEntries);
+    QCOMPARE(historyList()->ListCount(), kEntries);
+    QTimer::singleShot(0, [] { searchFor("second"); });
+    searchFor("first");
+    auto* searching = wSQLHistory::instance()->findChild<QTimer*>("searching");
+    QVERIFY(searching);
+    QTRY_VERIFY(!searching->isActive());
+    QCOMPARE(selectedRows(), QList<int>{0});
+}
+
+// Rows recorded during a search go on top; the search still looks at every row it began with.
+void TestSQLHistory::searchOfALongHistoryGoesOnWhileRowsArrive() {
+    testsupport::Sandbox box;
+    constexpr int kEntries = 300000;
+    recordLongHistory(kEntries);
+    QTimer::singleShot(0, [] { mCodebaseStd::sUpdateSQLHistory("select 'first' from later"); });
+    searchFor("'first' from dual");
+    QTRY_COMPARE(selectedRows(), QList<int>{kEntries});
+    QCOMPARE(rowTexts().first(), QString("select 'first' from later"));
+}
+
+void TestSQLHistory::closingTheDrawerEndsItsSearch() {
+    testsupport::Sandbox box;
+    recordLongHistory(300000);
+    QPointer<wSQLHistory> drawer = wSQLHistory::instance();
+    QTimer::singleShot(0, drawer, [drawer] { drawer->close(); });
+    searchFor("'first' from dual");
+    QTRY_VERIFY(!drawer);
+    mCodebaseStd::sUpdateSQLHistory("recorded afterwards");
+    QCOMPARE(wSQLHistory::instance()->texts().first(), QString("recorded afterwards"));
 }
 
 void TestSQLHistory::searchFieldLimit() {

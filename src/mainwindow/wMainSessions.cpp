@@ -67,8 +67,8 @@ void wMain::Event_Close(std::function<void()> finished) {
     }
     if (wSQLHistory* drawer = wSQLHistory::existing())
         drawer->close();
-    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
-    finished();
+    mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this,
+                                      std::move(finished));
 }
 
 // Closing the window, and Quit, is one request from the close's ask until it has been carried out or
@@ -153,10 +153,12 @@ void wMain::sCloseWindows() {
         return;
     }
     // A running export is written whole, or the user is told it was not.
-    mExport::sStopForQuit();
-    Event_Close([window = QPointer<wMain>(this)] {
+    mExport::sEndForQuit([window = QPointer<wMain>(this)] {
         if (window)
-            window->sCloseCarriedOut();
+            window->Event_Close([window] {
+                if (window)
+                    window->sCloseCarriedOut();
+            });
     });
 }
 

@@ -5,6 +5,7 @@
 #include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
 #include "platform/WindowWait.h"
+#include "sessions/BlockSink.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/StatementText.h"
 
@@ -23,6 +24,8 @@ namespace ExecuteFlow {
 const QString kNoResults = QStringLiteral("No Results to Display ...");
 const QString kQueryComplete = QStringLiteral("Query Complete ...  Rows:  ");
 const QString kExecutionTime = QStringLiteral("  Execution Time:  ");
+const QString kResultTooLarge =
+    QStringLiteral("Query Stopped ...  Rows Shown:  %1: the Result Is Larger Than %2 ...");
 std::function<void()> pBetweenParts;
 
 namespace {
@@ -354,6 +357,23 @@ void sEndStopped(const SessionWork::Result& stopped) {
     sEnd(kQueryStopped + QString::number(stopped.rows));
     mCodebaseStd::sDisplayWarningMessage(kStoppedWhileReading + mCodebaseStd::EndOfLine +
                                          ErrorReport::fCodeAndMessage(stopped.code, stopped.message));
+}
+
+void sEndFull(int rows) {
+    sEnd(kResultTooLarge.arg(rows).arg(fSizeText(BlockSink::pBound)));
+}
+
+QString fSizeText(qint64 bytes) {
+    const auto in = [bytes](int shift, const char* unit) {
+        return QString::number(double(bytes) / double(qint64(1) << shift), 'g', 3) + QLatin1String(unit);
+    };
+    if (bytes >= qint64(1) << 30)
+        return in(30, " GB");
+    if (bytes >= qint64(1) << 20)
+        return in(20, " MB");
+    if (bytes >= qint64(1) << 10)
+        return in(10, " KB");
+    return QString::number(bytes) + QStringLiteral(" Bytes");
 }
 
 QString fElapsedText(double start) {

@@ -364,8 +364,17 @@ void sEndFull(int rows) {
 }
 
 QString fSizeText(qint64 bytes) {
+    // Three digits at most, never in an exponent's form: "1.88 GB", "640 KB", "1024 MB".
     const auto in = [bytes](int shift, const char* unit) {
-        return QString::number(double(bytes) / double(qint64(1) << shift), 'g', 3) + QLatin1String(unit);
+        const double value = double(bytes) / double(qint64(1) << shift);
+        QString text = QString::number(value, 'f', value >= 100 ? 0 : value >= 10 ? 1 : 2);
+        if (text.contains('.')) {
+            while (text.endsWith('0'))
+                text.chop(1);
+            if (text.endsWith('.'))
+                text.chop(1);
+        }
+        return text + QLatin1String(unit);
     };
     if (bytes >= qint64(1) << 30)
         return in(30, " GB");

@@ -14,7 +14,8 @@
 // numbers its rows in a first cell; a catalogue list keeps the cells as they come.
 //
 // A result never takes the machine's memory: once the rows kept reach pBound bytes (counted as the
-// store counts them, see platform::RowStore::rowBytes), the sink is full and the work reads no more.
+// store counts them, see platform::RowStore::rowBytes, and kListBytesPerRow more a row for the list
+// that shows them), the sink is full and the work reads no more.
 class BlockSink : public SessionWork::RowSink {
   public:
     // The bound on a machine: a quarter of its memory, and never more than kMostBytes.
@@ -22,6 +23,9 @@ class BlockSink : public SessionWork::RowSink {
     static constexpr qint64 kMostBytes = qint64(2) << 30;
     // Taken once, at start; tests lower it.
     static qint64 pBound;
+    // What a list keeps of each row besides the store: a table's header holds an entry of 8 bytes a
+    // row. Without it a result of the smallest rows took half as much again as the bound.
+    static constexpr qint64 kListBytesPerRow = 8;
 
     using HandOver = std::function<void(platform::RowStore&& block)>;
     using Columns = std::function<void(const QStringList& names)>;
@@ -40,7 +44,7 @@ class BlockSink : public SessionWork::RowSink {
     void flush();
     int rows() const { return mRows; }
     // The bytes of the rows kept so far, handed over or not.
-    qint64 bytes() const { return mHandedBytes + mStore.rowBytes(); }
+    qint64 bytes() const { return mHandedBytes + mStore.rowBytes() + mRows * kListBytesPerRow; }
     bool full() const override { return mFull; }
 
   private:

@@ -124,8 +124,9 @@ class TestBlockSink : public QObject {
         const qint64 counted = sink.bytes();
         sink.flush();
         QCOMPARE(handed.rows, kRows);
-        // Every byte kept is counted once, whether its row went over early or at the end.
-        QCOMPARE(handed.bytes, counted);
+        // Every byte kept is counted once, whether its row went over early or at the end, with what
+        // the list that shows a row keeps of it.
+        QCOMPARE(handed.bytes + kRows * BlockSink::kListBytesPerRow, counted);
         QCOMPARE(sink.bytes(), counted);
         QVERIFY(!sink.full());
     }
@@ -192,7 +193,8 @@ class TestBlockSink : public QObject {
         QCOMPARE(handed.rows, read.rows);
         QCOMPARE(handed.lastNumber, QString::number(read.rows));
         if (full)
-            QVERIFY2(handed.bytes >= bound && read.rows > 1, qPrintable(QString::number(handed.bytes)));
+            QVERIFY2(handed.bytes + read.rows * BlockSink::kListBytesPerRow >= bound && read.rows > 1,
+                     qPrintable(QString::number(handed.bytes)));
         else
             QCOMPARE(read.rows, rows);
     }

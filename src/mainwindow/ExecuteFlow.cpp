@@ -5,6 +5,7 @@
 #include "mainwindow/SessionView.h"
 #include "platform/ListBox.h"
 #include "platform/Modals.h"
+#include "sessions/BlockSink.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/StatementText.h"
 
@@ -23,6 +24,8 @@ namespace ExecuteFlow {
 const QString kNoResults = QStringLiteral("No Results to Display ...");
 const QString kQueryComplete = QStringLiteral("Query Complete ...  Rows:  ");
 const QString kExecutionTime = QStringLiteral("  Execution Time:  ");
+const QString kResultTooLarge =
+    QStringLiteral("Query Stopped ...  Rows Shown:  %1: the Result Is Larger Than %2 ...");
 std::function<void()> pBetweenParts;
 
 namespace {
@@ -382,6 +385,32 @@ void sEndStopped(const SessionWork::Result& stopped) {
     sEnd(kQueryStopped + QString::number(stopped.rows));
     mCodebaseStd::sDisplayWarningMessage(kStoppedWhileReading + mCodebaseStd::EndOfLine +
                                          ErrorReport::fCodeAndMessage(stopped.code, stopped.message));
+}
+
+void sEndFull(int rows) {
+    sEnd(kResultTooLarge.arg(rows).arg(fSizeText(BlockSink::pBound)));
+}
+
+QString fSizeText(qint64 bytes) {
+    // Three digits at most, never in an exponent's form: "1.88 GB", "640 KB", "1024 MB".
+    const auto in = [bytes](int shift, const char* unit) {
+        const double value = double(bytes) / double(qint64(1) << shift);
+        QString text = QString::number(value, 'f', value >= 100 ? 0 : value >= 10 ? 1 : 2);
+        if (text.contains('.')) {
+            while (text.endsWith('0'))
+                text.chop(1);
+            if (text.endsWith('.'))
+                text.chop(1);
+        }
+        return text + QLatin1String(unit);
+    };
+    if (bytes >= qint64(1) << 30)
+        return in(30, " GB");
+    if (bytes >= qint64(1) << 20)
+        return in(20, " MB");
+    if (bytes >= qint64(1) << 10)
+        return in(10, " KB");
+    return QString::number(bytes) + QStringLiteral(" Bytes");
 }
 
 QString fElapsedText(double start) {

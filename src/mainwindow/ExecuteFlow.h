@@ -22,6 +22,10 @@ void sEnd(const QString& status);
 // status counts them and the user is told the engine's code and message.
 void sEndStopped(const SessionWork::Result& stopped);
 
+// Ends a query whose rows filled the grid's bound (BlockSink::pBound): the rows read so far stay, and
+// the status counts them and gives the bound.
+void sEndFull(int rows);
+
 // Adds to the status that only the first statement of a query's text ran, and warns that nothing
 // after it did.
 void sReportOnlyFirstRan();
@@ -42,6 +46,8 @@ struct Commands {
 void sRunScript(Session& session, const SessionTask::Guard& guard, const QString& statement,
                 Commands commands);
 
+// A size for the user: "2 GB", "1.5 MB", "640 KB".
+QString fSizeText(qint64 bytes);
 // "[" + whole seconds since start + "s]"
 QString fElapsedText(double start);
 // "[" + whole seconds + "s]"
@@ -53,6 +59,8 @@ extern std::function<void()> pBetweenParts;
 extern const QString kNoResults;
 extern const QString kQueryComplete; // "Query Complete ...  Rows:  "
 extern const QString kExecutionTime; // "  Execution Time:  "
+// The status of a query stopped at the bound: its rows shown (%1) and the bound (%2).
+extern const QString kResultTooLarge;
 extern const QString kOnlyFirstRan;  // added to a query's status when more statements followed
 extern const QString kOnlyFirstRanMessage;
 

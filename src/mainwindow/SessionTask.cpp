@@ -308,7 +308,7 @@ ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
 
 bool ListFeed::yield() {
     mSink.handOverIfDue();
-    return !mRunner.stopping();
+    return !mRunner.stopping() && !mSink.full();
 }
 
 } // namespace SessionTask

@@ -106,7 +106,7 @@ class ListFeed {
     // On the session's thread: where the rows go.
     BlockSink& sink() { return mSink; }
     // On the session's thread, between rows: hands rows over when due; false once the work should
-    // stop (the window asked it to).
+    // stop (the window asked it to, or the rows reached the sink's bound).
     bool yield();
     // On the session's thread, at the end: hands over what is left.
     void flush() { mSink.flush(); }

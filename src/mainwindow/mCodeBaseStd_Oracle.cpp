@@ -359,7 +359,10 @@ std::shared_ptr<SessionTask::ListFeed> gridFeed() {
 void showGrid(const Guard& guard, const QString& sql, const std::function<QString(int)>& done,
               const StatementText::Query& query) {
     runUserQuery(guard, sql, gridRows(gridFeed()), [done, query](const Result& read) {
-        ExecuteFlow::sEnd(done(read.rows));
+        if (read.full)
+            ExecuteFlow::sEndFull(read.rows);
+        else
+            ExecuteFlow::sEnd(done(read.rows));
         SessionView::current()->showQueryTab(QueryTab::Results);
         reportMore(query);
     });

@@ -215,8 +215,11 @@ void sExecute2Query(const Guard& guard, const QString& statementText) {
                 return;
             }
             mCodebaseStd::sUpdateSQLHistory(statement);
-            ExecuteFlow::sEnd(ExecuteFlow::kQueryComplete + QString::number(result->rows) +
-                              ExecuteFlow::kExecutionTime + ExecuteFlow::fElapsedText(start));
+            if (result->full)
+                ExecuteFlow::sEndFull(result->rows);
+            else
+                ExecuteFlow::sEnd(ExecuteFlow::kQueryComplete + QString::number(result->rows) +
+                                  ExecuteFlow::kExecutionTime + ExecuteFlow::fElapsedText(start));
             shown->showQueryTab(QueryTab::Results);
             if (more)
                 ExecuteFlow::sReportOnlyFirstRan();

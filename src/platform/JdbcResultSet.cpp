@@ -210,20 +210,22 @@ QString JdbcResultSet::getString(const QString& label) {
     return value;
 }
 
-int JdbcResultSet::readRows(const QList<int>& columns, int maxRows, const RowReceiver& each) {
+int JdbcResultSet::readRows(const QList<int>& columns, int maxRows, const RowReceiver& each,
+                            const MoreWanted& more) {
     if (maxRows <= 0)
         return 0;
     if (!mHelper)
         mHelper = JdbcRowBlocks::current();
-    return mHelper ? readRowsInBlocks(*mHelper, columns, maxRows, each)
-                   : readRowsCellByCell(columns, maxRows, each);
+    return mHelper ? readRowsInBlocks(*mHelper, columns, maxRows, each, more)
+                   : readRowsCellByCell(columns, maxRows, each, more);
 }
 
-int JdbcResultSet::readRowsCellByCell(const QList<int>& columns, int maxRows, const RowReceiver& each) {
+int JdbcResultSet::readRowsCellByCell(const QList<int>& columns, int maxRows, const RowReceiver& each,
+                                      const MoreWanted& wanted) {
     std::vector<QString> values(std::size_t(columns.size()));
     std::vector<QStringView> cells(values.size());
     int count = 0;
-    while (count < maxRows && next()) {
+    while (count < maxRows && (!wanted || wanted()) && next()) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             values[i] = getText(columns[qsizetype(i)]);
             if (mError)
@@ -239,10 +241,10 @@ int JdbcResultSet::readRowsCellByCell(const QList<int>& columns, int maxRows, co
 // The helper fills a block in Java; its lengths and text then cross in one copy each. A block
 // whose text is large ends early, and the next one follows within the same call.
 int JdbcResultSet::readRowsInBlocks(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows,
-                                    const RowReceiver& each) {
+                                    const RowReceiver& each, const MoreWanted& wanted) {
     int total = 0;
     bool more = true;
-    while (more && total < maxRows && !mError) {
+    while (more && total < maxRows && !mError && (!wanted || wanted())) {
         const int count = fetchBlock(helper, columns, maxRows, maxRows - total, more);
         if (count < 0)
             break;

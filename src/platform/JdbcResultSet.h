@@ -68,9 +68,12 @@ class JdbcResultSet {
     // NULL is a null view). Returns the number of rows handed on: fewer than maxRows when the rows
     // ended or reading failed, then with error() set; a row that failed part way is not handed on.
     // With the program's helper loaded (see JdbcRowBlocks) the rows cross from Java a block at a
-    // time, else cell by cell.
+    // time, else cell by cell. A `more` that turns false ends the reading after the block (the row)
+    // handed on then.
     using RowReceiver = std::function<void(const QStringView* cells, int count)>;
-    int readRows(const QList<int>& columns, int maxRows, const RowReceiver& each);
+    using MoreWanted = std::function<bool()>;
+    int readRows(const QList<int>& columns, int maxRows, const RowReceiver& each,
+                 const MoreWanted& more = {});
 
     // The whole text of a CLOB column of the current row (Clob.length, then Clob.getSubString from
     // position 1); a null QString for SQL NULL and on failure (a column that is no CLOB included).
@@ -89,8 +92,9 @@ class JdbcResultSet {
     bool loadMetadata();
     const Column* column(int index);
     int readRowsInBlocks(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows,
-                         const RowReceiver& each);
-    int readRowsCellByCell(const QList<int>& columns, int maxRows, const RowReceiver& each);
+                         const RowReceiver& each, const MoreWanted& wanted);
+    int readRowsCellByCell(const QList<int>& columns, int maxRows, const RowReceiver& each,
+                           const MoreWanted& wanted);
     int fetchBlock(const JdbcRowBlocks& helper, const QList<int>& columns, int maxRows, int wanted,
                    bool& more);
     void handOnBlock(int count, int width, const RowReceiver& each);

@@ -86,6 +86,9 @@ class RowStore {
 
     // Bytes of the chunks this store holds, and of the row references.
     qint64 chunkBytes() const;
+    // Bytes the rows take: their encoded cells and their references, without the free room of the
+    // chunks. Costs nothing, so a fill may ask it after every row.
+    qint64 rowBytes() const { return mLiveBytes + qint64(refs().size()) * qint64(sizeof(Ref)); }
 
   private:
     struct Ref {

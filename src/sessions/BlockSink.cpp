@@ -1,5 +1,8 @@
 #include "sessions/BlockSink.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -8,6 +11,16 @@ namespace {
 constexpr qint64 kHandOverMs = 40;
 constexpr int kLargestBlock = 1 << 16;
 } // namespace
+
+qint64 BlockSink::fMachineBound() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kMostBytes;
+    return std::min(qint64(pages) * qint64(pageSize) / 4, kMostBytes);
+}
+
+qint64 BlockSink::pBound = fMachineBound();
 
 BlockSink::BlockSink(bool numbered, Columns columns, HandOver handOver)
     : mNumbered(numbered), mColumns(std::move(columns)), mHandOver(std::move(handOver)) {
@@ -24,6 +37,7 @@ void BlockSink::row(const QByteArrayView* cells, int count, const bool* blobs) {
     ++mPending;
     if (!mNumbered) {
         mStore.appendRowUtf8(cells, count, blobs);
+        this->count();
         return;
     }
     // The row's number, then its cells, straight from the engine's texts.
@@ -39,6 +53,7 @@ void BlockSink::row(const QByteArrayView* cells, int count, const bool* blobs) {
         std::copy(blobs, blobs + count, mBlobs.begin() + 1);
     }
     mStore.appendRowUtf8(mCells.data(), count + 1, blobs ? mBlobs.constData() : nullptr);
+    this->count();
 }
 
 void BlockSink::row(const QStringView* cells, int count) {
@@ -46,6 +61,7 @@ void BlockSink::row(const QStringView* cells, int count) {
     ++mPending;
     if (!mNumbered) {
         mStore.appendRowUtf16(cells, count);
+        this->count();
         return;
     }
     const QString number = QString::number(mRows);
@@ -53,19 +69,13 @@ void BlockSink::row(const QStringView* cells, int count) {
     mTexts[0] = number;
     std::copy(cells, cells + count, mTexts.begin() + 1);
     mStore.appendRowUtf16(mTexts.data(), count + 1);
+    this->count();
 }
 
 void BlockSink::row(const QStringList& cells) {
-    ++mRows;
-    ++mPending;
-    if (!mNumbered) {
-        mStore.appendRow(cells);
-        return;
-    }
-    QStringList numbered;
-    numbered.reserve(cells.size() + 1);
-    numbered << QString::number(mRows) << cells;
-    mStore.appendRow(numbered);
+    // As views, so that the row is written at once (a list row would stay open, and uncounted).
+    const std::vector<QStringView> views(cells.begin(), cells.end());
+    row(views.data(), int(views.size()));
 }
 
 void BlockSink::handOverIfDue() {
@@ -78,6 +88,8 @@ void BlockSink::flush() {
         return;
     mPending = 0;
     mSinceHandOver.restart();
-    if (mHandOver)
-        mHandOver(mStore.takeRows());
+    if (!mHandOver)
+        return;
+    mHandedBytes += mStore.rowBytes();
+    mHandOver(mStore.takeRows());
 }

@@ -63,12 +63,20 @@ Result readRows(platform::JdbcResultSet& rows, SessionWork::RowSink& sink, const
     sink.columns(names);
     if (!rows.beforeFirst())
         return fromError(End::Stopped, rows.error());
-    // A block of rows at a time, the yield between blocks.
-    const auto toSink = [&sink](const QStringView* cells, int count) { sink.row(cells, count); };
+    // A block of rows at a time, the yield between blocks. Rows of a block that come after the sink
+    // filled are not kept, nor counted.
     int count = 0;
+    const auto toSink = [&sink, &count](const QStringView* cells, int width) {
+        if (sink.full())
+            return;
+        sink.row(cells, width);
+        ++count;
+    };
+    const auto wanted = [&sink] { return !sink.full(); };
     for (;;) {
-        const int read = rows.readRows(columns, SessionWork::kRowsPerYield, toSink);
-        count += read;
+        const int read = rows.readRows(columns, SessionWork::kRowsPerYield, toSink, wanted);
+        if (sink.full())
+            return SessionWork::fFull(count);
         if (read < SessionWork::kRowsPerYield)
             break;
         if (!SessionWork::fGoOn(yield))

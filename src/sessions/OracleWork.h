@@ -40,7 +40,8 @@ Selected select(const Connection& connection, const QString& sql, const QStringL
 
 // Reads a result set from its first row into the sink: the columns of the given labels (matched
 // as JDBC matches them, without regard to case), or every column when none are given. The sink gets
-// the columns' names first. Calls the yield every SessionWork::kRowsPerYield rows.
+// the columns' names first. Calls the yield every SessionWork::kRowsPerYield rows. A sink that fills
+// ends the read within a block of rows from Java (Result::full).
 SessionWork::Result readRows(platform::JdbcResultSet& rows, SessionWork::RowSink& sink,
                              const SessionWork::Yield& yield = {}, const QStringList& labels = {});
 

@@ -73,7 +73,10 @@ Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::R
             anyBlob = anyBlob || blobs[i];
         }
         sink.row(cells.data(), columns, anyBlob ? blobs : nullptr);
-        if ((++rows % SessionWork::kRowsPerYield) == 0 && !SessionWork::fGoOn(yield))
+        ++rows;
+        if (sink.full())
+            return SessionWork::fFull(rows);
+        if ((rows % SessionWork::kRowsPerYield) == 0 && !SessionWork::fGoOn(yield))
             return failed(End::Abandoned, 0, QString(), rows);
     }
     if (step < 0)

@@ -37,7 +37,7 @@ SessionWork::Result commit(platform::SqliteDatabase& db);
 SessionWork::Result rollback(platform::SqliteDatabase& db);
 
 // Runs a query and hands the names of its columns, then its rows, to the sink; calls the yield
-// every SessionWork::kRowsPerYield rows.
+// every SessionWork::kRowsPerYield rows. A sink that fills ends the read at once (Result::full).
 SessionWork::Result runQuery(platform::SqliteDatabase& db, const QString& sql, SessionWork::RowSink& sink,
                              const SessionWork::Yield& yield = {}, const QVariantList& binds = {});
 

@@ -40,4 +40,10 @@ bool fGoOn(const Yield& yield) {
     return !yield || yield();
 }
 
+Result fFull(int rows) {
+    Result full{End::Done, 0, QString(), rows};
+    full.full = true;
+    return full;
+}
+
 } // namespace SessionWork

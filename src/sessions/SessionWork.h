@@ -33,6 +33,9 @@ struct Result {
     bool fileFailed = false;
     // The command returned rows (a query run as a command): they were counted, not kept.
     bool returnsRows = false;
+    // The rows reached what the sink may keep (see RowSink::full): the read ended there, as done,
+    // and the rows read so far stay.
+    bool full = false;
 
     bool ok() const { return end == End::Done; }
     // The engine (or Java) said why the work failed: not merely that no session was open.
@@ -61,6 +64,8 @@ class RowSink {
     // By default the row goes on as a list of strings.
     virtual void row(const QStringView* cells, int count);
     virtual void row(const QStringList& cells) = 0;
+    // True once the sink keeps no more rows: the work then reads no further.
+    virtual bool full() const { return false; }
 };
 
 // Keeps the rows in a RowStore, the compact store behind every list.
@@ -90,5 +95,8 @@ class FirstColumnSink : public RowSink {
 
 // Calls the yield, if any: true when the work may go on.
 bool fGoOn(const Yield& yield);
+
+// The end of a read that filled its sink after `rows` rows.
+Result fFull(int rows);
 
 } // namespace SessionWork

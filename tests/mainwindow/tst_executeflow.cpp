@@ -5,7 +5,10 @@
 #include "FakeSessionView.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/ExecuteFlow.h"
+#include "sessions/BlockSink.h"
 #include "sessions/SqliteSession.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -65,6 +68,33 @@ class TestExecuteFlow : public QObject {
         QCOMPARE(mView->statuses, (QStringList{"Query Complete ...",
                                                "Query Complete ...  (Only the First Statement Ran ...)"}));
         QCOMPARE(mBox.dialogs.messages(), QStringList{kOnlyFirstRanWarning});
+    }
+
+    // A query stopped at the bound says so, with the rows shown and the bound as a user reads a size;
+    // no dialog comes.
+    void endFull_data() {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the cap") << qint64(2) * 1024 * 1024 * 1024 << "2 GB";
+        QTest::newRow("a quarter of 7.5 GB") << qint64(7.5 * 1024 * 1024 * 1024) / 4 << "1.88 GB";
+        QTest::newRow("just under a gigabyte") << qint64(1024) * 1024 * 1024 - 100 * 1024 << "1024 MB";
+        QTest::newRow("megabytes") << qint64(300) * 1024 * 1024 << "300 MB";
+        QTest::newRow("kilobytes") << qint64(1536) << "1.5 KB";
+        QTest::newRow("bytes") << qint64(100) << "100 Bytes";
+    }
+    void endFull() {
+        QFETCH(qint64, bound);
+        QFETCH(QString, shown);
+        const qint64 machineBound = BlockSink::pBound;
+        BlockSink::pBound = bound;
+        const auto restore = qScopeGuard([machineBound] { BlockSink::pBound = machineBound; });
+        mView->busy = true;
+        ExecuteFlow::sEndFull(81920);
+        QVERIFY(!mView->busy);
+        QCOMPARE(mView->statuses,
+                 QStringList{"Query Stopped ...  Rows Shown:  81920: the Result Is Larger Than " + shown +
+                             " ..."});
+        QVERIFY(mBox.dialogs.entries.isEmpty());
     }
 
     // Once the window has gone, a flow's end shows nothing; the warning is still given.

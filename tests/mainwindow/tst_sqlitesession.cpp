@@ -14,6 +14,7 @@
 #include "platform/Shapes.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
+#include "sessions/BlockSink.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -87,6 +89,8 @@ class TestSqliteSession : public QObject {
     void executeWithoutSessionDoesNothing();
     void manyRowsReachTheGrid();
     void queryStoppingPartWay();
+    void endlessQueryStopsAtTheBound_data();
+    void endlessQueryStopsAtTheBound();
     void closingTheWindowWhileAFillYields_data();
     void closingTheWindowWhileAFillYields();
     void fillLeftToItsThreadStops();
@@ -503,6 +507,48 @@ void TestSqliteSession::queryStoppingPartWay() {
                          refusalOf(s.file, "select abs(-9223372036854775807 - 1)")});
     QCOMPARE(s.history().first(), text);
     QVERIFY(ui(s.w).proBar1()->isHidden());
+}
+
+// A query without end fills the grid up to the bound and stops by itself: the rows read stay, in
+// order, the status says why the rest is missing, and the session is free again for a Disconnect.
+void TestSqliteSession::endlessQueryStopsAtTheBound_data() {
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<QString>("boundShown");
+    QTest::newRow("small rows") << "SELECT x FROM c" << qint64(3 << 19) << "1.5 MB";
+    QTest::newRow("large rows") << "SELECT x, randomblob(100000) FROM c" << qint64(3 << 20) << "3 MB";
+}
+
+void TestSqliteSession::endlessQueryStopsAtTheBound() {
+    QFETCH(QString, select);
+    QFETCH(qint64, bound);
+    QFETCH(QString, boundShown);
+    const qint64 machineBound = BlockSink::pBound;
+    BlockSink::pBound = bound;
+    const auto restore = qScopeGuard([machineBound] { BlockSink::pBound = machineBound; });
+    SqliteFixture s;
+    s.connect();
+    const QString text = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) " + select;
+    s.runQuery(text);
+    const platform::ListBox* grid = ui(s.w).lstResults();
+    const int rows = grid->ListCount();
+    QVERIFY2(rows > 1, qPrintable(ui(s.w).sttInfo()->text()));
+    QCOMPARE(grid->Cell(0, 1), QString("1"));
+    QCOMPARE(grid->Cell(rows - 1, 0), QString::number(rows));
+    QCOMPARE(grid->Cell(rows - 1, 1), QString::number(rows));
+    QCOMPARE(ui(s.w).sttInfo()->text(),
+             QString("Query Stopped ...  Rows Shown:  %1: the Result Is Larger Than %2 ...")
+                 .arg(rows)
+                 .arg(boundShown));
+    QVERIFY(ui(s.w).proBar1()->isHidden());
+    QCOMPARE(s.history().first(), text);
+    QVERIFY2(s.box.dialogs.entries.isEmpty(), qPrintable(s.box.dialogs.messages().join('\n')));
+
+    testsupport::press(ui(s.w).pilDisconnect());
+    QVERIFY(testsupport::waitForWork());
+    QCOMPARE(ui(s.w).sttInfo()->text(), QString("Database Disconnected ..."));
+    QVERIFY(!mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
+    QVERIFY(s.box.dialogs.entries.isEmpty());
 }
 
 void TestSqliteSession::closingTheWindowWhileAFillYields_data() {

@@ -8,12 +8,14 @@
 #include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "platform/AppFolders.h"
 #include "platform/JdbcRowBlocks.h"
+#include "sessions/BlockSink.h"
 #include "sessions/JavaUtil.h"
 #include "sessions/OracleSession.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace oracletest;
@@ -138,6 +140,53 @@ class TestOracleGridFill : public QObject {
         QCOMPARE(rows(ui(w).lstResults()), QStringList{"1|3"});
         QVERIFY2(ui(w).sttInfo()->text().startsWith("Query Complete ...  Rows:  1"),
                  qPrintable(ui(w).sttInfo()->text()));
+    }
+
+    // A query of endless rows fills the grid up to the bound and stops by itself, read either way:
+    // the rows read stay, the status says why the rest is missing, and a Disconnect then goes through.
+    void endlessQueryStopsAtTheBound_data() {
+        QTest::addColumn<bool>("withHelper");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("boundShown");
+        // Rows far beyond the bound stand for endless ones: the server gives them out as they are read.
+        QTest::newRow("in blocks") << true << "SELECT X FROM SYSTEM_RANGE(1, 1000000)"
+                                   << "1 MB";
+        QTest::newRow("cell by cell") << false << "SELECT X FROM SYSTEM_RANGE(1, 1000000)"
+                                      << "1 MB";
+        QTest::newRow("large rows in blocks")
+            << true << "SELECT X, RPAD('x', 300000, 'y') FROM SYSTEM_RANGE(1, 1000)"
+            << "1 MB";
+    }
+    void endlessQueryStopsAtTheBound() {
+        QFETCH(bool, withHelper);
+        QFETCH(QString, select);
+        QFETCH(QString, boundShown);
+        const qint64 machineBound = BlockSink::pBound;
+        BlockSink::pBound = 1 << 20;
+        const auto restore = qScopeGuard([machineBound] { BlockSink::pBound = machineBound; });
+        connectWithHelper(withHelper);
+        wMain* w = wMain::instance();
+        ui(w).edtQuery()->setPlainText(select);
+        mCodeBaseStd_Oracle::sExecute0Controller(false);
+        QVERIFY(testsupport::waitForWork());
+
+        const platform::ListBox* grid = ui(w).lstResults();
+        const int count = grid->ListCount();
+        QVERIFY2(count > 1, qPrintable(ui(w).sttInfo()->text()));
+        QCOMPARE(grid->Cell(0, 1), QString("1"));
+        QCOMPARE(grid->Cell(count - 1, 0), QString::number(count));
+        QCOMPARE(ui(w).sttInfo()->text(),
+                 QString("Query Stopped ...  Rows Shown:  %1: the Result Is Larger Than %2 ...")
+                     .arg(count)
+                     .arg(boundShown));
+        QCOMPARE(history(), QStringList{select});
+        QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+
+        testsupport::press(ui(w).pilDisconnect());
+        QVERIFY(testsupport::waitForWork());
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(ui(w).sttInfo()->text(), QString("Database Disconnected ..."));
+        QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
     }
 
     // A query the server refuses after working on it is reported as one refused in place.

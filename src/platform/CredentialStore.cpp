@@ -1,7 +1,5 @@
 #include "platform/CredentialStore.h"
 
-#include "platform/WindowWait.h"
-
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -12,70 +10,85 @@
 namespace platform {
 namespace {
 
-// What a finished job said, copied out of it while it still exists.
-struct JobOutcome {
-    bool finished = false;
-    QKeychain::Error error = QKeychain::NoError;
-    QString text;
-};
-
-// Jobs given up on and not yet finished. While one is outstanding the keyring is not answering, so
-// a new request does not wait for it again.
+// Jobs given up on and not yet finished. Later requests are still tried: each has its own deadline.
 int gAbandonedJobs = 0;
-// Whether a job given up on since none was outstanding ended in failure.
-bool gAbandonedJobFailed = false;
+// How the jobs given up on since none was outstanding ended: Done while all were carried out.
+KeyringAnswer gAbandonedOutcome = KeyringAnswer::Done;
 // Told once the last job given up on has finished.
 std::vector<CredentialStore::LateAnswer> gLateAnswerListeners;
 
-bool carriedOut(QKeychain::Error error) {
-    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+KeyringAnswer answerOf(QKeychain::Error error) {
+    switch (error) {
+    case QKeychain::NoError:
+    case QKeychain::EntryNotFound:
+        return KeyringAnswer::Done;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return KeyringAnswer::Refused;
+    default:
+        return KeyringAnswer::Unreachable;
+    }
 }
 
-void abandonedJobFinished(QKeychain::Error error) {
+void abandonedJobFinished(KeyringAnswer answer) {
     --gAbandonedJobs;
-    gAbandonedJobFailed = gAbandonedJobFailed || !carriedOut(error);
+    // A refusal says more than another failure.
+    if (answer != KeyringAnswer::Done && gAbandonedOutcome != KeyringAnswer::Refused)
+        gAbandonedOutcome = answer;
     if (gAbandonedJobs > 0)
         return;
-    const bool allCarriedOut = !gAbandonedJobFailed;
-    gAbandonedJobFailed = false;
-    // From the event loop, not from inside the job's signal (a listener may start new jobs), and
-    // as a flow's step: never inside a wait or a message of another flow.
+    const KeyringAnswer outcome = std::exchange(gAbandonedOutcome, KeyringAnswer::Done);
+    // From the event loop, not from inside the job's signal: a listener may start new jobs.
     for (CredentialStore::LateAnswer& listener : std::exchange(gLateAnswerListeners, {}))
-        QTimer::singleShot(0, [listener = std::move(listener), allCarriedOut] {
-            sAfterWaits([listener, allCarriedOut] { listener(allCarriedOut); });
-        });
+        QTimer::singleShot(0, [listener = std::move(listener), outcome] { listener(outcome); });
 }
 
-// Runs a keychain job and waits for it, at most timeoutMs, as every wait of the window's does (what
-// comes meanwhile runs after it). The job deletes itself once the keyring library is done with it,
-// however late that is: deleting it earlier would leave the library writing into freed memory. A
-// late answer is ignored.
-JobOutcome runJob(QKeychain::Job* job, int timeoutMs) {
+// What a request is at: answered in time, or given up on at its deadline (then its end is a late
+// answer).
+struct Pending {
+    CredentialStore::Completion done;
+    bool settled = false;
+    bool abandoned = false;
+};
+
+// Starts the job and goes on from its finished signal, or from the deadline when that comes first.
+// The job deletes itself once the keyring library is done with it, however late that is: deleting
+// it earlier would leave the library writing into freed memory.
+void runJob(QKeychain::Job* job, int timeoutMs, CredentialStore::Completion done) {
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
-    if (gAbandonedJobs > 0) {
-        // Never started, so never finished: delete it here.
-        delete job;
-        return {};
-    }
-    auto outcome = std::make_shared<JobOutcome>();
-    auto abandoned = std::make_shared<bool>(false);
-    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, abandoned](QKeychain::Job* done) {
-        if (*abandoned) {
-            abandonedJobFinished(done->error());
+    auto pending = std::make_shared<Pending>();
+    pending->done = std::move(done);
+    // A child of the job: it goes with it.
+    auto* deadline = new QTimer(job);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, job, [pending] {
+        if (pending->settled)
+            return;
+        pending->settled = true;
+        pending->abandoned = true;
+        ++gAbandonedJobs;
+        std::exchange(pending->done, nullptr)({KeyringAnswer::NoAnswer, {}});
+    });
+    QObject::connect(job, &QKeychain::Job::finished, job, [pending, deadline](QKeychain::Job* finished) {
+        deadline->stop();
+        const KeyringAnswer answer = answerOf(finished->error());
+        if (pending->abandoned) {
+            pending->abandoned = false;
+            abandonedJobFinished(answer);
             return;
         }
-        outcome->finished = true;
-        outcome->error = done->error();
-        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
-            outcome->text = read->textData();
+        if (pending->settled)
+            return;
+        pending->settled = true;
+        KeyringOutcome outcome{answer, {}};
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished);
+            read && finished->error() == QKeychain::NoError)
+            outcome.password = read->textData();
+        std::exchange(pending->done, nullptr)(outcome);
     });
+    deadline->start(timeoutMs);
     job->start();
-    if (!waitUntil([&outcome] { return outcome->finished; }, timeoutMs)) {
-        *abandoned = true;
-        ++gAbandonedJobs;
-    }
-    return *outcome;
 }
 
 KeyringCredentialStore gKeyring;
@@ -86,30 +99,23 @@ CredentialStore* gStore = nullptr;
 KeyringCredentialStore::KeyringCredentialStore(QString service, int timeoutMs)
     : mService(std::move(service)), mTimeoutMs(timeoutMs) {}
 
-bool KeyringCredentialStore::writePassword(const QString& key, const QString& password) {
+void KeyringCredentialStore::read(const QString& key, Completion done) {
+    auto* job = new QKeychain::ReadPasswordJob(mService);
+    job->setKey(key);
+    runJob(job, mTimeoutMs, std::move(done));
+}
+
+void KeyringCredentialStore::write(const QString& key, const QString& password, Completion done) {
     auto* job = new QKeychain::WritePasswordJob(mService);
     job->setKey(key);
     job->setTextData(password);
-    const JobOutcome outcome = runJob(job, mTimeoutMs);
-    return outcome.finished && outcome.error == QKeychain::NoError;
+    runJob(job, mTimeoutMs, std::move(done));
 }
 
-std::optional<QString> KeyringCredentialStore::readPassword(const QString& key) {
-    auto* job = new QKeychain::ReadPasswordJob(mService);
-    job->setKey(key);
-    const JobOutcome outcome = runJob(job, mTimeoutMs);
-    if (outcome.finished && outcome.error == QKeychain::NoError)
-        return outcome.text;
-    if (outcome.finished && outcome.error == QKeychain::EntryNotFound)
-        return QString();
-    return std::nullopt;
-}
-
-bool KeyringCredentialStore::deletePassword(const QString& key) {
+void KeyringCredentialStore::remove(const QString& key, Completion done) {
     auto* job = new QKeychain::DeletePasswordJob(mService);
     job->setKey(key);
-    const JobOutcome outcome = runJob(job, mTimeoutMs);
-    return outcome.finished && carriedOut(outcome.error);
+    runJob(job, mTimeoutMs, std::move(done));
 }
 
 bool KeyringCredentialStore::fAwaitingLateAnswer() const {

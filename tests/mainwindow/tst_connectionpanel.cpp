@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
@@ -75,7 +77,8 @@ class TestConnectionPanel : public QObject {
     void connectRouting_data();
     void connectRouting();
     void connectWhileConnectedClosesFirst();
-    void silentKeyringIsNoFaultOfTheSettings();
+    void failedKeyringIsNoFaultOfTheSettings_data();
+    void failedKeyringIsNoFaultOfTheSettings();
     void disconnectTurnsTheLampRed();
     void closeDuringAKeyringWait_data();
     void closeDuringAKeyringWait();
@@ -144,24 +147,46 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     QVERIFY(p.box.dialogs.entries.isEmpty());
 }
 
-// A stored Oracle server whose password the keyring does not give in time: choosing it says that the
-// keyring did not answer, once until it answers (pressing Connect then adds no second, identical
-// warning), and never that the server's settings are insufficient; nothing connects.
-void TestConnectionPanel::silentKeyringIsNoFaultOfTheSettings() {
+void TestConnectionPanel::failedKeyringIsNoFaultOfTheSettings_data() {
+    QTest::addColumn<platform::KeyringAnswer>("answer");
+    for (const auto answer : {platform::KeyringAnswer::NoAnswer, platform::KeyringAnswer::Unreachable,
+                              platform::KeyringAnswer::Refused})
+        QTest::addRow("%s", answer == platform::KeyringAnswer::NoAnswer      ? "silent"
+                            : answer == platform::KeyringAnswer::Unreachable ? "unreachable"
+                                                                             : "refused")
+            << answer;
+}
+
+// A stored Oracle server whose password the keyring does not give (not in time, not at all, or
+// refused): choosing it says why, once until the keyring answers (pressing Connect then adds no
+// second, identical warning), and never that the server's settings are insufficient; nothing
+// connects.
+void TestConnectionPanel::failedKeyringIsNoFaultOfTheSettings() {
+    QFETCH(platform::KeyringAnswer, answer);
     Panel p;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
         {"prod", kOracle, {"db", "1521", "orcl", "scott", "tiger"}});
-    testsupport::SlowKeyring silent;
+    std::unique_ptr<platform::CredentialStore> keyring;
+    if (answer == platform::KeyringAnswer::NoAnswer)
+        keyring = std::make_unique<testsupport::SlowKeyring>();
+    else
+        keyring = std::make_unique<testsupport::DeadKeyring>(answer);
     p.showPage(0, kOracle);
     p.w->sPopulateServersPopup();
     p.box.dialogs.clear();
     ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText("prod"));
-    const QString notRead = mStoredPasswords::fNotReadMessage("prod");
-    QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
+    const QStringList notRead{mStoredPasswords::fNotReadMessage("prod", answer)};
+    QTRY_COMPARE(p.box.dialogs.messages(), notRead);
     p.pressConnect();
-    QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
+    QCOMPARE(p.box.dialogs.messages(), notRead);
     QVERIFY(p.w->lampIsRed());
     QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
+    // Connect pressed first: the same one message.
+    mStoredPasswords::sResetAll();
+    p.box.dialogs.clear();
+    p.pressConnect();
+    QTRY_COMPARE(p.box.dialogs.messages(), notRead);
+    QVERIFY(p.w->lampIsRed());
 }
 
 void TestConnectionPanel::closeDuringAKeyringWait_data() {
@@ -173,8 +198,8 @@ void TestConnectionPanel::closeDuringAKeyringWait_data() {
 }
 
 // The keyring answers a second late, and the user closes the window or quits meanwhile: the close
-// comes after the wait, and the window goes only then, so that nothing of it is used after it has
-// gone.
+// is carried out, and the read's end, after the window has gone, uses nothing of it and connects
+// nothing.
 void TestConnectionPanel::closeDuringAKeyringWait() {
     QFETCH(QString, during);
     QFETCH(QString, how);
@@ -196,8 +221,6 @@ void TestConnectionPanel::closeDuringAKeyringWait() {
     if (during == "Connect")
         ui(w).popupSERVER()->setCurrentIndex(prod);
     const int readsBefore = late.reads;
-    bool goneDuringTheWait = false;
-    connect(w, &QObject::destroyed, this, [&] { goneDuringTheWait = late.waiting; });
     QTimer closing;
     closing.setSingleShot(true);
     connect(&closing, &QTimer::timeout, this, [&] {
@@ -216,8 +239,9 @@ void TestConnectionPanel::closeDuringAKeyringWait() {
 
     QCOMPARE(late.reads, readsBefore + 1);
     QTRY_VERIFY(!w);
-    QVERIFY(!goneDuringTheWait);
+    QTRY_VERIFY(!late.waiting);
     QVERIFY(testsupport::waitForWork());
+    QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
     mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(false);
 }
 

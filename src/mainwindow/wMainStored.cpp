@@ -30,13 +30,13 @@
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "platform/ScreenFit.h"
 #include "platform/Shapes.h"
 #include "platform/SingleWindow.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowClosing.h"
-#include "platform/WindowWait.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SqliteSession.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
@@ -73,15 +73,14 @@ const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not fo
 // Counts the loads of a stored server's fields: only the latest one's password is shown.
 quint64 gServerLoad = 0;
 
-// Refills a popup with the first field of each record, leaving no row chosen.
+// Refills a popup with the first field of each record, leaving no row chosen. The stored names are
+// few: filled in one go.
 void refill(QComboBox* popup, mCodeBaseSQL_Cache::RecordSetPtr records) {
     const QSignalBlocker quiet(popup);
     popup->clear();
     if (records) {
-        for (records->moveFirst(); !records->eof(); records->moveNext()) {
+        for (records->moveFirst(); !records->eof(); records->moveNext())
             popup->addItem(records->idxText(1));
-            platform::yieldToFramework();
-        }
     }
     popup->setCurrentIndex(-1);
 }
@@ -118,8 +117,12 @@ void wMain::sLoadServerSettings(std::function<void()> then) {
             window->edtPassword->setReadOnly(false);
             if (servers)
                 window->showPassword(*servers);
+            // What goes on (Connect) may show a message: never over a dialog on screen.
             if (then)
-                then();
+                platform::sWhenNoModal([window, then] {
+                    if (window)
+                        then();
+                });
         });
 }
 

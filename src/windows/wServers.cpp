@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "platform/SingleWindow.h"
 #include "windows/MainWindowHooks.h"
 
@@ -351,8 +352,12 @@ void wServers::lstServers_Change() {
             self->mPasswordUnread = mStoredPasswords::fLastLoadUnanswered();
             if (servers)
                 self->showPassword(*servers);
+            // Its messages, if any, wait for a dialog on screen to close.
             if (std::exchange(self->mWriteWhenRead, false))
-                self->pilWrite_ButtonAction();
+                platform::sWhenNoModal([self] {
+                    if (self)
+                        self->pilWrite_ButtonAction();
+                });
         });
 }
 

@@ -79,6 +79,7 @@ class TestConnectionPanel : public QObject {
     void connectWhileConnectedClosesFirst();
     void failedKeyringIsNoFaultOfTheSettings_data();
     void failedKeyringIsNoFaultOfTheSettings();
+    void connectGoesOnOnceThePasswordIsIn();
     void disconnectTurnsTheLampRed();
     void closeDuringAKeyringWait_data();
     void closeDuringAKeyringWait();
@@ -186,6 +187,36 @@ void TestConnectionPanel::failedKeyringIsNoFaultOfTheSettings() {
     p.box.dialogs.clear();
     p.pressConnect();
     QTRY_COMPARE(p.box.dialogs.messages(), notRead);
+    QVERIFY(p.w->lampIsRed());
+}
+
+// Connect pressed while the keyring is slow: the password field takes no typing, and the connect
+// starts once the password is in, with it.
+void TestConnectionPanel::connectGoesOnOnceThePasswordIsIn() {
+    Panel p;
+    testsupport::LateKeyring late(300);
+    // No driver jar in the sandbox: the connect, once it starts, fails without reaching a server.
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"prod", kOracle, {"127.0.0.1", "1", "orcl", "scott", "tiger"}});
+    p.showPage(0, kOracle);
+    p.w->sPopulateServersPopup();
+    {
+        const QSignalBlocker quiet(ui(p.w).popupSERVER());
+        ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText("prod"));
+    }
+    p.box.dialogs.clear();
+    QTest::mouseClick(ui(p.w).pilConnect(), Qt::LeftButton, {}, QPoint(50, 9));
+    QVERIFY(late.waiting);
+    QVERIFY(ui(p.w).edtPassword()->isReadOnly());
+    QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
+    QTRY_VERIFY(!late.waiting);
+    QVERIFY(testsupport::waitForWork());
+    QCOMPARE(ui(p.w).edtPassword()->text(), QString("tiger"));
+    QVERIFY(!ui(p.w).edtPassword()->isReadOnly());
+    // The connect ran, and failed for want of a driver, not of a password.
+    QVERIFY(!p.box.dialogs.entries.isEmpty());
+    for (const QString& text : p.box.dialogs.messages())
+        QVERIFY2(!text.startsWith("Insufficient Information to Logon ..."), qPrintable(text));
     QVERIFY(p.w->lampIsRed());
 }
 

@@ -20,6 +20,9 @@ namespace {
 const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
 // Only ever waited out on a keyring held stopped: the wait must run out, so it may be short.
 constexpr int kShortTimeoutMs = 300;
+// For a keyring that runs: long enough for a loaded machine, so that only a held keyring is given up
+// on.
+constexpr int kAnsweringTimeoutMs = 60000;
 } // namespace
 
 class TestSlowKeyring : public QObject {
@@ -40,7 +43,7 @@ class TestSlowKeyring : public QObject {
 };
 
 void TestSlowKeyring::initTestCase() {
-    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
     QVERIFY(testsupport::fWrite(keyring, "prod", "tiger").ok());
     const auto pid = QDBusConnection::sessionBus().interface()->servicePid(kSecrets);
     QVERIFY(pid.isValid() && pid.value() > 0);
@@ -72,7 +75,7 @@ void TestSlowKeyring::lateAnswerIsHarmless() {
     QTRY_VERIFY_WITH_TIMEOUT(!held.fAwaitingLateAnswer(), 20000);
     // The finished jobs go, as the keyring library lets them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
     QCOMPARE(testsupport::fReadText(keyring, "prod"), QString("tiger"));
 }
 
@@ -83,7 +86,7 @@ void TestSlowKeyring::abandonedReadDoesNotFailLaterRequests() {
     hold();
     QCOMPARE(testsupport::fRead(held, "prod").answer, platform::KeyringAnswer::NoAnswer);
     QVERIFY(held.fAwaitingLateAnswer());
-    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
     std::optional<platform::KeyringOutcome> later;
     keyring.read("prod", [&later](const platform::KeyringOutcome& outcome) { later = outcome; });
     QVERIFY(!later);
@@ -125,7 +128,7 @@ void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
     const QStringList told;
     QCOMPARE(dialogs.messages(), told);
     release();
-    platform::KeyringCredentialStore answering(QStringLiteral("Vemo-test"));
+    platform::KeyringCredentialStore answering(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(testsupport::fReadText(answering, "late"), QString("lion"), 20000);
     QCOMPARE(dialogs.messages(), told);
     platform::setCredentialStore(&answering);

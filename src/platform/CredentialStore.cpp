@@ -1,5 +1,11 @@
 #include "platform/CredentialStore.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QPointer>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -43,13 +49,50 @@ void abandonedJobFinished(KeyringAnswer answer) {
         QTimer::singleShot(0, [listener = std::move(listener), outcome] { listener(outcome); });
 }
 
-// What a request is at: answered in time, or given up on at its deadline (then its end is a late
-// answer).
+// A request under way. Its `done` is called once: with its outcome, or with NoAnswer at the deadline;
+// in the latter case it is given up on, and its end is a late answer.
 struct Pending {
     CredentialStore::Completion done;
-    bool settled = false;
+    QPointer<QTimer> deadline;
     bool abandoned = false;
 };
+
+void finish(const std::shared_ptr<Pending>& pending, const KeyringOutcome& outcome) {
+    if (pending->abandoned) {
+        abandonedJobFinished(outcome.answer);
+        return;
+    }
+    if (pending->deadline)
+        pending->deadline->deleteLater();
+    std::exchange(pending->done, nullptr)(outcome);
+}
+
+void giveUp(const std::shared_ptr<Pending>& pending) {
+    if (!pending->done)
+        return;
+    pending->abandoned = true;
+    ++gAbandonedJobs;
+    if (pending->deadline)
+        pending->deadline->deleteLater();
+    std::exchange(pending->done, nullptr)({KeyringAnswer::NoAnswer, {}});
+}
+
+// A keyring left locked (its unlock prompt dismissed, or none could show) hides its entries: a read
+// then finds nothing. Whether the default keyring, where the entries go, is locked tells that apart
+// from a server with no password. A desktop without one answers with an error: not locked.
+void askWhetherLocked(std::function<void(bool locked)> then) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [then = std::move(then)](QDBusPendingCallWatcher* answered) {
+                         answered->deleteLater();
+                         const QDBusPendingReply<QDBusVariant> reply = *answered;
+                         then(!reply.isError() && reply.value().variant().toBool());
+                     });
+}
 
 // Starts the job and goes on from its finished signal, or from the deadline when that comes first.
 // The job deletes itself once the keyring library is done with it, however late that is: deleting
@@ -59,35 +102,25 @@ void runJob(QKeychain::Job* job, int timeoutMs, CredentialStore::Completion done
     job->setInsecureFallback(false);
     auto pending = std::make_shared<Pending>();
     pending->done = std::move(done);
-    // A child of the job: it goes with it.
-    auto* deadline = new QTimer(job);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, job, [pending] {
-        if (pending->settled)
-            return;
-        pending->settled = true;
-        pending->abandoned = true;
-        ++gAbandonedJobs;
-        std::exchange(pending->done, nullptr)({KeyringAnswer::NoAnswer, {}});
-    });
-    QObject::connect(job, &QKeychain::Job::finished, job, [pending, deadline](QKeychain::Job* finished) {
-        deadline->stop();
-        const KeyringAnswer answer = answerOf(finished->error());
-        if (pending->abandoned) {
-            pending->abandoned = false;
-            abandonedJobFinished(answer);
+    pending->deadline = new QTimer();
+    pending->deadline->setSingleShot(true);
+    QObject::connect(pending->deadline, &QTimer::timeout, pending->deadline, [pending] { giveUp(pending); });
+    QObject::connect(job, &QKeychain::Job::finished, job, [pending](QKeychain::Job* finished) {
+        KeyringOutcome outcome{answerOf(finished->error()), {}};
+        auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished);
+        if (read && finished->error() == QKeychain::NoError)
+            outcome.password = read->textData();
+        if (!read || finished->error() != QKeychain::EntryNotFound) {
+            finish(pending, outcome);
             return;
         }
-        if (pending->settled)
-            return;
-        pending->settled = true;
-        KeyringOutcome outcome{answer, {}};
-        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished);
-            read && finished->error() == QKeychain::NoError)
-            outcome.password = read->textData();
-        std::exchange(pending->done, nullptr)(outcome);
+        askWhetherLocked([pending, outcome](bool locked) mutable {
+            if (locked)
+                outcome.answer = KeyringAnswer::Refused;
+            finish(pending, outcome);
+        });
     });
-    deadline->start(timeoutMs);
+    pending->deadline->start(timeoutMs);
     job->start();
 }
 

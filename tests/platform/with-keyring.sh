@@ -1,7 +1,14 @@
 #!/bin/sh
 # Runs a program inside a D-Bus session of its own with a throw-away, unlocked Secret Service
-# keyring, in a temporary home so that the user's own keyring is never touched.
+# keyring, in a temporary home so that the user's own keyring is never touched. With --locked first,
+# the keyring is made in a session before and is found locked, and no prompt can unlock it (none can
+# show without a display).
 set -eu
+locked=no
+if [ "${1:-}" = "--locked" ]; then
+  locked=yes
+  shift
+fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/share" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config"
@@ -10,8 +17,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # start a second daemon, which holds no unlocked keyring, so the program starts once the name has an
 # owner (asking whether it has one starts nothing). The minute allowed is for a loaded machine only.
 # shellcheck disable=SC2016 # expanded by the inner shell
-dbus-run-session -- sh -ec '
-printf "%s" throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+wait_for_daemon='
 tries=0
 until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
   org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q "boolean true"; do
@@ -21,5 +27,22 @@ until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedes
     exit 1
   fi
   sleep 0.1
-done
+done'
+if [ "$locked" = yes ]; then
+  # The daemon that made the keyring is ended by its own process id.
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  dbus-run-session -- sh -ec "
+printf '%s' throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+$wait_for_daemon"'
+pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets | awk "/uint32/ {print \$2}")
+kill "$pid"'
+  start='gnome-keyring-daemon --start --components=secrets >/dev/null'
+else
+  start='printf "%s" throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null'
+fi
+# shellcheck disable=SC2016 # expanded by the inner shell
+dbus-run-session -- sh -ec "
+$start
+$wait_for_daemon"'
 "$@"' sh "$@"

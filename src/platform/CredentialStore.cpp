@@ -1,6 +1,7 @@
 #include "platform/CredentialStore.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -77,20 +78,47 @@ void giveUp(const std::shared_ptr<Pending>& pending) {
     std::exchange(pending->done, nullptr)({KeyringAnswer::NoAnswer, {}});
 }
 
-// A keyring left locked (its unlock prompt dismissed, or none could show) hides its entries: a read
-// then finds nothing. Whether the default keyring, where the entries go, is locked tells that apart
-// from a server with no password. A desktop without one answers with an error: not locked.
-void askWhetherLocked(std::function<void(bool locked)> then) {
+// What the desktop's default keyring, where the entries go, is at.
+enum class DefaultKeyring { Open, Locked, Missing, Unreachable };
+
+// The keyring answered that there is no such keyring (each service words it its own way).
+bool fNoSuchObject(const QDBusError& error) {
+    switch (error.type()) {
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownMethod:
+    case QDBusError::UnknownInterface:
+        return true;
+    default:
+        return error.name() == QStringLiteral("org.freedesktop.Secret.Error.NoSuchObject");
+    }
+}
+
+// Asked after a request failed or found nothing, to tell the user why. A keyring left locked (its
+// unlock prompt dismissed, or none could show) hides its entries: a read then finds nothing. A
+// keyring never made (its first use asks for one, and that prompt was dismissed) takes nothing. In
+// both, the keyring answered and was refused, rather than not reached.
+void askDefaultKeyring(std::function<void(DefaultKeyring state)> then) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        then(DefaultKeyring::Unreachable);
+        return;
+    }
     QDBusMessage get = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets/aliases/default"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [then = std::move(then)](QDBusPendingCallWatcher* answered) {
                          answered->deleteLater();
                          const QDBusPendingReply<QDBusVariant> reply = *answered;
-                         then(!reply.isError() && reply.value().variant().toBool());
+                         if (!reply.isError())
+                             then(reply.value().variant().toBool() ? DefaultKeyring::Locked
+                                                                   : DefaultKeyring::Open);
+                         else if (fNoSuchObject(reply.error()))
+                             then(DefaultKeyring::Missing);
+                         else
+                             then(DefaultKeyring::Unreachable);
                      });
 }
 
@@ -110,12 +138,13 @@ void runJob(QKeychain::Job* job, int timeoutMs, CredentialStore::Completion done
         auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished);
         if (read && finished->error() == QKeychain::NoError)
             outcome.password = read->textData();
-        if (!read || finished->error() != QKeychain::EntryNotFound) {
+        const bool foundNothing = read && finished->error() == QKeychain::EntryNotFound;
+        if (!foundNothing && outcome.answer != KeyringAnswer::Unreachable) {
             finish(pending, outcome);
             return;
         }
-        askWhetherLocked([pending, outcome](bool locked) mutable {
-            if (locked)
+        askDefaultKeyring([pending, outcome, foundNothing](DefaultKeyring state) mutable {
+            if (state == DefaultKeyring::Locked || (!foundNothing && state == DefaultKeyring::Missing))
                 outcome.answer = KeyringAnswer::Refused;
             finish(pending, outcome);
         });

@@ -1,14 +1,18 @@
 #!/bin/sh
 # Runs a program inside a D-Bus session of its own with a throw-away, unlocked Secret Service
-# keyring, in a temporary home so that the user's own keyring is never touched. With --locked first,
-# the keyring is made in a session before and is found locked, and no prompt can unlock it (none can
-# show without a display).
+# keyring, in a temporary home so that the user's own keyring is never touched. No prompt of the
+# keyring can show (there is no display): with --locked first, the keyring is made in a session
+# before and is found locked, and stays so; with --new, no keyring is made, and its first use is
+# refused. VEMO_TEST_KEYRING tells the program which (unlocked, locked or new).
 set -eu
-locked=no
-if [ "${1:-}" = "--locked" ]; then
-  locked=yes
+state=unlocked
+case "${1:-}" in
+--locked | --new)
+  state=${1#--}
   shift
-fi
+  ;;
+esac
+export VEMO_TEST_KEYRING="$state"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/share" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config"
@@ -28,7 +32,7 @@ until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedes
   fi
   sleep 0.1
 done'
-if [ "$locked" = yes ]; then
+if [ "$state" = locked ]; then
   # The daemon that made the keyring is ended by its own process id.
   # shellcheck disable=SC2016 # expanded by the inner shell
   dbus-run-session -- sh -ec "
@@ -37,9 +41,11 @@ $wait_for_daemon"'
 pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
   org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets | awk "/uint32/ {print \$2}")
 kill "$pid"'
-  start='gnome-keyring-daemon --start --components=secrets >/dev/null'
-else
+fi
+if [ "$state" = unlocked ]; then
   start='printf "%s" throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null'
+else
+  start='gnome-keyring-daemon --start --components=secrets >/dev/null'
 fi
 # shellcheck disable=SC2016 # expanded by the inner shell
 dbus-run-session -- sh -ec "

@@ -1,6 +1,7 @@
-// A Secret Service keyring that is locked and stays so (its unlock prompt cannot show): the store
-// says it refused, and the user hears of a password not kept or not read in one message (run by
-// with-keyring.sh --locked).
+// A Secret Service keyring that refuses: one found locked that stays so, or one whose first use
+// (making the keyring) is refused, no prompt being able to show. The store says it refused, and the
+// user hears of a password not kept or not read in one message that says so (run by with-keyring.sh
+// --locked or --new).
 #include "FakeKeyrings.h"
 #include "TestSupport.h"
 
@@ -10,33 +11,48 @@
 namespace {
 // Long enough for a loaded machine: the keyring answers, it does not time out.
 constexpr int kAnsweringTimeoutMs = 60000;
+
+// A keyring never made holds nothing: a read finds nothing, truly.
+bool locked() {
+    return qgetenv("VEMO_TEST_KEYRING") == "locked";
+}
 } // namespace
 
-class TestLockedKeyring : public QObject {
+class TestRefusingKeyring : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void initTestCase();
     void storeSaysRefused();
     void passwordsSayRefusedOnce_data();
     void passwordsSayRefusedOnce();
 };
 
-// Its entries do not show while it is locked: a read that finds nothing is no empty password.
-void TestLockedKeyring::storeSaysRefused() {
-    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
-    QCOMPARE(testsupport::fWrite(keyring, "prod", "tiger").answer, platform::KeyringAnswer::Refused);
-    QCOMPARE(testsupport::fRead(keyring, "prod").answer, platform::KeyringAnswer::Refused);
+void TestRefusingKeyring::initTestCase() {
+    const QByteArray state = qgetenv("VEMO_TEST_KEYRING");
+    QVERIFY2(state == "locked" || state == "new", state.constData());
 }
 
-void TestLockedKeyring::passwordsSayRefusedOnce_data() {
+void TestRefusingKeyring::storeSaysRefused() {
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
+    QCOMPARE(testsupport::fWrite(keyring, "prod", "tiger").answer, platform::KeyringAnswer::Refused);
+    const platform::KeyringOutcome read = testsupport::fRead(keyring, "prod");
+    QCOMPARE(read.answer, locked() ? platform::KeyringAnswer::Refused : platform::KeyringAnswer::Done);
+    QCOMPARE(read.password, QString());
+}
+
+void TestRefusingKeyring::passwordsSayRefusedOnce_data() {
     QTest::addColumn<bool>("readFirst");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("written") << false << QStringList{mStoredPasswords::kRefusedMessage};
+    // A keyring never made has nothing to read: nothing is said then.
     QTest::newRow("read") << true
-                          << QStringList{
-                                 mStoredPasswords::fNotReadMessage("prod", platform::KeyringAnswer::Refused)};
+                          << (locked() ? QStringList{mStoredPasswords::fNotReadMessage(
+                                             "prod", platform::KeyringAnswer::Refused)}
+                                       : QStringList());
 }
 
-void TestLockedKeyring::passwordsSayRefusedOnce() {
+// Said once, however often the user tries.
+void TestRefusingKeyring::passwordsSayRefusedOnce() {
     QFETCH(bool, readFirst);
     QFETCH(QStringList, messages);
     testsupport::Sandbox box;
@@ -45,7 +61,7 @@ void TestLockedKeyring::passwordsSayRefusedOnce() {
     for (int time = 0; time < 2; ++time) {
         if (readFirst) {
             QCOMPARE(testsupport::fLoadPassword("prod"), QString());
-            QVERIFY(mStoredPasswords::fLastLoadUnanswered());
+            QCOMPARE(mStoredPasswords::fLastLoadUnanswered(), locked());
         } else {
             mStoredPasswords::sStore("prod", "tiger");
         }
@@ -58,5 +74,5 @@ void TestLockedKeyring::passwordsSayRefusedOnce() {
     platform::setCredentialStore(previous);
 }
 
-VEMO_TEST_MAIN(TestLockedKeyring)
-#include "keyring_locked.moc"
+VEMO_TEST_MAIN(TestRefusingKeyring)
+#include "keyring_refused.moc"

@@ -107,7 +107,9 @@ void askDefaultKeyring(std::function<void(DefaultKeyring state)> then) {
         QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets/aliases/default"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get));
+    // A keyring that did not answer the request (held, or gone) need not hold up its outcome long.
+    constexpr int kAskMs = 5000;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, kAskMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [then = std::move(then)](QDBusPendingCallWatcher* answered) {
                          answered->deleteLater();

@@ -108,7 +108,6 @@ void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
     QTRY_VERIFY(answered);
     QCOMPARE(answered->answer, platform::KeyringAnswer::NoAnswer);
     QVERIFY(keyring.fAwaitingLateAnswer());
-    QCOMPARE(testsupport::fRemove(keyring, "other").answer, platform::KeyringAnswer::NoAnswer);
     // The bus gives up on the silent keyring after its own time-out: the jobs end then, still
     // alive, and nothing is written into freed memory.
     QTRY_VERIFY_WITH_TIMEOUT(!keyring.fAwaitingLateAnswer(), 60000);

@@ -7,6 +7,10 @@
 #include "core/mCodebaseStd.h"
 #include "core/mStoredPasswords.h"
 
+#include <QList>
+
+#include <memory>
+
 namespace mCodeBaseSQL_Cache {
 namespace {
 
@@ -124,15 +128,15 @@ constexpr int kPasswordField = 7;
 // A password found in the store's column (put there by other means) goes to the keyring, and the
 // column is blanked once the keyring holds it. The row keeps showing the password either way.
 void movePasswordToKeyring(const QString& name, const QString& password) {
-    if (!mStoredPasswords::fTakeFromStore(name, password))
-        return;
-    auto db = connectForOperation(8, Shape::Write);
-    if (!db)
-        return;
-    if (!db->execute("UPDATE csh_set_main SET set_password = '' WHERE set_name = ? AND set_password = ?",
-                     {name, password}) ||
-        !db->commit())
-        warnWriteFailed(*db, 8);
+    mStoredPasswords::sTakeFromStore(name, password, [name, password] {
+        auto db = connectForOperation(8, Shape::Write);
+        if (!db)
+            return;
+        if (!db->execute("UPDATE csh_set_main SET set_password = '' WHERE set_name = ? AND set_password = ?",
+                         {name, password}) ||
+            !db->commit())
+            warnWriteFailed(*db, 8);
+    });
 }
 
 // A SQLite server is a file: its connect needs no password, so none is read for it.
@@ -140,17 +144,36 @@ bool fUsesPassword(const QString& serverType) {
     return !DatabaseKinds::fIs(serverType, DatabaseKind::SQLite);
 }
 
-// Every fetch of servers moves passwords out of the column; only `loadOthers` reads the keyring for
-// the rows whose column was empty and whose server uses one.
-void takePasswords(platform::RecordSet& rs, bool loadOthers) {
+// Every fetch of servers moves passwords out of the column.
+void takePasswords(platform::RecordSet& rs) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString inStore = rs.idxText(kPasswordField);
         if (!inStore.isEmpty())
             movePasswordToKeyring(rs.idxText(1), inStore);
-        else if (loadOthers && fUsesPassword(rs.idxText(2)))
-            rs.setIdxField(kPasswordField, mStoredPasswords::fLoad(rs.idxText(1)));
     }
     rs.moveFirst();
+}
+
+void moveTo(platform::RecordSet& rs, int row) {
+    rs.moveFirst();
+    for (int i = 0; i < row; ++i)
+        rs.moveNext();
+}
+
+// Reads the password of each row in `rows` from `next` on, one after the other, each going on from
+// the keyring's answer to the one before.
+void readFrom(std::shared_ptr<RecordSetPtr> servers, QList<int> rows, qsizetype next, WithRecord then) {
+    if (next == rows.size()) {
+        (*servers)->moveFirst();
+        then(std::move(*servers));
+        return;
+    }
+    moveTo(**servers, rows[next]);
+    mStoredPasswords::sLoad((*servers)->idxText(1), [servers, rows, next, then](const QString& password) {
+        moveTo(**servers, rows[next]);
+        (*servers)->setIdxField(kPasswordField, password);
+        readFrom(servers, rows, next + 1, then);
+    });
 }
 
 } // namespace
@@ -212,24 +235,25 @@ RecordSetPtr SQL_f_Cache_FetchAllWindowSettings() {
     return rs->recordCount() > 0 ? std::move(rs) : nullptr;
 }
 
-void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server) {
+void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server, bool keepStoredPassword) {
     const ServerLogon& logon = server.logon;
     // The password goes to the keyring; the store's column stays empty.
     if (upsert(8, "SQL_f_Cache_UpdateSettingsRecord", kServers, server.name,
                {"set_type", "set_host", "set_port", "set_dbname", "set_username", "set_password"},
-               {server.type, logon.host, logon.port, logon.database, logon.user, QString("")}))
+               {server.type, logon.host, logon.port, logon.database, logon.user, QString("")}) &&
+        !keepStoredPassword)
         mStoredPasswords::sStore(server.name, logon.password);
 }
 
 // The lists show no password, so none is read from the keyring here: only a record fetched by its
-// name, to be loaded, carries its password.
+// name, to be loaded, is given its password, by SQL_s_Cache_ReadPasswords.
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords() {
     auto rs =
         fetch(9, "SQL_f_Cache_FetchAllSettingsRecords",
               "SELECT set_name, set_type, set_host, set_port, set_dbname, set_username, set_password FROM "
               "csh_set_main ORDER BY set_name");
     if (rs)
-        takePasswords(*rs, false);
+        takePasswords(*rs);
     return rs;
 }
 
@@ -237,8 +261,26 @@ RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name) {
     auto rs =
         fetch(10, "SQL_f_Cache_FetchSettingsRecord", "SELECT * FROM csh_set_main WHERE set_name = ?", {name});
     if (rs)
-        takePasswords(*rs, true);
+        takePasswords(*rs);
     return rs;
+}
+
+// Only the rows whose column was empty and whose server uses a password are read.
+void SQL_s_Cache_ReadPasswords(RecordSetPtr servers, WithRecord then) {
+    if (!servers) {
+        then(nullptr);
+        return;
+    }
+    QList<int> rows;
+    int row = 0;
+    for (servers->moveFirst(); !servers->eof(); servers->moveNext(), ++row)
+        if (servers->idxText(kPasswordField).isEmpty() && fUsesPassword(servers->idxText(2)))
+            rows << row;
+    readFrom(std::make_shared<RecordSetPtr>(std::move(servers)), rows, 0, std::move(then));
+}
+
+void SQL_s_Cache_FetchSettingsRecord(const QString& name, WithRecord then) {
+    SQL_s_Cache_ReadPasswords(SQL_f_Cache_FetchSettingsRecord(name), std::move(then));
 }
 
 void SQL_s_Cache_DeleteSettingsRecord(const QString& name) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The operations on the local store. Fetches return a record set on its first row, or nullptr when
@@ -27,9 +28,19 @@ void SQL_s_Cache_DeleteWindowRecord(const QString& windowKey);
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, const StoredPlacement& placement);
 RecordSetPtr SQL_f_Cache_FetchAllWindowSettings();
 
-void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server);
+// The password goes to the keyring; with `keepStoredPassword` the keyring's entry is left as it is
+// (the password was never read, so the field's empty text is no choice of the user's).
+void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server, bool keepStoredPassword = false);
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords();
+// The stored server of that name, without the password the keyring keeps for it (only one still
+// found in the store's column): SQL_s_Cache_ReadPasswords reads that.
 RecordSetPtr SQL_f_Cache_FetchSettingsRecord(const QString& name);
+// Reads the keyring's passwords of the fetched servers into their rows, then hands the record set,
+// back on its first row, to `then`: once the keyring has answered, at once when no answer is needed.
+using WithRecord = std::function<void(RecordSetPtr record)>;
+void SQL_s_Cache_ReadPasswords(RecordSetPtr servers, WithRecord then);
+// The stored server of that name with its password: nullptr when there is none.
+void SQL_s_Cache_FetchSettingsRecord(const QString& name, WithRecord then);
 void SQL_s_Cache_DeleteSettingsRecord(const QString& name);
 
 RecordSetPtr SQL_f_Cache_FetchAllScriptRecords();

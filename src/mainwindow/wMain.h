@@ -42,6 +42,7 @@ class ActivityGuard;
 class BevelButton;
 class ListBox;
 class Oval;
+class RecordSet;
 class RoundRectangle;
 class TabPanel;
 } // namespace platform
@@ -180,6 +181,9 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     // Fills the server panel's fields from the stored server chosen in the popup, its password read
     // from the keyring; `then` runs once they are filled.
     void sLoadServerSettings(std::function<void()> then = {});
+    // The stored server's fields but its password; false when none is for the current kind.
+    bool showServer(platform::RecordSet& record);
+    void showPassword(platform::RecordSet& record);
     void sLoadScripts();
     // Closes the session of that kind, if open, after the user settled its uncommitted changes (a read
     // it runs is stopped first), then `then` is told whether it closed. False when it stays open: the

@@ -30,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "platform/ScreenFit.h"
 #include "platform/Shapes.h"
 #include "platform/SingleWindow.h"
@@ -69,16 +70,17 @@
 
 namespace {
 const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
+// Counts the loads of a stored server's fields: only the latest one's password is shown.
+quint64 gServerLoad = 0;
 
-// Refills a popup with the first field of each record, leaving no row chosen.
+// Refills a popup with the first field of each record, leaving no row chosen. The stored names are
+// few: filled in one go.
 void refill(QComboBox* popup, mCodeBaseSQL_Cache::RecordSetPtr records) {
     const QSignalBlocker quiet(popup);
     popup->clear();
     if (records) {
-        for (records->moveFirst(); !records->eof(); records->moveNext()) {
+        for (records->moveFirst(); !records->eof(); records->moveNext())
             popup->addItem(records->idxText(1));
-            platform::yieldToFramework();
-        }
     }
     popup->setCurrentIndex(-1);
 }
@@ -95,27 +97,58 @@ void wMain::sPopulateScriptsPopup() {
 }
 
 void wMain::sLoadServerSettings(std::function<void()> then) {
+    // A newer load (another server chosen, Connect pressed again) replaces one still reading.
+    const quint64 load = ++gServerLoad;
+    edtPassword->setReadOnly(false);
     auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord(popupSERVER->currentText());
-    if (!record) {
+    if (!record || !showServer(*record)) {
         if (then)
             then();
         return;
     }
-    for (record->moveFirst(); !record->eof(); record->moveNext()) {
+    // The password comes from the keyring: the field takes no typing until it is in, and `then` goes
+    // on only once it is.
+    edtPassword->setReadOnly(true);
+    mCodeBaseSQL_Cache::SQL_s_Cache_ReadPasswords(
+        std::move(record),
+        [window = QPointer<wMain>(this), load, then](mCodeBaseSQL_Cache::RecordSetPtr servers) {
+            if (!window || load != gServerLoad)
+                return;
+            window->edtPassword->setReadOnly(false);
+            if (servers)
+                window->showPassword(*servers);
+            // What goes on (Connect) may show a message: never over a dialog on screen.
+            if (then)
+                platform::sWhenNoModal([window, then] {
+                    if (window)
+                        then();
+                });
+        });
+}
+
+bool wMain::showServer(platform::RecordSet& record) {
+    bool shown = false;
+    for (record.moveFirst(); !record.eof(); record.moveNext()) {
         if (pCurrentDBType.isEmpty())
             continue;
-        if (record->idxText(2).compare(pCurrentDBType, Qt::CaseInsensitive) == 0) {
-            edtIPAddress->setText(record->idxText(3));
-            edtPort->setText(record->idxText(4));
-            edtDBName->setText(record->idxText(5));
-            edtUserName->setText(record->idxText(6));
-            edtPassword->setText(record->idxText(7));
+        if (record.idxText(2).compare(pCurrentDBType, Qt::CaseInsensitive) == 0) {
+            edtIPAddress->setText(record.idxText(3));
+            edtPort->setText(record.idxText(4));
+            edtDBName->setText(record.idxText(5));
+            edtUserName->setText(record.idxText(6));
+            edtPassword->clear();
+            shown = true;
         } else {
             mCodebaseStd::sDisplayInformationMessage(kNotForKind + pCurrentDBType);
         }
     }
-    if (then)
-        then();
+    return shown;
+}
+
+void wMain::showPassword(platform::RecordSet& record) {
+    for (record.moveFirst(); !record.eof(); record.moveNext())
+        if (record.idxText(2).compare(pCurrentDBType, Qt::CaseInsensitive) == 0)
+            edtPassword->setText(record.idxText(7));
 }
 
 void wMain::popupSERVER_Change() {

@@ -3,27 +3,43 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // Where stored servers' passwords live: the desktop keyring, keyed by the stored server's name.
 namespace platform {
 
+// How a request to the store ended.
+enum class KeyringAnswer {
+    Done,        // carried out; a read found the password, or nothing for the key (an empty text)
+    Refused,     // the keyring, or the user at its prompt, refused (a locked keyring left locked)
+    Unreachable, // no keyring answers on this desktop, or it failed
+    NoAnswer,    // not answered in time; the keyring may still carry it out later
+};
+
+struct KeyringOutcome {
+    KeyringAnswer answer = KeyringAnswer::Done;
+    // What a read found.
+    QString password;
+    bool ok() const { return answer == KeyringAnswer::Done; }
+};
+
 class CredentialStore {
   public:
+    // Called once with the outcome: from the event loop, or at once by a store that needs no wait.
+    using Completion = std::function<void(const KeyringOutcome& outcome)>;
+
     virtual ~CredentialStore() = default;
-    // Each returns false when the store did not answer (no keyring, locked, refused).
-    virtual bool writePassword(const QString& key, const QString& password) = 0;
-    // nullopt when the store did not answer; an empty text when it holds nothing for the key.
-    virtual std::optional<QString> readPassword(const QString& key) = 0;
-    virtual bool deletePassword(const QString& key) = 0;
+    virtual void read(const QString& key, Completion done) = 0;
+    virtual void write(const QString& key, const QString& password, Completion done) = 0;
+    virtual void remove(const QString& key, Completion done) = 0;
 
     // A store may give up waiting for a request that it goes on to carry out later (a keyring that
-    // is slow to start). While such a request is outstanding this is true, and a failure means "no
+    // is slow to start). While such a request is outstanding this is true, and NoAnswer means "no
     // answer yet", not "refused".
     virtual bool fAwaitingLateAnswer() const { return false; }
-    // Calls `then` from the event loop once no request is outstanding any more, told whether every
-    // outstanding request was carried out in the end. Nothing is called when none is outstanding.
-    using LateAnswer = std::function<void(bool carriedOut)>;
+    // Calls `then` from the event loop once no request is outstanding any more, told Done when every
+    // outstanding request was carried out in the end, else how one failed. Nothing is called when
+    // none is outstanding.
+    using LateAnswer = std::function<void(KeyringAnswer answer)>;
     virtual void sWhenAnswered(LateAnswer then) { (void)then; }
 };
 
@@ -31,14 +47,15 @@ class CredentialStore {
 // unlocked) answers within it; one that has not answered by then is told to the user.
 inline constexpr int kKeyringAnswerSeconds = 10;
 
-// The desktop keyring (Secret Service) through QtKeychain, waited for with the window answering.
+// The desktop keyring (Secret Service) through QtKeychain. Each request is a job of the keyring
+// library whose end is its answer; the deadline is a timer, so nothing waits for the keyring.
 class KeyringCredentialStore : public CredentialStore {
   public:
     explicit KeyringCredentialStore(QString service = QStringLiteral("Vemo"),
                                     int timeoutMs = kKeyringAnswerSeconds * 1000);
-    bool writePassword(const QString& key, const QString& password) override;
-    std::optional<QString> readPassword(const QString& key) override;
-    bool deletePassword(const QString& key) override;
+    void read(const QString& key, Completion done) override;
+    void write(const QString& key, const QString& password, Completion done) override;
+    void remove(const QString& key, Completion done) override;
     bool fAwaitingLateAnswer() const override;
     void sWhenAnswered(LateAnswer then) override;
 

@@ -4,10 +4,12 @@
 #include "core/DatabaseKind.h"
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mCodebaseStd.h"
+#include "core/mStoredPasswords.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "platform/SingleWindow.h"
 #include "windows/MainWindowHooks.h"
 
@@ -273,8 +275,22 @@ void wServers::bbFile_Action() {
 }
 
 void wServers::clearFields() {
+    stopReadingPassword();
     for (QLineEdit* f : {edtDescription, edtIPAddress, edtPort, edtDBName, edtUserName, edtPassword})
         f->clear();
+}
+
+void wServers::setReadingPassword(bool reading) {
+    mReadingPassword = reading;
+    edtPassword->setReadOnly(reading);
+}
+
+// What the fields show no longer comes from the server being read: its answer is dropped.
+void wServers::stopReadingPassword() {
+    ++mPasswordRead;
+    mWriteWhenRead = false;
+    mPasswordUnread = false;
+    setReadingPassword(false);
 }
 
 void wServers::pilClear_ButtonAction() {
@@ -282,6 +298,11 @@ void wServers::pilClear_ButtonAction() {
 }
 
 void wServers::pilWrite_ButtonAction() {
+    // The fields are written once the password is in: never the empty field of a read under way.
+    if (mReadingPassword) {
+        mWriteWhenRead = true;
+        return;
+    }
     if (edtDescription->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(kNoDescription);
         return;
@@ -294,13 +315,16 @@ void wServers::pilWrite_ButtonAction() {
         mCodebaseStd::sDisplayInformationMessage(kNoHost);
         return;
     }
+    // A password the keyring did not give stays as it is stored, unless the user typed another.
+    const bool keepStoredPassword = mPasswordUnread && !edtPassword->isModified();
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord({.name = edtDescription->text(),
                                                           .type = edtType->text(),
                                                           .logon = {.host = edtIPAddress->text(),
                                                                     .port = edtPort->text(),
                                                                     .database = edtDBName->text(),
                                                                     .user = edtUserName->text(),
-                                                                    .password = edtPassword->text()}});
+                                                                    .password = edtPassword->text()}},
+                                                         keepStoredPassword);
     sBuildServersList();
     refillMainPopup();
 }
@@ -314,26 +338,49 @@ void wServers::lstServers_Change() {
     auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord(name);
     if (!record)
         return;
-    const bool open = fEachRecord(*record, [&] {
-        edtDescription->setText(record->idxText(1));
-        edtType->setText(record->idxText(2));
-        edtIPAddress->setText(record->idxText(3));
-        edtPort->setText(record->idxText(4));
-        edtDBName->setText(record->idxText(5));
-        edtUserName->setText(record->idxText(6));
-        edtPassword->setText(record->idxText(7));
-    });
-    if (!open)
-        return;
-    QPointer<wServers> self(this);
+    stopReadingPassword();
+    showServer(*record);
+    // The password comes from the keyring: shown when it answers, unless another server was chosen
+    // or the fields were cleared meanwhile.
+    setReadingPassword(true);
+    const quint64 read = mPasswordRead;
+    mCodeBaseSQL_Cache::SQL_s_Cache_ReadPasswords(
+        std::move(record), [self = QPointer<wServers>(this), read](mCodeBaseSQL_Cache::RecordSetPtr servers) {
+            if (!self || self->mPasswordRead != read)
+                return;
+            self->setReadingPassword(false);
+            self->mPasswordUnread = mStoredPasswords::fLastLoadUnanswered();
+            if (servers)
+                self->showPassword(*servers);
+            // Its messages, if any, wait for a dialog on screen to close.
+            if (std::exchange(self->mWriteWhenRead, false))
+                platform::sWhenNoModal([self] {
+                    if (self)
+                        self->pilWrite_ButtonAction();
+                });
+        });
+}
+
+// The servers of one name: a row or so, shown without a turn of the event loop between them.
+void wServers::showServer(platform::RecordSet& record) {
+    for (record.moveFirst(); !record.eof(); record.moveNext()) {
+        edtDescription->setText(record.idxText(1));
+        edtType->setText(record.idxText(2));
+        edtIPAddress->setText(record.idxText(3));
+        edtPort->setText(record.idxText(4));
+        edtDBName->setText(record.idxText(5));
+        edtUserName->setText(record.idxText(6));
+        edtPassword->setText(record.idxText(7));
+    }
     // A stored type that is no row of the popup leaves the popup and the layout as they are.
-    for (int row = 0; row < popupTYPE->count(); ++row) {
+    for (int row = 0; row < popupTYPE->count(); ++row)
         if (popupTYPE->itemData(row).toString().compare(edtType->text(), Qt::CaseInsensitive) == 0)
             selectTypeRow(row);
-        platform::yieldToFramework();
-        if (!self)
-            return;
-    }
+}
+
+void wServers::showPassword(platform::RecordSet& record) {
+    for (record.moveFirst(); !record.eof(); record.moveNext())
+        edtPassword->setText(record.idxText(7));
 }
 
 void wServers::selectTypeRow(int row) {
@@ -358,6 +405,7 @@ void wServers::sBuildTypesPopup() {
 }
 
 void wServers::sBuildServersList() {
+    stopReadingPassword();
     lstServers->DeleteAllRows();
     for (QLineEdit* f : {edtType, edtDBName, edtDescription, edtIPAddress, edtPassword, edtPort, edtUserName})
         f->clear();

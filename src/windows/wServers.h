@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -13,7 +15,8 @@ class QToolButton;
 class PillButton;
 namespace platform {
 class ListBox;
-}
+class RecordSet;
+} // namespace platform
 
 // "Servers": the stored servers that the main window's server popup offers. The list shows every
 // stored server; selecting one loads it into the fields; Write stores the fields under their
@@ -95,4 +98,17 @@ class wServers : public SecondaryWindow {
     void sBuildTypesPopup();
     void selectTypeRow(int row);
     void clearFields();
+    void showServer(platform::RecordSet& record);
+    void showPassword(platform::RecordSet& record);
+    // While the keyring reads the shown server's password, the password field takes no typing, and
+    // a Write waits for the read's end.
+    void setReadingPassword(bool reading);
+    void stopReadingPassword();
+
+    // Counts the password reads: only the latest one's answer is shown.
+    quint64 mPasswordRead = 0;
+    bool mReadingPassword = false;
+    bool mWriteWhenRead = false;
+    // The shown server's password could not be read: an empty field is no choice of the user's.
+    bool mPasswordUnread = false;
 };

@@ -1,5 +1,6 @@
 // Stored servers' passwords go to a real Secret Service keyring, never into the local store (run
 // inside its own D-Bus session by with-keyring.sh).
+#include "FakeKeyrings.h"
 #include "TestSupport.h"
 
 #include "core/mCodeBaseRdb_Cache.h"
@@ -19,13 +20,13 @@ void TestStoredPasswordsKeyring::storedServerPasswordLivesInTheKeyring() {
     mCodeBaseRdb_Cache::sRBDB_CreateCacheDatabaseIfNotExist();
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
         {"srv", "Oracle 9i/10g/11g", {"db", "1521", "orcl", "scott", "s3cret"}});
-    QCOMPARE(keyring.readPassword("srv").value_or("<no answer>"), QString("s3cret"));
+    QTRY_COMPARE(testsupport::fReadText(keyring, "srv"), QString("s3cret"));
     QVERIFY(!box.readDataFile("Vemo_LocalCache.r10").contains("s3cret"));
-    auto rs = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord("srv");
+    auto rs = testsupport::fFetchServer("srv");
     QVERIFY(rs);
     QCOMPARE(rs->idxText(7), QString("s3cret"));
     mCodeBaseSQL_Cache::SQL_s_Cache_DeleteSettingsRecord("srv");
-    QCOMPARE(keyring.readPassword("srv").value_or("<no answer>"), QString());
+    QTRY_COMPARE(testsupport::fReadText(keyring, "srv"), QString());
     QVERIFY(box.dialogs.entries.isEmpty());
     platform::setCredentialStore(previous);
 }

@@ -17,8 +17,11 @@ namespace {
 class PromptAnsweredAtOnce : public testsupport::MemoryCredentialStore {
   public:
     explicit PromptAnsweredAtOnce(bool accepted) : mAccepted(accepted) {}
-    bool writePassword(const QString& key, const QString& password) override {
-        return mAccepted && MemoryCredentialStore::writePassword(key, password);
+    void write(const QString& key, const QString& password, Completion done) override {
+        if (mAccepted)
+            MemoryCredentialStore::write(key, password, std::move(done));
+        else
+            done({platform::KeyringAnswer::Refused, {}});
     }
 
   private:
@@ -50,7 +53,8 @@ void TestKeyringFirstUse::firstWriteSaysWhatBecameOfThePassword_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("kept");
-    const QStringList notRemembered{mStoredPasswords::kNoKeyringMessage};
+    // One message, saying that the keyring was refused.
+    const QStringList notRemembered{mStoredPasswords::kRefusedMessage};
     QTest::newRow("accepted at once") << "at once" << true << QStringList() << kPassword;
     QTest::newRow("refused at once") << "at once" << false << notRemembered << QString();
     QTest::newRow("accepted late") << "late" << true << QStringList() << kPassword;
@@ -94,7 +98,7 @@ void TestKeyringFirstUse::firstWriteSaysWhatBecameOfThePassword() {
     }
     // This run has the passwords, whatever the keyring did with them.
     for (const QString& server : kServers)
-        QCOMPARE(mStoredPasswords::fLoad(server), kPassword);
+        QCOMPARE(testsupport::fLoadPassword(server), kPassword);
     mStoredPasswords::sReportNotStored();
     QCOMPARE(box.dialogs.messages(), messages);
     QCOMPARE(inKeyring(*keyring), keptInKeyring);

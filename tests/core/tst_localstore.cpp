@@ -385,7 +385,7 @@ void TestLocalStore::serverRoundTripKeepsPasswordInKeyring() {
     QCOMPARE(
         readAll(SQL_f_Cache_FetchAllSettingsRecords()),
         QStringList({"local|SQLite|/tmp/a.db||||", "prod|Oracle 9i/10g/11g|db.example|1521|ORCL|scott|"}));
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
+    QCOMPARE(readAll(testsupport::fFetchServer("prod")),
              QStringList{"prod|Oracle 9i/10g/11g|db.example|1521|ORCL|scott|tiger|"});
 }
 
@@ -428,7 +428,7 @@ void TestLocalStore::namesWithQuotesAndOtherLetters() {
     SQL_s_Cache_UpdateScriptsRecord(name, "SELECT 'it''s'");
     QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord(name)), QStringList{name + "|SELECT 'it''s'"});
     SQL_s_Cache_UpdateSettingsRecord({name, "SQLite", {"/x", "", "", "", "pw"}});
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord(name)).size(), 1);
+    QCOMPARE(readAll(testsupport::fFetchServer(name)).size(), 1);
     SQL_s_Cache_DeleteScriptsRecord(name);
     QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList{"other|SELECT 0"});
     QVERIFY(box.dialogs.entries.isEmpty());
@@ -584,7 +584,7 @@ void TestLocalStore::noKeyringKeepsPasswordForRunAndSaysSoOnce() {
         QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nPasswords of stored servers will be "
                     "remembered until Vemo closes, not after."});
     QCOMPARE(box.dialogs.entries.first().heading, QString("INFORMATION:"));
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|/x||||secret-a|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("a")), QStringList{"a|Oracle|/x||||secret-a|"});
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
 }
 
@@ -604,7 +604,7 @@ void TestLocalStore::onlyAServerFetchedByNameReadsItsPassword() {
     QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
              QStringList({"a|Oracle|/x||||", "b|Oracle|/y||||"}));
     QCOMPARE(keyring.reads, 0);
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|/y||||pw-b|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("b")), QStringList{"b|Oracle|/y||||pw-b|"});
     QCOMPARE(keyring.reads, 1);
 }
 
@@ -620,7 +620,7 @@ void TestLocalStore::refusedDeleteKeepsPassword() {
     SQL_s_Cache_DeleteSettingsRecord("a");
     QCOMPARE(box.dialogs.messages(),
              QStringList{"Warning:  Could Not Write to Local Cache (11) ...\nCode: 19\nMessage: refused"});
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|/x||||pw|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("a")), QStringList{"a|Oracle|/x||||pw|"});
     QCOMPARE(box.keyring.readPassword("a").value(), QString("pw"));
 }
 
@@ -642,7 +642,7 @@ void TestLocalStore::passwordInStoreMovesToKeyring() {
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main"), QStringList({"", ""}));
     QCOMPARE(box.keyring.readPassword("a").value(), QString("clear-a"));
     QCOMPARE(box.keyring.readPassword("b").value(), QString("clear-b"));
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|/x||||clear-a|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("a")), QStringList{"a|Oracle|/x||||clear-a|"});
     QVERIFY(box.dialogs.entries.isEmpty());
 }
 
@@ -653,7 +653,7 @@ void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
         testsupport::DeadKeyring dead;
         QCOMPARE(readAll(SQL_f_Cache_FetchAllSettingsRecords()),
                  QStringList({"a|Oracle|/x||||clear-a", "b|Oracle|/y||||clear-b"}));
-        readAll(SQL_f_Cache_FetchSettingsRecord("a"));
+        readAll(testsupport::fFetchServer("a"));
     }
     QCOMPARE(storeRows(box, "SELECT set_password FROM csh_set_main ORDER BY set_name"),
              QStringList({"clear-a", "clear-b"}));
@@ -670,7 +670,7 @@ void TestLocalStore::serverWithoutPasswordNeedsNoKeyring() {
     testsupport::DeadKeyring dead;
     SQL_s_Cache_UpdateSettingsRecord({"file", "SQLite", {"/x", "", "", "", ""}});
     SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", ""}});
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("file")), QStringList{"file|SQLite|/x|||||"});
+    QCOMPARE(readAll(testsupport::fFetchServer("file")), QStringList{"file|SQLite|/x|||||"});
     SQL_s_Cache_DeleteSettingsRecord("file");
     QVERIFY(box.dialogs.entries.isEmpty());
     // A password to keep is another matter.
@@ -683,8 +683,7 @@ void TestLocalStore::emptyPasswordRemovesTheEntry() {
     SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", "tiger"}});
     SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"db", "1521", "orcl", "scott", ""}});
     QCOMPARE(box.keyring.readPassword("prod").value(), QString());
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
-             QStringList{"prod|Oracle|db|1521|orcl|scott||"});
+    QCOMPARE(readAll(testsupport::fFetchServer("prod")), QStringList{"prod|Oracle|db|1521|orcl|scott||"});
     QVERIFY(box.dialogs.entries.isEmpty());
 }
 
@@ -697,7 +696,7 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept_data() {
     QTest::addColumn<QStringList>("kept");
     QTest::newRow("answers late") << true << QStringList() << QStringList{"pw-a", "pw-b"};
     // Said when it fails rather than at quit.
-    QTest::newRow("refuses late") << false << QStringList{mStoredPasswords::kNoKeyringMessage}
+    QTest::newRow("refuses late") << false << QStringList{mStoredPasswords::kRefusedMessage}
                                   << QStringList{"", ""};
 }
 
@@ -709,7 +708,7 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
     testsupport::SlowKeyring slow;
     SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
     SQL_s_Cache_UpdateSettingsRecord({"b", "Oracle", {"h", "", "", "", "pw-b"}});
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("b")), QStringList{"b|Oracle|h||||pw-b|"});
     QVERIFY(box.dialogs.entries.isEmpty());
     slow.answer(carriedOut);
     auto inKeyring = [&slow] {
@@ -721,8 +720,8 @@ void TestLocalStore::slowKeyringSaysOnlyWhatIsNotKept() {
     QTRY_COMPARE(box.dialogs.messages(), messages);
     QCOMPARE(inKeyring(), kept);
     // Kept or not, this run has them, and at quit nothing is left unsaid.
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("a")), QStringList{"a|Oracle|h||||pw-a|"});
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("b")), QStringList{"b|Oracle|h||||pw-b|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("a")), QStringList{"a|Oracle|h||||pw-a|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("b")), QStringList{"b|Oracle|h||||pw-b|"});
     mStoredPasswords::sReportNotStored();
     QCOMPARE(box.dialogs.messages(), messages);
 }
@@ -754,7 +753,7 @@ void TestLocalStore::answerDuringAnotherMessageIsTaken() {
     AnsweredDuringAMessage dialogs(slow);
     SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"h", "", "", "", "pw-a"}});
     QVERIFY(dialogs.entries.isEmpty());
-    readAll(SQL_f_Cache_FetchSettingsRecord("c"));
+    readAll(testsupport::fFetchServer("c"));
     const QStringList told{mStoredPasswords::fNotReadMessage("c")};
     QCOMPARE(dialogs.messages(), told);
     QTRY_COMPARE(slow.MemoryCredentialStore::readPassword("a").value(), QString("pw-a"));
@@ -769,8 +768,7 @@ void TestLocalStore::unansweredLoadIsSaidOnce() {
     SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"h", "1521", "orcl", "scott", "tiger"}});
     testsupport::SlowKeyring slow;
     for (int load = 0; load < 3; ++load)
-        QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
-                 QStringList{"prod|Oracle|h|1521|orcl|scott||"});
+        QCOMPARE(readAll(testsupport::fFetchServer("prod")), QStringList{"prod|Oracle|h|1521|orcl|scott||"});
     QCOMPARE(box.dialogs.messages(), QStringList{mStoredPasswords::fNotReadMessage("prod")});
 }
 
@@ -782,8 +780,7 @@ void TestLocalStore::unansweredLoadIsSaid() {
     SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"h", "1521", "orcl", "scott", "tiger"}});
     {
         testsupport::SlowKeyring slow;
-        QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
-                 QStringList{"prod|Oracle|h|1521|orcl|scott||"});
+        QCOMPARE(readAll(testsupport::fFetchServer("prod")), QStringList{"prod|Oracle|h|1521|orcl|scott||"});
         QVERIFY(mStoredPasswords::fLastLoadUnanswered());
         QCOMPARE(
             box.dialogs.messages(),
@@ -792,8 +789,7 @@ void TestLocalStore::unansweredLoadIsSaid() {
                         "answers."});
         QCOMPARE(box.dialogs.entries.first().heading, QString("INFORMATION:"));
     }
-    QCOMPARE(readAll(SQL_f_Cache_FetchSettingsRecord("prod")),
-             QStringList{"prod|Oracle|h|1521|orcl|scott|tiger|"});
+    QCOMPARE(readAll(testsupport::fFetchServer("prod")), QStringList{"prod|Oracle|h|1521|orcl|scott|tiger|"});
     QVERIFY(!mStoredPasswords::fLastLoadUnanswered());
     QCOMPARE(box.dialogs.messages().size(), 1);
 }

@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
@@ -75,7 +77,9 @@ class TestConnectionPanel : public QObject {
     void connectRouting_data();
     void connectRouting();
     void connectWhileConnectedClosesFirst();
-    void silentKeyringIsNoFaultOfTheSettings();
+    void failedKeyringIsNoFaultOfTheSettings_data();
+    void failedKeyringIsNoFaultOfTheSettings();
+    void connectGoesOnOnceThePasswordIsIn();
     void disconnectTurnsTheLampRed();
     void closeDuringAKeyringWait_data();
     void closeDuringAKeyringWait();
@@ -144,24 +148,76 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     QVERIFY(p.box.dialogs.entries.isEmpty());
 }
 
-// A stored Oracle server whose password the keyring does not give in time: choosing it says that the
-// keyring did not answer, once until it answers (pressing Connect then adds no second, identical
-// warning), and never that the server's settings are insufficient; nothing connects.
-void TestConnectionPanel::silentKeyringIsNoFaultOfTheSettings() {
+void TestConnectionPanel::failedKeyringIsNoFaultOfTheSettings_data() {
+    QTest::addColumn<platform::KeyringAnswer>("answer");
+    for (const auto answer : {platform::KeyringAnswer::NoAnswer, platform::KeyringAnswer::Unreachable,
+                              platform::KeyringAnswer::Refused})
+        QTest::addRow("%s", answer == platform::KeyringAnswer::NoAnswer      ? "silent"
+                            : answer == platform::KeyringAnswer::Unreachable ? "unreachable"
+                                                                             : "refused")
+            << answer;
+}
+
+// A stored Oracle server whose password the keyring does not give (not in time, not at all, or
+// refused): choosing it says why, once until the keyring answers (pressing Connect then adds no
+// second, identical warning), and never that the server's settings are insufficient; nothing
+// connects.
+void TestConnectionPanel::failedKeyringIsNoFaultOfTheSettings() {
+    QFETCH(platform::KeyringAnswer, answer);
     Panel p;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
         {"prod", kOracle, {"db", "1521", "orcl", "scott", "tiger"}});
-    testsupport::SlowKeyring silent;
+    std::unique_ptr<platform::CredentialStore> keyring;
+    if (answer == platform::KeyringAnswer::NoAnswer)
+        keyring = std::make_unique<testsupport::SlowKeyring>();
+    else
+        keyring = std::make_unique<testsupport::DeadKeyring>(answer);
     p.showPage(0, kOracle);
     p.w->sPopulateServersPopup();
     p.box.dialogs.clear();
     ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText("prod"));
-    const QString notRead = mStoredPasswords::fNotReadMessage("prod");
-    QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
+    const QStringList notRead{mStoredPasswords::fNotReadMessage("prod", answer)};
+    QTRY_COMPARE(p.box.dialogs.messages(), notRead);
     p.pressConnect();
-    QCOMPARE(p.box.dialogs.messages(), QStringList{notRead});
+    QCOMPARE(p.box.dialogs.messages(), notRead);
     QVERIFY(p.w->lampIsRed());
     QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
+    // Connect pressed first: the same one message.
+    mStoredPasswords::sResetAll();
+    p.box.dialogs.clear();
+    p.pressConnect();
+    QTRY_COMPARE(p.box.dialogs.messages(), notRead);
+    QVERIFY(p.w->lampIsRed());
+}
+
+// Connect pressed while the keyring is slow: the password field takes no typing, and the connect
+// starts once the password is in, with it.
+void TestConnectionPanel::connectGoesOnOnceThePasswordIsIn() {
+    Panel p;
+    testsupport::LateKeyring late(300);
+    // No driver jar in the sandbox: the connect, once it starts, fails without reaching a server.
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"prod", kOracle, {"127.0.0.1", "1", "orcl", "scott", "tiger"}});
+    p.showPage(0, kOracle);
+    p.w->sPopulateServersPopup();
+    {
+        const QSignalBlocker quiet(ui(p.w).popupSERVER());
+        ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText("prod"));
+    }
+    p.box.dialogs.clear();
+    QTest::mouseClick(ui(p.w).pilConnect(), Qt::LeftButton, {}, QPoint(50, 9));
+    QVERIFY(late.waiting);
+    QVERIFY(ui(p.w).edtPassword()->isReadOnly());
+    QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
+    QTRY_VERIFY(!late.waiting);
+    QVERIFY(testsupport::waitForWork());
+    QCOMPARE(ui(p.w).edtPassword()->text(), QString("tiger"));
+    QVERIFY(!ui(p.w).edtPassword()->isReadOnly());
+    // The connect ran, and failed for want of a driver, not of a password.
+    QVERIFY(!p.box.dialogs.entries.isEmpty());
+    for (const QString& text : p.box.dialogs.messages())
+        QVERIFY2(!text.startsWith("Insufficient Information to Logon ..."), qPrintable(text));
+    QVERIFY(p.w->lampIsRed());
 }
 
 void TestConnectionPanel::closeDuringAKeyringWait_data() {
@@ -173,8 +229,8 @@ void TestConnectionPanel::closeDuringAKeyringWait_data() {
 }
 
 // The keyring answers a second late, and the user closes the window or quits meanwhile: the close
-// comes after the wait, and the window goes only then, so that nothing of it is used after it has
-// gone.
+// is carried out, and the read's end, after the window has gone, uses nothing of it and connects
+// nothing.
 void TestConnectionPanel::closeDuringAKeyringWait() {
     QFETCH(QString, during);
     QFETCH(QString, how);
@@ -196,8 +252,6 @@ void TestConnectionPanel::closeDuringAKeyringWait() {
     if (during == "Connect")
         ui(w).popupSERVER()->setCurrentIndex(prod);
     const int readsBefore = late.reads;
-    bool goneDuringTheWait = false;
-    connect(w, &QObject::destroyed, this, [&] { goneDuringTheWait = late.waiting; });
     QTimer closing;
     closing.setSingleShot(true);
     connect(&closing, &QTimer::timeout, this, [&] {
@@ -216,8 +270,9 @@ void TestConnectionPanel::closeDuringAKeyringWait() {
 
     QCOMPARE(late.reads, readsBefore + 1);
     QTRY_VERIFY(!w);
-    QVERIFY(!goneDuringTheWait);
+    QTRY_VERIFY(!late.waiting);
     QVERIFY(testsupport::waitForWork());
+    QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
     mCodeBaseRdb_Oracle::SETpDBOracleConnectStatus_1(false);
 }
 

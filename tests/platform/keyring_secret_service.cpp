@@ -1,5 +1,6 @@
 // The keyring store against a real Secret Service keyring (run inside its own D-Bus session by
 // with-keyring.sh).
+#include "FakeKeyrings.h"
 #include "TestMain.h"
 
 #include "platform/CredentialStore.h"
@@ -25,19 +26,20 @@ void TestSecretServiceKeyring::roundTrip_data() {
 void TestSecretServiceKeyring::roundTrip() {
     QFETCH(QString, key);
     QFETCH(QString, password);
+    using testsupport::fReadText;
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
-    QVERIFY(keyring.writePassword(key, password));
-    QCOMPARE(keyring.readPassword(key).value_or("<no answer>"), password);
-    QVERIFY(keyring.writePassword(key, password + "2"));
-    QCOMPARE(keyring.readPassword(key).value_or("<no answer>"), password + "2");
-    QVERIFY(keyring.deletePassword(key));
-    QCOMPARE(keyring.readPassword(key).value_or("<no answer>"), QString());
+    QVERIFY(testsupport::fWrite(keyring, key, password).ok());
+    QCOMPARE(fReadText(keyring, key), password);
+    QVERIFY(testsupport::fWrite(keyring, key, password + "2").ok());
+    QCOMPARE(fReadText(keyring, key), password + "2");
+    QVERIFY(testsupport::fRemove(keyring, key).ok());
+    QCOMPARE(fReadText(keyring, key), QString());
 }
 
 void TestSecretServiceKeyring::missingEntryReadsEmpty() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
-    QCOMPARE(keyring.readPassword("never stored").value_or("<no answer>"), QString());
-    QVERIFY(keyring.deletePassword("never stored"));
+    QCOMPARE(testsupport::fReadText(keyring, "never stored"), QString());
+    QVERIFY(testsupport::fRemove(keyring, "never stored").ok());
 }
 
 VEMO_QT_TEST_MAIN(TestSecretServiceKeyring)

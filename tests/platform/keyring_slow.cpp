@@ -2,6 +2,7 @@
 // or not at all (run inside its own D-Bus session by with-keyring.sh; the test holds the keyring
 // daemon stopped to make it slow).
 #include "DialogRecorder.h"
+#include "FakeKeyrings.h"
 #include "TestMain.h"
 
 #include "core/mStoredPasswords.h"
@@ -12,12 +13,16 @@
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
 #include <sys/types.h>
 
 namespace {
 const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
 // Only ever waited out on a keyring held stopped: the wait must run out, so it may be short.
 constexpr int kShortTimeoutMs = 300;
+// For a keyring that runs: long enough for a loaded machine, so that only a held keyring is given up
+// on.
+constexpr int kAnsweringTimeoutMs = 60000;
 } // namespace
 
 class TestSlowKeyring : public QObject {
@@ -26,6 +31,7 @@ class TestSlowKeyring : public QObject {
     void initTestCase();
     void cleanup();
     void lateAnswerIsHarmless();
+    void abandonedReadDoesNotFailLaterRequests();
     void neverAnsweringKeepsWindowAnswering();
     void passwordKeptByALateKeyringIsNotSaidLost();
     void keyringSlowerThanAFewSecondsIsWaitedFor();
@@ -37,8 +43,8 @@ class TestSlowKeyring : public QObject {
 };
 
 void TestSlowKeyring::initTestCase() {
-    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
-    QVERIFY(keyring.writePassword("prod", "tiger"));
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
+    QVERIFY(testsupport::fWrite(keyring, "prod", "tiger").ok());
     const auto pid = QDBusConnection::sessionBus().interface()->servicePid(kSecrets);
     QVERIFY(pid.isValid() && pid.value() > 0);
     mDaemon = pid_t(pid.value());
@@ -60,33 +66,48 @@ void TestSlowKeyring::release() {
 }
 
 void TestSlowKeyring::lateAnswerIsHarmless() {
-    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
+    platform::KeyringCredentialStore held(QStringLiteral("Vemo-test"), kShortTimeoutMs);
     hold();
-    QVERIFY(!keyring.readPassword("prod").has_value());
-    QVERIFY(keyring.fAwaitingLateAnswer());
-    QVERIFY(!keyring.writePassword("prod", "lion"));
-    QVERIFY(!keyring.deletePassword("prod"));
+    QCOMPARE(testsupport::fRead(held, "prod").answer, platform::KeyringAnswer::NoAnswer);
+    QVERIFY(held.fAwaitingLateAnswer());
     release();
-    // The given-up read answers now, into a job still alive; afterwards the keyring works again
-    // and the refused write and delete changed nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(!keyring.fAwaitingLateAnswer(), 20000);
+    // The given-up read answers now, into a job still alive; afterwards the keyring works again.
+    QTRY_VERIFY_WITH_TIMEOUT(!held.fAwaitingLateAnswer(), 20000);
     // The finished jobs go, as the keyring library lets them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(keyring.readPassword("prod").value_or("<no answer>"), QString("tiger"));
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
+    QCOMPARE(testsupport::fReadText(keyring, "prod"), QString("tiger"));
 }
 
+// A request given up on leaves the keyring to the next ones: a read made before the late answer
+// has come is tried, and answered.
+void TestSlowKeyring::abandonedReadDoesNotFailLaterRequests() {
+    platform::KeyringCredentialStore held(QStringLiteral("Vemo-test"), kShortTimeoutMs);
+    hold();
+    QCOMPARE(testsupport::fRead(held, "prod").answer, platform::KeyringAnswer::NoAnswer);
+    QVERIFY(held.fAwaitingLateAnswer());
+    platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
+    std::optional<platform::KeyringOutcome> later;
+    keyring.read("prod", [&later](const platform::KeyringOutcome& outcome) { later = outcome; });
+    QVERIFY(!later);
+    release();
+    QTRY_VERIFY_WITH_TIMEOUT(later, 20000);
+    QCOMPARE(later->answer, platform::KeyringAnswer::Done);
+    QCOMPARE(later->password, QString("tiger"));
+    QTRY_VERIFY_WITH_TIMEOUT(!held.fAwaitingLateAnswer(), 20000);
+}
+
+// A request returns at once: the answer comes from the event loop, at the deadline when the
+// keyring is silent.
 void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
-    ticker.start(20);
     hold();
-    QVERIFY(!keyring.readPassword("prod").has_value());
-    QVERIFY(ticks > 0); // events went on while the keyring was waited for
+    std::optional<platform::KeyringOutcome> answered;
+    keyring.read("prod", [&answered](const platform::KeyringOutcome& outcome) { answered = outcome; });
+    QVERIFY(!answered);
+    QTRY_VERIFY(answered);
+    QCOMPARE(answered->answer, platform::KeyringAnswer::NoAnswer);
     QVERIFY(keyring.fAwaitingLateAnswer());
-    QVERIFY(!keyring.writePassword("other", "x"));
-    QVERIFY(!keyring.deletePassword("prod"));
     // The bus gives up on the silent keyring after its own time-out: the jobs end then, still
     // alive, and nothing is written into freed memory.
     QTRY_VERIFY_WITH_TIMEOUT(!keyring.fAwaitingLateAnswer(), 60000);
@@ -102,30 +123,30 @@ void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
     mStoredPasswords::sResetAll();
     hold();
     mStoredPasswords::sStore("late", "lion");
+    QTRY_VERIFY(keyring.fAwaitingLateAnswer());
     const QStringList told;
     QCOMPARE(dialogs.messages(), told);
     release();
-    QTRY_COMPARE_WITH_TIMEOUT(keyring.readPassword("late").value_or("<no answer>"), QString("lion"), 20000);
+    platform::KeyringCredentialStore answering(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::fReadText(answering, "late"), QString("lion"), 20000);
     QCOMPARE(dialogs.messages(), told);
-    QCOMPARE(mStoredPasswords::fLoad("late"), QString("lion"));
+    platform::setCredentialStore(&answering);
+    QString loaded;
+    mStoredPasswords::sLoad("late", [&loaded](const QString& password) { loaded = password; });
+    QTRY_COMPARE(loaded, QString("lion"));
     // Nothing is left to be said at quit.
     mStoredPasswords::sReportNotStored();
     QCOMPARE(dialogs.messages(), told);
     platform::setCredentialStore(previous);
 }
 
-// A keyring that answers after 7 seconds is within the wait: the password is read, with the
-// window answering meanwhile.
+// A keyring that answers after 7 seconds is within the deadline: the password is read, and the
+// event loop goes on meanwhile.
 void TestSlowKeyring::keyringSlowerThanAFewSecondsIsWaitedFor() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
-    ticker.start(20);
     hold();
     QTimer::singleShot(7000, this, [this] { release(); });
-    QCOMPARE(keyring.readPassword("prod").value_or("<no answer>"), QString("tiger"));
-    QVERIFY(ticks > 0);
+    QCOMPARE(testsupport::fReadText(keyring, "prod"), QString("tiger"));
     QVERIFY(!keyring.fAwaitingLateAnswer());
 }
 

@@ -1,5 +1,6 @@
 // Without a session bus no keyring answers: the store says so at once and keeps nothing in plain
 // text anywhere.
+#include "FakeKeyrings.h"
 #include "TestMain.h"
 
 #include "platform/CredentialStore.h"
@@ -20,8 +21,8 @@ void TestKeyringUnavailable::refusesWithoutASessionBus() {
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), 3000);
-    QVERIFY(!keyring.writePassword("srv", "s3cret"));
-    QVERIFY(!keyring.readPassword("srv").has_value());
+    QCOMPARE(testsupport::fWrite(keyring, "srv", "s3cret").answer, platform::KeyringAnswer::Unreachable);
+    QCOMPARE(testsupport::fRead(keyring, "srv").answer, platform::KeyringAnswer::Unreachable);
     // Nothing was written in the clear instead.
     QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -1,41 +1,73 @@
 #include "FakeKeyrings.h"
 
-#include "platform/WindowWait.h"
+#include <QTest>
 
-#include <QDeadlineTimer>
+#include <memory>
+#include <optional>
 
 namespace testsupport {
 
-std::optional<QString> CountingKeyring::readPassword(const QString& key) {
+void CountingKeyring::read(const QString& key, Completion done) {
     ++reads;
-    return MemoryCredentialStore::readPassword(key);
+    MemoryCredentialStore::read(key, std::move(done));
 }
 
-std::optional<QString> LateKeyring::readPassword(const QString& key) {
+void LateKeyring::read(const QString& key, Completion done) {
     ++reads;
     waiting = true;
-    const QDeadlineTimer answer(mLateMs);
-    platform::waitUntil([&answer] { return answer.hasExpired(); }, platform::kKeyringAnswerSeconds * 1000);
-    waiting = false;
-    return MemoryCredentialStore::readPassword(key);
+    QTimer::singleShot(mLateMs, &mTimers, [this, key, done = std::move(done)] {
+        waiting = false;
+        if (mAnswer == platform::KeyringAnswer::Done)
+            MemoryCredentialStore::read(key, done);
+        else
+            done({mAnswer, {}});
+    });
 }
 
-DeadKeyring::DeadKeyring() : mPrevious(platform::setCredentialStore(this)) {}
+DeadKeyring::DeadKeyring(platform::KeyringAnswer answer)
+    : mAnswer(answer), mPrevious(platform::setCredentialStore(this)) {}
 
 DeadKeyring::~DeadKeyring() {
     platform::setCredentialStore(mPrevious);
 }
 
-bool DeadKeyring::writePassword(const QString&, const QString&) {
-    return false;
+void DeadKeyring::read(const QString&, Completion done) {
+    done({mAnswer, {}});
 }
 
-std::optional<QString> DeadKeyring::readPassword(const QString&) {
-    return std::nullopt;
+void DeadKeyring::write(const QString&, const QString&, Completion done) {
+    done({mAnswer, {}});
 }
 
-bool DeadKeyring::deletePassword(const QString&) {
-    return false;
+void DeadKeyring::remove(const QString&, Completion done) {
+    done({mAnswer, {}});
+}
+
+platform::KeyringOutcome fAnswer(const std::function<void(platform::CredentialStore::Completion)>& request,
+                                 int timeoutMs) {
+    auto answer = std::make_shared<std::optional<platform::KeyringOutcome>>();
+    request([answer](const platform::KeyringOutcome& outcome) { *answer = outcome; });
+    (void)QTest::qWaitFor([&answer] { return answer->has_value(); }, timeoutMs);
+    return answer->value_or(platform::KeyringOutcome{platform::KeyringAnswer::NoAnswer, {}});
+}
+
+platform::KeyringOutcome fRead(platform::CredentialStore& store, const QString& key) {
+    return fAnswer([&](platform::CredentialStore::Completion done) { store.read(key, std::move(done)); });
+}
+
+platform::KeyringOutcome fWrite(platform::CredentialStore& store, const QString& key,
+                                const QString& password) {
+    return fAnswer(
+        [&](platform::CredentialStore::Completion done) { store.write(key, password, std::move(done)); });
+}
+
+platform::KeyringOutcome fRemove(platform::CredentialStore& store, const QString& key) {
+    return fAnswer([&](platform::CredentialStore::Completion done) { store.remove(key, std::move(done)); });
+}
+
+QString fReadText(platform::CredentialStore& store, const QString& key) {
+    const platform::KeyringOutcome outcome = fRead(store, key);
+    return outcome.ok() ? outcome.password : QStringLiteral("<no answer>");
 }
 
 } // namespace testsupport

@@ -3,9 +3,9 @@
 #include "MemoryCredentialStore.h"
 
 #include "platform/CredentialStore.h"
-#include "platform/WindowWait.h"
 
 #include <QList>
+#include <QObject>
 #include <QTimer>
 
 #include <functional>
@@ -16,74 +16,85 @@ namespace testsupport {
 // The in-memory keyring, counting the reads.
 class CountingKeyring : public MemoryCredentialStore {
   public:
-    std::optional<QString> readPassword(const QString& key) override;
+    void read(const QString& key, Completion done) override;
 
     int reads = 0;
 };
 
-// A keyring that never answers. Installed while it lives; the store before it comes back afterwards.
+// A keyring that cannot be reached (or, given Refused, one that refuses every request): it says so
+// at once. Installed while it lives; the store before it comes back afterwards.
 class DeadKeyring : public platform::CredentialStore {
   public:
-    DeadKeyring();
+    explicit DeadKeyring(platform::KeyringAnswer answer = platform::KeyringAnswer::Unreachable);
     ~DeadKeyring() override;
     DeadKeyring(const DeadKeyring&) = delete;
     DeadKeyring& operator=(const DeadKeyring&) = delete;
 
-    bool writePassword(const QString& key, const QString& password) override;
-    std::optional<QString> readPassword(const QString& key) override;
-    bool deletePassword(const QString& key) override;
+    void read(const QString& key, Completion done) override;
+    void write(const QString& key, const QString& password, Completion done) override;
+    void remove(const QString& key, Completion done) override;
 
   private:
+    platform::KeyringAnswer mAnswer;
     platform::CredentialStore* mPrevious;
 };
 
-// A keyring that answers every read after lateMs, waited for as the desktop keyring's answers are
-// (platform::waitUntil). `waiting` is true while a read waits.
+// A keyring that answers every read after lateMs, from a timer, as the desktop keyring's answers
+// come: with what it holds, or with the failure given. `waiting` is true while a read waits. An
+// answer not given before it goes is never given.
 class LateKeyring : public MemoryCredentialStore {
   public:
-    explicit LateKeyring(int lateMs) : mLateMs(lateMs) {}
-    std::optional<QString> readPassword(const QString& key) override;
+    explicit LateKeyring(int lateMs, platform::KeyringAnswer answer = platform::KeyringAnswer::Done)
+        : mLateMs(lateMs), mAnswer(answer) {}
+    void read(const QString& key, Completion done) override;
 
     bool waiting = false;
     int reads = 0;
 
   private:
     int mLateMs;
+    platform::KeyringAnswer mAnswer;
+    QObject mTimers;
 };
 
 // A keyring slow to start. While it is held, the first request goes unanswered, as one given up on
-// after the wait, and stays outstanding; requests made meanwhile fail at once, as they do with the
-// desktop keyring. answer() lands the late answer: the outstanding write carried out, or refused.
+// after the wait, and stays outstanding; requests made meanwhile get no answer either. answer()
+// lands the late answer: the outstanding write carried out, or refused.
 class SlowKeyring : public MemoryCredentialStore {
   public:
-    bool writePassword(const QString& key, const QString& password) override {
-        return hold([=, this] { MemoryCredentialStore::writePassword(key, password); }) &&
-               MemoryCredentialStore::writePassword(key, password);
+    void write(const QString& key, const QString& password, Completion done) override {
+        finish(
+            hold([=, this] { writePassword(key, password); }), [=, this] { writePassword(key, password); },
+            done);
     }
-    std::optional<QString> readPassword(const QString& key) override {
-        if (!hold([] {}))
-            return std::nullopt;
-        return MemoryCredentialStore::readPassword(key);
+    void read(const QString& key, Completion done) override {
+        if (!hold([] {})) {
+            done({platform::KeyringAnswer::NoAnswer, {}});
+            return;
+        }
+        MemoryCredentialStore::read(key, std::move(done));
     }
-    bool deletePassword(const QString& key) override {
-        return hold([=, this] { MemoryCredentialStore::deletePassword(key); }) &&
-               MemoryCredentialStore::deletePassword(key);
+    void remove(const QString& key, Completion done) override {
+        finish(
+            hold([=, this] { deletePassword(key); }), [=, this] { deletePassword(key); }, done);
     }
     bool fAwaitingLateAnswer() const override { return bool(mOutstanding); }
     void sWhenAnswered(LateAnswer then) override {
         if (mOutstanding)
             mListeners << then;
     }
+    // True: carried out; false: refused (a new keyring's first use refused by the user).
     void answer(bool carriedOut) {
+        answer(carriedOut ? platform::KeyringAnswer::Done : platform::KeyringAnswer::Refused);
+    }
+    void answer(platform::KeyringAnswer answer) {
         mHeld = false;
-        if (carriedOut && mOutstanding)
+        if (answer == platform::KeyringAnswer::Done && mOutstanding)
             mOutstanding();
         mOutstanding = nullptr;
-        // As the desktop keyring's answer comes: from the event loop, after any wait.
+        // As the desktop keyring's answer comes: from the event loop.
         for (const LateAnswer& listener : std::exchange(mListeners, {}))
-            QTimer::singleShot(0, [listener, carriedOut] {
-                platform::sAfterWaits([listener, carriedOut] { listener(carriedOut); });
-            });
+            QTimer::singleShot(0, [listener, answer] { listener(answer); });
     }
 
   private:
@@ -95,9 +106,29 @@ class SlowKeyring : public MemoryCredentialStore {
             mOutstanding = std::move(request);
         return false;
     }
+    static void finish(bool answered, const std::function<void()>& request, const Completion& done) {
+        if (!answered) {
+            done({platform::KeyringAnswer::NoAnswer, {}});
+            return;
+        }
+        request();
+        done({});
+    }
     bool mHeld = true;
     std::function<void()> mOutstanding;
     QList<LateAnswer> mListeners;
 };
+
+// Makes one request of a store and runs the event loop until it is answered (at most timeoutMs;
+// NoAnswer when it was not). For instance: fAnswer([&](auto done) { keyring.read("prod", done); }).
+platform::KeyringOutcome fAnswer(const std::function<void(platform::CredentialStore::Completion)>& request,
+                                 int timeoutMs = 60000);
+// The same for each kind of request.
+platform::KeyringOutcome fRead(platform::CredentialStore& store, const QString& key);
+platform::KeyringOutcome fWrite(platform::CredentialStore& store, const QString& key,
+                                const QString& password);
+platform::KeyringOutcome fRemove(platform::CredentialStore& store, const QString& key);
+// What a read found, or "<no answer>".
+QString fReadText(platform::CredentialStore& store, const QString& key);
 
 } // namespace testsupport

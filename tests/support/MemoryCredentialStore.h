@@ -4,10 +4,12 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace testsupport {
 
-// A keyring that keeps the passwords in memory. Installed while it lives; the store before it comes
-// back afterwards.
+// A keyring that keeps the passwords in memory and answers at once. Installed while it lives; the
+// store before it comes back afterwards.
 class MemoryCredentialStore : public platform::CredentialStore {
   public:
     MemoryCredentialStore();
@@ -15,9 +17,14 @@ class MemoryCredentialStore : public platform::CredentialStore {
     MemoryCredentialStore(const MemoryCredentialStore&) = delete;
     MemoryCredentialStore& operator=(const MemoryCredentialStore&) = delete;
 
-    bool writePassword(const QString& key, const QString& password) override;
-    std::optional<QString> readPassword(const QString& key) override;
-    bool deletePassword(const QString& key) override;
+    void read(const QString& key, Completion done) override;
+    void write(const QString& key, const QString& password, Completion done) override;
+    void remove(const QString& key, Completion done) override;
+
+    // What it holds, looked at or set by a test directly.
+    std::optional<QString> readPassword(const QString& key) const;
+    bool writePassword(const QString& key, const QString& password);
+    bool deletePassword(const QString& key);
 
   private:
     QHash<QString, QString> mPasswords;

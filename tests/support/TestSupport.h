@@ -7,6 +7,7 @@
 #include "WorkWait.h"
 
 #include "core/Vemo.h"
+#include "core/mCodeBaseSQL_Cache.h"
 #include "platform/LeftBehind.h"
 
 #include <QTest>
@@ -46,5 +47,12 @@ class Sandbox : public ProgramFolders {
 
 // Resets the application core's module values to those at program start.
 void resetModuleValues();
+
+// The stored server of that name with its password from the keyring, once the keyring has answered
+// (the event loop runs meanwhile, at most timeoutMs).
+mCodeBaseSQL_Cache::RecordSetPtr fFetchServer(const QString& name, int timeoutMs = 60000);
+// The stored password of the server, as mStoredPasswords gives it, likewise ("<no answer>" when none
+// came in time).
+QString fLoadPassword(const QString& serverName, int timeoutMs = 60000);
 
 } // namespace testsupport

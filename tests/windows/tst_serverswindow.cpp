@@ -99,7 +99,7 @@ struct Fixture {
 
 // The stored record of a name, its password included, fields joined by "|".
 QString storedServer(const QString& name) {
-    auto rs = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord(name);
+    auto rs = testsupport::fFetchServer(name);
     if (!rs)
         return QString();
     QStringList fields;
@@ -141,6 +141,8 @@ class TestServersWindow : public QObject {
     void deleteWithoutSelectionOnlyRebuilds();
     void listReadsNoPassword();
     void noKeyringKeepsPasswordForTheRun();
+    void writeDuringAPasswordReadLosesNothing_data();
+    void writeDuringAPasswordReadLosesNothing();
     void mainPopupFollowsEveryChange();
     void deletingServerOfOpenSessionKeepsSession();
     void toolbarShowsOneWindow();
@@ -587,6 +589,53 @@ void TestServersWindow::noKeyringKeepsPasswordForTheRun() {
     QCOMPARE(f.listRows().size(), 2);
     f.select("TWO");
     QCOMPARE(w->edtPassword->text(), QString("pw-TWO"));
+}
+
+void TestServersWindow::writeDuringAPasswordReadLosesNothing_data() {
+    QTest::addColumn<platform::KeyringAnswer>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("read in the end") << platform::KeyringAnswer::Done << "tiger" << QStringList();
+    QTest::newRow("keyring fails") << platform::KeyringAnswer::Unreachable << ""
+                                   << QStringList{mStoredPasswords::fNotReadMessage(
+                                          "PROD", platform::KeyringAnswer::Unreachable)};
+    QTest::newRow("keyring refuses") << platform::KeyringAnswer::Refused << ""
+                                     << QStringList{mStoredPasswords::fNotReadMessage(
+                                            "PROD", platform::KeyringAnswer::Refused)};
+}
+
+// A stored server chosen while the keyring is slow to give its password: the password field takes
+// no typing until the read has ended, and a Write pressed meanwhile writes once it has. A password
+// that could not be read is said once and never replaced by the empty field.
+void TestServersWindow::writeDuringAPasswordReadLosesNothing() {
+    QFETCH(platform::KeyringAnswer, answer);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    testsupport::LateKeyring late(300, answer);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
+        {"PROD", kOracle, {"db", "1521", "ORCL", "scott", "tiger"}});
+    wServers* w = f.open();
+    f.select("PROD");
+    QVERIFY(late.waiting);
+    // The fields the record holds show at once; the password is still being read.
+    QCOMPARE(f.fields(), QStringList({"PROD", kOracle, "db", "1521", "ORCL", "scott", ""}));
+    QTest::keyClicks(w->edtPassword, "lion");
+    QCOMPARE(w->edtPassword->text(), QString());
+    Fixture::type(w->edtUserName, "SCOTT2");
+    f.press(w->pilWrite);
+    QTRY_VERIFY(!late.waiting);
+    // The Write has been carried out with the user's change, the keyring's password kept.
+    QTRY_COMPARE(mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord("PROD")->idxText(6), QString("SCOTT2"));
+    QCOMPARE(late.readPassword("PROD").value(), QString("tiger"));
+    QCOMPARE(f.box.dialogs.messages(), messages);
+    // Once read, the password field takes typing again.
+    f.select("PROD");
+    QTRY_VERIFY(!late.waiting);
+    QCOMPARE(w->edtPassword->text(), shown);
+    QVERIFY(!w->edtPassword->isReadOnly());
+    QTest::keyClicks(w->edtPassword, "x");
+    QCOMPARE(w->edtPassword->text(), shown + "x");
 }
 
 void TestServersWindow::mainPopupFollowsEveryChange() {

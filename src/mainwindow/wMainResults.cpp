@@ -107,13 +107,13 @@ void wMain::lstResults_DoubleClick() {
     const int row = lstResults->ListIndex();
     if (row < 0 || lstResults->CellPrefix(row, 0, 1).isEmpty())
         return;
-    QPointer<platform::ListBox> detail = wResultsDetail::instance()->lstDetail;
+    platform::ListBox* detail = wResultsDetail::instance()->lstDetail;
     detail->DeleteAllRows();
-    for (int c = 1; c < lstResults->ColumnCount() && detail; ++c) {
+    // A row's columns are few enough to list in one go (a cell gives at most what the window shows).
+    for (int c = 1; c < lstResults->ColumnCount(); ++c) {
         detail->AddRow(lstResults->Heading(c));
         // What the window can show of the value, as the grid shows it.
         detail->setCell(detail->LastIndex(), 1, lstResults->CellPrefix(row, c));
-        platform::yieldToFramework();
     }
 }
 

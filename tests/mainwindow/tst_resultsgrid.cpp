@@ -289,7 +289,7 @@ void TestResultsGrid::singleRowWindowDesign() {
     QCOMPARE(list->font().family(), platform::smallSystemFont().family());
     QVERIFY(list->EnableDrag());
     QVERIFY(list->EnableDragReorder());
-    QCOMPARE(list->rowHeight(0), 18);
+    QTRY_COMPARE(list->rowHeight(0), 18);
 }
 
 // The choice holds for every later result: a query of more columns gets them in the chosen mode.

@@ -104,7 +104,8 @@ class Session {
     bool settling() const;
 
     // How long a stop waits for the work to end when asked (tests lengthen it on a loaded machine).
-    static inline int pStopWaitMs = 2000;
+    static constexpr int kStopWaitMs = 2000;
+    static inline int pStopWaitMs = kStopWaitMs;
     // How long a stop waits for the work's own steps, which end when asked (only a fault makes them
     // last): the machine may be slow, but no wait is without an end.
     static constexpr int kOwnStepsWaitMs = 120000;

@@ -26,6 +26,9 @@ using namespace oracletest;
 
 namespace {
 
+// How long a stop waits for work whose server answers: far longer than a loaded machine takes.
+constexpr int kAnsweredStopWaitMs = 60000;
+
 const QString kOracle = "Oracle 9i/10g/11g";
 // Rows without end: only a stop ends it (the server hands no row over before it has them all).
 const QString kEndlessQuery = "SELECT a.X FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
@@ -130,10 +133,14 @@ class TestOracleStopping : public QObject {
         QVERIFY2(startWithOtherSession(mFixture, mOther, error), qPrintable(error));
     }
     void init() {
+        // A stop that the stand-in answers must not pass for one it does not, however loaded the
+        // machine: the cases that wait for a server that never answers shorten it themselves.
+        Session::pStopWaitMs = kAnsweredStopWaitMs;
         mFixture.reset();
         connectTo(mFixture.server);
     }
     void cleanup() {
+        Session::pStopWaitMs = Session::kStopWaitMs;
         mCodeBaseRdb_Oracle::sRollback();
         // Work left behind on the server ends here.
         mOther.sees("SELECT COUNT(CANCEL_SESSION(SESSION_ID)) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
@@ -243,6 +250,7 @@ void TestOracleStopping::disconnectFromASilentServer_data() {
 // connection and the user is told; a close asked for meanwhile follows the wait. Once the server
 // answers again, a new connect works.
 void TestOracleStopping::disconnectFromASilentServer() {
+    Session::pStopWaitMs = Session::kStopWaitMs;
     QFETCH(int, answer);
     QFETCH(bool, closeDuringWait);
     QFETCH(QString, told);
@@ -316,6 +324,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer_data() {
 // Work on a server that went silent is left behind with cancels that never return; the session then
 // connects to a server that answers, and closing the window stops its fill at once.
 void TestOracleStopping::cancelsStuckOnASilentServer() {
+    Session::pStopWaitMs = Session::kStopWaitMs;
     QFETCH(bool, fullStop);
     testsupport::OracleStandIn silentServer;
     QVERIFY2(silentServer.start(), qPrintable(silentServer.errorText()));
@@ -336,6 +345,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     QVERIFY(&runner() != first);
 
     QPointer<wMain> w = wMain::instance();
+    Session::pStopWaitMs = kAnsweredStopWaitMs;
     connectTo(mFixture.server);
     startEndlessFill(mOther);
     SessionRunner* const second = &runner();
@@ -352,6 +362,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
 // the change is not committed, and so it must stay once the server answers again and the work lets
 // go of the connection.
 void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
+    Session::pStopWaitMs = Session::kStopWaitMs;
     QPointer<wMain> w = wMain::instance();
     pressExecuteWith(kPendingInsert);
     mFixture.sandbox.dialogs.clear();

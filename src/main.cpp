@@ -107,12 +107,11 @@ std::optional<int> answerWithoutDisplay(Options& options, int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    Vemo::sSetIdentity();
-    Options options;
-    if (const std::optional<int> answered = answerWithoutDisplay(options, argc, argv))
-        return *answered;
+namespace {
 
+// The program with its application object, which goes when this returns: the clipboard is handed to
+// the desktop as it goes, so that what the user copied outlives the program.
+int runProgram(Options& options, int argc, char** argv) {
     Vemo app(argc, argv);
     // The desktop entry and the icon installed with it carry this name; the desktop pairs the
     // program's windows with them.
@@ -137,8 +136,19 @@ int main(int argc, char** argv) {
     const int code = app.exec();
     // A password the keyring has still not taken is lost with the program: the user is told.
     mStoredPasswords::sReportNotStored();
-    // Every file is written and closed by now. Work left behind still runs inside its libraries:
-    // the program ends here rather than destroy what that work uses.
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Vemo::sSetIdentity();
+    Options options;
+    if (const std::optional<int> answered = answerWithoutDisplay(options, argc, argv))
+        return *answered;
+    const int code = runProgram(options, argc, argv);
+    // Every file is written and closed by now, and the clipboard handed over. Work left behind still
+    // runs inside its libraries: the program ends here rather than destroy what that work uses.
     platform::endIfWorkLeftBehind(code);
     return code;
 }

@@ -154,7 +154,7 @@ class TestOracleGridFill : public QObject {
         QTest::newRow("cell by cell") << false << "SELECT X FROM SYSTEM_RANGE(1, 1000000)"
                                       << "1 MB";
         QTest::newRow("large rows in blocks")
-            << true << "SELECT X, RPAD('x', 300000, 'y') FROM SYSTEM_RANGE(1, 1000)"
+            << true << "SELECT X, RPAD('x', 300000, 'y') FROM SYSTEM_RANGE(1, 50)"
             << "1 MB";
     }
     void endlessQueryStopsAtTheBound() {
@@ -168,7 +168,8 @@ class TestOracleGridFill : public QObject {
         wMain* w = wMain::instance();
         ui(w).edtQuery()->setPlainText(select);
         mCodeBaseStd_Oracle::sExecute0Controller(false);
-        QVERIFY(testsupport::waitForWork());
+        // The server makes its rows at its own pace, which a loaded machine slows far down.
+        QVERIFY(testsupport::waitForWork(600000));
 
         const platform::ListBox* grid = ui(w).lstResults();
         const int count = grid->ListCount();

@@ -29,6 +29,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
+#include "platform/ActivityGuard.h"
 #include "platform/ListBox.h"
 #include "platform/Modals.h"
 #include "platform/ScreenFit.h"
@@ -145,9 +146,15 @@ wMain::wMain() {
     mCodebaseStd::SETpVersionLinesSource([this] { return versionLines(); });
     MainWindowHooks::SETpMainWindow(
         this, [this] { sPopulateServersPopup(); }, [this] { sPopulateScriptsPopup(); });
+    // While work runs, what would start more of it on the session, or end its transaction, is greyed.
+    platform::ActivityGuard::sOnBusyChanged([this](bool busy) {
+        for (PillButton* button : {pilExecute, pilCommit, pilRollback})
+            button->setEnabled(!busy);
+    });
 }
 
 wMain::~wMain() {
+    platform::ActivityGuard::sOnBusyChanged(nullptr);
     // A close under way goes with the window.
     if (platform::fCloseAsked(this))
         platform::sCloseEnded();

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 bool gBusy = false;
 std::vector<std::function<void()>> gWhenIdle;
+std::function<void(bool)> gBusyListener;
 
 void runWhenIdle() {
     if (gBusy)
@@ -20,14 +21,19 @@ void runWhenIdle() {
 } // namespace
 
 ActivityGuard::ActivityGuard() : mAcquired(!gBusy) {
-    if (mAcquired)
-        gBusy = true;
+    if (!mAcquired)
+        return;
+    gBusy = true;
+    if (gBusyListener)
+        gBusyListener(true);
 }
 
 ActivityGuard::~ActivityGuard() {
     if (!mAcquired)
         return;
     gBusy = false;
+    if (gBusyListener)
+        gBusyListener(false);
     // From the event loop: the guard goes inside the handler that held it, which has not ended yet.
     if (!gWhenIdle.empty() && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), &runWhenIdle);
@@ -35,6 +41,10 @@ ActivityGuard::~ActivityGuard() {
 
 bool ActivityGuard::busy() {
     return gBusy;
+}
+
+void ActivityGuard::sOnBusyChanged(std::function<void(bool)> listener) {
+    gBusyListener = std::move(listener);
 }
 
 void ActivityGuard::sWhenIdle(std::function<void()> step) {

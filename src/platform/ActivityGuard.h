@@ -18,6 +18,9 @@ class ActivityGuard {
     static bool busy();
     // Runs `step` now when no guard is held; else once the last one has gone (from the event loop).
     static void sWhenIdle(std::function<void()> step);
+    // Told each time a guard is taken (true) or the last one goes (false): what would conflict with
+    // the activity is shown disabled meanwhile. One listener; an empty one stops the telling.
+    static void sOnBusyChanged(std::function<void(bool busy)> listener);
 
   private:
     bool mAcquired;

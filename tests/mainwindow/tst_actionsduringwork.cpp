@@ -166,15 +166,27 @@ void TestActionsDuringWork::actionsAreRefused() {
     QVERIFY(!ui(s.w).proBar1()->isHidden());
     if (work == "lock wait")
         ui(s.w).edtQuery()->setPlainText("select count(*) from t");
+    // Execute, Commit and Roll Back are greyed while the work runs; the other actions are refused,
+    // and the user is told so without a dialog; the work's own end replaces the note.
+    const QMap<QString, PillButton*> greyed{{"Execute", ui(s.w).pilExecute()},
+                                            {"Commit", ui(s.w).pilCommit()},
+                                            {"Roll Back", ui(s.w).pilRollback()}};
+    const QString before = ui(s.w).sttInfo()->text();
     act(s, action);
-    // Refused, and the user is told so without a dialog; the work's own end replaces the note.
-    QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWaitForWork);
+    if (greyed.contains(action)) {
+        QVERIFY(!greyed[action]->isEnabled());
+        QCOMPARE(ui(s.w).sttInfo()->text(), before);
+    } else {
+        QCOMPARE(ui(s.w).sttInfo()->text(), SessionTask::kWaitForWork);
+    }
     if (work == "lock wait") {
         // The other program lets go once the session met its lock and waits for it.
         QTRY_VERIFY(busyWaits.count() > 0);
         QVERIFY(other.execute("ROLLBACK"));
     }
     QVERIFY(testsupport::waitForWork());
+    for (PillButton* button : greyed)
+        QVERIFY(button->isEnabled());
 
     // Nothing was asked, closed, committed or rolled back; the work ended as it would have alone.
     QCOMPARE(s.box.dialogs.entries.size(), 0);

@@ -33,6 +33,12 @@
 #include <sys/resource.h>
 
 namespace {
+// Where a test holds an export's thread (see exportPastTheCloseDeadline).
+QSemaphore gExportGate;
+std::atomic_bool gExportHeld{false};
+} // namespace
+
+namespace {
 
 using Rows = QList<QStringList>;
 
@@ -695,19 +701,21 @@ void TestExport::exportPastTheCloseDeadline() {
     mExport::sExportChoice("CSV");
     const QPointer<tExport> job = mExport::fRunningExport();
     QVERIFY(job);
-    // The export thread is held where it tells its progress, until the test lets it go.
-    QSemaphore gate;
-    std::atomic_bool held{false};
-    const auto letGo = [&gate] { gate.release(1 << 20); };
+    // The export thread is held where it tells its progress, until the test lets it go. What it
+    // shares with the test outlives the case (an export left behind may still tell its progress
+    // after it), and the slot holds nothing of its own: it is connected while the thread runs.
+    gExportHeld = false;
+    gExportGate.tryAcquire(gExportGate.available());
+    const auto letGo = [] { gExportGate.release(1 << 20); };
     auto lettingGoAtTheEnd = qScopeGuard(letGo);
     QObject::connect(
         job, &tExport::rowReached, job,
-        [&gate, &held](int) {
-            held = true;
-            gate.acquire();
+        [](int) {
+            gExportHeld = true;
+            gExportGate.acquire();
         },
         Qt::DirectConnection);
-    QTRY_VERIFY(held);
+    QTRY_VERIFY(gExportHeld);
     int ran = 0;
     QStringList toldBefore;
     mExport::sEndForQuit(

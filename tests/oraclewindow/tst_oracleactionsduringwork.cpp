@@ -44,7 +44,7 @@ const QStringList kUserCatalogue{"SELECT trigger_name FROM user_triggers ORDER B
                                  "SELECT view_name FROM user_views ORDER BY view_name",
                                  "SELECT table_name FROM user_tables ORDER BY table_name",
                                  "SELECT banner FROM v$version"};
-enum Answer { RollBack = 1 };
+enum Answer { RollBack = 1, Cancel = 2 };
 
 QStringList objectLists() {
     wMain* w = wMain::instance();
@@ -122,6 +122,8 @@ class TestOracleActionsDuringWork : public QObject {
     void actionsAreRefused_data();
     void actionsAreRefused();
     void closingTheWindowStopsAFill();
+    void disconnectStopsAFill_data();
+    void disconnectStopsAFill();
 };
 
 void TestOracleActionsDuringWork::actionsAreRefused_data() {
@@ -235,6 +237,37 @@ void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     QCOMPARE(mOther.committedRows(60), QString("0"));
     QVERIFY(!platform::ActivityGuard::busy());
     QTRY_VERIFY(!w);
+}
+
+void TestOracleActionsDuringWork::disconnectStopsAFill_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Roll Back") << int(RollBack);
+    QTest::newRow("Cancel") << int(Cancel);
+}
+
+// Disconnect while the grid fills from a query that only reads: the read is stopped at once (the
+// server is told to cancel it), and the Disconnect goes on: the question about the pending change,
+// then the session closes, or stays with its change after Cancel.
+void TestOracleActionsDuringWork::disconnectStopsAFill() {
+    QFETCH(int, answer);
+    QPointer<wMain> w = wMain::instance();
+    pressExecuteWith(kPendingInsert);
+    mFixture.sandbox.dialogs.clear();
+    mFixture.sandbox.dialogs.choices = {answer};
+    ui(w).edtQuery()->setPlainText(kEndlessQuery);
+    testsupport::press(ui(w).pilExecute());
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.running(kEndlessQuery), QString("1"), 30000);
+    testsupport::press(ui(w).pilDisconnect());
+    QVERIFY(testsupport::waitForWork());
+
+    QCOMPARE(mFixture.sandbox.dialogs.entries.size(), 1);
+    QCOMPARE(mFixture.sandbox.dialogs.entries[0].heading, QString("Uncommitted Changes ..."));
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.running(kEndlessQuery), QString("0"), 30000);
+    const bool kept = answer == Cancel;
+    QCOMPARE(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1(), kept);
+    QCOMPARE(w->lampIsRed(), !kept);
+    QCOMPARE(mCodeBaseRdb_Oracle::fHoldsUncommittedChanges(), kept);
+    QCOMPARE(mOther.committedRows(60), QString("0"));
 }
 
 VEMO_TEST_MAIN(TestOracleActionsDuringWork)

@@ -6,6 +6,7 @@
 // The mouse goes through the window as the window system's does.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "MainControls.h"
+#include "ModalDialogs.h"
 #include "SqliteSessionFixture.h"
 #include "WorkWait.h"
 
@@ -81,32 +82,8 @@ void askToClose(SqliteFixture& s, const QString& how) {
         s.w->FileQuit()->trigger();
 }
 
-// Shows an application-modal dialog, as the program shows one, until `whileShown` has run.
-void showModal(const std::function<void(QDialog&)>& whileShown) {
-    QDialog box;
-    box.setWindowModality(Qt::ApplicationModal);
-    const platform::ModalShown modal;
-    QTimer::singleShot(0, &box, [&] {
-        whileShown(box);
-        box.accept();
-    });
-    box.exec();
-}
-
-// Counts the timer events the application delivers.
-class TimerCount : public QObject {
-  public:
-    TimerCount() { QCoreApplication::instance()->installEventFilter(this); }
-    ~TimerCount() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Timer)
-            ++count;
-        return false;
-    }
-};
+using testsupport::showModal;
+using testsupport::TimerCount;
 
 // A function the engine runs without hearing an interrupt: a write that a stop lets finish.
 std::atomic<bool> gHeld{false};
@@ -124,6 +101,20 @@ bool holdWrites() {
         return false;
     gHeld = true;
     return true;
+}
+
+// Connected, on the query page, a statement running that writes until gHeld is let go; the
+// question will be answered as given.
+void startHeldWrite(SqliteFixture& s, std::initializer_list<int> answers) {
+    makeTable(s.file);
+    s.connect();
+    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
+    QVERIFY(holdWrites());
+    s.box.dialogs.clear();
+    s.box.dialogs.choices = answers;
+    ui(s.w).edtQuery()->setPlainText("INSERT INTO w(a, b) SELECT 'held', hold()");
+    testsupport::press(ui(s.w).pilExecute());
+    QTRY_VERIFY(SqliteSession::current().writing());
 }
 
 } // namespace
@@ -223,15 +214,9 @@ void TestCloseRequest::secondCloseIsTheSameRequest_data() {
 void TestCloseRequest::secondCloseIsTheSameRequest() {
     QFETCH(QString, second);
     SqliteFixture s;
-    makeTable(s.file);
-    s.connect();
-    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
-    QVERIFY(holdWrites());
-    s.box.dialogs.clear();
-    s.box.dialogs.choices = {Cancel, Commit};
-    ui(s.w).edtQuery()->setPlainText("INSERT INTO w(a, b) SELECT 'held', hold()");
-    testsupport::press(ui(s.w).pilExecute());
-    QTRY_VERIFY(SqliteSession::current().writing());
+    startHeldWrite(s, {Cancel, Commit});
+    if (QTest::currentTestFailed())
+        return;
     s.w->close();
     QVERIFY(platform::fCloseUnderWay());
     askToClose(s, second);
@@ -255,15 +240,9 @@ void TestCloseRequest::inputDuringAStopReachesItsWidget_data() {
 void TestCloseRequest::inputDuringAStopReachesItsWidget() {
     QFETCH(QString, input);
     SqliteFixture s;
-    makeTable(s.file);
-    s.connect();
-    QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
-    QVERIFY(holdWrites());
-    s.box.dialogs.clear();
-    s.box.dialogs.choices = {RollBack};
-    ui(s.w).edtQuery()->setPlainText("INSERT INTO w(a, b) SELECT 'held', hold()");
-    testsupport::press(ui(s.w).pilExecute());
-    QTRY_VERIFY(SqliteSession::current().writing());
+    startHeldWrite(s, {RollBack});
+    if (QTest::currentTestFailed())
+        return;
     s.w->close();
     QVERIFY(platform::fCloseUnderWay());
 

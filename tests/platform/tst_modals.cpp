@@ -6,6 +6,8 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "TestMain.h"
 
+#include "ModalDialogs.h"
+
 #include "platform/Modals.h"
 
 #include <QAction>
@@ -34,38 +36,26 @@ class Noting : public QWidget {
     QStringList& mLog;
 };
 
-// A modal dialog as a flow shows one: application-modal, the window behind blocked by the framework
-// until it is answered. `whileShown` runs from its event loop; then it is answered. `ours`: shown
-// through the dialogs' layer, which says so; else a dialog the layer does not know of.
-void showModal(const std::function<void(QDialog&)>& whileShown, bool ours = true) {
-    QDialog box;
-    box.setWindowModality(Qt::ApplicationModal);
-    std::optional<platform::ModalShown> modal;
-    if (ours)
-        modal.emplace();
-    QTimer::singleShot(0, &box, [&] {
-        whileShown(box);
-        QTimer::singleShot(0, &box, &QDialog::accept);
-    });
-    box.exec();
-}
-
-// Counts the timer events the application delivers: a step that looks again and again shows here.
-class TimerCount : public QObject {
-  public:
-    TimerCount() { QCoreApplication::instance()->installEventFilter(this); }
-    ~TimerCount() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Timer)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
+
+using testsupport::showModal;
+using testsupport::TimerCount;
+
+// A shown window whose Ctrl+Q (an application shortcut, kept behind modal dialogs) closes it.
+struct QuitClosesWindow {
+    QStringList log;
+    Noting window{log};
+    QAction quit;
+    QuitClosesWindow() {
+        quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit.setShortcutContext(Qt::ApplicationShortcut);
+        window.addAction(&quit);
+        QObject::connect(&quit, &QAction::triggered, &window, &QWidget::close);
+        platform::sKeepQuitBehindModals(&quit);
+        window.show();
+    }
+    ~QuitClosesWindow() { platform::sKeepQuitBehindModals(nullptr); }
+};
 
 class TestModals : public QObject {
     Q_OBJECT
@@ -133,15 +123,9 @@ class TestModals : public QObject {
     // carried out once, when it has been answered; a flow asks for it meanwhile.
     void closeBehindAModalIsKept() {
         QFETCH(QString, how);
-        QStringList log;
-        Noting window(log);
-        QAction quit;
-        quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-        quit.setShortcutContext(Qt::ApplicationShortcut);
-        window.addAction(&quit);
-        QObject::connect(&quit, &QAction::triggered, &window, &QWidget::close);
-        platform::sKeepQuitBehindModals(&quit);
-        window.show();
+        QuitClosesWindow shown;
+        QStringList& log = shown.log;
+        Noting& window = shown.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool keptWhileShown = false;
         showModal([&](QDialog& box) {
@@ -159,21 +143,14 @@ class TestModals : public QObject {
         QTest::qWait(50);
         QCOMPARE(log, QStringList{"close"});
         QVERIFY(!platform::fCloseAsked(&window));
-        platform::sKeepQuitBehindModals(nullptr);
     }
 
     // A close under way is one request: a close or the quit key behind its own question is that
     // close, not one more for later; once it has ended (called off), nothing of it is left.
     void aCloseUnderWayIsOneRequest() {
-        QStringList log;
-        Noting window(log);
-        QAction quit;
-        quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-        quit.setShortcutContext(Qt::ApplicationShortcut);
-        window.addAction(&quit);
-        QObject::connect(&quit, &QAction::triggered, &window, &QWidget::close);
-        platform::sKeepQuitBehindModals(&quit);
-        window.show();
+        QuitClosesWindow shown;
+        QStringList& log = shown.log;
+        Noting& window = shown.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         platform::sCloseBegins(&window);
         QVERIFY(platform::fCloseAsked(&window));
@@ -187,7 +164,6 @@ class TestModals : public QObject {
         QCOMPARE(log, QStringList());
         QVERIFY(!platform::fCloseAsked(&window));
         QVERIFY(!platform::fCloseUnderWay());
-        platform::sKeepQuitBehindModals(nullptr);
     }
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+
+// What the tests of dialogs and waits share: a modal dialog shown as the program shows one, and a
+// count of the timers that fire meanwhile.
+#include "platform/Modals.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace testsupport {
+
+// Shows an application-modal dialog, the window behind blocked by the framework, until
+// `whileShown` has run from its event loop; then answers it. `ours`: shown as the program's dialogs
+// layer shows one (which says so); else a dialog that layer does not know of.
+inline void showModal(const std::function<void(QDialog&)>& whileShown, bool ours = true) {
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    std::optional<platform::ModalShown> modal;
+    if (ours)
+        modal.emplace();
+    QTimer::singleShot(0, &box, [&] {
+        whileShown(box);
+        QTimer::singleShot(0, &box, &QDialog::accept);
+    });
+    box.exec();
+}
+
+// Counts the timer events the application delivers while it lives: a step that looks again and
+// again shows here.
+class TimerCount : public QObject {
+  public:
+    TimerCount() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace testsupport

@@ -69,15 +69,16 @@ void ScriptEdit::putText(const QString& text) {
     mHeld.clear();
     if (mChange)
         release();
-    if (text.size() < kPasteInTurns) {
+    if (text.size() < kPasteInTurns && document()->characterCount() < kPasteInTurns) {
         setPlainText(text);
         return;
     }
-    wrapAtTheEdge(longestLineOf(text) > kLongLine);
-    setPlainText(QString());
-    // As setPlainText: the text comes without undo history, and the history before it is gone.
+    // As setPlainText: the text comes without undo history, and the history before it is gone. The
+    // text there goes first, over turns too.
     document()->setUndoRedoEnabled(false);
-    begin(Work{Change::Put, text, 0, QTextCursor(document()), QTextCursor(document())});
+    QTextCursor all(document());
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    begin(Work{Change::Put, text, 0, all, all});
 }
 
 // As the framework's paste: nothing pasted leaves the selection alone, and the pasted text takes the
@@ -167,10 +168,19 @@ bool ScriptEdit::step(const QElapsedTimer& clock) {
     constexpr qint64 kTurnMs = 5;
     Work& work = *mChange;
     QTextCursor& cursor = work.cursor;
-    const bool undoable = work.kind != Change::Put;
-    if (undoable && work.begun)
+    if (work.kind == Change::Put && !work.removal.hasSelection() && !work.cleared) {
+        // The empty text takes the formats that setPlainText gives, and the wrapping follows the new
+        // text before it comes; no layout of the old text is left to redo.
+        setPlainText(QString());
+        wrapAtTheEdge(longestLineOf(work.text) > kLongLine);
+        work.cleared = true;
+        cursor = QTextCursor(document());
+        setTextCursor(cursor);
+    }
+    // With or without undo history: the document reports a turn's edits once.
+    if (work.begun && work.kind != Change::Put)
         cursor.joinPreviousEditBlock();
-    else if (undoable)
+    else
         cursor.beginEditBlock();
     work.begun = true;
     bool done = false;
@@ -182,16 +192,18 @@ bool ScriptEdit::step(const QElapsedTimer& clock) {
             cursor.setPosition(std::max(from, lineStart));
             cursor.setPosition(end, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+        } else if (work.kind == Change::Put && !work.cleared) {
+            break; // the next turn starts on the empty text
         } else if (work.done < work.text.size()) {
             const qsizetype lineEnd = work.text.indexOf(u'\n', work.done + kPiece);
             const qsizetype end = lineEnd < 0 ? work.text.size() : lineEnd + 1;
             cursor.insertText(work.text.mid(work.done, end - work.done));
             work.done = end;
         }
-        done = !work.removal.hasSelection() && work.done >= work.text.size();
+        done = !work.removal.hasSelection() && work.done >= work.text.size() &&
+               (work.kind != Change::Put || work.cleared);
     }
-    if (undoable)
-        cursor.endEditBlock();
+    cursor.endEditBlock();
     return done;
 }
 

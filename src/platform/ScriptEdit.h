@@ -75,6 +75,7 @@ class ScriptEdit : public QPlainTextEdit {
         QTextCursor cursor;  // where the next piece of text goes
         qsizetype total = 1; // characters to remove and to put in
         bool begun = false;
+        bool cleared = false; // a text put in: the old text has gone
         int percent = 0;
     };
 

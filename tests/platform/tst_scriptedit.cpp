@@ -328,21 +328,25 @@ void TestScriptEdit::inputDuringAPasteIsAnsweredAndWaitsItsTurn() {
 // the insertion point at the start; the window has turns meanwhile, and the field shows a busy cursor
 // and its progress until the end.
 void TestScriptEdit::textPutInGoesOverTurns_data() {
+    QTest::addColumn<QString>("before"); // pasted first
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("wrap");
-    QTest::newRow("lines of 100 characters") << linesOf(100, 20000) << int(kAtWords);
-    QTest::newRow("lines of 200,000 characters") << linesOf(200000, 5) << int(kAtTheEdge);
+    QTest::newRow("lines of 100 characters") << "typed" << linesOf(100, 20000) << int(kAtWords);
+    QTest::newRow("lines of 200,000 characters") << "typed" << linesOf(200000, 5) << int(kAtTheEdge);
     QTest::newRow("short lines after a long one")
-        << QString(kLong + 1, u'x') + "\n" + shortLines(20000) << int(kAtTheEdge);
+        << "typed" << QString(kLong + 1, u'x') + "\n" + shortLines(20000) << int(kAtTheEdge);
+    QTest::newRow("short text over a long one") << linesOf(100, 20000) << "select 1" << int(kAtWords);
+    QTest::newRow("short lines over a long line") << linesOf(200000, 1) << shortLines(20000) << int(kAtWords);
 }
 
 void TestScriptEdit::textPutInGoesOverTurns() {
+    QFETCH(QString, before);
     QFETCH(QString, text);
     QFETCH(int, wrap);
     ScriptEdit edit;
     edit.resize(400, 200);
     edit.show();
-    QTest::keyClicks(&edit, "typed");
+    QVERIFY(paste(edit, before));
     Progress progress(edit);
 
     edit.putText(text);

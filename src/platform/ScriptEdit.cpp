@@ -81,6 +81,31 @@ void ScriptEdit::putText(const QString& text) {
     begin(Work{Change::Put, text, 0, all, all});
 }
 
+// The selection as plain text, as the framework gives it: the framework first copies the selection
+// into a document of its own, which for megabytes holds the window each time Select All puts them on
+// the desktop's selection, or Copy on the clipboard.
+QMimeData* ScriptEdit::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    QString text;
+    // Most of the text is read faster whole, one character a position, than piece by piece.
+    if (selectedLength(selection) * 4 > document()->characterCount()) {
+        text = document()->toRawText();
+        text.truncate(selection.selectionEnd());
+        text.remove(0, selection.selectionStart());
+    } else {
+        text = selection.selectedText();
+    }
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+        else if (c == QChar::Nbsp)
+            c = u' ';
+    }
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
 // As the framework's paste: nothing pasted leaves the selection alone, and the pasted text takes the
 // format at the insertion point.
 void ScriptEdit::insertFromMimeData(const QMimeData* source) {
@@ -185,6 +210,8 @@ bool ScriptEdit::step(const QElapsedTimer& clock) {
     work.begun = true;
     bool done = false;
     while (!done && clock.elapsed() < kTurnMs) {
+        // The text's first piece follows the selection's last in the same turn, so that it too
+        // replaces text and is never taken for typing.
         if (work.removal.hasSelection()) {
             const int from = work.removal.selectionStart();
             const int end = work.removal.selectionEnd();
@@ -192,9 +219,10 @@ bool ScriptEdit::step(const QElapsedTimer& clock) {
             cursor.setPosition(std::max(from, lineStart));
             cursor.setPosition(end, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
-        } else if (work.kind == Change::Put && !work.cleared) {
+        }
+        if (work.kind == Change::Put && !work.cleared && !work.removal.hasSelection())
             break; // the next turn starts on the empty text
-        } else if (work.done < work.text.size()) {
+        if (!work.removal.hasSelection() && work.done < work.text.size()) {
             const qsizetype lineEnd = work.text.indexOf(u'\n', work.done + kPiece);
             const qsizetype end = lineEnd < 0 ? work.text.size() : lineEnd + 1;
             cursor.insertText(work.text.mid(work.done, end - work.done));

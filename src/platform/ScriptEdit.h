@@ -58,6 +58,7 @@ class ScriptEdit : public QPlainTextEdit {
     void changeEnded();
 
   protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

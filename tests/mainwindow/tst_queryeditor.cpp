@@ -128,6 +128,7 @@ class TestQueryEditor : public QObject {
     void largeTextLoadsOverTurns_data();
     void largeTextLoadsOverTurns();
     void largePasteShowsAndExecuteWaits();
+    void largeDeletionOverTurns_data();
     void largeDeletionOverTurns();
     void leavingDuringAPasteFiltersTheWholeText();
 };
@@ -553,25 +554,45 @@ void TestQueryEditor::largePasteShowsAndExecuteWaits() {
     QVERIFY(e.box.dialogs.entries.isEmpty());
 }
 
-// Select All and Delete of a large text with its keywords highlighted: the window answers meanwhile,
-// and one undo brings the text back.
+// A large selection taken out, or typed over, with the keywords highlighted: the window answers
+// meanwhile, a keyword the typing completes is upper-cased, and one undo brings the text back.
+void TestQueryEditor::largeDeletionOverTurns_data() {
+    QTest::addColumn<QString>("before"); // ahead of the selection
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Select All and Delete") << "" << int(Qt::Key_Delete) << ""
+                                           << "Deleting ... ";
+    QTest::newRow("a blank typed after a keyword") << "values" << int(Qt::Key_Space) << "VALUES "
+                                                   << "Deleting ... ";
+}
+
 void TestQueryEditor::largeDeletionOverTurns() {
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, result);
+    QFETCH(QString, status);
     Editor e;
     mSyntaxControl::SETpKeywords({"INSERT", "INTO", "VALUES"});
-    const QString text = largeScript(2);
+    const QString script = largeScript(2);
+    const QString text = before + script;
     ui(e.w).edtQuery()->setPlainText(text);
-    const QString upper = QString(text).replace("insert into", "INSERT INTO").replace("values", "VALUES");
+    // The first "insert" joined to a word ahead of it is no keyword.
+    QString upper = QString(script).replace("insert into", "INSERT INTO").replace("values (", "VALUES (");
+    if (!before.isEmpty())
+        upper.replace(0, 6, "insert");
+    upper.prepend(before);
     QTRY_COMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
-    ui(e.w).edtQuery()->selectAll();
+    e.select(int(before.size()), int(text.size() - before.size()));
     Watch watch(e.w);
 
-    QTest::keyClick(ui(e.w).edtQuery(), Qt::Key_Delete);
+    QTest::keyClick(ui(e.w).edtQuery(), Qt::Key(key));
     QVERIFY(editorOf(e.w)->changeUnderWay());
     QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
 
     QVERIFY(watch.turns > 0);
-    QVERIFY(watch.statuses.first().startsWith("Deleting ... "));
-    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), QString());
+    QVERIFY(watch.statuses.first().startsWith(status));
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), result);
     ui(e.w).edtQuery()->undo();
     QCOMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
 }

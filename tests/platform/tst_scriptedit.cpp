@@ -121,6 +121,8 @@ class TestScriptEdit : public QObject {
     void textPutInGoesOverTurns();
     void longSelectionGoesOverTurns_data();
     void longSelectionGoesOverTurns();
+    void copyGivesTheSelectedText_data();
+    void copyGivesTheSelectedText();
 };
 
 void TestScriptEdit::wrapFollowsTheLongestLine_data() {
@@ -401,6 +403,34 @@ void TestScriptEdit::longSelectionGoesOverTurns() {
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     edit.undo();
     QCOMPARE(edit.toPlainText(), text);
+}
+
+// Copy gives the selection as plain text, line ends as "\n", whether it is a little of the text or
+// most of it.
+void TestScriptEdit::copyGivesTheSelectedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("copied");
+    const QString lines = shortLines(3);
+    QTest::newRow("a word") << lines << 7 << 1 << "0";
+    QTest::newRow("across lines") << lines << 7 << 20 << "0 from t\nselect 1 fr";
+    QTest::newRow("all of it") << lines << 0 << int(lines.size()) << lines;
+    QTest::newRow("most of it, but its ends")
+        << lines << 1 << int(lines.size()) - 2 << lines.mid(1, lines.size() - 2);
+    QTest::newRow("no-break space") << QString("a\u00a0b") << 0 << 3 << "a b";
+}
+
+void TestScriptEdit::copyGivesTheSelectedText() {
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, copied);
+    ScriptEdit edit;
+    edit.setPlainText(text);
+    select(edit, start, length);
+    edit.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 VEMO_QT_TEST_MAIN(TestScriptEdit)

@@ -309,7 +309,7 @@ void wMain::Event_Open() {
     // it to the screen.
     wSQLHistory* drawer = wSQLHistory::instance();
     drawer->attachTo(this);
-    connect(drawer, &wSQLHistory::EntryChosen, edtQuery, &QPlainTextEdit::setPlainText);
+    connectEditor(drawer);
     sGetWindowPosition();
     sPopulateServersPopup();
     if (mCodeBaseGlv::GETpPlatform() == "L")

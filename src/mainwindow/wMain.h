@@ -37,6 +37,7 @@ class SourceListItem;
 class SourceListRow;
 class SourceListScroller;
 class tbMain;
+class wSQLHistory;
 namespace platform {
 class ActivityGuard;
 class BevelButton;
@@ -44,6 +45,7 @@ class ListBox;
 class Oval;
 class RecordSet;
 class RoundRectangle;
+class ScriptEdit;
 class TabPanel;
 } // namespace platform
 
@@ -224,8 +226,17 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     void lstResults_MouseExit();
     void rbResults_Action();
     void edtQuery_MouseDown(const QPoint& position);
-    // Dropped text replaces the editor's text; dropped text files load one after the other.
+    // Dropped text replaces the editor's text; of dropped text files, the last that reads loads.
     void edtQuery_DropObject(const QMimeData* mime);
+    // The history's pick loads into the editor; a change of the editor's that goes over turns shows
+    // on the status line.
+    void connectEditor(wSQLHistory* history);
+    void edtQuery_ChangeProgress(int percent);
+    void edtQuery_ChangeEnded();
+    // While the editor's text is still changing: the status line says that the action must wait,
+    // and true.
+    bool refusedWhileEditing();
+    platform::ScriptEdit* editor() const;
     void slideTransparency_ValueChanged();
     void timCheckUpdates_Action();
 
@@ -276,6 +287,11 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     QCheckBox* chkHoverbox = nullptr;
     QPlainTextEdit* edtResultsText = nullptr;
     QPlainTextEdit* edtQuery = nullptr;
+    // The status line before the editor's change under way, and what the change put there.
+    QString mStatusBeforeEdit;
+    QString mEditStatus;
+    // The focus left the editor while its text was changing.
+    bool mLeftDuringEdit = false;
     QCheckBox* chkColour = nullptr;
     platform::BevelButton* bbFontSize = nullptr;
     platform::BevelButton* bbFontType = nullptr;

@@ -31,6 +31,7 @@
 #include "platform/EdgeLocks.h"
 #include "platform/ListBox.h"
 #include "platform/ScreenFit.h"
+#include "platform/ScriptEdit.h"
 #include "platform/Shapes.h"
 #include "platform/SingleWindow.h"
 #include "platform/SqliteDatabase.h"
@@ -66,19 +67,68 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <exception>
+#include <optional>
+#include <utility>
 
+// Of the records found under the name, the last one's script stays in the editor.
 void wMain::sLoadScripts() {
     auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(popupSCRIPTS->currentText());
     if (!record)
         return;
-    for (record->moveFirst(); !record->eof(); record->moveNext()) {
-        edtQuery->setPlainText(record->idxText(2));
-        platform::yieldToFramework();
-    }
+    std::optional<QString> script;
+    for (record->moveFirst(); !record->eof(); record->moveNext())
+        script = record->idxText(2);
+    if (script)
+        editor()->putText(*script);
 }
 
 void wMain::popupSCRIPTS_Change() {
     sLoadScripts();
+}
+
+platform::ScriptEdit* wMain::editor() const {
+    return static_cast<platform::ScriptEdit*>(edtQuery);
+}
+
+void wMain::connectEditor(wSQLHistory* history) {
+    connect(history, &wSQLHistory::EntryChosen, editor(), &platform::ScriptEdit::putText);
+    connect(editor(), &platform::ScriptEdit::changeProgress, this, &wMain::edtQuery_ChangeProgress,
+            Qt::UniqueConnection);
+    connect(editor(), &platform::ScriptEdit::changeEnded, this, &wMain::edtQuery_ChangeEnded,
+            Qt::UniqueConnection);
+}
+
+// The progress shows while the status line is the editor's; a status another flow wrote meanwhile,
+// or the note of an action refused, stays.
+void wMain::edtQuery_ChangeProgress(int percent) {
+    if (percent == 0)
+        mStatusBeforeEdit = statusShown();
+    else if (statusShown() != mEditStatus || mEditStatus == SessionTask::kWaitForWork)
+        return;
+    QString doing = QStringLiteral("Pasting");
+    if (editor()->changeKind() == platform::ScriptEdit::Change::Put)
+        doing = QStringLiteral("Loading");
+    else if (editor()->changeKind() == platform::ScriptEdit::Change::Removal)
+        doing = QStringLiteral("Deleting");
+    mEditStatus = doing + " ... " + QString::number(percent) + " %";
+    showStatus(mEditStatus);
+}
+
+// The filter that leaving the editor runs waited for the text, if the focus left meanwhile.
+void wMain::edtQuery_ChangeEnded() {
+    if (statusShown() == mEditStatus)
+        showStatus(mStatusBeforeEdit);
+    mEditStatus.clear();
+    if (std::exchange(mLeftDuringEdit, false) && !edtQuery->hasFocus())
+        edtQuery_LostFocus();
+}
+
+bool wMain::refusedWhileEditing() {
+    if (!editor()->changeUnderWay())
+        return false;
+    mEditStatus = SessionTask::kWaitForWork;
+    showStatus(mEditStatus);
+    return true;
 }
 
 void wMain::edtQuery_TextChange() {
@@ -92,6 +142,10 @@ void wMain::edtQuery_TextChange() {
 // text. The user's selection, which the highlighting pass of that edit takes away, is put back, so
 // that a font or size chosen next from the menus still reaches it.
 void wMain::edtQuery_LostFocus() {
+    if (editor()->changeUnderWay()) {
+        mLeftDuringEdit = true;
+        return;
+    }
     QTextDocument* document = edtQuery->document();
     const int end = document->characterCount() - 1;
     int last = end;
@@ -154,16 +208,18 @@ void wMain::edtQuery_DropObject(const QMimeData* mime) {
             if (url.isLocalFile() && FileTypes::fMatches(FileTypes::pText(), url.toLocalFile()))
                 files << url;
         QPointer<wMain> alive(this);
+        QString last;
         for (const QUrl& url : files) {
             const QString text = fReadDroppedFile(url.toLocalFile());
             if (!alive)
                 return;
             if (!text.isNull())
-                edtQuery->setPlainText(text);
-            platform::yieldToFramework();
+                last = text;
         }
+        if (!last.isNull())
+            editor()->putText(last);
     } else if (mime->hasText()) {
-        edtQuery->setPlainText(mime->text());
+        editor()->putText(mime->text());
     }
 }
 

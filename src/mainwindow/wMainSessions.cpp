@@ -371,7 +371,7 @@ void wMain::pilDisconnect_ButtonAction() {
 }
 
 void wMain::pilExecute_ButtonAction() {
-    if (edtQuery->document()->isEmpty() || !onQueryPage())
+    if (edtQuery->document()->isEmpty() || !onQueryPage() || refusedWhileEditing())
         return;
     if (currentKindIs(DatabaseKind::Oracle))
         mCodeBaseStd_Oracle::sExecute0Controller(chkExplain->isChecked());

@@ -1,14 +1,14 @@
 #include "platform/ScriptEdit.h"
 
-#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMimeData>
-#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -25,6 +25,23 @@ bool isLong(const QTextBlock& block) {
     return block.length() - 1 > ScriptEdit::kLongLine;
 }
 
+qsizetype selectedLength(const QTextCursor& cursor) {
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+// The text a key puts in place of the selection: a line end, or printable text typed without a
+// command modifier; empty for every other key.
+QString typedBy(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return QStringLiteral("\n");
+    const QString text = event->text();
+    const bool printable =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    return printable ? text : QString();
+}
+
 } // namespace
 
 ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -33,11 +50,60 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChange, this, &ScriptEdit::contentsChange);
     mRecheck.setSingleShot(true);
     mRecheck.setInterval(0);
-    connect(&mRecheck, &QTimer::timeout, this, [this] { wrapAtTheEdge(holdsLongLine()); });
+    connect(&mRecheck, &QTimer::timeout, this, [this] {
+        if (!mChange)
+            wrapAtTheEdge(holdsLongLine());
+    });
     // A timer, not queued calls: the window answers what reached it (input, painting, the desktop's
-    // questions) before each turn of a paste, whereas queued calls would go first.
-    mPasteTurns.setSingleShot(true);
-    connect(&mPasteTurns, &QTimer::timeout, this, &ScriptEdit::pasteTurn);
+    // questions) before each turn of a change, whereas queued calls would go first.
+    mTurns.setSingleShot(true);
+    connect(&mTurns, &QTimer::timeout, this, &ScriptEdit::turn);
+}
+
+ScriptEdit::Change ScriptEdit::changeKind() const {
+    return mChange ? mChange->kind : Change::Paste;
+}
+
+void ScriptEdit::putText(const QString& text) {
+    // What waited for the change under way would have been replaced by this text all the same.
+    mHeld.clear();
+    if (mChange)
+        release();
+    if (text.size() < kPasteInTurns && document()->characterCount() < kPasteInTurns) {
+        setPlainText(text);
+        return;
+    }
+    // As setPlainText: the text comes without undo history, and the history before it is gone. The
+    // text there goes first, over turns too.
+    document()->setUndoRedoEnabled(false);
+    QTextCursor all(document());
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    begin(Work{Change::Put, text, 0, all, all});
+}
+
+// The selection as plain text, as the framework gives it: the framework first copies the selection
+// into a document of its own, which for megabytes holds the window each time Select All puts them on
+// the desktop's selection, or Copy on the clipboard.
+QMimeData* ScriptEdit::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    QString text;
+    // Most of the text is read faster whole, one character a position, than piece by piece.
+    if (selectedLength(selection) * 4 > document()->characterCount()) {
+        text = document()->toRawText();
+        text.truncate(selection.selectionEnd());
+        text.remove(0, selection.selectionStart());
+    } else {
+        text = selection.selectedText();
+    }
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+        else if (c == QChar::Nbsp)
+            c = u' ';
+    }
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    return mime;
 }
 
 // As the framework's paste: nothing pasted leaves the selection alone, and the pasted text takes the
@@ -45,24 +111,25 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
 void ScriptEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || isReadOnly())
         return;
-    finishPaste();
-    QString text = source->text();
+    const QString text = source->text();
+    if (mChange) {
+        hold([this, text] { pasteText(text); });
+        return;
+    }
+    pasteText(text);
+}
+
+void ScriptEdit::pasteText(const QString& text) {
     // The wrapping changes before the text does: changed while the text changes, it would lay the
     // line out twice.
     const QTextCursor at = textCursor();
-    if (at.block().length() - 1 - (at.selectionEnd() - at.selectionStart()) + longestLineOf(text) > kLongLine)
+    if (at.block().length() - 1 - selectedLength(at) + longestLineOf(text) > kLongLine)
         wrapAtTheEdge(true);
-    if (text.size() < kPasteInTurns) {
+    if (text.isEmpty() || (text.size() < kPasteInTurns && selectedLength(at) < kPasteInTurns)) {
         insertPaste(text);
         return;
     }
-    mPaste = Paste{std::move(text), 0, at, false};
-    // The text shows once it is all in, at its end, as a paste in one go would show it.
-    viewport()->setUpdatesEnabled(false);
-    QCoreApplication::instance()->installEventFilter(this);
-    // Not due at once, so that what reached the window during the clipboard's transfer is answered
-    // before the first turn too.
-    mPasteTurns.start(1);
+    begin(Work{Change::Paste, text, 0, at, at});
 }
 
 // The edit block keeps a one-line paste from merging with the typing next to it in the undo history.
@@ -77,76 +144,224 @@ void ScriptEdit::insertPaste(const QString& text) {
     ensureCursorVisible();
 }
 
-void ScriptEdit::pasteTurn() {
-    if (!mPaste)
+// `work` holds in `removal` the selection the change replaces.
+void ScriptEdit::begin(Work work) {
+    work.cursor.setPosition(work.removal.selectionStart());
+    work.total = std::max<qsizetype>(1, selectedLength(work.removal) + work.text.size());
+    mChange = std::move(work);
+    mRecheck.stop();
+    // The user's insertion point waits where the change starts, with nothing selected for the Edit
+    // menu's Delete to take away.
+    setTextCursor(mChange->cursor);
+    // The text shows once it is all in, as a change in one go would show it.
+    viewport()->setUpdatesEnabled(false);
+    mCursorBefore = viewport()->cursor();
+    viewport()->setCursor(Qt::BusyCursor);
+    Q_EMIT changeProgress(0);
+    // Not due at once, so that what reached the window during the clipboard's transfer is answered
+    // before the first turn too.
+    mTurns.start(1);
+}
+
+void ScriptEdit::turn() {
+    if (!mChange)
         return;
-    QElapsedTimer turn;
-    turn.start();
-    pastePieces(&turn);
-    if (mPaste)
-        mPasteTurns.start(0);
-}
-
-void ScriptEdit::finishPaste() {
-    while (mPaste)
-        pastePieces(nullptr);
-}
-
-// Pieces end after a line end, so that no piece alone is typed text within a line, which the
-// highlighting would treat as typing; a text without "\n" goes in whole. The turn's pieces form one
-// edit block, the later turns' join the first's, so that one undo takes back the whole paste.
-void ScriptEdit::pastePieces(const QElapsedTimer* turn) {
-    constexpr qsizetype kPiece = 8192;
-    constexpr qint64 kTurnMs = 5;
-    const QScopedValueRollback<bool> inserting(mInserting, true);
-    Paste& paste = *mPaste;
-    if (paste.begun)
-        paste.cursor.joinPreviousEditBlock();
-    else
-        paste.cursor.beginEditBlock();
-    paste.begun = true;
-    do {
-        const qsizetype lineEnd = paste.text.indexOf(u'\n', paste.done + kPiece);
-        const qsizetype end = lineEnd < 0 ? paste.text.size() : lineEnd + 1;
-        paste.cursor.insertText(paste.text.mid(paste.done, end - paste.done));
-        paste.done = end;
-    } while (paste.done < paste.text.size() && !(turn && turn->elapsed() >= kTurnMs));
-    paste.cursor.endEditBlock();
-    if (paste.done < paste.text.size())
+    QElapsedTimer clock;
+    clock.start();
+    if (step(clock)) {
+        end();
         return;
-    const QTextCursor end = paste.cursor;
-    mPaste.reset();
-    QCoreApplication::instance()->removeEventFilter(this);
-    setTextCursor(end);
-    ensureCursorVisible();
-    viewport()->setUpdatesEnabled(true);
-}
-
-bool ScriptEdit::pasteUnderWay() const {
-    return mPaste.has_value();
-}
-
-bool ScriptEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (mInserting)
-        return QPlainTextEdit::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-    case QEvent::Close:
-    case QEvent::FocusOut:
-        finishPaste();
-        break;
-    default:
-        break;
     }
-    return QPlainTextEdit::eventFilter(watched, event);
+    Work& work = *mChange;
+    const qsizetype done = work.total - selectedLength(work.removal) - (work.text.size() - work.done);
+    const int percent = int(done * 100 / work.total);
+    if (percent != work.percent) {
+        work.percent = percent;
+        Q_EMIT changeProgress(percent);
+    }
+    mTurns.start(0);
+}
+
+// A turn's share of the change, true once it is done. The selection goes first, from its end, whole
+// lines at a time; the text then goes in, in pieces that end after a line end, so that no piece
+// alone is typed text within a line, which the highlighting would treat as typing; a text without
+// "\n" goes in whole. The turn's edits form one edit block, the later turns' join the first's, so
+// that one undo takes back the whole change.
+bool ScriptEdit::step(const QElapsedTimer& clock) {
+    constexpr qsizetype kPiece = 8192;
+    constexpr int kRemovedPiece = 65536;
+    constexpr qint64 kTurnMs = 5;
+    Work& work = *mChange;
+    QTextCursor& cursor = work.cursor;
+    if (work.kind == Change::Put && !work.removal.hasSelection() && !work.cleared) {
+        // The empty text takes the formats that setPlainText gives, and the wrapping follows the new
+        // text before it comes; no layout of the old text is left to redo.
+        setPlainText(QString());
+        wrapAtTheEdge(longestLineOf(work.text) > kLongLine);
+        work.cleared = true;
+        cursor = QTextCursor(document());
+        setTextCursor(cursor);
+    }
+    // With or without undo history: the document reports a turn's edits once.
+    if (work.begun && work.kind != Change::Put)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    work.begun = true;
+    bool done = false;
+    while (!done && clock.elapsed() < kTurnMs) {
+        // The text's first piece follows the selection's last in the same turn, so that it too
+        // replaces text and is never taken for typing.
+        if (work.removal.hasSelection()) {
+            const int from = work.removal.selectionStart();
+            const int end = work.removal.selectionEnd();
+            const int lineStart = document()->findBlock(std::max(from, end - kRemovedPiece)).position();
+            cursor.setPosition(std::max(from, lineStart));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        if (work.kind == Change::Put && !work.cleared && !work.removal.hasSelection())
+            break; // the next turn starts on the empty text
+        if (!work.removal.hasSelection() && work.done < work.text.size()) {
+            const qsizetype lineEnd = work.text.indexOf(u'\n', work.done + kPiece);
+            const qsizetype end = lineEnd < 0 ? work.text.size() : lineEnd + 1;
+            cursor.insertText(work.text.mid(work.done, end - work.done));
+            work.done = end;
+        }
+        done = !work.removal.hasSelection() && work.done >= work.text.size() &&
+               (work.kind != Change::Put || work.cleared);
+    }
+    cursor.endEditBlock();
+    return done;
+}
+
+// The change is done: the insertion point after what went in (at the start for a text put in), and
+// what waited for it follows.
+void ScriptEdit::end() {
+    const Work work = release();
+    setTextCursor(work.kind == Change::Put ? QTextCursor(document()) : work.cursor);
+    ensureCursorVisible();
+    if (wordWrapMode() == QTextOption::WrapAnywhere)
+        mRecheck.start();
+    followHeld();
+}
+
+ScriptEdit::Work ScriptEdit::release() {
+    mTurns.stop();
+    Work work = std::move(*mChange);
+    mChange.reset();
+    if (work.kind == Change::Put)
+        document()->setUndoRedoEnabled(true);
+    viewport()->setUpdatesEnabled(true);
+    viewport()->setCursor(mCursorBefore);
+    Q_EMIT changeEnded();
+    return work;
+}
+
+void ScriptEdit::hold(std::function<void()> input) {
+    mHeld.push_back(std::move(input));
+}
+
+// In order, until one of them starts a change of its own.
+void ScriptEdit::followHeld() {
+    while (!mChange && !mHeld.empty()) {
+        const std::function<void()> input = std::move(mHeld.front());
+        mHeld.pop_front();
+        input();
+    }
+}
+
+bool ScriptEdit::removesLongSelection(const QKeyEvent* event) const {
+    if (isReadOnly() || selectedLength(textCursor()) < kPasteInTurns)
+        return false;
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return event->matches(QKeySequence::Cut) || !typedBy(event).isEmpty() ||
+           ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !command);
+}
+
+// Tab leaves the field as ever; every other key waits for a change under way. Typing over a long
+// selection, or taking it out, goes over turns as a paste does.
+void ScriptEdit::keyPressEvent(QKeyEvent* event) {
+    const bool leaves = tabChangesFocus() && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+    if (mChange && !leaves) {
+        const std::shared_ptr<QKeyEvent> held(static_cast<QKeyEvent*>(event->clone()));
+        hold([this, held] { keyPressEvent(held.get()); });
+        event->accept();
+        return;
+    }
+    if (!leaves && removesLongSelection(event)) {
+        if (event->matches(QKeySequence::Cut))
+            copy();
+        const QString typed = event->matches(QKeySequence::Cut) ? QString() : typedBy(event);
+        begin(Work{Change::Removal, typed, 0, textCursor(), textCursor()});
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ScriptEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (mChange) {
+        const std::shared_ptr<QInputMethodEvent> held(static_cast<QInputMethodEvent*>(event->clone()));
+        hold([this, held] { inputMethodEvent(held.get()); });
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void ScriptEdit::undo() {
+    if (mChange)
+        hold([this] { undo(); });
+    else
+        QPlainTextEdit::undo();
+}
+
+void ScriptEdit::redo() {
+    if (mChange)
+        hold([this] { redo(); });
+    else
+        QPlainTextEdit::redo();
+}
+
+void ScriptEdit::cut() {
+    if (mChange) {
+        hold([this] { cut(); });
+    } else if (!isReadOnly() && selectedLength(textCursor()) >= kPasteInTurns) {
+        copy();
+        begin(Work{Change::Removal, QString(), 0, textCursor(), textCursor()});
+    } else {
+        QPlainTextEdit::cut();
+    }
+}
+
+// Clicks in a text not yet shown would land where the user cannot see.
+void ScriptEdit::mousePressEvent(QMouseEvent* event) {
+    if (mChange)
+        event->accept();
+    else
+        QPlainTextEdit::mousePressEvent(event);
+}
+
+void ScriptEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (mChange)
+        event->accept();
+    else
+        QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void ScriptEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (mChange)
+        event->accept();
+    else
+        QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void ScriptEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (mChange)
+        event->accept();
+    else
+        QPlainTextEdit::mouseDoubleClickEvent(event);
 }
 
 void ScriptEdit::contentsChange(int from, int /*removed*/, int added) {
@@ -160,10 +375,11 @@ void ScriptEdit::contentsChange(int from, int /*removed*/, int added) {
         if (block == last)
             break;
     }
-    // A change elsewhere may have taken out, or broken up, the long line.
+    // A change elsewhere may have taken out, or broken up, the long line; a change under way is
+    // looked at once done.
     if (longLine)
         wrapAtTheEdge(true);
-    else if (wordWrapMode() == QTextOption::WrapAnywhere)
+    else if (wordWrapMode() == QTextOption::WrapAnywhere && !mChange)
         mRecheck.start();
 }
 

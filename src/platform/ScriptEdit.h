@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <optional>
 
 // A multi-line plain-text field for scripts of any length. A paste puts the clipboard's plain text
@@ -17,50 +19,88 @@
 // is in the text, lines wrap at the edge, wherever it falls. A long line also keeps its layout
 // between changes of its text, so that painting and moving the insertion point do not lay it out
 // again.
-// A long paste goes in over the next turns of the event loop, a few milliseconds of lines at a time,
-// as one undo step: the clipboard's transfer and the growth of the document would otherwise stall the
-// window together, for as long as the script is long. Until it is all in, any input or close puts the
-// rest in first, so that nothing the user does next finds the text without it.
+// A long paste, a long text put in by the program and the removal of a long selection go over the
+// next turns of the event loop, a few milliseconds at a time, so that the window answers throughout;
+// a paste or a removal stays one undo step. Meanwhile the field shows a busy cursor and reports its
+// progress, and the user's own edits in it wait their turn: keys, typed text and the Edit menu's
+// actions follow in order once the change is done, and clicks in the text, which is not yet shown,
+// are ignored. A text put in meanwhile replaces the change under way and what waited behind it, as it
+// would have replaced their outcome.
 namespace platform {
 
 class ScriptEdit : public QPlainTextEdit {
     Q_OBJECT
   public:
     static constexpr int kLongLine = 10000;
-    // Characters from which a paste goes in over several turns.
+    // Characters from which a change goes over several turns.
     static constexpr int kPasteInTurns = 65536;
+
+    enum class Change { Paste, Put, Removal };
 
     explicit ScriptEdit(QWidget* parent = nullptr);
 
-    // Whether a paste is still going in over the turns of the event loop.
-    bool pasteUnderWay() const;
-    // Puts in at once what is left of such a paste, if any.
-    void finishPaste();
+    // Puts the text in place of the whole text as setPlainText does: no undo step, the insertion
+    // point at the start.
+    void putText(const QString& text);
+    // Whether a change is still going over the turns of the event loop, and which.
+    bool changeUnderWay() const { return mChange.has_value(); }
+    Change changeKind() const;
+
+  public Q_SLOTS:
+    // The Edit menu reaches these by name; during a change they wait their turn.
+    void undo();
+    void redo();
+    void cut();
+
+  Q_SIGNALS:
+    // A change under way has done this share of its work (0 when it starts).
+    void changeProgress(int percent);
+    void changeEnded();
 
   protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    struct Paste {
-        QString text;
-        qsizetype done = 0;
-        QTextCursor cursor; // where the next piece goes
+    struct Work {
+        Change kind;
+        QString text;        // what goes in once the removal is done
+        qsizetype done = 0;  // of the text
+        QTextCursor removal; // the selection still to go
+        QTextCursor cursor;  // where the next piece of text goes
+        qsizetype total = 1; // characters to remove and to put in
         bool begun = false;
+        bool cleared = false; // a text put in: the old text has gone
+        int percent = 0;
     };
 
+    void pasteText(const QString& text);
     void insertPaste(const QString& text);
-    void pasteTurn();
-    void pastePieces(const QElapsedTimer* turn);
+    void begin(Work work);
+    void turn();
+    bool step(const QElapsedTimer& clock);
+    void end();
+    Work release();
+    void hold(std::function<void()> input);
+    void followHeld();
+    bool removesLongSelection(const QKeyEvent* event) const;
     void contentsChange(int from, int removed, int added);
     void wrapAtTheEdge(bool atTheEdge);
     bool holdsLongLine() const;
 
     // Whether a long line may have gone since the wrapping last followed the text.
     QTimer mRecheck;
-    std::optional<Paste> mPaste;
-    QTimer mPasteTurns;
-    bool mInserting = false;
+    std::optional<Work> mChange;
+    QTimer mTurns;
+    QCursor mCursorBefore;
+    // The user's edits that wait for the change under way.
+    std::deque<std::function<void()>> mHeld;
 };
 
 } // namespace platform

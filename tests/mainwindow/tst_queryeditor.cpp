@@ -1,12 +1,17 @@
 // The query editor: what leaving it does to its text, dropped text and files, and its keyword
-// highlighting as the main window wires it.
+// highlighting as the main window wires it. Large texts put in (a history pick, a drop, a stored
+// script) and a large paste or deletion go over turns of the event loop and show on the status line.
 #include "MainControls.h"
 #include "TestSupport.h"
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
+#include "core/mCodeBaseSQL_Cache.h"
+#include "mainwindow/SessionTask.h"
 #include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
+#include "platform/ScriptEdit.h"
+#include "windows/wSQLHistory.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -60,6 +66,40 @@ void drop(wMain* w, const QMimeData& data) {
     QCoreApplication::sendEvent(target, &drop);
 }
 
+// A script of lines of about 100 characters, `megabytes` long, ending in ";".
+QString largeScript(int megabytes) {
+    const QString line =
+        "insert into t values (1, 'customer 000001', 'a note on the customer', 12.50, null);";
+    QStringList lines;
+    for (qsizetype size = 0; size < qsizetype(megabytes) * 1000000; size += line.size() + 1)
+        lines << line;
+    return lines.join(u'\n');
+}
+
+platform::ScriptEdit* editorOf(wMain* w) {
+    return qobject_cast<platform::ScriptEdit*>(ui(w).edtQuery());
+}
+
+// The window's turns of the event loop while the editor's change goes on, and the status lines shown
+// meanwhile.
+struct Watch {
+    QTimer beat;
+    int turns = 0;
+    QStringList statuses;
+    explicit Watch(wMain* w) {
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, [this, w] {
+            if (!editorOf(w)->changeUnderWay())
+                return;
+            ++turns;
+            const QString status = ui(w).sttInfo()->text();
+            if (statuses.isEmpty() || statuses.last() != status)
+                statuses << status;
+        });
+        beat.start();
+    }
+};
+
 } // namespace
 
 class TestQueryEditor : public QObject {
@@ -85,6 +125,12 @@ class TestQueryEditor : public QObject {
     void oneUndoTakesBackThePaste();
     void droppedFiles_data();
     void droppedFiles();
+    void largeTextLoadsOverTurns_data();
+    void largeTextLoadsOverTurns();
+    void largePasteShowsAndExecuteWaits();
+    void largeDeletionOverTurns_data();
+    void largeDeletionOverTurns();
+    void leavingDuringAPasteFiltersTheWholeText();
 };
 
 void TestQueryEditor::leavingTheEditorFiltersItsText_data() {
@@ -435,6 +481,132 @@ void TestQueryEditor::droppedFiles() {
     QCOMPARE(e.box.dialogs.entries.size(), messages);
     if (messages)
         QVERIFY(e.box.dialogs.entries.first().text.startsWith("WARNING: \nThe File Does Not Hold Text ..."));
+}
+
+// A history pick, a dropped text or file and a stored script put a large text in over turns: the
+// window answers meanwhile, the status line says it loads and then shows what it showed before, and
+// the editor holds exactly the text.
+void TestQueryEditor::largeTextLoadsOverTurns_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("history pick") << "history";
+    QTest::newRow("dropped text") << "text";
+    QTest::newRow("dropped file") << "file";
+    QTest::newRow("stored script") << "script";
+}
+
+void TestQueryEditor::largeTextLoadsOverTurns() {
+    QFETCH(QString, how);
+    Editor e;
+    const QString text = largeScript(2);
+    if (how == "script") {
+        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("large", text);
+        e.w->sListSelected("SQLite", "Query The Database", 1);
+    }
+    ui(e.w).edtQuery()->setPlainText("old text");
+    e.w->showStatus("Before");
+    Watch watch(e.w);
+
+    QMimeData data;
+    if (how == "history") {
+        Q_EMIT wSQLHistory::instance()->EntryChosen(text);
+    } else if (how == "text") {
+        data.setText(text);
+        drop(e.w, data);
+    } else if (how == "file") {
+        data.setUrls({e.file("large.sql.txt", text.toUtf8())});
+        drop(e.w, data);
+    } else {
+        ui(e.w).popupSCRIPTS()->setCurrentIndex(0);
+    }
+    QVERIFY(editorOf(e.w)->changeUnderWay());
+    QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
+
+    QVERIFY(watch.turns > 0);
+    QVERIFY(!watch.statuses.isEmpty());
+    for (const QString& status : watch.statuses)
+        QVERIFY2(status.startsWith("Loading ... ") && status.endsWith(" %"), qPrintable(status));
+    QCOMPARE(ui(e.w).sttInfo()->text(), QString("Before"));
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
+    QVERIFY(e.box.dialogs.entries.isEmpty());
+}
+
+// While a large paste goes on, the status line shows its progress; Execute is refused with the
+// short note, never run on half the text, and the status comes back once the paste is in.
+void TestQueryEditor::largePasteShowsAndExecuteWaits() {
+    Editor e;
+    e.w->sListSelected("SQLite", "Query The Database", 1);
+    e.w->showStatus("Before");
+    Watch watch(e.w);
+    const QString text = largeScript(2);
+    e.paste(text);
+    QVERIFY(editorOf(e.w)->changeUnderWay());
+    QTRY_VERIFY(watch.statuses.size() > 1);
+    for (const QString& status : watch.statuses)
+        QVERIFY2(status.startsWith("Pasting ... ") && status.endsWith(" %"), qPrintable(status));
+
+    testsupport::press(ui(e.w).pilExecute());
+    QVERIFY(editorOf(e.w)->changeUnderWay());
+    QCOMPARE(ui(e.w).sttInfo()->text(), SessionTask::kWaitForWork);
+    QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
+
+    QCOMPARE(ui(e.w).sttInfo()->text(), QString("Before"));
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
+    QVERIFY(e.box.dialogs.entries.isEmpty());
+}
+
+// A large selection taken out, or typed over, with the keywords highlighted: the window answers
+// meanwhile, a keyword the typing completes is upper-cased, and one undo brings the text back.
+void TestQueryEditor::largeDeletionOverTurns_data() {
+    QTest::addColumn<QString>("before"); // ahead of the selection
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Select All and Delete") << "" << int(Qt::Key_Delete) << ""
+                                           << "Deleting ... ";
+    QTest::newRow("a blank typed after a keyword") << "values" << int(Qt::Key_Space) << "VALUES "
+                                                   << "Deleting ... ";
+}
+
+void TestQueryEditor::largeDeletionOverTurns() {
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, result);
+    QFETCH(QString, status);
+    Editor e;
+    mSyntaxControl::SETpKeywords({"INSERT", "INTO", "VALUES"});
+    const QString script = largeScript(2);
+    const QString text = before + script;
+    ui(e.w).edtQuery()->setPlainText(text);
+    // The first "insert" joined to a word ahead of it is no keyword.
+    QString upper = QString(script).replace("insert into", "INSERT INTO").replace("values (", "VALUES (");
+    if (!before.isEmpty())
+        upper.replace(0, 6, "insert");
+    upper.prepend(before);
+    QTRY_COMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
+    e.select(int(before.size()), int(text.size() - before.size()));
+    Watch watch(e.w);
+
+    QTest::keyClick(ui(e.w).edtQuery(), Qt::Key(key));
+    QVERIFY(editorOf(e.w)->changeUnderWay());
+    QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
+
+    QVERIFY(watch.turns > 0);
+    QVERIFY(watch.statuses.first().startsWith(status));
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), result);
+    ui(e.w).edtQuery()->undo();
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
+}
+
+// The focus leaves the editor while a paste goes on: the filter of its end waits for the whole text.
+void TestQueryEditor::leavingDuringAPasteFiltersTheWholeText() {
+    Editor e;
+    const QString text = largeScript(1);
+    e.paste(text + ";  ");
+    QVERIFY(editorOf(e.w)->changeUnderWay());
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(ui(e.w).edtQuery(), &out);
+    QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
+    QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
 }
 
 VEMO_TEST_MAIN(TestQueryEditor)

@@ -1,7 +1,8 @@
 // The script field's wrapping: lines wrap at word boundaries, except while a line too long for that
 // is in the text, when they wrap at the edge; the long line itself stays whole and in sight.
-// A long paste: it goes in over several turns of the event loop and ends as a paste in one go would,
-// and whatever the user does before it is all in comes after it.
+// A long paste, a long text put in and the removal of a long selection: they go over several turns of
+// the event loop and end as a change in one go would; input meanwhile is answered at once, and what
+// the user does to the text follows the change in order.
 #include "TestMain.h"
 
 #include "platform/ScriptEdit.h"
@@ -12,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <algorithm>
 
 using platform::ScriptEdit;
 
@@ -24,7 +27,7 @@ constexpr auto kAtTheEdge = QTextOption::WrapAnywhere;
 [[nodiscard]] bool paste(ScriptEdit& edit, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     edit.paste();
-    return QTest::qWaitFor([&] { return !edit.pasteUnderWay(); });
+    return QTest::qWaitFor([&] { return !edit.changeUnderWay(); });
 }
 
 void select(ScriptEdit& edit, int start, int length) {
@@ -40,6 +43,66 @@ QString shortLines(int count) {
         lines << QString("select %1 from t").arg(i);
     return lines.join(u'\n');
 }
+
+// Lines of the given length, each "select 'xx...'" cut or padded to it.
+QString linesOf(int length, int count) {
+    const QString line = ("select '" + QString(length, u'x')).left(length);
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << line;
+    return lines.join(u'\n');
+}
+
+// Notes the first delivery of an event of one type to one object, and whether the field's change was
+// still going on at that moment.
+class Delivery : public QObject {
+  public:
+    explicit Delivery(const ScriptEdit& edit) : mEdit(edit) {}
+    void watch(QObject* target, QEvent::Type type) {
+        mType = type;
+        target->installEventFilter(this);
+    }
+    bool delivered = false;
+    bool duringTheChange = false;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == mType && !delivered) {
+            delivered = true;
+            duringTheChange = mEdit.changeUnderWay();
+        }
+        return false;
+    }
+
+  private:
+    const ScriptEdit& mEdit;
+    QEvent::Type mType = QEvent::None;
+};
+
+// What a change reports: its progress from 0, never back, up to its end once; and the turns of the
+// event loop the window had meanwhile.
+class Progress {
+  public:
+    explicit Progress(ScriptEdit& edit) : mEdit(edit) {
+        QObject::connect(&edit, &ScriptEdit::changeProgress, &mBeat,
+                         [this](int percent) { percents << percent; });
+        QObject::connect(&edit, &ScriptEdit::changeEnded, &mBeat, [this] { ++ends; });
+        mBeat.setInterval(0);
+        QObject::connect(&mBeat, &QTimer::timeout, [this] { turnsDuring += mEdit.changeUnderWay(); });
+        mBeat.start();
+    }
+    bool isWhole() const {
+        return !percents.isEmpty() && percents.first() == 0 &&
+               std::is_sorted(percents.begin(), percents.end()) && percents.last() <= 100 && ends == 1;
+    }
+    QList<int> percents;
+    int ends = 0;
+    int turnsDuring = 0;
+
+  private:
+    ScriptEdit& mEdit;
+    QTimer mBeat;
+};
 } // namespace
 
 class TestScriptEdit : public QObject {
@@ -52,8 +115,14 @@ class TestScriptEdit : public QObject {
     void longLineStaysWholeAndWrapped();
     void longPasteGoesInOverTurns_data();
     void longPasteGoesInOverTurns();
-    void inputDuringAPasteComesAfterIt_data();
-    void inputDuringAPasteComesAfterIt();
+    void inputDuringAPasteIsAnsweredAndWaitsItsTurn_data();
+    void inputDuringAPasteIsAnsweredAndWaitsItsTurn();
+    void textPutInGoesOverTurns_data();
+    void textPutInGoesOverTurns();
+    void longSelectionGoesOverTurns_data();
+    void longSelectionGoesOverTurns();
+    void copyGivesTheSelectedText_data();
+    void copyGivesTheSelectedText();
 };
 
 void TestScriptEdit::wrapFollowsTheLongestLine_data() {
@@ -174,12 +243,12 @@ void TestScriptEdit::longPasteGoesInOverTurns() {
     QTimer beat;
     beat.setInterval(0);
     connect(&beat, &QTimer::timeout, [&] {
-        turnsBetweenPieces += edit.pasteUnderWay() && edit.document()->characterCount() != before;
+        turnsBetweenPieces += edit.changeUnderWay() && edit.document()->characterCount() != before;
     });
     beat.start();
     QGuiApplication::clipboard()->setText(pasted);
     edit.paste();
-    QTRY_VERIFY(!edit.pasteUnderWay());
+    QTRY_VERIFY(!edit.changeUnderWay());
 
     QCOMPARE(turnsBetweenPieces > 0, inPieces);
     QCOMPARE(edit.toPlainText(), result);
@@ -192,25 +261,25 @@ void TestScriptEdit::longPasteGoesInOverTurns() {
     QCOMPARE(edit.toPlainText(), result);
 }
 
-// What the user does right after the paste starts finds the whole paste in: a key goes after it,
-// undo takes it back whole, a second paste follows it.
-void TestScriptEdit::inputDuringAPasteComesAfterIt_data() {
+// Input that reaches the field while a paste goes in is answered before the paste ends, and the paste
+// goes on after it; edits wait their turn and follow the whole paste, clicks in the text not yet
+// shown are ignored, and a text put in replaces the paste and what waited behind it.
+void TestScriptEdit::inputDuringAPasteIsAnsweredAndWaitsItsTurn_data() {
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("now");    // the text right after the input
     QTest::addColumn<QString>("atLast"); // once everything is in
     const QString text = "select 1\n";
     const QString script = shortLines(10000);
-    QTest::newRow("key typed") << "key" << text + script + "z" << text + script + "z";
-    QTest::newRow("undo") << "undo" << text << text;
-    QTest::newRow("second paste") << "paste" << text + script << text + script + script;
-    QTest::newRow("click in the text") << "click" << text + script << text + script;
-    QTest::newRow("focus leaves") << "focus" << text + script << text + script;
-    QTest::newRow("field closed") << "close" << text + script << text + script;
+    QTest::newRow("key typed") << "key" << text + script + "z";
+    QTest::newRow("undo key") << "undo" << text;
+    QTest::newRow("second paste") << "paste" << text + script + script;
+    QTest::newRow("click in the text") << "click" << text + script;
+    QTest::newRow("focus leaves") << "focus" << text + script;
+    QTest::newRow("the Edit menu's Undo") << "menu undo" << text;
+    QTest::newRow("text put in") << "put" << QString("select 2");
 }
 
-void TestScriptEdit::inputDuringAPasteComesAfterIt() {
+void TestScriptEdit::inputDuringAPasteIsAnsweredAndWaitsItsTurn() {
     QFETCH(QString, input);
-    QFETCH(QString, now);
     QFETCH(QString, atLast);
     ScriptEdit edit;
     edit.resize(400, 200);
@@ -219,27 +288,149 @@ void TestScriptEdit::inputDuringAPasteComesAfterIt() {
     edit.moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText(shortLines(10000));
     edit.paste();
-    QVERIFY(edit.pasteUnderWay());
+    QVERIFY(edit.changeUnderWay());
 
+    // The input is posted, as the desktop's input comes; its delivery notes whether the paste was
+    // still going on then.
+    Delivery delivery(edit);
+    QObject* target = &edit;
+    QEvent* event = nullptr;
     if (input == "key") {
-        QTest::keyClick(&edit, Qt::Key_Z);
+        event = new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
     } else if (input == "undo") {
-        QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+        event = new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     } else if (input == "paste") {
-        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        event = new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     } else if (input == "click") {
-        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        target = edit.viewport();
+        const QPointF at(2, 2);
+        event = new QMouseEvent(QEvent::MouseButtonPress, at, edit.viewport()->mapToGlobal(at),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     } else if (input == "focus") {
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(&edit, &out);
+        event = new QFocusEvent(QEvent::FocusOut);
+    }
+    if (event) {
+        delivery.watch(target, event->type());
+        QCoreApplication::postEvent(target, event);
+        QTRY_VERIFY(delivery.delivered);
+        QVERIFY(delivery.duringTheChange);
+    } else if (input == "menu undo") {
+        QVERIFY(QMetaObject::invokeMethod(&edit, "undo"));
     } else {
-        edit.close();
+        edit.putText("select 2");
     }
 
-    QCOMPARE(edit.toPlainText(), now);
-    QTRY_VERIFY(!edit.pasteUnderWay());
+    QVERIFY(edit.changeUnderWay() || input == "put");
+    QTRY_VERIFY(!edit.changeUnderWay());
     QCOMPARE(edit.toPlainText(), atLast);
     QVERIFY(edit.viewport()->updatesEnabled());
+}
+
+// A long text put in by the program ends as setPlainText would: exactly the text, no undo history,
+// the insertion point at the start; the window has turns meanwhile, and the field shows a busy cursor
+// and its progress until the end.
+void TestScriptEdit::textPutInGoesOverTurns_data() {
+    QTest::addColumn<QString>("before"); // pasted first
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("wrap");
+    QTest::newRow("lines of 100 characters") << "typed" << linesOf(100, 20000) << int(kAtWords);
+    QTest::newRow("lines of 200,000 characters") << "typed" << linesOf(200000, 5) << int(kAtTheEdge);
+    QTest::newRow("short lines after a long one")
+        << "typed" << QString(kLong + 1, u'x') + "\n" + shortLines(20000) << int(kAtTheEdge);
+    QTest::newRow("short text over a long one") << linesOf(100, 20000) << "select 1" << int(kAtWords);
+    QTest::newRow("short lines over a long line") << linesOf(200000, 1) << shortLines(20000) << int(kAtWords);
+}
+
+void TestScriptEdit::textPutInGoesOverTurns() {
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(int, wrap);
+    ScriptEdit edit;
+    edit.resize(400, 200);
+    edit.show();
+    QVERIFY(paste(edit, before));
+    Progress progress(edit);
+
+    edit.putText(text);
+    QVERIFY(edit.changeUnderWay());
+    QCOMPARE(edit.viewport()->cursor().shape(), Qt::BusyCursor);
+    QTRY_VERIFY(!edit.changeUnderWay());
+
+    QVERIFY(progress.turnsDuring > 0);
+    QVERIFY(progress.isWhole());
+    QCOMPARE(edit.toPlainText(), text);
+    QCOMPARE(edit.textCursor().position(), 0);
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QCOMPARE(edit.viewport()->cursor().shape(), Qt::IBeamCursor);
+    QVERIFY(edit.viewport()->updatesEnabled());
+    QTRY_COMPARE(int(edit.wordWrapMode()), wrap);
+}
+
+// Select All, then a key that takes out the selection or types over it: the text goes over turns, one
+// undo brings it back whole.
+void TestScriptEdit::longSelectionGoesOverTurns_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QString();
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QString();
+    QTest::newRow("a letter typed over it") << int(Qt::Key_Q) << int(Qt::NoModifier) << QString("q");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << QString("\n");
+    QTest::newRow("Cut") << int(Qt::Key_X) << int(Qt::ControlModifier) << QString();
+}
+
+void TestScriptEdit::longSelectionGoesOverTurns() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, result);
+    ScriptEdit edit;
+    edit.resize(400, 200);
+    edit.show();
+    const QString text = linesOf(100, 20000);
+    QVERIFY(paste(edit, text));
+    edit.selectAll();
+    Progress progress(edit);
+
+    QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(edit.changeUnderWay());
+    QTRY_VERIFY(!edit.changeUnderWay());
+
+    QVERIFY(progress.turnsDuring > 0);
+    QVERIFY(progress.isWhole());
+    QCOMPARE(edit.toPlainText(), result);
+    QCOMPARE(edit.textCursor().position(), result.size());
+    if (modifiers == Qt::ControlModifier)
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    edit.undo();
+    QCOMPARE(edit.toPlainText(), text);
+}
+
+// Copy gives the selection as plain text, line ends as "\n", whether it is a little of the text or
+// most of it.
+void TestScriptEdit::copyGivesTheSelectedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("copied");
+    const QString lines = shortLines(3);
+    QTest::newRow("a word") << lines << 7 << 1 << "0";
+    QTest::newRow("across lines") << lines << 7 << 20 << "0 from t\nselect 1 fr";
+    QTest::newRow("all of it") << lines << 0 << int(lines.size()) << lines;
+    QTest::newRow("most of it, but its ends")
+        << lines << 1 << int(lines.size()) - 2 << lines.mid(1, lines.size() - 2);
+    QTest::newRow("no-break space") << QString("a\u00a0b") << 0 << 3 << "a b";
+}
+
+void TestScriptEdit::copyGivesTheSelectedText() {
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, copied);
+    ScriptEdit edit;
+    edit.setPlainText(text);
+    select(edit, start, length);
+    edit.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 VEMO_QT_TEST_MAIN(TestScriptEdit)

@@ -1,9 +1,5 @@
 #include "platform/Controls.h"
 
-#include "platform/WindowWait.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSlider>
@@ -27,16 +23,5 @@ QSlider* transparencySlider(QWidget* parent) {
     return slider;
 }
 
-void yieldToFramework() {
-    constexpr qint64 kIntervalMs = 40;
-    static QElapsedTimer sinceLastStart;
-    if (!sinceLastStart.isValid() || sinceLastStart.elapsed() >= kIntervalMs) {
-        sinceLastStart.restart();
-        // The window paints, but the user's input and a close wait for the loop's end: none may
-        // take away what the loop works on (a quit would delete the main window here).
-        const HeldWaits held;
-        QCoreApplication::processEvents();
-    }
-}
 
 } // namespace platform

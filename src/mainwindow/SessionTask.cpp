@@ -146,23 +146,23 @@ void sRunThen(Session& session, std::function<void()> work, const QString& leftB
         return;
     }
     pending->limit->setSingleShot(true);
-    QObject::connect(pending->limit, &QTimer::timeout,
-                     [&session, weak = std::weak_ptr<Pending>(pending), leftBehind] {
-                         // Held by the stop from here on: the stop lets go of the work's end.
-                         const std::shared_ptr<Pending> waiting = weak.lock();
-                         if (!waiting)
-                             return;
-                         session.sStopWork([waiting, leftBehind](Session::Stopped stopped) {
-                             if (stopped.how != Session::Stop::LeftBehind) {
-                                 waiting->end(stopped.how == Session::Stop::Cut ? Waited::Stopped : Waited::Done);
-                                 return;
-                             }
-                             platform::sWhenNoModal([waiting, leftBehind] {
-                                 mCodebaseStd::sDisplayWarningMessage(leftBehind);
-                                 waiting->end(Waited::LeftBehind);
-                             });
-                         });
-                     });
+    QObject::connect(
+        pending->limit, &QTimer::timeout, [&session, weak = std::weak_ptr<Pending>(pending), leftBehind] {
+            // Held by the stop from here on: the stop lets go of the work's end.
+            const std::shared_ptr<Pending> waiting = weak.lock();
+            if (!waiting)
+                return;
+            session.sStopWork([waiting, leftBehind](Session::Stopped stopped) {
+                if (stopped.how != Session::Stop::LeftBehind) {
+                    waiting->end(stopped.how == Session::Stop::Cut ? Waited::Stopped : Waited::Done);
+                    return;
+                }
+                platform::sWhenNoModal([waiting, leftBehind] {
+                    mCodebaseStd::sDisplayWarningMessage(leftBehind);
+                    waiting->end(Waited::LeftBehind);
+                });
+            });
+        });
     pending->limit->start(waitMs);
 }
 
@@ -214,24 +214,26 @@ void stopFrom(std::size_t index, const std::shared_ptr<AllStopped>& all) {
     // A connect under way has no session yet: leaving it behind costs nothing to tell.
     const bool open = session->isOpen();
     pStopEndedBetweenStatements = false;
-    session->sStopWork(
-        {.waitMs = Session::pStopWaitMs, .writeWaitMs = Session::pWriteWaitMs, .waitingForWrite = [] {
-             if (SessionView* shown = SessionView::current())
-                 shown->showStatus(kWaitingForWrite);
-         }},
-        [index, all, open](Session::Stopped stopped) {
-            all->betweenStatements =
-                all->betweenStatements && pStopEndedBetweenStatements && stopped.how == Session::Stop::Ended;
-            // What the stop has to tell waits for a dialog on screen; so does the next step.
-            platform::sWhenNoModal([index, all, open, stopped] {
-                if (stopped.how == Session::Stop::LeftBehind && open)
-                    mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
-                if (stopped.changesLost)
-                    mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
-                                                         mCodeBaseRdb_SQLite::kChangesLost);
-                stopFrom(index + 1, all);
-            });
-        });
+    session->sStopWork({.waitMs = Session::pStopWaitMs,
+                        .writeWaitMs = Session::pWriteWaitMs,
+                        .waitingForWrite =
+                            [] {
+                                if (SessionView* shown = SessionView::current())
+                                    shown->showStatus(kWaitingForWrite);
+                            }},
+                       [index, all, open](Session::Stopped stopped) {
+                           all->betweenStatements = all->betweenStatements && pStopEndedBetweenStatements &&
+                                                    stopped.how == Session::Stop::Ended;
+                           // What the stop has to tell waits for a dialog on screen; so does the next step.
+                           platform::sWhenNoModal([index, all, open, stopped] {
+                               if (stopped.how == Session::Stop::LeftBehind && open)
+                                   mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+                               if (stopped.changesLost)
+                                   mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
+                                                                        mCodeBaseRdb_SQLite::kChangesLost);
+                               stopFrom(index + 1, all);
+                           });
+                       });
 }
 
 } // namespace

@@ -26,10 +26,10 @@
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wHover.h"
 #include "mainwindow/wResultsDetail.h"
+#include "platform/ActivityGuard.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
-#include "platform/ActivityGuard.h"
 #include "platform/ListBox.h"
 #include "platform/Modals.h"
 #include "platform/ScreenFit.h"
@@ -216,7 +216,6 @@ void wMain::addToStatus(const QString& note) {
     sttInfo->setText(sttInfo->text() + note);
 }
 
-
 QString wMain::statusShown() const {
     return sttInfo->text();
 }
@@ -365,7 +364,6 @@ void wMain::sGetWindowPosition() {
     slideTransparency->setValue(std::min(transparency, slideTransparency->maximum()));
 }
 
-
 void wMain::sZoomIn() {
     if (Vemo* app = App())
         app->SETpZoomStatus(QStringLiteral("In"));
@@ -420,12 +418,6 @@ void wMain::qlistMain_Open() {
 void wMain::qlistMain_FolderDoubleClicked(SourceListFolder* folder) {
     folder->setExpanded(!folder->expanded());
 }
-
-
-
-
-
-
 
 // ---- Object browser, query editor and statement buttons -------------------------------------------
 
@@ -508,9 +500,6 @@ void wMain::rbFetch_Action(int index) {
     mCodeBaseStd_Oracle::sDisplayCatalogue(mCodeBaseStd_Oracle::fFetchChoice());
 }
 
-
-
-
 void wMain::tbMain1_Action(const QString& itemName) {
     if (itemName == "tooSpeak") {
         if (!onQueryPage())
@@ -543,4 +532,3 @@ void wMain::tbMain1_Action(const QString& itemName) {
             mExport::sExportChoice(QStringLiteral("CSV"));
     }
 }
-

@@ -27,9 +27,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextDocument>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <exception>
@@ -191,8 +191,8 @@ void wMain::qlistMain_ItemDoubleClicked(SourceListItem* item) {
 
 void wMain::sListSelectedByUser(SourceListItem* item, int how) {
     sListSelected(item->rowTag(), item->text(), how,
-                  [window = QPointer<wMain>(this), row = std::weak_ptr<SourceListRow>(qlistMain->selectedRow)](
-                      bool taken) {
+                  [window = QPointer<wMain>(this),
+                   row = std::weak_ptr<SourceListRow>(qlistMain->selectedRow)](bool taken) {
                       if (!window)
                           return;
                       if (taken)
@@ -210,7 +210,8 @@ void wMain::sRestoreChosenRow() {
     }
 }
 
-bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how, std::function<void(bool)> then) {
+bool wMain::sListSelected(const QVariant& kind, const QString& caption, int how,
+                          std::function<void(bool)> then) {
     const QString chosen = kind.toString();
     const auto choose = [window = QPointer<wMain>(this), chosen, caption, how, then](bool closed) {
         if (window && closed)
@@ -289,38 +290,39 @@ void wMain::sDisconnectCurrentDB(const QString& kind, std::function<void(bool cl
     auto flow = std::make_shared<Disconnecting>();
     flow->then = std::move(then);
     // A query that only reads is stopped: nothing is lost. Work that writes is waited for.
-    SessionTask::sStopReading(session, [window = QPointer<wMain>(this), flow, oracle, &session](bool stopped) {
-        if (!window || !stopped) {
-            flow->end(false);
-            return;
-        }
-        flow->guard = SessionTask::fBegin();
-        if (!flow->guard) {
-            flow->end(false);
-            return;
-        }
-        const auto close = [window, flow, &session](bool mayClose) {
-            if (!window || !mayClose) {
+    SessionTask::sStopReading(
+        session, [window = QPointer<wMain>(this), flow, oracle, &session](bool stopped) {
+            if (!window || !stopped) {
                 flow->end(false);
                 return;
             }
-            // The driver's close talks to the server, and the file is let go so that other programs
-            // may write to it: on the session's thread.
-            SessionTask::sCloseThen(session, [window, flow](SessionTask::Waited waited) {
-                if (!window || waited == SessionTask::Waited::Refused) {
+            flow->guard = SessionTask::fBegin();
+            if (!flow->guard) {
+                flow->end(false);
+                return;
+            }
+            const auto close = [window, flow, &session](bool mayClose) {
+                if (!window || !mayClose) {
                     flow->end(false);
                     return;
                 }
-                window->setLamp(Lamp::NotConnected);
-                window->sttInfo->setText(kDisconnected);
-                flow->end(true);
-            });
-        };
-        if (oracle)
-            TransactionFlow::sSettleOracle(close);
-        else
-            TransactionFlow::sSettleSQLite(close);
-    });
+                // The driver's close talks to the server, and the file is let go so that other programs
+                // may write to it: on the session's thread.
+                SessionTask::sCloseThen(session, [window, flow](SessionTask::Waited waited) {
+                    if (!window || waited == SessionTask::Waited::Refused) {
+                        flow->end(false);
+                        return;
+                    }
+                    window->setLamp(Lamp::NotConnected);
+                    window->sttInfo->setText(kDisconnected);
+                    flow->end(true);
+                });
+            };
+            if (oracle)
+                TransactionFlow::sSettleOracle(close);
+            else
+                TransactionFlow::sSettleSQLite(close);
+        });
 }
 
 // ---- Connection panel and toolbar --------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "sessions/SessionRunner.h"
 
 #include "platform/LeftBehind.h"
-#include "platform/ThreadOrder.h"
 #include "platform/Modals.h"
+#include "platform/ThreadOrder.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -32,8 +32,7 @@ void SessionThreadWorker::run() {
     mRunner->runWork();
 }
 
-SessionRunner::SessionRunner(const QString& name, QObject* parent)
-    : QObject(parent) {
+SessionRunner::SessionRunner(const QString& name, QObject* parent) : QObject(parent) {
     QCoreApplication* const app = QCoreApplication::instance();
     if (app && parent == app && gRunnersEndedBy != app) {
         gRunnersEndedBy = app;

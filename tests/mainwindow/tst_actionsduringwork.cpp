@@ -129,7 +129,8 @@ void TestActionsDuringWork::readStoppedByWhatEndsTheSession() {
     const bool open = kept || action == "Connect";
     QCOMPARE(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus(), open);
     QCOMPARE(s.w->lampIsRed(), !open);
-    QCOMPARE(s.w->GETpCurrentDBType(), QString(!kept && action == "change of kind" ? "Oracle 9i/10g/11g" : "SQLite"));
+    QCOMPARE(s.w->GETpCurrentDBType(),
+             QString(!kept && action == "change of kind" ? "Oracle 9i/10g/11g" : "SQLite"));
     QVERIFY(!SqliteSession::current().working());
 }
 

@@ -134,7 +134,8 @@ void TestOracleActionsDuringWork::actionsAreRefused_data() {
                                    "change of kind", "change of task", "table click", "All"}) {
             // A query that only reads is stopped by what ends the session, which then goes on.
             const QString act(action);
-            if (QString(work) == "fill" && (act == "Connect" || act == "Disconnect" || act == "change of kind"))
+            if (QString(work) == "fill" &&
+                (act == "Connect" || act == "Disconnect" || act == "change of kind"))
                 continue;
             QTest::addRow("%s: %s", work, action) << work << action;
         }

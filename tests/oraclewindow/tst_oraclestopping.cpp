@@ -4,10 +4,10 @@
 // time limits and says so, also when the window is closed meanwhile. A cancel that the server never
 // answers does not keep later stops from reaching the server. Work left behind keeps its change
 // uncommitted. (The two cases marked as expected to fail show faults still open.)
-#include "WorkWait.h"
-#include "StopAndWait.h"
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
+#include "StopAndWait.h"
+#include "WorkWait.h"
 
 #include "core/mCodeBaseRdb_Cache.h"
 #include "mainwindow/SessionTask.h"
@@ -340,7 +340,8 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     // its time is up.
     const Session::Stopped stopped =
         fullStop ? testsupport::stopAndWait(OracleSession::current())
-                 : testsupport::stopAndWait(OracleSession::current(), {.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
+                 : testsupport::stopAndWait(OracleSession::current(),
+                                            {.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}});
     QVERIFY(stopped.how == Session::Stop::LeftBehind);
     QVERIFY(&runner() != first);
 

@@ -7,9 +7,9 @@
 #include "sessions/SessionRunner.h"
 
 #include <QAbstractEventDispatcher>
-#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <algorithm>

@@ -94,7 +94,8 @@ class TestSessionStop : public QObject {
         SessionRunner* const runner = &session.runner();
 
         const Session::Stopped stopped = testsupport::stopAndWait(
-            session, {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] { session.release(); }});
+            session,
+            {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] { session.release(); }});
 
         QVERIFY(session.released());
         QVERIFY(stopped.how == Session::Stop::Ended);

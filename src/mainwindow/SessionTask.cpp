@@ -138,9 +138,9 @@ void sRunThen(Session& session, std::function<void()> work, const QString& leftB
     auto pending = std::make_shared<Pending>();
     pending->then = std::move(then);
     // A close of the window lets it end (it has its own limit) rather than stop it.
-    if (!session.working())
-        session.runner().setNextWork(SessionRunner::Kind::Settles);
-    if (session.working() || !session.start(std::move(work), [pending] { pending->end(Waited::Done); })) {
+    if (session.working() ||
+        !session.start(
+            std::move(work), [pending] { pending->end(Waited::Done); }, SessionRunner::Kind::Settles)) {
         showRefusedStart(false);
         pending->end(Waited::Refused);
         return;
@@ -273,11 +273,15 @@ QString fStoppedStatus() {
     return pStoppedStatus;
 }
 
-void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then) {
-    if (session.start(std::move(work), [guard, then = std::move(then)] {
-            if (then)
-                then();
-        }))
+void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then,
+          SessionRunner::Kind kind) {
+    if (session.start(
+            std::move(work),
+            [guard, then = std::move(then)] {
+                if (then)
+                    then();
+            },
+            kind))
         return;
     // Nothing ran, and nothing will end it: the busy bar goes, and the user is told.
     showRefusedStart(true);
@@ -303,10 +307,7 @@ ListFeed::ListFeed(Session& session, platform::ListBox* list, Shape shape)
                   if (target)
                       target->AddRows(std::move(block));
               });
-          }) {
-    // A query's rows are only read: a Disconnect, a Connect or a change of kind may stop them.
-    mRunner.setNextWork(SessionRunner::Kind::Reads);
-}
+          }) {}
 
 bool ListFeed::yield() {
     mSink.handOverIfDue();

@@ -55,7 +55,9 @@ void sCloseThen(Session& session, WaitedThen then);
 // `then` has run (and for as long as `then` passes it on to more work). The work itself must hold no
 // guard: work left behind would keep it. A start refused (other work runs) says so, hides the busy
 // bar and lets the guard go.
-void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then);
+// `kind`: Reads for a query's rows, which what ends the session may stop.
+void sRun(Session& session, const Guard& guard, std::function<void()> work, std::function<void()> then,
+          SessionRunner::Kind kind = SessionRunner::Kind::Other);
 
 // Stops the work of both sessions, as closing the window does: a script stops between its statements,
 // a read or a wait for a lock ends at once, a running write is let finish (the status line says so

@@ -338,7 +338,9 @@ void runUserQuery(const Guard& guard, const QString& sql, Reader reader,
                 return;
             }
             then(read->result);
-        });
+        },
+        // Rows only read: what ends the session may stop them.
+        SessionRunner::Kind::Reads);
 }
 
 // Fills the grid from a query's rows, "Row" and the result's columns, as they come.

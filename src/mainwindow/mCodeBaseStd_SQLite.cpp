@@ -223,7 +223,9 @@ void sExecute2Query(const Guard& guard, const QString& statementText) {
             shown->showQueryTab(QueryTab::Results);
             if (more)
                 ExecuteFlow::sReportOnlyFirstRan();
-        });
+        },
+        // Rows only read: what ends the session may stop them.
+        SessionRunner::Kind::Reads);
 }
 
 } // namespace mCodeBaseStd_SQLite

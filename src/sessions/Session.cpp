@@ -44,14 +44,14 @@ bool Session::working() const {
     return mRunner && mRunner->busy();
 }
 
-bool Session::start(std::function<void()> work, std::function<void()> done) {
+bool Session::start(std::function<void()> work, std::function<void()> done, SessionRunner::Kind kind) {
     // The work holds its link until it is let go, also when it is left behind.
     return runner().start(
         [this, link = currentLink(), work = std::move(work)] {
             const BoundWork bound(this, link);
             work();
         },
-        std::move(done));
+        std::move(done), kind);
 }
 
 std::shared_ptr<void> Session::boundLink() const {

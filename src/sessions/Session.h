@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sessions/SessionRunner.h"
 #include "sessions/SessionWork.h"
 
 #include <QPointer>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-
-class SessionRunner;
 
 // A session's own link, of the session's kind: handed to work as it starts, and replaced (work left
 // behind keeping the old one) only under its lock.
@@ -69,7 +68,8 @@ class Session {
     bool working() const;
     // Runs `work` on the session's thread, bound to the session's connection of this moment, then
     // `done` on this thread. False, and nothing runs, while earlier work has not ended.
-    bool start(std::function<void()> work, std::function<void()> done = {});
+    bool start(std::function<void()> work, std::function<void()> done = {},
+               SessionRunner::Kind kind = SessionRunner::Kind::Other);
 
     enum class Stop {
         Ended,     // the work ended when asked (or none ran)

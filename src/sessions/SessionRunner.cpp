@@ -67,19 +67,17 @@ SessionRunner::~SessionRunner() {
     mThread->wait();
 }
 
-bool SessionRunner::start(std::function<void()> work, std::function<void()> done) {
+bool SessionRunner::start(std::function<void()> work, std::function<void()> done, Kind kind) {
     {
         std::lock_guard<std::mutex> lock(mLock);
-        if (mBusy || mOrphaned) {
-            mNextKind = Kind::Other;
+        if (mBusy || mOrphaned)
             return false;
-        }
         mWorkRunning = true;
     }
     mBusy = true;
     mStopping.store(false);
     mOwnSteps.store(false);
-    mKind = std::exchange(mNextKind, Kind::Other);
+    mKind = kind;
     // Both stay here, so that what they hold is let go on this thread, after `done` has run.
     mWork = std::move(work);
     mDone = std::move(done);

@@ -35,9 +35,13 @@ class SessionRunner : public QObject {
     SessionRunner(const SessionRunner&) = delete;
     SessionRunner& operator=(const SessionRunner&) = delete;
 
+    // What a piece of work does: only read (a query's rows), so that stopping it loses nothing; or
+    // settle the session (a commit, a rollback, a close), which has a time limit of its own and is
+    // let end, not stopped.
+    enum class Kind { Other, Reads, Settles };
     // Runs `work` on the session's thread, then `done` on this one. False, and nothing runs, while
     // earlier work has not ended yet.
-    bool start(std::function<void()> work, std::function<void()> done = {});
+    bool start(std::function<void()> work, std::function<void()> done = {}, Kind kind = Kind::Other);
     // Work is running, or its end has not been handed back yet.
     bool busy() const { return mBusy; }
 
@@ -50,11 +54,6 @@ class SessionRunner : public QObject {
     // a statement that may not return (false, as work starts). A stop's deadline is for the latter.
     void setOwnSteps(bool own) { mOwnSteps.store(own, std::memory_order_relaxed); }
     bool inOwnSteps() const { return mOwnSteps.load(std::memory_order_relaxed); }
-    // What the next work started does, told from the runner's thread before start(): it only reads
-    // (a query's rows), so that stopping it loses nothing; or it settles the session (a commit, a
-    // rollback, a close), which has a time limit of its own and is let end, not stopped.
-    enum class Kind { Other, Reads, Settles };
-    void setNextWork(Kind kind) { mNextKind = kind; }
     bool reading() const { return mKind == Kind::Reads; }
     bool settling() const { return mKind == Kind::Settles; }
 
@@ -102,8 +101,7 @@ class SessionRunner : public QObject {
     bool mDraining = false;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mOwnSteps{false};
-    Kind mNextKind = Kind::Other;
-    Kind mKind = Kind::Other;
+    Kind mKind = Kind::Other; // of the work started last
 
     mutable std::mutex mLock;
     std::condition_variable mWorkEnded;

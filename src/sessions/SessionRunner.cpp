@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -59,10 +60,13 @@ SessionRunner::~SessionRunner() {
         delete mThread;
         return;
     }
-    // The program ends (or the session goes) with work still running: it is asked to stop, and left
-    // to its thread, which it then ends, when it does not within a moment.
-    if (!stop(kEndWaitMs) && orphan())
-        return;
+    // The program ends (or the session goes) with work still running: it is asked to stop. Work that
+    // does not end within a moment still uses this runner, which may not be destroyed under it: the
+    // program ends here, as it does once work has been left behind.
+    if (!stop(kEndWaitMs)) {
+        platform::noteWorkLeftBehind();
+        platform::endIfWorkLeftBehind(EXIT_FAILURE);
+    }
     mThread->quit();
     mThread->wait();
 }

@@ -109,6 +109,6 @@ class SessionRunner : public QObject {
     bool mOrphaned = false;                    // guarded by mLock
     std::deque<std::function<void()>> mOutbox; // guarded by mLock
     bool mDrainPosted = false;                 // guarded by mLock
-    // How long the runner's end waits for work still running before it leaves it behind.
+    // How long the runner's end waits for work still running before the program ends with it.
     static constexpr int kEndWaitMs = 2000;
 };

@@ -336,32 +336,21 @@ void ScriptEdit::cut() {
 }
 
 // Clicks in a text not yet shown would land where the user cannot see.
-void ScriptEdit::mousePressEvent(QMouseEvent* event) {
-    if (mChange)
-        event->accept();
-    else
-        QPlainTextEdit::mousePressEvent(event);
-}
-
-void ScriptEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (mChange)
-        event->accept();
-    else
-        QPlainTextEdit::mouseMoveEvent(event);
-}
-
-void ScriptEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (mChange)
-        event->accept();
-    else
-        QPlainTextEdit::mouseReleaseEvent(event);
-}
-
-void ScriptEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (mChange)
-        event->accept();
-    else
-        QPlainTextEdit::mouseDoubleClickEvent(event);
+bool ScriptEdit::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (mChange) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void ScriptEdit::contentsChange(int from, int /*removed*/, int added) {

@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace SessionTask {
 
@@ -122,21 +124,80 @@ void sShowRefused() {
     view->showStatus(kWaitForWork);
 }
 
+namespace {
+
+// Work that settles a session (a commit, a rollback, a close) whose flow has not gone on yet.
+struct Settling {
+    WaitedThen then;
+    QTimer* limit = new QTimer;
+    int limitMs = 0;
+    bool counted = true;
+    ~Settling() {
+        limit->deleteLater();
+        uncount();
+    }
+    void end(Waited how);
+    void uncount();
+};
+
+std::vector<std::weak_ptr<Settling>> pSettling;
+std::vector<std::function<void()>> pWhenSettled;
+
+// The flows that waited for no settling work go on, unless the flow that ended started more.
+void tellSettled() {
+    std::erase_if(pSettling, [](const std::weak_ptr<Settling>& pending) { return pending.expired(); });
+    if (fSettlingPending())
+        return;
+    std::vector<std::function<void()>> waiting = std::move(pWhenSettled);
+    pWhenSettled.clear();
+    for (std::function<void()>& step : waiting)
+        step();
+}
+
+void Settling::uncount() {
+    if (!std::exchange(counted, false))
+        return;
+    QTimer::singleShot(0, [] { tellSettled(); });
+}
+
+void Settling::end(Waited how) {
+    limit->stop();
+    if (WaitedThen next = std::exchange(then, nullptr))
+        next(how);
+    // After the flow went on: what it started next keeps the close waiting.
+    uncount();
+}
+
+} // namespace
+
+bool fSettlingPending() {
+    return std::any_of(pSettling.begin(), pSettling.end(), [](const std::weak_ptr<Settling>& weak) {
+        const std::shared_ptr<Settling> pending = weak.lock();
+        return pending && pending->counted;
+    });
+}
+
+void sWhenSettled(std::function<void()> then) {
+    if (!fSettlingPending()) {
+        then();
+        return;
+    }
+    pWhenSettled.push_back(std::move(then));
+}
+
+void sLimitSettlingWork() {
+    for (const std::weak_ptr<Settling>& weak : pSettling)
+        if (const std::shared_ptr<Settling> pending = weak.lock(); pending && pending->counted)
+            if (!pending->limit->isActive() && pending->then)
+                pending->limit->start(pending->limitMs);
+}
+
 void sRunThen(Session& session, std::function<void()> work, const QString& leftBehind, WaitedThen then,
-              int waitMs) {
+              int waitMs, LimitFrom from) {
     // The flow goes on once, from whichever comes first: the work's end, or its stop after the limit.
-    struct Pending {
-        WaitedThen then;
-        QTimer* limit = new QTimer;
-        ~Pending() { limit->deleteLater(); }
-        void end(Waited how) {
-            limit->stop();
-            if (WaitedThen next = std::exchange(then, nullptr))
-                next(how);
-        }
-    };
-    auto pending = std::make_shared<Pending>();
+    auto pending = std::make_shared<Settling>();
     pending->then = std::move(then);
+    pending->limitMs = waitMs;
     // A close of the window lets it end (it has its own limit) rather than stop it.
     if (session.working() ||
         !session.start(
@@ -145,11 +206,12 @@ void sRunThen(Session& session, std::function<void()> work, const QString& leftB
         pending->end(Waited::Refused);
         return;
     }
+    pSettling.push_back(pending);
     pending->limit->setSingleShot(true);
     QObject::connect(
-        pending->limit, &QTimer::timeout, [&session, weak = std::weak_ptr<Pending>(pending), leftBehind] {
+        pending->limit, &QTimer::timeout, [&session, weak = std::weak_ptr<Settling>(pending), leftBehind] {
             // Held by the stop from here on: the stop lets go of the work's end.
-            const std::shared_ptr<Pending> waiting = weak.lock();
+            const std::shared_ptr<Settling> waiting = weak.lock();
             if (!waiting)
                 return;
             session.sStopWork([waiting, leftBehind](Session::Stopped stopped) {
@@ -163,7 +225,8 @@ void sRunThen(Session& session, std::function<void()> work, const QString& leftB
                 });
             });
         });
-    pending->limit->start(waitMs);
+    if (from == LimitFrom::Start || platform::fCloseUnderWay())
+        pending->limit->start(waitMs);
 }
 
 void sCloseThen(Session& session, WaitedThen then) {

@@ -45,9 +45,19 @@ using WaitedThen = std::function<void(Waited)>;
 // session's close). The window's thread does not wait meanwhile. After waitMs the work is stopped as
 // a close stops it; work that does not stop is left behind, and the user is told so with
 // `leftBehind`. A refused start calls `then(Refused)` at once.
+// `from`: the limit runs from the start (Start), or only once the window's close has asked (Close:
+// a Commit or Roll Back the user pressed, which may take as long as the server needs, but which a
+// close waits for no longer than for a Disconnect's).
 inline constexpr int kWaitMs = 10000;
+enum class LimitFrom { Start, Close };
 void sRunThen(Session& session, std::function<void()> work, const QString& leftBehind, WaitedThen then,
-              int waitMs = kWaitMs);
+              int waitMs = kWaitMs, LimitFrom from = LimitFrom::Start);
+// Work run by sRunThen whose flow has not gone on yet: the close waits for it before its question.
+bool fSettlingPending();
+// Runs `then` once no such work is pending (at once when none is).
+void sWhenSettled(std::function<void()> then);
+// The window's close has asked: the work that waited for it starts its limit.
+void sLimitSettlingWork();
 // Closes the session on its thread and goes on as sRunThen does.
 void sCloseThen(Session& session, WaitedThen then);
 

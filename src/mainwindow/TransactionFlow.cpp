@@ -90,17 +90,28 @@ void sSettleSQLite(Settled then) {
 }
 
 void sEndTransaction(Session& session, bool commit, Report report) {
-    const SessionTask::Guard guard = SessionTask::fBegin();
+    SessionTask::Guard guard = SessionTask::fBegin();
     if (!guard)
         return;
+    // Work that settles the session: a close lets it end rather than stop it, and waits for it as
+    // for a Disconnect's; left behind then, its outcome is said as not known.
     auto result = std::make_shared<SessionWork::Result>();
-    SessionTask::sRun(
-        session, guard,
-        [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
-        [result, commit, report = std::move(report)] {
+    SessionTask::sRunThen(
+        session, [&session, result, commit] { *result = commit ? session.commit() : session.rollback(); },
+        commit ? SessionTask::kCommitUnanswered : SessionTask::kRollBackUnanswered,
+        [guard, result, commit, report = std::move(report)](SessionTask::Waited waited) {
+            switch (waited) {
+            case SessionTask::Waited::Refused:
+            case SessionTask::Waited::LeftBehind:
+                return;
+            case SessionTask::Waited::Done:
+            case SessionTask::Waited::Stopped:
+                break;
+            }
             report(commit, *result);
             showRefusal(commit, *result);
-        });
+        },
+        SessionTask::kWaitMs, SessionTask::LimitFrom::Close);
 }
 
 } // namespace TransactionFlow

@@ -27,6 +27,7 @@
 #include "mainwindow/wHover.h"
 #include "mainwindow/wResultsDetail.h"
 #include "platform/ActivityGuard.h"
+#include "platform/CloseRequest.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/EdgeLocks.h"
@@ -147,6 +148,7 @@ wMain::wMain() {
     MainWindowHooks::SETpMainWindow(
         this, [this] { sPopulateServersPopup(); }, [this] { sPopulateScriptsPopup(); });
     // While work runs, what would start more of it on the session, or end its transaction, is greyed.
+    sSetCloseSteps();
     platform::ActivityGuard::sOnBusyChanged([this](bool busy) {
         for (PillButton* button : {pilExecute, pilCommit, pilRollback})
             button->setEnabled(!busy);
@@ -156,8 +158,7 @@ wMain::wMain() {
 wMain::~wMain() {
     platform::ActivityGuard::sOnBusyChanged(nullptr);
     // A close under way goes with the window.
-    if (platform::fCloseAsked(this))
-        platform::sCloseEnded();
+    platform::CloseRequest::sForget(this);
     if (SessionView::current() == this)
         SessionView::SETpView(nullptr);
     mCodebaseStd::SETpVersionLinesSource(nullptr);

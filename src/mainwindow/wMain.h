@@ -65,6 +65,10 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     // The design size of the content area, which is also its minimum.
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 625;
+    // How long the close waits for the flows under way to end before it goes on without waiting
+    // further for them (tests shorten it).
+    static constexpr int kCloseIdleWaitMs = 30000;
+    static inline int pCloseIdleWaitMs = kCloseIdleWaitMs;
 
     QString GETpCurrentDBType() const { return pCurrentDBType; }
     void SETpCurrentDBType(const QString& kind) { pCurrentDBType = kind; }
@@ -147,12 +151,8 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     // Stores the placement, closes the drawer and plays the closing transition; `finished` runs once
     // it has ended.
     void Event_Close(std::function<void()> finished);
-    // The close's steps, each going on from the end of the one before.
-    void sCloseStopWork();
-    void sCloseSettle();
-    void sCloseWindows();
-    void sCloseCarriedOut();
-    void sCloseCalledOff();
+    // The close's steps (platform/CloseRequest.h owns the request): given once, at start-up.
+    void sSetCloseSteps();
     void sListSelectedByUser(SourceListItem* item, int how);
     void sChooseKind(const QString& chosen, const QString& caption, int how);
     // The session of that kind is open.
@@ -327,12 +327,4 @@ class wMain : public QMainWindow, public MenuItemAccessors<wMain>, public Sessio
     Lamp mLamp = Lamp::NotConnected;
     std::weak_ptr<SourceListRow> mChosenRow;                 // the sidebar row of the current kind
     FetchChoice mFetchChoiceBeforeClick = FetchChoice::User; // rbFetch's choice as a click on it began
-
-    // The close under way: how long its question waits for the flows under way to end.
-    static constexpr int kCloseIdleWaitMs = 30000;
-    bool mCloseStoppedWork = false; // the close stopped running work (for the status if called off)
-    bool mInCloseEvent = false;     // the close's first steps run inside the close event
-    bool mCloseEndsHere = false;    // ... and carried it out there
-    bool mCloseCarriedOut = false;  // the close event that comes now is the one carried out
-    std::shared_ptr<platform::ActivityGuard> mClosing; // held while the close settles the sessions
 };

@@ -13,6 +13,7 @@
 #include "mainwindow/mExport.h"
 #include "mainwindow/mMainChoices.h"
 #include "platform/ActivityGuard.h"
+#include "platform/CloseRequest.h"
 #include "platform/Modals.h"
 #include "platform/WindowClosing.h"
 #include "sessions/OracleSession.h"
@@ -71,114 +72,104 @@ void wMain::Event_Close(std::function<void()> finished) {
                                       std::move(finished));
 }
 
-// Closing the window, and Quit, is one request from the close's ask until it has been carried out or
-// called off: a second close meanwhile is that request. The flow goes on step by step from each
-// step's end, the window answering all the while: the running work stops first (a script between
-// its statements, a read at once, a write when it has finished), the flows under way end, and only
-// then, with no dialog on screen, is the question about uncommitted changes asked, so that it is
-// about the sessions as they stand. Its answer is carried out; then the other windows close, a
-// running export ends, and the window closes.
+// Closing the window, and Quit, is one request (platform::CloseRequest) from the close's ask until
+// it has been carried out or the user calls it off; a second close meanwhile is that request. Its
+// steps go on one from the end of the other, the window answering all the while: the running work
+// stops (a script between its statements, a read at once, a write when it has finished; a commit,
+// rollback or close under way is let end within its limit), the flows under way end, and only then,
+// with no dialog on screen and no session at work, is the question about uncommitted changes asked,
+// so that it is about the sessions as they stand. Its answer is carried out; then the other windows
+// close, a running export ends, and the window closes.
 void wMain::closeEvent(QCloseEvent* event) {
-    if (std::exchange(mCloseCarriedOut, false)) {
+    if (platform::CloseRequest::fAsk(this))
         event->accept();
-        return;
-    }
-    if (platform::fCloseUnderWay()) {
+    else
         event->ignore();
-        return;
-    }
-    platform::sCloseBegins(this);
-    mCloseEndsHere = false;
-    mInCloseEvent = true;
-    sCloseStopWork();
-    mInCloseEvent = false;
-    if (std::exchange(mCloseEndsHere, false)) {
-        event->accept();
-        QCoreApplication::quit();
-        return;
-    }
-    event->ignore();
 }
 
-void wMain::sCloseStopWork() {
-    SessionTask::sStopAllWork([window = QPointer<wMain>(this)](bool stopped) {
-        if (!window)
+namespace {
+
+// The question comes with no settling work pending, no dialog on screen and no session at work:
+// whatever the flows ended in (a warning answered late, a session left behind), the close goes on.
+void whenReadyToAsk(std::function<void()> ask) {
+    if (SessionTask::fSettlingPending()) {
+        SessionTask::sWhenSettled([ask] { whenReadyToAsk(ask); });
+        return;
+    }
+    platform::sWhenNoModal([ask] {
+        if (SessionTask::fSettlingPending() || platform::fModalShown()) {
+            whenReadyToAsk(ask);
             return;
-        window->mCloseStoppedWork = stopped;
-        // The flows under way notice the close at their next step and end; the question waits for
-        // them, and for any dialog on screen, but not for ever.
-        auto next = std::make_shared<bool>(false);
-        const auto settle = [window, next] {
-            if (std::exchange(*next, true) || !window)
-                return;
-            platform::sWhenNoModal([window] {
-                if (!window)
-                    return;
-                window->mClosing = SessionTask::fBeginClosing();
-                window->sCloseSettle();
-            });
-        };
-        QTimer::singleShot(kCloseIdleWaitMs, window, settle);
-        platform::ActivityGuard::sWhenIdle(settle);
+        }
+        // Work that a flow started after the close's own stop (none should) is stopped as it was.
+        if (SqliteSession::current().working() || OracleSession::current().working()) {
+            SessionTask::sStopAllWork([ask](bool) { whenReadyToAsk(ask); });
+            return;
+        }
+        platform::CloseRequest::sHold(SessionTask::fBeginClosing());
+        ask();
     });
 }
 
-void wMain::sCloseSettle() {
-    // Either session may hold changes; the window stays open when the user keeps them. This comes
-    // first, so that Cancel leaves every window as it was.
-    TransactionFlow::sSettleOracle([window = QPointer<wMain>(this)](bool mayClose) {
-        if (!window)
-            return;
-        if (!mayClose) {
-            window->sCloseCalledOff();
-            return;
-        }
-        TransactionFlow::sSettleSQLite([window](bool sqliteMayClose) {
-            if (!window)
-                return;
-            if (!sqliteMayClose) {
-                window->sCloseCalledOff();
-                return;
-            }
-            window->sCloseWindows();
+void settleThen(void (*settle)(TransactionFlow::Settled), const platform::CloseRequest::Next& next,
+                const platform::CloseRequest::CallOff& callOff) {
+    whenReadyToAsk([settle, next, callOff] {
+        settle([next, callOff](bool mayClose) {
+            if (mayClose)
+                next();
+            else
+                callOff();
         });
     });
 }
 
-void wMain::sCloseWindows() {
-    // The other windows close next, each storing its placement, so that none ends with the program
-    // unnoticed; one that stays open keeps the program running.
-    if (!platform::closeOtherWindows(this)) {
-        sCloseCalledOff();
-        return;
-    }
-    // A running export is written whole, or the user is told it was not.
-    mExport::sEndForQuit([window = QPointer<wMain>(this)] {
-        if (window)
-            window->Event_Close([window] {
-                if (window)
-                    window->sCloseCarriedOut();
+} // namespace
+
+void wMain::sSetCloseSteps() {
+    using platform::CloseRequest;
+    const QPointer<wMain> window(this);
+    std::vector<CloseRequest::Step> steps{
+        // The running work stops; a commit the user pressed now has the limit a Disconnect's has.
+        [](CloseRequest::Next next, CloseRequest::CallOff) {
+            SessionTask::sLimitSettlingWork();
+            SessionTask::sStopAllWork([next](bool stopped) {
+                if (stopped)
+                    CloseRequest::sSetCalledOffStatus(SessionTask::fStoppedStatus());
+                next();
             });
+        },
+        // The flows under way notice the close at their next step and end; past the limit the close
+        // goes on without waiting further for them.
+        [](CloseRequest::Next next, CloseRequest::CallOff) {
+            CloseRequest::sWaitAtMost(pCloseIdleWaitMs, &platform::ActivityGuard::sWhenIdle, next);
+        },
+        // Either session may hold changes; the window stays open when the user keeps them. This comes
+        // before the other windows, so that Cancel leaves every window as it was.
+        [](CloseRequest::Next next, CloseRequest::CallOff callOff) {
+            settleThen(&TransactionFlow::sSettleOracle, next, callOff);
+        },
+        [](CloseRequest::Next next, CloseRequest::CallOff callOff) {
+            settleThen(&TransactionFlow::sSettleSQLite, next, callOff);
+        },
+        // The other windows close, each storing its placement; one that stays open by its own
+        // question keeps the program running.
+        [window](CloseRequest::Next next, CloseRequest::CallOff callOff) {
+            if (window && platform::closeOtherWindows(window))
+                next();
+            else
+                callOff();
+        },
+        // A running export is written whole, or the user is told it was not.
+        [](CloseRequest::Next next, CloseRequest::CallOff) { mExport::sEndForQuit(next); },
+        [window](CloseRequest::Next next, CloseRequest::CallOff) {
+            if (window)
+                window->Event_Close(next);
+        },
+    };
+    CloseRequest::sSetSteps(this, std::move(steps), [window](const QString& status) {
+        if (window)
+            window->showStatus(status);
     });
-}
-
-void wMain::sCloseCarriedOut() {
-    mClosing.reset();
-    platform::sCloseEnded();
-    if (mInCloseEvent) {
-        mCloseEndsHere = true;
-        return;
-    }
-    mCloseCarriedOut = true;
-    close();
-    QCoreApplication::quit();
-}
-
-void wMain::sCloseCalledOff() {
-    mClosing.reset();
-    platform::sCloseEnded();
-    if (mCloseStoppedWork)
-        showStatus(SessionTask::fStoppedStatus());
 }
 
 void wMain::qlistMain_ItemSelected(SourceListItem* item) {

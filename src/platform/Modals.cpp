@@ -29,9 +29,6 @@ bool gRunPosted = false;
 std::vector<QPointer<QWidget>> gClosesKept;
 QPointer<QAction> gQuit;
 bool gQuitKept = false;
-// The window whose close is under way; null (and gClosing false) when none is.
-bool gClosing = false;
-QPointer<const QWidget> gClosingWindow;
 
 void runKept();
 
@@ -91,11 +88,11 @@ bool isQuitKey(const QEvent* event) {
 }
 
 void keepQuit() {
-    if (gQuitKept || gClosing || !gQuit)
+    if (gQuitKept || fCloseUnderWay() || !gQuit)
         return;
     gQuitKept = true;
     sWhenNoModal([] {
-        if (std::exchange(gQuitKept, false) && gQuit && !gClosing)
+        if (std::exchange(gQuitKept, false) && gQuit && !fCloseUnderWay())
             gQuit->trigger();
     });
 }
@@ -212,7 +209,7 @@ void sKeepQuitBehindModals(QAction* quit) {
 }
 
 void sCloseAskedBehindModal(QWidget* window) {
-    if (!window || !window->isVisible() || (gClosing && gClosingWindow == window))
+    if (!window || !window->isVisible() || CloseRequest::fUnderWay(window))
         return;
     if (std::find(gClosesKept.begin(), gClosesKept.end(), window) != gClosesKept.end())
         return;
@@ -227,29 +224,15 @@ void sCloseAskedBehindModal(QWidget* window) {
     });
 }
 
-void sCloseBegins(const QWidget* window) {
-    gClosing = true;
-    gClosingWindow = window;
+bool fCloseKept(const QWidget* window) {
+    return window &&
+           (gQuitKept || std::any_of(gClosesKept.begin(), gClosesKept.end(),
+                                     [window](const QPointer<QWidget>& kept) { return kept == window; }));
+}
+
+void sCloseKeptBegins(const QWidget* window) {
     gQuitKept = false;
     std::erase_if(gClosesKept, [window](const QPointer<QWidget>& kept) { return !kept || kept == window; });
-}
-
-void sCloseEnded() {
-    gClosing = false;
-    gClosingWindow = nullptr;
-}
-
-bool fCloseAsked(const QWidget* window) {
-    if (!window)
-        return false;
-    if (gQuitKept || (gClosing && gClosingWindow == window))
-        return true;
-    return std::any_of(gClosesKept.begin(), gClosesKept.end(),
-                       [window](const QPointer<QWidget>& kept) { return kept == window; });
-}
-
-bool fCloseUnderWay() {
-    return gClosing;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CloseRequest.h"
+
 #include <functional>
 
 class QAction;
@@ -13,9 +15,8 @@ class QWidget;
 // modal dialog has closed.
 //
 // The framework drops a window's close while a modal dialog blocks it, and the quit key does not
-// reach its action then: both are kept here for the dialog's end. A close of a window is one
-// request from the moment it is asked until it has been carried out or called off: flows ask
-// fCloseAsked before their next step, and a second close meanwhile is the same request.
+// reach its action then: both are kept here for the dialog's end. The close itself, one request
+// until carried out or called off, is platform/CloseRequest.h's.
 namespace platform {
 
 // A modal dialog of the program's shows for as long as this lives (the dialogs' layer makes one).
@@ -42,15 +43,9 @@ void sKeepQuitBehindModals(QAction* quit);
 // dialog's end (the window system's close request is watched for this).
 void sCloseAskedBehindModal(QWidget* window);
 
-// The close of `window` (or a quit) has begun and is under way until sCloseEnded: closes and quits
-// asked for meanwhile are that one request.
-void sCloseBegins(const QWidget* window);
-// The close under way was carried out, or the user called it off.
-void sCloseEnded();
-// A close of `window` (or a quit) is under way, or kept behind a modal dialog: a flow goes no further
-// (a script stops before its next statement, and shows no warning).
-bool fCloseAsked(const QWidget* window);
-// A close of some window is under way.
-bool fCloseUnderWay();
+// A close of `window`, or Quit, is kept behind a modal dialog for the dialog's end.
+bool fCloseKept(const QWidget* window);
+// The close of `window` has begun (platform/CloseRequest.h): what was kept for it is that close.
+void sCloseKeptBegins(const QWidget* window);
 
 } // namespace platform

@@ -103,6 +103,16 @@ bool holdWrites() {
     return true;
 }
 
+// Lets the held write go however the case ends, so that the next case starts clean.
+struct LetGoOfHeldWrite {
+    ~LetGoOfHeldWrite() { gHeld = false; }
+};
+
+// The hook between a script's parts is the case's own.
+struct BetweenParts {
+    ~BetweenParts() { ExecuteFlow::pBetweenParts = nullptr; }
+};
+
 // Connected, on the query page, a statement running that writes until gHeld is let go; the
 // question will be answered as given.
 void startHeldWrite(SqliteFixture& s, std::initializer_list<int> answers) {
@@ -141,10 +151,10 @@ void TestCloseRequest::closeAsAScriptsPartEnds_data() {
     }
 }
 
-// The close comes as the script's first part (up to its failed statement) has returned, while what
-// it ran is still being listed: the failed statement's warning does not come over the question, no
-// part runs after it, and the answer is carried out: the rows are the part before the failure, or
-// none.
+// The close comes as the script's first part ends: it is asked from the session's thread as the
+// failed statement starts, so it reaches the window before that part's end does. The failed
+// statement's warning does not come over the question, no part runs after it, and the answer is
+// carried out: the rows are the part before the failure, or none.
 void TestCloseRequest::closeAsAScriptsPartEnds() {
     QFETCH(QString, how);
     QFETCH(int, answer);
@@ -153,19 +163,25 @@ void TestCloseRequest::closeAsAScriptsPartEnds() {
     QVERIFY(scriptInEditor(s, scriptWithAFailure(kPart)));
     s.box.dialogs.clear();
     s.box.dialogs.choices = {answer};
-    QPointer<SessionRunner> runner = &SqliteSession::current().runner();
+    const BetweenParts between;
+    std::atomic<int> partsStarted{0};
     bool asked = false;
-    connect(runner, &SessionRunner::returned, s.w, [&] {
-        if (std::exchange(asked, true))
-            return;
-        askToClose(s, how);
-    });
+    QObject context;
+    ExecuteFlow::pBetweenParts = [&] {
+        // On the session's thread: the close is queued for the window's before this part returns.
+        if (++partsStarted == kPart + 1)
+            QMetaObject::invokeMethod(&context, [&] {
+                asked = true;
+                askToClose(s, how);
+            });
+    };
     testsupport::press(ui(s.w).pilExecute());
-    QTRY_VERIFY_WITH_TIMEOUT(asked, 60000);
-    QVERIFY(testsupport::waitForClose());
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 120000);
+    QVERIFY(testsupport::waitForClose(120000));
 
     QCOMPARE(headings(s.box.dialogs), QStringList{kQuestion});
     QTRY_VERIFY(!s.w);
+    QCOMPARE(partsStarted.load(), kPart + 1);
     QStringList expected;
     if (answer == Commit)
         for (int i = 1; i <= kPart; ++i)
@@ -183,6 +199,7 @@ void TestCloseRequest::nextPartWaitsForAnUnrelatedDialog() {
     QVERIFY(scriptInEditor(s, script.join(";\n")));
     s.box.dialogs.clear();
     std::atomic<int> parts{0};
+    const BetweenParts between;
     ExecuteFlow::pBetweenParts = [&parts] { ++parts; };
     testsupport::press(ui(s.w).pilExecute());
     int toldWhileShown = -1;
@@ -195,7 +212,6 @@ void TestCloseRequest::nextPartWaitsForAnUnrelatedDialog() {
         partsWhileShown = parts.load();
     });
     QVERIFY(testsupport::waitForWork());
-    ExecuteFlow::pBetweenParts = nullptr;
     QCOMPARE(toldWhileShown, 0);
     QCOMPARE(partsWhileShown, 3);
     QCOMPARE(s.box.dialogs.entries.size(), 1);
@@ -213,6 +229,7 @@ void TestCloseRequest::secondCloseIsTheSameRequest_data() {
 // Cancel there is no second question (whose default button, Commit, Enter would press).
 void TestCloseRequest::secondCloseIsTheSameRequest() {
     QFETCH(QString, second);
+    const LetGoOfHeldWrite letGo;
     SqliteFixture s;
     startHeldWrite(s, {Cancel, Commit});
     if (QTest::currentTestFailed())
@@ -239,6 +256,7 @@ void TestCloseRequest::inputDuringAStopReachesItsWidget_data() {
 // button at once (press and release together), and a dialog shown meanwhile is answered and closes.
 void TestCloseRequest::inputDuringAStopReachesItsWidget() {
     QFETCH(QString, input);
+    const LetGoOfHeldWrite letGo;
     SqliteFixture s;
     startHeldWrite(s, {RollBack});
     if (QTest::currentTestFailed())
@@ -255,7 +273,7 @@ void TestCloseRequest::inputDuringAStopReachesItsWidget() {
         other.resize(200, 100);
         button->setGeometry(20, 20, 100, 30);
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(QTest::qWaitForWindowExposed(&other, 60000));
         QTest::mouseClick(button->windowHandle() ? button->windowHandle() : other.windowHandle(),
                           Qt::LeftButton, {}, button->geometry().center());
         QTRY_COMPARE(clicks, 1);
@@ -289,8 +307,8 @@ void TestCloseRequest::listerRestsWhileADialogShows() {
         QTest::qWait(500);
         timers = count.count;
     });
-    // The wait's own timer, and little else.
-    QVERIFY2(timers < 40, qPrintable(QString::number(timers)));
+    // Nothing of the program's: a lister that looks again every 50 ms would fire 10 times.
+    QVERIFY2(timers < 4, qPrintable(QString::number(timers)));
     QVERIFY(testsupport::waitForWork());
     QCOMPARE(ui(s.w).lstResults()->ListCount(), 30);
 }

@@ -3,8 +3,10 @@
 // leaves the window open and usable). A Disconnect from a server that went silent ends within its
 // time limits and says so, also when the window is closed meanwhile. A cancel that the server never
 // answers does not keep later stops from reaching the server. Work left behind keeps its change
-// uncommitted. (The two cases marked as expected to fail show faults still open.)
+// uncommitted. A Commit or Roll Back the user pressed is let end by a close, and a close goes on
+// after a warning answered past its limit.
 #include "MainControls.h"
+#include "ModalDialogs.h"
 #include "OracleSessionFixture.h"
 #include "StopAndWait.h"
 #include "WorkWait.h"
@@ -12,6 +14,7 @@
 #include "core/mCodeBaseRdb_Cache.h"
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
+#include "platform/CloseRequest.h"
 #include "platform/JavaVm.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
@@ -156,6 +159,10 @@ class TestOracleStopping : public QObject {
     void cancelsStuckOnASilentServer_data();
     void cancelsStuckOnASilentServer();
     void changesOfWorkLeftBehindStayUncommitted();
+    void closeLetsACommitPressedEnd_data();
+    void closeLetsACommitPressedEnd();
+    void closeGoesOnAfterALateWarning_data();
+    void closeGoesOnAfterALateWarning();
 };
 
 // The user closes the window during a fill and then keeps the change: the fill was stopped, the
@@ -385,6 +392,113 @@ void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
                               QString("0"), 30000);
     QCOMPARE(mOther.committedRows(60), QString("0"));
     QTRY_VERIFY(!w);
+}
+
+void TestOracleStopping::closeLetsACommitPressedEnd_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<bool>("answers"); // the server answers again after 3 s, inside the close's limit
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("committed"); // once the server answers
+    QTest::newRow("Commit, answered") << true << true << QStringList() << "1";
+    QTest::newRow("Roll Back, answered") << false << true << QStringList() << "0";
+    QTest::newRow("Commit, never answered")
+        << true << false << QStringList{SessionTask::kCommitUnanswered} << "1";
+    QTest::newRow("Roll Back, never answered")
+        << false << false << QStringList{SessionTask::kRollBackUnanswered} << "0";
+}
+
+// Commit or Roll Back pressed while the server is slow, and the window closed at once: the close
+// lets it end, as it lets a Disconnect's commit end, within the same limit, rather than stop it as
+// a read. Answered, the change is settled and nothing is said; never answered, its outcome is said
+// as not known (the server may still carry it out), never as not committed.
+void TestOracleStopping::closeLetsACommitPressedEnd() {
+    Session::pStopWaitMs = Session::kStopWaitMs;
+    QFETCH(bool, commit);
+    QFETCH(bool, answers);
+    QFETCH(QStringList, told);
+    QFETCH(QString, committed);
+    QPointer<wMain> w = wMain::instance();
+    pressExecuteWith(kPendingInsert);
+    mFixture.sandbox.dialogs.clear();
+    // No question is due: the change is settled by the button. Cancel would keep the window.
+    mFixture.sandbox.dialogs.choices = {Cancel};
+    {
+        Silence silence(mFixture.server);
+        QVERIFY(silence.paused());
+        QTimer speaks;
+        speaks.setSingleShot(true);
+        connect(&speaks, &QTimer::timeout, [&silence] { silence.end(); });
+        speaks.start(answers ? 3000 : 60000);
+
+        testsupport::press(commit ? ui(w).pilCommit() : ui(w).pilRollback());
+        QVERIFY(OracleSession::current().working());
+        QVERIFY(!w->close());
+        QVERIFY(testsupport::waitForClose(120000));
+
+        QCOMPARE(shown(mFixture.sandbox.dialogs), told);
+        QTRY_VERIFY(!w);
+    }
+    // Left behind, the work ends once the server answers, having done what it was sent.
+    if (!answers)
+        QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
+                                              "SESSION_ID <> SESSION_ID()"),
+                                  QString("0"), 30000);
+    QCOMPARE(mOther.committedRows(60), committed);
+}
+
+void TestOracleStopping::closeGoesOnAfterALateWarning_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Disconnect") << "Disconnect";
+    QTest::newRow("change of kind") << "change of kind";
+}
+
+// Disconnect (or a change of kind) commits on a server that went silent, and the window is closed
+// meanwhile. The commit's warning comes after its limit, and the user answers it only after the
+// close's own limit has passed: the close goes on from there, as asked, and the program ends.
+void TestOracleStopping::closeGoesOnAfterALateWarning() {
+    Session::pStopWaitMs = Session::kStopWaitMs;
+    wMain::pCloseIdleWaitMs = 1000;
+    auto& dialogs = mFixture.sandbox.dialogs;
+    struct Restore {
+        testsupport::DialogRecorder& dialogs;
+        ~Restore() {
+            wMain::pCloseIdleWaitMs = wMain::kCloseIdleWaitMs;
+            dialogs.whileShown = nullptr;
+        }
+    } restore{dialogs};
+    QFETCH(QString, action);
+    QPointer<wMain> w = wMain::instance();
+    pressExecuteWith(kPendingInsert);
+    dialogs.clear();
+    dialogs.choices = {Commit};
+    // The warning is answered late, well past the close's limit.
+    dialogs.whileShown = [](const testsupport::DialogRecorder::Entry& entry) {
+        if (entry.kind == "message")
+            testsupport::showModal([](QDialog&) { QTest::qWait(3 * wMain::pCloseIdleWaitMs); });
+    };
+    {
+        Silence silence(mFixture.server);
+        QVERIFY(silence.paused());
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        connect(&failsafe, &QTimer::timeout, [&silence] { silence.end(); });
+        failsafe.start(90000);
+
+        if (action == "Disconnect")
+            testsupport::press(ui(w).pilDisconnect());
+        else
+            w->sListSelected("SQLite", "Database Overview", 1);
+        QTRY_VERIFY(OracleSession::current().settling());
+        QVERIFY(!w->close());
+        QVERIFY(testsupport::waitForClose(120000));
+
+        QCOMPARE(shown(dialogs), (QStringList{kQuestion, SessionTask::kCommitUnanswered}));
+        QTRY_VERIFY(!w);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
+                                          "SESSION_ID <> SESSION_ID()"),
+                              QString("0"), 30000);
+    QCOMPARE(mOther.committedRows(60), QString("1"));
 }
 
 VEMO_TEST_MAIN(TestOracleStopping)

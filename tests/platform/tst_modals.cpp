@@ -8,6 +8,7 @@
 
 #include "ModalDialogs.h"
 
+#include "platform/CloseRequest.h"
 #include "platform/Modals.h"
 
 #include <QAction>
@@ -30,6 +31,25 @@ class Noting : public QWidget {
     void closeEvent(QCloseEvent* event) override {
         mLog << "close";
         event->accept();
+    }
+
+  private:
+    QStringList& mLog;
+};
+
+// A window whose close is a close request, as the main window's is.
+class ClosingWindow : public QWidget {
+  public:
+    explicit ClosingWindow(QStringList& log) : mLog(log) {}
+    ~ClosingWindow() override { platform::CloseRequest::sForget(this); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        mLog << "close";
+        if (platform::CloseRequest::fAsk(this))
+            event->accept();
+        else
+            event->ignore();
     }
 
   private:
@@ -92,8 +112,8 @@ class TestModals : public QObject {
             },
             ours);
         QTRY_COMPARE(log, (QStringList{"answered", "first", "second"}));
-        // The qWait's own timer, and little else: no step polls for the dialog's end.
-        QVERIFY2(timersWhileShown < 30, qPrintable(QString::number(timersWhileShown)));
+        // Nothing polls for the dialog's end: a look every 50 ms would fire 6 times.
+        QVERIFY2(timersWhileShown < 3, qPrintable(QString::number(timersWhileShown)));
     }
 
     // A step that shows a dialog holds the steps after it until that one is answered too.
@@ -146,24 +166,112 @@ class TestModals : public QObject {
     }
 
     // A close under way is one request: a close or the quit key behind its own question is that
-    // close, not one more for later; once it has ended (called off), nothing of it is left.
+    // close, not one more for later; once the user has called it off, nothing of it is left, and
+    // the status says what it did.
     void aCloseUnderWayIsOneRequest() {
         QuitClosesWindow shown;
         QStringList& log = shown.log;
-        Noting& window = shown.window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        platform::sCloseBegins(&window);
+        ClosingWindow window(log);
+        QStringList status;
+        platform::CloseRequest::CallOff userCancels;
+        int asked = 0;
+        platform::CloseRequest::sSetSteps(
+            &window, {[&](platform::CloseRequest::Next, platform::CloseRequest::CallOff off) {
+                ++asked;
+                platform::CloseRequest::sSetCalledOffStatus("stopped");
+                userCancels = off;
+            }},
+            [&](const QString& text) { status << text; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+        QObject::disconnect(&shown.quit, nullptr, &shown.window, nullptr);
+        QObject::connect(&shown.quit, &QAction::triggered, &window, &QWidget::close);
+        window.close();
         QVERIFY(platform::fCloseAsked(&window));
         QVERIFY(platform::fCloseUnderWay());
+        window.close();
         showModal([&](QDialog& box) {
             platform::sCloseAskedBehindModal(&window);
             QTest::keyClick(box.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         });
-        platform::sCloseEnded();
         QTest::qWait(100);
-        QCOMPARE(log, QStringList());
+        QCOMPARE(asked, 1);
+        QVERIFY(userCancels);
+        userCancels();
+        userCancels();
+        QCOMPARE(status, QStringList{"stopped"});
+        QVERIFY(window.isVisible());
         QVERIFY(!platform::fCloseAsked(&window));
         QVERIFY(!platform::fCloseUnderWay());
+        QCOMPARE(log, (QStringList{"close", "close"}));
+        platform::CloseRequest::sForget(&window);
+    }
+
+    void aLimitOnlyLetsTheCloseGoOn_data() {
+        QTest::addColumn<bool>("waitedForComesFirst");
+        QTest::newRow("what it waits for comes first") << true;
+        QTest::newRow("the limit passes first") << false;
+    }
+
+    // No timer ends the close: a limit lets it go on to its next step without waiting further, and
+    // what it waited for, coming later, does not make it go on twice. The close is carried out
+    // only from its last step.
+    void aLimitOnlyLetsTheCloseGoOn() {
+        QFETCH(bool, waitedForComesFirst);
+        QStringList log;
+        ClosingWindow window(log);
+        std::function<void()> waitedFor;
+        platform::CloseRequest::Next last;
+        platform::CloseRequest::sSetSteps(
+            &window,
+            {[&](platform::CloseRequest::Next next, platform::CloseRequest::CallOff) {
+                 platform::CloseRequest::sWaitAtMost(
+                     waitedForComesFirst ? 60000 : 50, [&](std::function<void()> come) { waitedFor = come; },
+                     [&log, next] {
+                         log << "next step";
+                         next();
+                     });
+             },
+             [&](platform::CloseRequest::Next next, platform::CloseRequest::CallOff) { last = next; }},
+            {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+        window.close();
+        QVERIFY(waitedFor);
+        if (waitedForComesFirst)
+            waitedFor();
+        QTRY_COMPARE(log, (QStringList{"close", "next step"}));
+        if (!waitedForComesFirst)
+            waitedFor();
+        QTest::qWait(100);
+        QCOMPARE(log, (QStringList{"close", "next step"}));
+        QVERIFY(platform::fCloseUnderWay());
+        QVERIFY(window.isVisible());
+        QVERIFY(last);
+        last();
+        QVERIFY(!platform::fCloseUnderWay());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(log, (QStringList{"close", "next step", "close"}));
+        platform::CloseRequest::sForget(&window);
+    }
+
+    // With nothing to wait for, every step goes on at once and the close is carried out inside its
+    // own close event.
+    void aCloseWithNothingToWaitForEndsInItsEvent() {
+        QStringList log;
+        ClosingWindow window(log);
+        platform::CloseRequest::sSetSteps(
+            &window,
+            {[](platform::CloseRequest::Next next, platform::CloseRequest::CallOff) { next(); },
+             [](platform::CloseRequest::Next next, platform::CloseRequest::CallOff) { next(); }},
+            {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QVERIFY(!platform::fCloseUnderWay());
+        QCOMPARE(log, QStringList{"close"});
+        platform::CloseRequest::sForget(&window);
     }
 };
 

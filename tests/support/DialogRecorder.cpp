@@ -15,11 +15,15 @@ DialogRecorder::~DialogRecorder() {
 
 void DialogRecorder::message(MessageIcon icon, const QString& heading, const QString& text) {
     entries.append({"message", icon, heading, text, {}});
+    if (whileShown)
+        whileShown(entries.back());
 }
 
 int DialogRecorder::choose(QWidget*, MessageIcon icon, const QString& heading, const QString& text,
                            const QStringList& buttons) {
     entries.append({"choose", icon, heading, text, buttons});
+    if (whileShown)
+        whileShown(entries.back());
     return choices.isEmpty() ? -1 : choices.takeFirst();
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
 // What a test sees of the dialogs: each request in order, answered from queues it fills beforehand.
@@ -41,6 +43,9 @@ class DialogRecorder : public platform::DialogHandler {
     QStringList printAnswers;
     // The answer to openUrl(): false is a desktop where no program (browser, mail) takes a link.
     bool urlsOpen = true;
+    // Runs while a message or question is "on screen", before it is answered: a test that shows a
+    // modal dialog here holds the answer as a user who answers late does.
+    std::function<void(const Entry&)> whileShown;
 
     // The explanation texts of the message boxes shown, in order.
     QStringList messages() const;

@@ -30,8 +30,10 @@ inline void showModal(const std::function<void(QDialog&)>& whileShown, bool ours
     box.exec();
 }
 
-// Counts the timer events the application delivers while it lives: a step that looks again and
-// again shows here.
+// Counts the steps that the application's timers and queued calls run while it lives: a step that
+// looks again and again (a timer that fires every few milliseconds, a call that queues itself anew)
+// shows here. The framework's own animations (a busy bar) are not the program's steps and are left
+// out.
 class TimerCount : public QObject {
   public:
     TimerCount() { QCoreApplication::instance()->installEventFilter(this); }
@@ -39,8 +41,11 @@ class TimerCount : public QObject {
     int count = 0;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Timer)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall ||
+            (event->type() == QEvent::Timer &&
+             (qobject_cast<QTimer*>(watched) ||
+              qstrcmp(watched->metaObject()->className(), "QSingleShotTimer") == 0)))
             ++count;
         return false;
     }

@@ -16,9 +16,12 @@ inline Session::Stopped stopAndWait(Session& session, const Session::StopLimits&
     // would end at once.
     std::optional<Session::Stopped> stopped;
     session.sStopWork(limits, [&](Session::Stopped how) { stopped = how; });
-    if (!QTest::qWaitFor([&] { return stopped.has_value(); }, 600000))
-        return {};
-    return stopped.value_or(Session::Stopped{});
+    if (!QTest::qWaitFor([&] { return stopped.has_value(); }, 600000)) {
+        // A stop that never ends is no stop that ended: the case fails here, not on what follows.
+        QTest::qFail("the stop did not end within ten minutes", __FILE__, __LINE__);
+        return {Session::Stop::LeftBehind, false};
+    }
+    return *stopped;
 }
 
 // Runs the event loop until the runner's work has returned, at most waitMs: false when it has not.

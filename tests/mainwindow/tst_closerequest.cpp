@@ -287,7 +287,10 @@ void TestCloseRequest::inputDuringAStopReachesItsWidget() {
     QVERIFY(answered);
     gHeld = false;
     QVERIFY(testsupport::waitForClose());
-    QCOMPARE(headings(s.box.dialogs), QStringList{kQuestion});
+    QVERIFY2(
+        headings(s.box.dialogs) == QStringList{kQuestion},
+        qPrintable(headings(s.box.dialogs).join('|') + " / window: " +
+                   (s.w ? (s.w->isVisible() ? "shown, " : "hidden, ") + ui(s.w).sttInfo()->text() : "gone")));
     QTRY_VERIFY(!s.w);
 }
 

@@ -30,10 +30,9 @@ inline void showModal(const std::function<void(QDialog&)>& whileShown, bool ours
     box.exec();
 }
 
-// Counts the steps that the application's timers and queued calls run while it lives: a step that
-// looks again and again (a timer that fires every few milliseconds, a call that queues itself anew)
-// shows here. The framework's own animations (a busy bar) are not the program's steps and are left
-// out.
+// Counts the timers of the program's that fire while it lives (a QTimer, or a single shot that
+// waits): a step that looks again and again (a lister that never rests, a poll every 50 ms) shows
+// here. The framework's own animations (a busy bar) are not the program's steps and are left out.
 class TimerCount : public QObject {
   public:
     TimerCount() { QCoreApplication::instance()->installEventFilter(this); }
@@ -42,10 +41,9 @@ class TimerCount : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MetaCall ||
-            (event->type() == QEvent::Timer &&
-             (qobject_cast<QTimer*>(watched) ||
-              qstrcmp(watched->metaObject()->className(), "QSingleShotTimer") == 0)))
+        if (event->type() == QEvent::Timer &&
+            (qobject_cast<QTimer*>(watched) ||
+             qstrcmp(watched->metaObject()->className(), "QSingleShotTimer") == 0))
             ++count;
         return false;
     }

@@ -4,7 +4,9 @@
 #include "platform/Modals.h"
 
 #include <QHash>
+#include <QList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -73,7 +75,19 @@ quint64 gLastWrite = 0;
 // the entry to remove), and whether that answer is being waited for.
 QHash<QString, QString> gOnceAnswered;
 bool gWaitingForAnswer = false;
-bool gLastLoadUnanswered = false;
+// Reads of a password under way, with the loads waiting for each: a load of the same password made
+// meanwhile (Connect pressed again) joins the read rather than asking the keyring again.
+using Waiting = std::shared_ptr<QList<Loaded>>;
+QHash<QString, Waiting> gReading;
+// What the last load found when the keyring did not give the password.
+struct LastLoad {
+    bool unanswered = false;
+    // The load said so itself: it was the first to find it so.
+    bool told = false;
+    QString serverName;
+    KeyringAnswer why = KeyringAnswer::NoAnswer;
+};
+LastLoad gLastLoad;
 // Answers to requests made before the last reset are dropped.
 quint64 gEra = 0;
 
@@ -190,9 +204,8 @@ std::optional<QString> newerThanKeyring(const QString& serverName) {
 }
 
 // The keyring did not give the password. Not the settings' fault: the user is told what is missing
-// and why, once for each server until the keyring answers.
-void notRead(const QString& serverName, KeyringAnswer why) {
-    gLastLoadUnanswered = true;
+// and why, once for each server until the keyring answers (a Connect says it each time, itself).
+LastLoad notRead(const QString& serverName, KeyringAnswer why) {
     platform::CredentialStore& store = platform::credentialStore();
     if (why == KeyringAnswer::NoAnswer && store.fAwaitingLateAnswer()) {
         waitForAnswer(store);
@@ -201,25 +214,32 @@ void notRead(const QString& serverName, KeyringAnswer why) {
         markFailed(why);
         gToldNoKeyring = true;
     }
+    LastLoad last{true, false, serverName, gKeyringFailed ? gFailure : why};
     if (gToldNotRead.contains(serverName))
-        return;
+        return last;
     gToldNotRead << serverName;
-    tell(fNotReadMessage(serverName, gKeyringFailed ? gFailure : why));
+    tell(fNotReadMessage(serverName, last.why));
+    last.told = true;
+    return last;
 }
 
-void loaded(const QString& serverName, const KeyringOutcome& outcome, const Loaded& then) {
+void loaded(const QString& serverName, const KeyringOutcome& outcome, const QList<Loaded>& waiting) {
+    QString password;
+    LastLoad last;
     if (const auto newer = newerThanKeyring(serverName)) {
-        then(*newer);
-        return;
-    }
-    if (outcome.ok()) {
+        password = *newer;
+    } else if (outcome.ok()) {
         gToldNotRead.clear();
-        then(outcome.password);
-        return;
+        password = outcome.password;
+    } else {
+        if (!gThisRun.contains(serverName))
+            last = notRead(serverName, outcome.answer);
+        password = gThisRun.value(serverName);
     }
-    if (!gThisRun.contains(serverName))
-        notRead(serverName, outcome.answer);
-    then(gThisRun.value(serverName));
+    for (const Loaded& then : waiting) {
+        gLastLoad = last;
+        then(password);
+    }
 }
 } // namespace
 
@@ -229,28 +249,42 @@ void sStore(const QString& serverName, const QString& password) {
 }
 
 void sLoad(const QString& serverName, Loaded then) {
-    gLastLoadUnanswered = false;
+    gLastLoad = {};
     if (const auto newer = newerThanKeyring(serverName)) {
         then(*newer);
         return;
     }
     if (gKeyringFailed) {
-        loaded(serverName, {gFailure, {}}, then);
+        loaded(serverName, {gFailure, {}}, {then});
         return;
     }
+    if (const Waiting reading = gReading.value(serverName)) {
+        reading->append(std::move(then));
+        return;
+    }
+    // Before the read: a store that needs no wait answers at once.
+    const Waiting waiting = std::make_shared<QList<Loaded>>(QList<Loaded>{std::move(then)});
+    gReading.insert(serverName, waiting);
     platform::credentialStore().read(serverName,
-                                     [serverName, then, era = gEra](const KeyringOutcome& outcome) {
+                                     [serverName, waiting, era = gEra](const KeyringOutcome& outcome) {
                                          if (era != gEra) {
-                                             then(outcome.password);
+                                             for (const Loaded& stale : *waiting)
+                                                 stale(outcome.password);
                                              return;
                                          }
-                                         gLastLoadUnanswered = false;
-                                         loaded(serverName, outcome, then);
+                                         gReading.remove(serverName);
+                                         loaded(serverName, outcome, *waiting);
                                      });
 }
 
 bool fLastLoadUnanswered() {
-    return gLastLoadUnanswered;
+    return gLastLoad.unanswered;
+}
+
+QString fLastLoadUntold() {
+    if (!gLastLoad.unanswered || gLastLoad.told)
+        return {};
+    return fNotReadMessage(gLastLoad.serverName, gLastLoad.why);
 }
 
 void sReportNotStored() {
@@ -300,7 +334,8 @@ void sResetAll() {
     gWriting.clear();
     gOnceAnswered.clear();
     gWaitingForAnswer = false;
-    gLastLoadUnanswered = false;
+    gReading.clear();
+    gLastLoad = {};
 }
 
 } // namespace mStoredPasswords

@@ -20,7 +20,8 @@ namespace mStoredPasswords {
 void sStore(const QString& serverName, const QString& password);
 // Reads the stored password and hands it to `then`: an empty text when there is none, or when the
 // keyring did not give it (the user has been told why, once, and fLastLoadUnanswered() is true).
-// `then` runs once the keyring has answered, at once when no answer is needed.
+// `then` runs once the keyring has answered, at once when no answer is needed. A load of a password
+// that is being read joins that read.
 using Loaded = std::function<void(const QString& password)>;
 void sLoad(const QString& serverName, Loaded then);
 void sForget(const QString& serverName);
@@ -33,6 +34,9 @@ void sTakeFromStore(const QString& serverName, const QString& password, std::fun
 // True when the last load found no password because the keyring did not give it (the user has been
 // told): the server's settings are not at fault.
 bool fLastLoadUnanswered();
+// Why the last load found no password, for a Connect, which says so each time: the keyring did not
+// give it, and the load did not say so itself (it had been said before). Otherwise an empty text.
+QString fLastLoadUntold();
 
 // At quit: tells the user which passwords the keyring has still not taken, and so were not stored.
 void sReportNotStored();

@@ -19,13 +19,25 @@ const QString kSpokenSuccess = QStringLiteral("Successful Connection");
 const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
 const QString kCouldNotConnect = QStringLiteral("Could Not Connect to the Database ...");
 
+// The keyring did not give the stored password: no fault of the settings. Every Connect says why,
+// unless its load has just said it, and the lamp and the status line show that no session is open.
+void showPasswordNotGiven() {
+    if (SessionView* view = SessionView::current()) {
+        view->showConnected(false);
+        view->showStatus(SessionMessages::kNotConnected);
+    }
+    const QString untold = mStoredPasswords::fLastLoadUntold();
+    if (!untold.isEmpty())
+        mCodebaseStd::sDisplayInformationMessage(untold);
+}
+
 bool logonGiven(const QStringList& required, bool lastIsStoredPassword) {
     for (qsizetype i = 0; i < required.size(); ++i) {
         if (!required[i].isEmpty())
             continue;
-        const bool keyringSilent =
-            lastIsStoredPassword && i == required.size() - 1 && mStoredPasswords::fLastLoadUnanswered();
-        if (!keyringSilent)
+        if (lastIsStoredPassword && i == required.size() - 1 && mStoredPasswords::fLastLoadUnanswered())
+            showPasswordNotGiven();
+        else
             mCodebaseStd::sDisplayInformationMessage(kInsufficientLogon);
         return false;
     }

@@ -26,10 +26,10 @@ using Open = std::function<void(const SessionTask::Guard& guard, Opened opened)>
 // Runs the flow unless Execute, Connect or Export is already running. Every logon value in
 // `required` must be given, else the user is told and nothing changes. With `lastIsStoredPassword`
 // the last value is the stored server's password: missing because the keyring did not give it (no
-// answer in time, none reachable, or refused), it is no fault of the settings, and the load has told
-// the user so. On success the `fills` fill the
-// catalogue lists one after the other, as long as the window stays open and the session is not
-// lost meanwhile.
+// answer in time, none reachable, or refused), it is no fault of the settings; the user is told why
+// each time (by the load, or else here), and the lamp and the status line show no session. On
+// success the `fills` fill the catalogue lists one after the other, as long as the window stays open
+// and the session is not lost meanwhile.
 void sRun(const QStringList& required, Open open, std::vector<Step> fills, bool lastIsStoredPassword = false);
 
 // A session found lost: the lamp turns red and the status line says that no session is open.

@@ -761,8 +761,8 @@ void TestLocalStore::answerDuringAnotherMessageIsTaken() {
     QCOMPARE(dialogs.messages(), told);
 }
 
-// Loads of a password that the keyring has not answered for (Connect pressed again, the server
-// chosen again) say so once, until the keyring answers.
+// Loads of a password that the keyring has not answered for (the server chosen again) say so once,
+// until the keyring answers; a Connect says it again itself.
 void TestLocalStore::unansweredLoadIsSaidOnce() {
     Store box;
     SQL_s_Cache_UpdateSettingsRecord({"prod", "Oracle", {"h", "1521", "orcl", "scott", "tiger"}});

@@ -11,6 +11,7 @@
 #include "core/mStoredPasswords.h"
 #include "mainwindow/wMain.h"
 #include "platform/Shapes.h"
+#include "sessions/SessionMessages.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 
@@ -77,8 +78,10 @@ class TestConnectionPanel : public QObject {
     void connectRouting_data();
     void connectRouting();
     void connectWhileConnectedClosesFirst();
-    void failedKeyringIsNoFaultOfTheSettings_data();
-    void failedKeyringIsNoFaultOfTheSettings();
+    void everyConnectSaysWhyThePasswordIsMissing_data();
+    void everyConnectSaysWhyThePasswordIsMissing();
+    void connectDuringTheKeyringReadJoinsIt_data();
+    void connectDuringTheKeyringReadJoinsIt();
     void connectGoesOnOnceThePasswordIsIn();
     void disconnectTurnsTheLampRed();
     void closeDuringAKeyringWait_data();
@@ -148,46 +151,98 @@ void TestConnectionPanel::disconnectTurnsTheLampRed() {
     QVERIFY(p.box.dialogs.entries.isEmpty());
 }
 
-void TestConnectionPanel::failedKeyringIsNoFaultOfTheSettings_data() {
-    QTest::addColumn<platform::KeyringAnswer>("answer");
-    for (const auto answer : {platform::KeyringAnswer::NoAnswer, platform::KeyringAnswer::Unreachable,
-                              platform::KeyringAnswer::Refused})
-        QTest::addRow("%s", answer == platform::KeyringAnswer::NoAnswer      ? "silent"
-                            : answer == platform::KeyringAnswer::Unreachable ? "unreachable"
-                                                                             : "refused")
-            << answer;
-}
+namespace {
+// A keyring's failures: it never answers (each read given up on), cannot be reached, or refuses.
+const QList<std::pair<const char*, platform::KeyringAnswer>> kKeyringFailures{
+    {"never answers", platform::KeyringAnswer::NoAnswer},
+    {"unreachable", platform::KeyringAnswer::Unreachable},
+    {"refused", platform::KeyringAnswer::Refused}};
 
-// A stored Oracle server whose password the keyring does not give (not in time, not at all, or
-// refused): choosing it says why, once until the keyring answers (pressing Connect then adds no
-// second, identical warning), and never that the server's settings are insufficient; nothing
-// connects.
-void TestConnectionPanel::failedKeyringIsNoFaultOfTheSettings() {
-    QFETCH(platform::KeyringAnswer, answer);
-    Panel p;
+// The stored Oracle server "prod" on the Oracle page, its password in the keyring.
+void showStoredServer(Panel& p) {
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateSettingsRecord(
         {"prod", kOracle, {"db", "1521", "orcl", "scott", "tiger"}});
-    std::unique_ptr<platform::CredentialStore> keyring;
-    if (answer == platform::KeyringAnswer::NoAnswer)
-        keyring = std::make_unique<testsupport::SlowKeyring>();
-    else
-        keyring = std::make_unique<testsupport::DeadKeyring>(answer);
     p.showPage(0, kOracle);
     p.w->sPopulateServersPopup();
     p.box.dialogs.clear();
-    ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText("prod"));
-    const QStringList notRead{mStoredPasswords::fNotReadMessage("prod", answer)};
-    QTRY_COMPARE(p.box.dialogs.messages(), notRead);
-    p.pressConnect();
-    QCOMPARE(p.box.dialogs.messages(), notRead);
-    QVERIFY(p.w->lampIsRed());
-    QVERIFY(ui(p.w).sttInfo()->text() != "Connecting to Database ...");
-    // Connect pressed first: the same one message.
-    mStoredPasswords::sResetAll();
-    p.box.dialogs.clear();
-    p.pressConnect();
-    QTRY_COMPARE(p.box.dialogs.messages(), notRead);
-    QVERIFY(p.w->lampIsRed());
+}
+
+void chooseQuietly(Panel& p, const QString& server) {
+    const QSignalBlocker quiet(ui(p.w).popupSERVER());
+    ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText(server));
+}
+
+// No session: the lamp red, and the status line says so rather than that a connect is under way.
+bool notConnectedShown(Panel& p) {
+    return p.w->lampIsRed() && ui(p.w).sttInfo()->text() == SessionMessages::kNotConnected &&
+           !mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1();
+}
+
+constexpr int kAnswerWaitMs = 60000;
+} // namespace
+
+void TestConnectionPanel::everyConnectSaysWhyThePasswordIsMissing_data() {
+    QTest::addColumn<platform::KeyringAnswer>("answer");
+    QTest::addColumn<bool>("chosen");
+    for (const auto& [name, answer] : kKeyringFailures) {
+        QTest::addRow("%s, Connect alone", name) << answer << false;
+        QTest::addRow("%s, server chosen first", name) << answer << true;
+    }
+}
+
+// A stored Oracle server whose password the keyring does not give: each Connect says why, however
+// often it is pressed, and never that the server's settings are insufficient; nothing connects.
+// Choosing the server says it too, once.
+void TestConnectionPanel::everyConnectSaysWhyThePasswordIsMissing() {
+    QFETCH(platform::KeyringAnswer, answer);
+    QFETCH(bool, chosen);
+    Panel p;
+    testsupport::LateKeyring keyring(200, answer);
+    showStoredServer(p);
+    const QString notRead = mStoredPasswords::fNotReadMessage("prod", answer);
+    QStringList told;
+    if (chosen) {
+        ui(p.w).popupSERVER()->setCurrentIndex(ui(p.w).popupSERVER()->findText("prod"));
+        told << notRead;
+        QTRY_COMPARE_WITH_TIMEOUT(p.box.dialogs.messages(), told, kAnswerWaitMs);
+    } else {
+        chooseQuietly(p, "prod");
+    }
+    for (int connect = 1; connect <= 3; ++connect) {
+        p.pressConnect();
+        told << notRead;
+        QTRY_COMPARE_WITH_TIMEOUT(p.box.dialogs.messages(), told, kAnswerWaitMs);
+        QVERIFY(!keyring.waiting);
+        QVERIFY2(notConnectedShown(p), qPrintable(ui(p.w).sttInfo()->text()));
+    }
+}
+
+void TestConnectionPanel::connectDuringTheKeyringReadJoinsIt_data() {
+    QTest::addColumn<platform::KeyringAnswer>("answer");
+    for (const auto& [name, answer] : kKeyringFailures)
+        QTest::addRow("%s", name) << answer;
+}
+
+// Connect pressed again while the keyring has not yet answered the first: the second joins the first's
+// read, and what its answer brings is said once, when it comes.
+void TestConnectionPanel::connectDuringTheKeyringReadJoinsIt() {
+    QFETCH(platform::KeyringAnswer, answer);
+    Panel p;
+    // Long enough that the second press comes while the read waits, also on a loaded machine.
+    testsupport::LateKeyring keyring(2000, answer);
+    showStoredServer(p);
+    chooseQuietly(p, "prod");
+    QTest::mouseClick(ui(p.w).pilConnect(), Qt::LeftButton, {}, QPoint(50, 9));
+    QVERIFY(keyring.waiting);
+    QTest::mouseClick(ui(p.w).pilConnect(), Qt::LeftButton, {}, QPoint(50, 9));
+    QCOMPARE(keyring.reads, 1);
+    const QStringList told{mStoredPasswords::fNotReadMessage("prod", answer)};
+    QTRY_COMPARE_WITH_TIMEOUT(p.box.dialogs.messages(), told, kAnswerWaitMs);
+    QVERIFY(testsupport::waitForWork());
+    QCoreApplication::processEvents();
+    QCOMPARE(keyring.reads, 1);
+    QCOMPARE(p.box.dialogs.messages(), told);
+    QVERIFY2(notConnectedShown(p), qPrintable(ui(p.w).sttInfo()->text()));
 }
 
 // Connect pressed while the keyring is slow: the password field takes no typing, and the connect
@@ -249,8 +304,11 @@ void TestConnectionPanel::closeDuringAKeyringWait() {
     w->SETpCurrentDBType(kOracle);
     w->sPopulateServersPopup();
     const int prod = ui(w).popupSERVER()->findText("prod");
-    if (during == "Connect")
+    if (during == "Connect") {
         ui(w).popupSERVER()->setCurrentIndex(prod);
+        // Else the Connect joins the choice's read.
+        QTRY_VERIFY(!late.waiting);
+    }
     const int readsBefore = late.reads;
     QTimer closing;
     closing.setSingleShot(true);

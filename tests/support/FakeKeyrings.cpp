@@ -17,6 +17,7 @@ void LateKeyring::read(const QString& key, Completion done) {
     waiting = true;
     QTimer::singleShot(mLateMs, &mTimers, [this, key, done = std::move(done)] {
         waiting = false;
+        mGivenUp = mGivenUp || mAnswer == platform::KeyringAnswer::NoAnswer;
         if (mAnswer == platform::KeyringAnswer::Done)
             MemoryCredentialStore::read(key, done);
         else

@@ -40,13 +40,15 @@ class DeadKeyring : public platform::CredentialStore {
 };
 
 // A keyring that answers every read after lateMs, from a timer, as the desktop keyring's answers
-// come: with what it holds, or with the failure given. `waiting` is true while a read waits. An
-// answer not given before it goes is never given.
+// come: with what it holds, or with the failure given. Given NoAnswer it never answers: each read is
+// given up on after lateMs and stays outstanding, as the desktop keyring's are. `waiting` is true
+// while a read waits. An answer not given before it goes is never given.
 class LateKeyring : public MemoryCredentialStore {
   public:
     explicit LateKeyring(int lateMs, platform::KeyringAnswer answer = platform::KeyringAnswer::Done)
         : mLateMs(lateMs), mAnswer(answer) {}
     void read(const QString& key, Completion done) override;
+    bool fAwaitingLateAnswer() const override { return mGivenUp; }
 
     bool waiting = false;
     int reads = 0;
@@ -54,6 +56,7 @@ class LateKeyring : public MemoryCredentialStore {
   private:
     int mLateMs;
     platform::KeyringAnswer mAnswer;
+    bool mGivenUp = false;
     QObject mTimers;
 };
 

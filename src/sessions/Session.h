@@ -88,12 +88,12 @@ class Session {
         std::function<void()> waitingForWrite;
     };
     using StopThen = std::function<void(Stopped)>;
-    // Asks running work to end and goes on from its return: `then` runs once it has returned (at once
-    // when no work runs), and what the work would have shown is dropped. The window's thread never
-    // waits meanwhile. A running write is let finish, up to writeWaitMs; work that still does not end
-    // (a server that never answers) is left to itself on its thread, with its connection, and the
-    // session counts as closed. A stop asked for while one is under way is that stop: its `then` runs
-    // with the first one's.
+    // Asks running work to end and goes on from its return (that work's, not an earlier one's):
+    // `then` runs once it has returned (at once when no work runs), and what the work would have
+    // shown is dropped. The window's thread never waits meanwhile. A running write is let finish, up
+    // to writeWaitMs; work that still does not end (a server that never answers) is left to itself
+    // on its thread, with its connection, and the session counts as closed. A stop asked for while
+    // one is under way is that stop: its `then` runs with the first one's.
     void sStopWork(const StopLimits& limits, StopThen then);
     void sStopWork(StopThen then) { sStopWork(StopLimits{}, std::move(then)); }
     // A stop is under way.

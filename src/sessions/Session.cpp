@@ -2,6 +2,8 @@
 
 #include "sessions/SessionRunner.h"
 
+#include "platform/Modals.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -89,8 +91,7 @@ void Session::sStopWork(const StopLimits& limits, StopThen then) {
         return;
     }
     if (!mRunner || !mRunner->busy()) {
-        if (then)
-            then({});
+        goOn(std::move(then), {});
         return;
     }
     mStop = std::make_unique<StopUnderWay>();
@@ -202,6 +203,12 @@ void Session::endStop(Stopped stopped) {
     // The timer may be the one whose signal runs this: it goes once the signal has returned.
     stop->lookAgain.release()->deleteLater();
     for (StopThen& then : stop->thens)
-        if (then)
-            then(stopped);
+        goOn(std::move(then), stopped);
+}
+
+void Session::goOn(StopThen then, Stopped stopped) {
+    // The stop itself has ended; what follows from it is a flow's step, which shows its report or
+    // starts the next step only with no modal dialog on screen, in turn with the others kept.
+    if (then)
+        platform::sWhenNoModal([then = std::move(then), stopped] { then(stopped); });
 }

@@ -10,7 +10,6 @@
 #include "platform/JdbcConnection.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
-#include "platform/Modals.h"
 #include "sessions/OracleSession.h"
 #include "sessions/OracleWork.h"
 #include "sessions/StatementText.h"
@@ -446,21 +445,19 @@ void open(const Guard& guard, ConnectFlow::Opened opened, const ServerLogon& log
         // work's end.
         if (!attempt->report || !attempt->making->settle(Making::GivenUp))
             return;
-        // Not over a dialog on screen: after it.
-        platform::sWhenNoModal([attempt] {
-            // A stop under way (the window closes) ends the connect itself, and its report with it.
-            if (!attempt->report || session().stopping())
-                return;
-            // A server that accepts the connection and never answers: the connect stops waiting,
-            // and the session goes on with a thread of its own anew. The stop drops the work's
-            // end, which would end the attempt unreported: the report is kept aside meanwhile.
-            ConnectFlow::Opened report = std::exchange(attempt->report, nullptr);
-            session().sStopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}},
-                                [attempt, report = std::move(report)](Session::Stopped) mutable {
-                                    attempt->report = std::move(report);
-                                    attempt->settle(noAnswer());
-                                });
-        });
+        // A stop under way (the window closes) ends the connect itself, and its report with it.
+        if (session().stopping())
+            return;
+        // A server that accepts the connection and never answers: the connect stops waiting, and
+        // the session goes on with a thread of its own anew. The stop drops the work's end, which
+        // would end the attempt unreported: the report is kept aside meanwhile. It comes from the
+        // stop's end, which the session keeps behind a dialog on screen.
+        ConnectFlow::Opened report = std::exchange(attempt->report, nullptr);
+        session().sStopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}},
+                            [attempt, report = std::move(report)](Session::Stopped) mutable {
+                                attempt->report = std::move(report);
+                                attempt->settle(noAnswer());
+                            });
     });
     attempt->timer->start(pConnectTimeoutMs);
     const auto attemptEnd = std::make_shared<AttemptEnd>(attempt);

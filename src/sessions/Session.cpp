@@ -2,6 +2,8 @@
 
 #include "sessions/SessionRunner.h"
 
+#include "platform/Modals.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -46,12 +48,12 @@ bool Session::working() const {
 
 bool Session::start(std::function<void()> work, std::function<void()> done, SessionRunner::Kind kind) {
     // The work holds its link until it is let go, also when it is left behind.
-    return runner().start(
+    return bool(runner().start(
         [this, link = currentLink(), work = std::move(work)] {
             const BoundWork bound(this, link);
             work();
         },
-        std::move(done), kind);
+        std::move(done), kind));
 }
 
 std::shared_ptr<void> Session::boundLink() const {
@@ -64,6 +66,8 @@ std::shared_ptr<void> Session::boundLink() const {
 struct Session::StopUnderWay {
     StopLimits limits;
     QPointer<SessionRunner> runner;
+    // The work this stop is for: only its return ends the stop.
+    SessionRunner::Work work;
     bool hadChanges = false;
     QDeadlineTimer deadline;
     QDeadlineTimer writeDeadline;
@@ -87,31 +91,33 @@ void Session::sStopWork(const StopLimits& limits, StopThen then) {
         return;
     }
     if (!mRunner || !mRunner->busy()) {
-        if (then)
-            then({});
+        goOn(std::move(then), {});
         return;
     }
     mStop = std::make_unique<StopUnderWay>();
     StopUnderWay& stop = *mStop;
     stop.limits = limits;
     stop.runner = mRunner;
+    stop.work = mRunner->current();
     stop.thens.push_back(std::move(then));
     mRunner->askToStop();
     stop.hadChanges = holdsUncommittedChanges();
     stop.deadline = QDeadlineTimer(limits.waitMs);
     stop.writeDeadline = QDeadlineTimer(limits.writeWaitMs);
     stop.ownStepsDeadline = QDeadlineTimer(kOwnStepsWaitMs);
-    stop.returned = QObject::connect(mRunner, &SessionRunner::returned, mRunner, [this] {
-        if (mStop)
-            endStop({});
-    });
+    // The return of earlier work, still on its way, is not this work's.
+    stop.returned =
+        QObject::connect(mRunner, &SessionRunner::returned, mRunner, [this](SessionRunner::Work work) {
+            if (mStop && work == mStop->work)
+                endStop({});
+        });
     stop.lookAgain = std::make_unique<QTimer>();
     stop.lookAgain->setInterval(kInterruptAgainMs);
     QObject::connect(stop.lookAgain.get(), &QTimer::timeout, [this] { lookAtStop(); });
     stop.lookAgain->start();
     interrupt();
     // Work that had returned just before it was asked ends the stop now.
-    if (mRunner->workReturned())
+    if (mRunner->workReturned(stop.work))
         endStop({});
 }
 
@@ -127,7 +133,7 @@ void Session::stopAtOnce() {
         detachLink();
         return;
     }
-    mRunner->discard();
+    mRunner->discard(mRunner->current());
 }
 
 bool Session::settling() const {
@@ -141,7 +147,7 @@ bool Session::onlyReading() const {
 void Session::lookAtStop() {
     StopUnderWay& stop = *mStop;
     SessionRunner* const runner = stop.runner;
-    if (!runner || runner->workReturned()) {
+    if (!runner || runner->workReturned(stop.work)) {
         endStop({});
         return;
     }
@@ -190,13 +196,19 @@ void Session::endStop(Stopped stopped) {
     stop->lookAgain->stop();
     if (stopped.how != Stop::LeftBehind) {
         if (stop->runner)
-            stop->runner->discard();
+            stop->runner->discard(stop->work);
         if (stop->cut)
             stopped = {Stop::Cut, stop->hadChanges && !transactionOpen()};
     }
     // The timer may be the one whose signal runs this: it goes once the signal has returned.
     stop->lookAgain.release()->deleteLater();
     for (StopThen& then : stop->thens)
-        if (then)
-            then(stopped);
+        goOn(std::move(then), stopped);
+}
+
+void Session::goOn(StopThen then, Stopped stopped) {
+    // The stop itself has ended; what follows from it is a flow's step, which shows its report or
+    // starts the next step only with no modal dialog on screen, in turn with the others kept.
+    if (then)
+        platform::sWhenNoModal([then = std::move(then), stopped] { then(stopped); });
 }

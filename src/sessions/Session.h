@@ -88,12 +88,14 @@ class Session {
         std::function<void()> waitingForWrite;
     };
     using StopThen = std::function<void(Stopped)>;
-    // Asks running work to end and goes on from its return: `then` runs once it has returned (at once
-    // when no work runs), and what the work would have shown is dropped. The window's thread never
-    // waits meanwhile. A running write is let finish, up to writeWaitMs; work that still does not end
-    // (a server that never answers) is left to itself on its thread, with its connection, and the
-    // session counts as closed. A stop asked for while one is under way is that stop: its `then` runs
-    // with the first one's.
+    // Asks running work to end and goes on from its return (that work's, not an earlier one's):
+    // `then` runs once it has returned (at once when no work runs), and what the work would have
+    // shown is dropped. The stop ends there, but `then` runs only with no modal dialog on screen, in
+    // turn with the other steps kept for it (platform::sWhenNoModal): no caller waits for a dialog
+    // itself. The window's thread never waits meanwhile. A running write is let finish, up to
+    // writeWaitMs; work that still does not end (a server that never answers) is left to itself on
+    // its thread, with its connection, and the session counts as closed. A stop asked for while one
+    // is under way is that stop: its `then` runs with the first one's.
     void sStopWork(const StopLimits& limits, StopThen then);
     void sStopWork(StopThen then) { sStopWork(StopLimits{}, std::move(then)); }
     // A stop is under way.
@@ -128,6 +130,8 @@ class Session {
     // The stop looks again: the work interrupted again, its deadlines checked.
     void lookAtStop();
     void endStop(Stopped stopped);
+    // Runs a stop's `then`, behind modal dialogs.
+    static void goOn(StopThen then, Stopped stopped);
 
     static constexpr int kInterruptAgainMs = 50;
     QPointer<SessionRunner> mRunner;

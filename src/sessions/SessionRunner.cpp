@@ -71,12 +71,14 @@ SessionRunner::~SessionRunner() {
     mThread->wait();
 }
 
-bool SessionRunner::start(std::function<void()> work, std::function<void()> done, Kind kind) {
+SessionRunner::Work SessionRunner::start(std::function<void()> work, std::function<void()> done, Kind kind) {
     {
         std::lock_guard<std::mutex> lock(mLock);
-        if (mBusy || mOrphaned)
-            return false;
-        mWorkRunning = true;
+        // Nothing starts while earlier work still runs, whatever was made of it meanwhile.
+        if (mBusy || mOrphaned || mRunning)
+            return {};
+        mCurrent = Work(++mStarts);
+        mRunning = mCurrent;
     }
     mBusy = true;
     mStopping.store(false);
@@ -88,11 +90,16 @@ bool SessionRunner::start(std::function<void()> work, std::function<void()> done
     // A call by name: nothing of ours travels through Qt's queue, only the order it gives.
     platform::handOver(this);
     QMetaObject::invokeMethod(mWorker, "run", Qt::QueuedConnection);
-    return true;
+    return mCurrent;
 }
 
 void SessionRunner::runWork() {
     platform::takeOver(this);
+    Work work;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        work = mRunning;
+    }
     // An exception must not end the thread, nor pass for work done: it is thrown again on the
     // runner's thread, where the application reports it, and `done` does not run.
     std::exception_ptr failure;
@@ -105,10 +112,11 @@ void SessionRunner::runWork() {
     {
         std::lock_guard<std::mutex> lock(mLock);
         orphaned = mOrphaned;
-        mWorkRunning = false;
+        mRunning = Work();
         mWorkEnded.notify_all();
         if (!orphaned) {
-            mOutbox.push_back([this, failure] { finish(failure); });
+            mOutbox.push_back({work, [this, work, failure] { finish(work, failure); }});
+            mReturns.push_back(work);
             if (!mDrainPosted) {
                 mDrainPosted = true;
                 platform::handOver(this);
@@ -129,8 +137,11 @@ void SessionRunner::runWork() {
     deleteLater();
 }
 
-void SessionRunner::finish(std::exception_ptr failure) {
-    const std::function<void()> work = std::move(mWork);
+void SessionRunner::finish(Work work, std::exception_ptr failure) {
+    // Only the work's own end ends it (drain runs no other).
+    if (work != mCurrent || !mBusy)
+        return;
+    const std::function<void()> held = std::move(mWork);
     const std::function<void()> done = std::move(mDone);
     mWork = nullptr;
     mDone = nullptr;
@@ -143,9 +154,11 @@ void SessionRunner::finish(std::exception_ptr failure) {
 
 void SessionRunner::post(std::function<void()> step) {
     std::lock_guard<std::mutex> lock(mLock);
+    // Handed back by the work that runs now; from anywhere else, it belongs to no work and is dropped
+    // by the drain.
     if (mOrphaned)
         return;
-    mOutbox.push_back(std::move(step));
+    mOutbox.push_back({mRunning, std::move(step)});
     if (mDrainPosted)
         return;
     mDrainPosted = true;
@@ -155,7 +168,15 @@ void SessionRunner::post(std::function<void()> step) {
 
 void SessionRunner::announceReturn() {
     platform::takeOver(this);
-    Q_EMIT returned();
+    Work work;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mReturns.empty())
+            return;
+        work = mReturns.front();
+        mReturns.pop_front();
+    }
+    Q_EMIT returned(work);
 }
 
 void SessionRunner::drain() {
@@ -187,7 +208,7 @@ void SessionRunner::drain() {
         }
     } drained{this};
     for (;;) {
-        std::function<void()> step;
+        Step step;
         {
             std::lock_guard<std::mutex> lock(mLock);
             // Work asked to stop shows nothing more: what it handed back waits for discard().
@@ -198,18 +219,26 @@ void SessionRunner::drain() {
             step = std::move(mOutbox.front());
             mOutbox.pop_front();
         }
-        step();
+        // A step of earlier work (stopped, ended) is no step of the current one: it goes, here.
+        if (!mBusy || step.work != mCurrent)
+            continue;
+        step.run();
     }
 }
 
 bool SessionRunner::waitForWork(int waitMs) {
     std::unique_lock<std::mutex> lock(mLock);
-    return mWorkEnded.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !mWorkRunning; });
+    return mWorkEnded.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !mRunning; });
 }
 
 bool SessionRunner::workReturned() const {
     std::lock_guard<std::mutex> lock(mLock);
-    return !mWorkRunning;
+    return !mRunning;
+}
+
+bool SessionRunner::workReturned(Work work) const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return !work || mRunning != work;
 }
 
 void SessionRunner::askToStop() {
@@ -217,10 +246,15 @@ void SessionRunner::askToStop() {
         mStopping.store(true);
 }
 
-void SessionRunner::discard() {
-    std::deque<std::function<void()>> dropped;
+bool SessionRunner::discard(Work work) {
+    if (!work || !mBusy || work != mCurrent)
+        return false;
+    std::deque<Step> dropped;
     {
         std::lock_guard<std::mutex> lock(mLock);
+        // What still runs is not let go under it.
+        if (mRunning == work)
+            return false;
         dropped.swap(mOutbox);
     }
     mBusy = false;
@@ -228,12 +262,13 @@ void SessionRunner::discard() {
     dropped.clear();
     mWork = nullptr;
     mDone = nullptr;
+    return true;
 }
 
 bool SessionRunner::orphan() {
     {
         std::lock_guard<std::mutex> lock(mLock);
-        if (!mWorkRunning)
+        if (!mRunning)
             return false;
         mOrphaned = true;
         mOutbox.clear();
@@ -255,6 +290,6 @@ bool SessionRunner::stop(int waitMs) {
     askToStop();
     if (!waitForWork(waitMs))
         return false;
-    discard();
+    discard(mCurrent);
     return true;
 }

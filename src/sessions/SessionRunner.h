@@ -39,14 +39,30 @@ class SessionRunner : public QObject {
     // settle the session (a commit, a rollback, a close), which has a time limit of its own and is
     // let end, not stopped.
     enum class Kind { Other, Reads, Settles };
-    // Runs `work` on the session's thread, then `done` on this one. False, and nothing runs, while
-    // earlier work has not ended yet.
-    bool start(std::function<void()> work, std::function<void()> done = {}, Kind kind = Kind::Other);
+    // Which piece of work something belongs to (its return, what it hands back, a stop's end): given
+    // by its start and never again by this runner. A default one is no work's.
+    class Work {
+      public:
+        Work() = default;
+        explicit operator bool() const { return mSerial != 0; }
+        bool operator==(const Work&) const = default;
+
+      private:
+        friend class SessionRunner;
+        explicit Work(quint64 serial) : mSerial(serial) {}
+        quint64 mSerial = 0;
+    };
+    // Runs `work` on the session's thread, then `done` on this one; gives the work its token. None,
+    // and nothing runs, while earlier work has not ended yet.
+    Work start(std::function<void()> work, std::function<void()> done = {}, Kind kind = Kind::Other);
     // Work is running, or its end has not been handed back yet.
     bool busy() const { return mBusy; }
+    // The work started last, while it is busy; else none.
+    Work current() const { return mBusy ? mCurrent : Work(); }
 
     // From the work: runs `step` on the runner's thread, before the work's `done`. What `work` and
-    // the steps capture is let go on the runner's thread.
+    // the steps capture is let go on the runner's thread. A step runs only as a part of the work
+    // that handed it back: one of earlier work is dropped.
     void post(std::function<void()> step);
     // From the work: true once it was asked to end early.
     bool stopping() const { return mStopping.load(std::memory_order_relaxed); }
@@ -60,11 +76,14 @@ class SessionRunner : public QObject {
     // Asks the running work to end (the caller also interrupts the engine) and returns at once; from
     // now on nothing the work hands back, nor its `done`, runs.
     void askToStop();
-    // The work asked to stop has returned: what it would still hand back is dropped, and the runner
-    // takes new work.
-    void discard();
-    // The work has returned from the session's thread.
+    // `work`, asked to stop, has returned: what it would still hand back is dropped, and the runner
+    // takes new work. False, and nothing is dropped, when `work` still runs or is not the current
+    // work (an earlier one, already discarded or ended).
+    bool discard(Work work);
+    // The work started last has returned from the session's thread (or none was started).
     bool workReturned() const;
+    // `work` has returned from the session's thread.
+    bool workReturned(Work work) const;
 
     // Asks the work to end and waits for it on the calling thread, at most waitMs: only where no
     // event loop runs any more (the runner's end). False when the work had not returned.
@@ -77,9 +96,11 @@ class SessionRunner : public QObject {
     bool orphan();
 
   Q_SIGNALS:
-    // The work has returned from the session's thread (also work asked to stop, whose end is not
-    // shown): a stop goes on from here. Emitted on the runner's thread.
-    void returned();
+    // `work` has returned from the session's thread (also work asked to stop, whose end is not
+    // shown): a stop of that work goes on from here. Emitted on the runner's thread, once for each
+    // piece of work, in the order they returned; that of earlier work may come after a later one has
+    // started.
+    void returned(SessionRunner::Work work);
 
   private Q_SLOTS:
     void drain();
@@ -88,13 +109,15 @@ class SessionRunner : public QObject {
   private:
     friend class SessionThreadWorker;
     void runWork();
-    void finish(std::exception_ptr failure);
+    void finish(Work work, std::exception_ptr failure);
     // Waits for the work on the session's thread to return; false when it has not within waitMs.
     bool waitForWork(int waitMs);
 
     QThread* mThread = nullptr;
     SessionThreadWorker* mWorker = nullptr; // lives on mThread
     bool mBusy = false;
+    Work mCurrent;       // the work started last
+    quint64 mStarts = 0; // the last token given
     std::function<void()>
         mWork; // set on the runner's thread, run (and let go, if left behind) on the session's
     std::function<void()> mDone;
@@ -105,10 +128,16 @@ class SessionRunner : public QObject {
 
     mutable std::mutex mLock;
     std::condition_variable mWorkEnded;
-    bool mWorkRunning = false;                 // guarded by mLock
-    bool mOrphaned = false;                    // guarded by mLock
-    std::deque<std::function<void()>> mOutbox; // guarded by mLock
-    bool mDrainPosted = false;                 // guarded by mLock
+    // What a piece of work handed back, with the work it belongs to.
+    struct Step {
+        Work work;
+        std::function<void()> run;
+    };
+    Work mRunning;             // guarded by mLock: the work on the session's thread, or none
+    bool mOrphaned = false;    // guarded by mLock
+    std::deque<Step> mOutbox;  // guarded by mLock
+    bool mDrainPosted = false; // guarded by mLock
+    std::deque<Work> mReturns; // guarded by mLock: returns not announced yet
     // How long the runner's end waits for work still running before the program ends with it.
     static constexpr int kEndWaitMs = 2000;
 };

@@ -9,6 +9,7 @@
 #include "core/mCodeBaseRdb_Cache.h"
 #include "mainwindow/mCodeBaseStd_Oracle.h"
 #include "platform/ActivityGuard.h"
+#include "platform/Modals.h"
 #include "platform/Shapes.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
@@ -19,6 +20,8 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <optional>
 
 using namespace oracletest;
 
@@ -176,6 +179,52 @@ class TestOracleConnectTimeout : public QObject {
         QVERIFY(testsupport::OracleStandIn::installDriverJar(mFixture.sandbox.programFolder()));
         connectsToTheStandIn();
         QCOMPARE(&runner(), first);
+    }
+
+    void reportAfterADialog_data() {
+        QTest::addColumn<bool>("opensAfterTheLimit");
+        QTest::newRow("opened just after the limit") << true;
+        QTest::newRow("opened before the limit") << false;
+    }
+
+    // A modal dialog shows as the connect's limit comes, or opens just after it while the connect's
+    // stop is under way: the connect is given up meanwhile (its work left behind), but the report
+    // waits for the dialog's end, not over it.
+    void reportAfterADialog() {
+        QFETCH(bool, opensAfterTheLimit);
+        mCodeBaseStd_Oracle::SETpConnectTimeoutMs(kShortLimitMs);
+        setSilentLogon();
+        wMain* w = wMain::instance();
+        SessionRunner* const first = &runner();
+        std::optional<platform::ModalShown> dialog;
+        // Looks at each turn of the event loop: the dialog opens at the first after the stop began,
+        // long before the stop's next look leaves the work behind.
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (!dialog && OracleSession::current().stopping())
+                dialog.emplace();
+        });
+        if (opensAfterTheLimit)
+            watch.start();
+
+        testsupport::press(ui(w).pilConnect());
+        QVERIFY(first->busy());
+        if (!opensAfterTheLimit)
+            dialog.emplace();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return dialog && &runner() != first && !OracleSession::current().stopping(); }, 60000));
+        watch.stop();
+        QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+
+        dialog.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(mFixture.sandbox.dialogs.messages(), QStringList{kGaveUp}, 60000);
+        QVERIFY(testsupport::waitForWork());
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QVERIFY(w->lampIsRed());
+        QVERIFY(ui(w).proBar1()->isHidden());
+
+        connectsToTheStandIn();
     }
 
     void quitAsTheLimitComes_data() {

@@ -9,6 +9,7 @@
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -149,17 +150,62 @@ class TestSessionRunner : public QObject {
     void orphanAfterTheWorkReturnedLeavesNothing() {
         SessionRunner runner(QStringLiteral("test"));
         bool done = false;
-        QVERIFY(runner.start([] {}, [&] { done = true; }));
+        const SessionRunner::Work work = runner.start([] {}, [&] { done = true; });
+        QVERIFY(work);
         runner.askToStop();
         QVERIFY(testsupport::waitForReturn(runner, 10000));
         QVERIFY(!runner.orphan());
-        runner.discard();
+        QVERIFY(runner.discard(work));
         QCoreApplication::processEvents();
         QVERIFY(!done);
         QVERIFY(!runner.busy());
         QVERIFY(runner.start([] {}, [&] { done = true; }));
         QVERIFY(settled(runner));
         QVERIFY(done);
+    }
+
+    // Each return belongs to its work: that of earlier work, announced after a later one started,
+    // is told as the earlier one's; a discard of earlier work, or of work that still runs, lets go of
+    // nothing, and the later work runs on to its end.
+    void discardActsOnItsOwnWorkOnly() {
+        SessionRunner runner(QStringLiteral("test"));
+        QSignalSpy returned(&runner, &SessionRunner::returned);
+        const SessionRunner::Work first = runner.start([] {});
+        QVERIFY(first);
+        runner.askToStop();
+        // Not the event loop: the first work's return stays to be announced.
+        while (!runner.workReturned())
+            std::this_thread::yield();
+        QVERIFY(runner.discard(first));
+        QVERIFY(!runner.discard(first));
+
+        const auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto releaseAtEnd = qScopeGuard([release] { *release = true; });
+        int looked = 0;
+        bool done = false;
+        const SessionRunner::Work second = runner.start(
+            [release, &looked] {
+                while (!release->load())
+                    std::this_thread::yield();
+                ++looked;
+            },
+            [&done] { done = true; });
+        QVERIFY(second && second != first);
+        QTRY_COMPARE_WITH_TIMEOUT(returned.size(), 1, 10000);
+        QVERIFY(returned[0][0].value<SessionRunner::Work>() == first);
+        QVERIFY(runner.workReturned(first));
+        QVERIFY(!runner.workReturned(second));
+        QVERIFY(!runner.discard(first));
+        QVERIFY(!runner.discard(second));
+        QVERIFY(runner.busy());
+        QVERIFY(runner.current() == second);
+
+        *release = true;
+        QVERIFY(settled(runner));
+        QVERIFY(done);
+        QCOMPARE(looked, 1);
+        QCOMPARE(returned.size(), 2);
+        QVERIFY(returned[1][0].value<SessionRunner::Work>() == second);
     }
 
     // A wait for work that does not return ends at its deadline, also when nothing else happens in
@@ -178,21 +224,23 @@ class TestSessionRunner : public QObject {
         SessionRunner runner(QStringLiteral("test"));
         std::atomic<bool> release{false};
         bool done = false;
-        QVERIFY(runner.start(
+        const SessionRunner::Work work = runner.start(
             [&] {
                 while (!release.load() && !runner.stopping())
                     QThread::msleep(1);
             },
-            [&] { done = true; }));
+            [&] { done = true; });
+        QVERIFY(work);
         QSignalSpy returned(&runner, &SessionRunner::returned);
         if (askedToStop)
             runner.askToStop();
         else
             release = true;
         QTRY_COMPARE_WITH_TIMEOUT(returned.size(), 1, 10000);
+        QVERIFY(returned[0][0].value<SessionRunner::Work>() == work);
         QVERIFY(runner.workReturned());
         if (askedToStop) {
-            runner.discard();
+            QVERIFY(runner.discard(work));
             QCoreApplication::processEvents();
             QVERIFY(!done);
         } else {

@@ -11,7 +11,9 @@
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -73,6 +76,39 @@ class FakeSession : public Session {
 // Far longer than the "moment" below, so that a loaded machine's late thread still returns within it.
 constexpr int kWaitMs = 2000;
 
+// Waits for `ready` without turning the event loop, at most waitMs: what the session's thread
+// announces meanwhile stays queued for the window.
+template <class Ready> bool spinUntil(Ready ready, int waitMs = kWriteBeginsWithinMs) {
+    const QDeadlineTimer deadline(waitMs);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Runs the event loop until `ready`, at most waitMs, looking again at each event that comes (not
+// after a pause, which thousands of rounds would add up).
+template <class Ready> bool turnUntil(Ready ready, int waitMs = 60000) {
+    const QDeadlineTimer deadline(waitMs);
+    QTimer wake; // the wait for events ends at the deadline even when none comes
+    wake.start(50);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The second read of a round: it runs until released, and then still looks at what it holds.
+struct SecondRead {
+    std::atomic<bool> running{false};
+    std::atomic<bool> released{false};
+    std::atomic<int> looked{0};
+};
+
 } // namespace
 
 class TestSessionStop : public QObject {
@@ -124,6 +160,50 @@ class TestSessionStop : public QObject {
         QVERIFY(inner && inner->how == Session::Stop::Ended);
         QVERIFY(stopped.how == Session::Stop::Ended);
         QCOMPARE(&session.runner(), runner);
+    }
+
+    // A read is stopped, and from the stop's end another starts at once and is stopped in turn. The
+    // first read's return, still on its way to the window as the second stop begins, is the first
+    // read's alone: it neither ends the second stop nor lets go of the second read while it runs.
+    void aStaleReturnEndsNoLaterStop() {
+        constexpr int kRounds = 3000;
+        FakeSession session;
+        SessionRunner& runner = session.runner();
+        for (int round = 0; round < kRounds; ++round) {
+            // The first read returns before its stop: the stop ends at once, its return not yet seen.
+            QVERIFY(session.start([] {}, {}, SessionRunner::Kind::Reads));
+            QVERIFY(spinUntil([&runner] { return runner.workReturned(); }));
+
+            const auto second = std::make_shared<SecondRead>();
+            // A round that fails lets the second read go all the same.
+            const auto releaseAtEnd = qScopeGuard([second] { second->released = true; });
+            bool secondStarted = false;
+            std::optional<Session::Stopped> secondStopped;
+            // The second read returns once a return was announced during its stop: a stop that took
+            // the first read's return for its own has let go of the second read by then.
+            QObject releases;
+            session.sStopWork([&](Session::Stopped) {
+                secondStarted = session.start(
+                    [second] {
+                        second->running = true;
+                        while (!second->released.load())
+                            std::this_thread::yield();
+                        ++second->looked;
+                    },
+                    {}, SessionRunner::Kind::Reads);
+                if (!secondStarted || !spinUntil([&second] { return second->running.load(); }))
+                    return;
+                session.sStopWork([&](Session::Stopped how) { secondStopped = how; });
+                connect(&runner, &SessionRunner::returned, &releases, [second] { second->released = true; });
+            });
+            QVERIFY2(secondStarted, qPrintable(QString("round %1").arg(round)));
+            QVERIFY2(turnUntil([&] { return secondStopped.has_value(); }),
+                     qPrintable(QString("round %1").arg(round)));
+            QVERIFY(secondStopped->how == Session::Stop::Ended);
+            QCOMPARE(second->looked.load(), 1);
+            QVERIFY(!session.working());
+            QCOMPARE(&session.runner(), &runner);
+        }
     }
 
     // A session's runner belongs to the application; its work has returned. When the application

@@ -134,7 +134,7 @@ void finish(tExport* job, const QString& completion) {
         if (result.placeholders > 0)
             warn(fTooLargeText(result.placeholders));
     } else if (job->wasCancelled()) {
-        // Stopped by a close's deadline, the user is told; cut short by a quit, nobody waits for it.
+        // Stopped by a close's deadline, the user is told; stopped at the program's end, nobody waits for it.
         if (stoppedAtDeadline) {
             if (view)
                 view->showStatus(kFailedStatus);
@@ -276,14 +276,6 @@ void sEndForQuit(std::function<void()> then, int deadlineMs, int stopWaitMs) {
     pStopWaitMs = stopWaitMs;
     if (tExport* job = pRunning)
         armDeadline(job);
-}
-
-void sStopForQuit() {
-    if (tExport* job = pRunning) {
-        job->cancel();
-        // Its end is still the job's finished signal, which finds it cancelled and says nothing.
-        pStoppedAtDeadline = false;
-    }
 }
 
 QString fTooLargeText(int cells) {

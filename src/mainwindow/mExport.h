@@ -56,10 +56,6 @@ void sEndForQuit(std::function<void()> then, int deadlineMs = kQuitDeadlineMs, i
 // An export stopped at the close's deadline and ended: its file was not written.
 extern const QString kExportNotWritten;
 
-// Stops a running export at once, without waiting: its file is not written and nobody is told. Its
-// thread ends by itself; at the program's end it is given kStopWaitMs, then left to run on.
-void sStopForQuit();
-
 // The warning after an export that wrote `cells` values too large to show as the grid's
 // placeholder text instead of their contents.
 QString fTooLargeText(int cells);

@@ -14,6 +14,7 @@
 #include "platform/ActivityGuard.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "platform/TabPanel.h"
 
 #include <QDir>
@@ -30,10 +31,12 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
-// Where a test holds an export's thread (see exportPastTheCloseDeadline).
+// Where a test holds an export's thread (see holdTheExport).
 QSemaphore gExportGate;
 std::atomic_bool gExportHeld{false};
 } // namespace
@@ -191,6 +194,37 @@ class FileSizeLimit {
     void (*mSavedHandler)(int) = nullptr;
 };
 
+// Holds the export's thread where it tells its progress, until the test lets it go (gExportGate).
+// What it shares with the test outlives the case (an export left behind may still tell its progress
+// after it), and the slot holds nothing of its own: it is connected while the thread runs.
+void holdTheExport(tExport* job) {
+    gExportHeld = false;
+    gExportGate.tryAcquire(gExportGate.available());
+    QObject::connect(
+        job, &tExport::rowReached, job,
+        [](int) {
+            gExportHeld = true;
+            gExportGate.acquire();
+        },
+        Qt::DirectConnection);
+}
+
+// Runs `then` once, when the window hides: the moment its close is carried out.
+class WhenHidden : public QObject {
+  public:
+    WhenHidden(QWidget* window, std::function<void()> then) : mThen(std::move(then)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && mThen)
+            std::exchange(mThen, {})();
+        return false;
+    }
+
+  private:
+    std::function<void()> mThen;
+};
+
 } // namespace
 
 class TestExport : public QObject {
@@ -218,7 +252,8 @@ class TestExport : public QObject {
     void fullDiskKeepsTheEarlierFile();
     void tooLargeValuesAreCounted_data();
     void tooLargeValuesAreCounted();
-    void quitDuringAnExportLeavesNoFile();
+    void closingTheWindowWaitsForTheExport_data();
+    void closingTheWindowWaitsForTheExport();
     void closeWithoutAnExportGoesOnAtOnce();
     void closeWaitsForTheExportWrittenWhole();
     void closeAskedBehindTheSaveDialogWaitsForTheExport_data();
@@ -591,17 +626,49 @@ void TestExport::tooLargeValuesAreCounted() {
              qPrintable(ui(grid.w).sttInfo()->text()));
 }
 
-// A quit that cuts the export short leaves no file and no message.
-void TestExport::quitDuringAnExportLeavesNoFile() {
-    Grid grid(kQueryHeadings, numbered(300000, 60));
-    grid.choose(grid.target("quit.csv"));
+// Closing the window, or Quit, while an export writes: the close waits for the export, so that the
+// window goes only once the file is whole, and nothing is said.
+void TestExport::closingTheWindowWaitsForTheExport_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the window's close") << "close";
+    QTest::newRow("Quit") << "quit";
+}
+
+void TestExport::closingTheWindowWaitsForTheExport() {
+    QFETCH(QString, how);
+    // Enough rows that the export tells its progress again after the hold is in place.
+    constexpr int kRows = 1000000;
+    Grid grid(kQueryHeadings, numbered(kRows, 8));
+    QVERIFY(grid.w->isVisible());
+    grid.choose(grid.target("closing.csv"));
     mExport::sExportChoice("CSV");
-    QVERIFY(mExport::fRunningExport());
-    QVERIFY(mExport::fRunningExport()->isRunning());
-    mExport::sStopForQuit();
-    QTRY_VERIFY(!mExport::fIsBusy());
-    QVERIFY(!mExport::fRunningExport());
-    QVERIFY(grid.outFiles().isEmpty());
+    const QPointer<tExport> job = mExport::fRunningExport();
+    QVERIFY(job);
+    // The export is held until the close has been asked.
+    holdTheExport(job);
+    const auto letGo = [] { gExportGate.release(1 << 20); };
+    auto lettingGoAtTheEnd = qScopeGuard(letGo);
+    QTRY_VERIFY(gExportHeld);
+
+    // What the file held when the window went.
+    int rowsWhenHidden = -1;
+    bool busyWhenHidden = true;
+    WhenHidden hidden(grid.w, [&] {
+        rowsWhenHidden = int(Grid::read(grid.target("closing.csv")).count('\r'));
+        busyWhenHidden = mExport::fIsBusy();
+    });
+    if (how == "close")
+        grid.w->close();
+    else
+        grid.w->FileQuit()->trigger();
+    QVERIFY(grid.w && grid.w->isVisible());
+    QVERIFY(platform::fCloseUnderWay());
+    letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.w, 60000);
+    QCOMPARE(rowsWhenHidden, kRows);
+    QVERIFY(!busyWhenHidden);
+    QVERIFY(!platform::fCloseUnderWay());
+    QCOMPARE(grid.outFiles(), QStringList{"closing.csv"});
     QVERIFY(grid.box.dialogs.messages().isEmpty());
 }
 
@@ -701,20 +768,9 @@ void TestExport::exportPastTheCloseDeadline() {
     mExport::sExportChoice("CSV");
     const QPointer<tExport> job = mExport::fRunningExport();
     QVERIFY(job);
-    // The export thread is held where it tells its progress, until the test lets it go. What it
-    // shares with the test outlives the case (an export left behind may still tell its progress
-    // after it), and the slot holds nothing of its own: it is connected while the thread runs.
-    gExportHeld = false;
-    gExportGate.tryAcquire(gExportGate.available());
+    holdTheExport(job);
     const auto letGo = [] { gExportGate.release(1 << 20); };
     auto lettingGoAtTheEnd = qScopeGuard(letGo);
-    QObject::connect(
-        job, &tExport::rowReached, job,
-        [](int) {
-            gExportHeld = true;
-            gExportGate.acquire();
-        },
-        Qt::DirectConnection);
     QTRY_VERIFY(gExportHeld);
     int ran = 0;
     QStringList toldBefore;

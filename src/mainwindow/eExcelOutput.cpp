@@ -1,7 +1,6 @@
 #include "mainwindow/eExcelOutput.h"
 
 #include "core/mProgramInfo.h"
-#include "platform/JdbcResultSet.h"
 
 namespace eExcelOutput {
 
@@ -15,7 +14,6 @@ platform::SaveResult sSaveToExcel(const platform::ListBoxSnapshot& list, const Q
     layout.title = (kTitle + mProgramInfo::GETpProgramVersion()).toUtf8() +
                    QByteArray(2, platform::ExportWriter::kLineEnd);
     layout.headings = true;
-    layout.placeholder = platform::JdbcResultSet::kTooLargeToShow;
     return platform::exportToFile(list, layout, target, progress, progressIntervalMs, cancel);
 }
 

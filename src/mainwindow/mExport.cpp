@@ -7,7 +7,6 @@
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
 #include "platform/Dialogs.h"
-#include "platform/JdbcResultSet.h"
 #include "platform/LeftBehind.h"
 #include "platform/ListBox.h"
 #include "platform/Modals.h"
@@ -83,7 +82,6 @@ platform::SaveResult writeDelimited(tExport& job, char separator) {
     platform::ExportWriter::Layout layout;
     layout.separator = separator;
     layout.encoding = job.encoding();
-    layout.placeholder = platform::JdbcResultSet::kTooLargeToShow;
     return platform::exportToFile(
         job.list(), layout, job.target(), [&job](int row) { job.reportRow(row); }, kProgressIntervalMs,
         job.cancelFlag());
@@ -131,8 +129,8 @@ void finish(tExport* job, const QString& completion) {
     if (result.ok) {
         if (view)
             view->showStatus(fCompletionText(completion, mCodebaseStd::fElaspsedTimerValue(pStart)));
-        if (result.placeholders > 0)
-            warn(fTooLargeText(result.placeholders));
+        if (result.tooLarge > 0)
+            warn(fTooLargeText(result.tooLarge));
     } else if (job->wasCancelled()) {
         // Stopped by a close's deadline, the user is told; stopped at the program's end, nobody waits for it.
         if (stoppedAtDeadline) {
@@ -280,7 +278,7 @@ void sEndForQuit(std::function<void()> then, int deadlineMs, int stopWaitMs) {
 
 QString fTooLargeText(int cells) {
     return "Warning:  " + QString::number(cells) + " Value(s) Too Large to Export ..." +
-           mCodebaseStd::EndOfLine + "The File Holds \"" + platform::JdbcResultSet::kTooLargeToShow +
+           mCodebaseStd::EndOfLine + "The File Holds \"" + platform::RowStore::kTooLargeToShow +
            "\" in Their Place ...";
 }
 

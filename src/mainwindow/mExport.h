@@ -56,8 +56,8 @@ void sEndForQuit(std::function<void()> then, int deadlineMs = kQuitDeadlineMs, i
 // An export stopped at the close's deadline and ended: its file was not written.
 extern const QString kExportNotWritten;
 
-// The warning after an export that wrote `cells` values too large to show as the grid's
-// placeholder text instead of their contents.
+// The warning after an export that wrote `cells` values too large to keep as the words the grid
+// shows for them (platform::RowStore::kTooLargeToShow) instead of their contents.
 QString fTooLargeText(int cells);
 
 } // namespace mExport

@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "platform/Modals.h"
 #include "platform/TabPanel.h"
+#include "sessions/BlockSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <utility>
+#include <vector>
 
 namespace {
 // Where a test holds an export's thread (see holdTheExport).
@@ -46,6 +48,10 @@ namespace {
 using Rows = QList<QStringList>;
 
 const QStringList kQueryHeadings{"Row", "A", "B"};
+
+// Stands in a table for a value the Oracle reader cut: it hands such a cell as a view of its own text
+// for it (see Grid::fillAsAQuery).
+const QString kCut = QStringLiteral("<cut>");
 
 struct Grid {
     testsupport::Sandbox box;
@@ -75,6 +81,25 @@ struct Grid {
         for (int column = 0; column < headings.size(); ++column)
             ui(w).lstResults()->setHeading(column, headings.at(column));
         ui(w).lstResults()->AddRows(rows);
+    }
+    // Fills the grid as an Oracle query does: the reader hands each row's cells as views, a value it
+    // cut as a view of JdbcResultSet::kTooLargeToShow, to the session's sink, which numbers the rows
+    // and hands them to the grid a block at a time.
+    void fillAsAQuery(const QStringList& names, const Rows& values) {
+        platform::ListBox* list = ui(w).lstResults();
+        list->DeleteAllRows();
+        BlockSink sink(
+            true, [this](const QStringList& columns) { setRows(QStringList{"Row"} + columns, {}); },
+            [list](platform::RowStore&& block) { list->AddRows(std::move(block)); });
+        sink.columns(names);
+        for (const QStringList& row : values) {
+            std::vector<QStringView> cells;
+            for (const QString& cell : row)
+                cells.push_back(cell == kCut ? QStringView(platform::JdbcResultSet::kTooLargeToShow) : cell);
+            sink.row(cells.data(), int(cells.size()));
+        }
+        sink.flush();
+        QCoreApplication::processEvents();
     }
     QString target(const QString& name) const { return out.filePath(name); }
     // Answers the next save dialog with the file.
@@ -601,27 +626,52 @@ void TestExport::fullDiskKeepsTheEarlierFile() {
              qPrintable(messages.first()));
 }
 
-// A value too large to show is exported as the grid shows it, and the user is told how many.
+// A value too large to show is exported as the grid shows it, and the user is told how many: only
+// the values the reader cut, never a text that merely reads the same words.
 void TestExport::tooLargeValuesAreCounted_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<Rows>("rows");
-    QTest::addColumn<QStringList>("messages");
-    const QString tooLarge = platform::JdbcResultSet::kTooLargeToShow;
-    const Rows two{{"1", tooLarge, "x"}, {"2", "y", tooLarge}};
-    QTest::newRow("CSV") << "CSV" << two << QStringList{mExport::fTooLargeText(2)};
-    QTest::newRow("TAB") << "TAB" << two << QStringList{mExport::fTooLargeText(2)};
-    QTest::newRow("XLS") << "XLS" << two << QStringList{mExport::fTooLargeText(2)};
-    QTest::newRow("a longer text is a value") << "CSV" << Rows{{"1", tooLarge + " ", "x"}} << QStringList();
+    QTest::addColumn<Rows>("values");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("cut");
+
+    // The words as a database's text holds them, not the reader's own.
+    const QString words = QString::fromUtf8(platform::JdbcResultSet::kTooLargeToShow.toUtf8());
+    struct Case {
+        const char* name;
+        Rows values;
+        // The file's rows, "|" for the separator and "#" for the words.
+        QByteArray lines;
+        int cut;
+    };
+    const Case cases[] = {
+        {"values cut", {{kCut, "x"}, {"y", kCut}}, "#|x|\ry|#|\r", 2},
+        {"a text that reads the words", {{words, "x"}}, "#|x|\r", 0},
+        {"a value cut beside the words", {{kCut, words}, {words, "y"}}, "#|#|\r#|y|\r", 1},
+        {"a longer text", {{words + " ", "x"}}, "# |x|\r", 0},
+        {"a value cut beside other scripts",
+         {{kCut, QString::fromUtf8("Zoë 東京 😀")}},
+         "#|Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80|\r",
+         1},
+    };
+    for (const QString kind : {"CSV", "TAB", "XLS"}) {
+        const char separator = kind == "CSV" ? ',' : '\t';
+        for (const Case& c : cases) {
+            QByteArray lines = kind == "XLS" ? xlsTitle() + "A|B|\r" + c.lines : c.lines;
+            lines.replace('|', separator).replace('#', platform::JdbcResultSet::kTooLargeToShow.toUtf8());
+            QTest::addRow("%s, %s", qPrintable(kind), c.name) << kind << c.values << lines << c.cut;
+        }
+    }
 }
 
 void TestExport::tooLargeValuesAreCounted() {
     QFETCH(QString, kind);
-    QFETCH(Rows, rows);
-    QFETCH(QStringList, messages);
-    Grid grid(kQueryHeadings, rows);
-    const QByteArray bytes = grid.exported(kind, "large");
-    QCOMPARE(bytes.count(platform::JdbcResultSet::kTooLargeToShow.toUtf8()), messages.isEmpty() ? 1 : 2);
-    QCOMPARE(grid.box.dialogs.messages(), messages);
+    QFETCH(Rows, values);
+    QFETCH(QByteArray, lines);
+    QFETCH(int, cut);
+    Grid grid(kQueryHeadings, {});
+    grid.fillAsAQuery({"A", "B"}, values);
+    QCOMPARE(grid.exported(kind, "large"), lines);
+    QCOMPARE(grid.box.dialogs.messages(), cut ? QStringList{mExport::fTooLargeText(cut)} : QStringList());
     QVERIFY2(ui(grid.w).sttInfo()->text().contains("Save Complete"),
              qPrintable(ui(grid.w).sttInfo()->text()));
 }

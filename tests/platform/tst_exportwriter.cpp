@@ -14,9 +14,14 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 using Rows = QList<QStringList>;
+
+// Stands in a table for a value too large to keep, which a reader hands over as the list's own words.
+const QString kCut = QStringLiteral("<cut>");
 
 platform::ListBoxSnapshot snapshot(const QStringList& headings, const Rows& rows, bool hasHeading = true) {
     platform::RowStore store;
@@ -79,8 +84,8 @@ class TestExportWriter : public QObject {
     void fullDiskLeavesTheTargetAsItWas();
     void unwritableTargets_data();
     void unwritableTargets();
-    void placeholdersAreCounted_data();
-    void placeholdersAreCounted();
+    void tooLargeValuesAreCounted_data();
+    void tooLargeValuesAreCounted();
 };
 
 void TestExportWriter::bytes_data() {
@@ -321,35 +326,77 @@ void TestExportWriter::fullDiskLeavesTheTargetAsItWas() {
     QCOMPARE(entriesOf(dir.path()), QStringList{"kept.csv"});
 }
 
-// Cells that hold the layout's placeholder exactly are written as they are, and counted; so is a
-// file's outcome, once it is written.
-void TestExportWriter::placeholdersAreCounted_data() {
-    QTest::addColumn<QString>("placeholder");
+// A value too large to keep is written as the words the list shows for it, and counted, however it
+// reached the list: as the reader's view of the words, or as a copy of them; a text that reads the
+// same words is a value like any other. Only the cells written count.
+void TestExportWriter::tooLargeValuesAreCounted_data() {
+    QTest::addColumn<bool>("asViews");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QByteArray>("expected"); // "#" for the words
     QTest::addColumn<int>("counted");
-    QTest::newRow("two cells") << "Too Large ..." << 2;
-    QTest::newRow("no placeholder given") << "" << 0;
-    QTest::newRow("a text none holds") << "Other ..." << 0;
+
+    const QString words = QString::fromUtf8(platform::RowStore::kTooLargeToShow.toUtf8());
+    struct Case {
+        const char* name;
+        Rows rows;
+        QByteArray expected;
+        int counted;
+    };
+    const Case cases[] = {
+        {"values cut", {{"1", kCut, "x"}, {"2", "y", kCut}}, "#,x,\ry,#,\r", 2},
+        {"a text that reads the words",
+         {{"1", words, "x"}, {"2", words + " and more", kCut}},
+         "#,x,\r# and more,#,\r",
+         1},
+        {"a value cut beside the words", {{"1", kCut, words}}, "#,#,\r", 1},
+        {"a value cut in a column left out", {{kCut, "x", "12"}}, "x,12,\r", 0},
+        {"a value cut beside other scripts",
+         {{"1", kCut, QString::fromUtf8("Zoë 東京 😀")}},
+         "#,Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80,\r",
+         1},
+    };
+    for (const bool asViews : {true, false}) {
+        for (const Case& c : cases) {
+            QTest::addRow("%s, %s", c.name, asViews ? "views" : "strings")
+                << asViews << c.rows << QByteArray(c.expected).replace('#', words.toUtf8()) << c.counted;
+        }
+    }
 }
 
-void TestExportWriter::placeholdersAreCounted() {
-    QFETCH(QString, placeholder);
+void TestExportWriter::tooLargeValuesAreCounted() {
+    QFETCH(bool, asViews);
+    QFETCH(Rows, rows);
+    QFETCH(QByteArray, expected);
     QFETCH(int, counted);
-    const auto list = snapshot({"Row", "A", "B"}, {{"Too Large ...", "Too Large ...", "x"},
-                                                   {"2", "Too Large ... and more", "Too Large ..."}});
-    platform::ExportWriter::Layout l = layout(',');
-    l.placeholder = placeholder;
+    platform::RowStore store;
+    for (const QStringList& row : rows) {
+        if (asViews) {
+            std::vector<QStringView> cells;
+            for (const QString& cell : row)
+                cells.push_back(cell == kCut ? QStringView(platform::RowStore::kTooLargeToShow) : cell);
+            store.appendRowUtf16(cells.data(), int(cells.size()));
+        } else {
+            QStringList cells = row;
+            for (QString& cell : cells) {
+                if (cell == kCut)
+                    cell = platform::RowStore::kTooLargeToShow;
+            }
+            store.appendRow(cells);
+        }
+    }
+    const platform::ListBoxSnapshot list(store, 3, {"Row", "A", "B"}, true);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    platform::ExportWriter writer(list, l);
+    platform::ExportWriter writer(list, layout(','));
     QVERIFY(writer.write(out));
-    QCOMPARE(out.data(), QByteArray("Too Large ...,x,\rToo Large ... and more,Too Large ...,\r"));
-    QCOMPARE(writer.placeholders(), counted);
+    QCOMPARE(out.data(), expected);
+    QCOMPARE(writer.tooLarge(), counted);
 
     QTemporaryDir dir;
     const platform::SaveResult saved =
-        platform::exportToFile(list, l, dir.filePath("out.csv"), {}, 50, nullptr);
+        platform::exportToFile(list, layout(','), dir.filePath("out.csv"), {}, 50, nullptr);
     QVERIFY(saved.ok);
-    QCOMPARE(saved.placeholders, counted);
+    QCOMPARE(saved.tooLarge, counted);
 }
 
 void TestExportWriter::unwritableTargets_data() {

@@ -1,6 +1,7 @@
 #include "mainwindow/eExcelOutput.h"
 
 #include "core/mProgramInfo.h"
+#include "mainwindow/mExport.h"
 
 namespace eExcelOutput {
 
@@ -14,6 +15,7 @@ platform::SaveResult sSaveToExcel(const platform::ListBoxSnapshot& list, const Q
     layout.title = (kTitle + mProgramInfo::GETpProgramVersion()).toUtf8() +
                    QByteArray(2, platform::ExportWriter::kLineEnd);
     layout.headings = true;
+    layout.firstColumn = mExport::fFirstColumn(list);
     return platform::exportToFile(list, layout, target, progress, progressIntervalMs, cancel);
 }
 

@@ -82,6 +82,7 @@ platform::SaveResult writeDelimited(tExport& job, char separator) {
     platform::ExportWriter::Layout layout;
     layout.separator = separator;
     layout.encoding = job.encoding();
+    layout.firstColumn = fFirstColumn(job.list());
     return platform::exportToFile(
         job.list(), layout, job.target(), [&job](int row) { job.reportRow(row); }, kProgressIntervalMs,
         job.cancelFlag());
@@ -209,6 +210,10 @@ void start(const Kind& kind, SessionView& view, const QString& target) {
 }
 
 } // namespace
+
+int fFirstColumn(const platform::ListBoxSnapshot& list) {
+    return list.ColumnCount() > 0 && list.Heading(0) == kRowHeading ? 1 : 0;
+}
 
 QString fProgressText(int row) {
     return kPleaseWait + QString::number(row);

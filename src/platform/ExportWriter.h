@@ -30,8 +30,8 @@ class ExportWriter {
         QByteArray title;
         // A line of column headings before the rows, when the list shows headings.
         bool headings = false;
-        // Columns before this one are not written (column 0 holds the grid's row numbers).
-        int firstColumn = 1;
+        // Columns before this one are not written (such as a list's row numbers).
+        int firstColumn = 0;
         QStringConverter::Encoding encoding = QStringConverter::Utf8;
     };
     // Told the index of the row about to be written: always for the first row, then at most once

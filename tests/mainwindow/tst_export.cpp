@@ -257,6 +257,8 @@ class TestExport : public QObject {
   private Q_SLOTS:
     void formats_data();
     void formats();
+    void everyColumnButTheRowNumbers_data();
+    void everyColumnButTheRowNumbers();
     void readBackEveryCell_data();
     void readBackEveryCell();
     void saveDialogSuggestsTheKindsName_data();
@@ -299,21 +301,9 @@ void TestExport::formats_data() {
     QTest::newRow("TAB query") << "TAB" << kQueryHeadings << oneRow << QByteArray("x\ty\t\r");
     QTest::newRow("XLS query") << "XLS" << kQueryHeadings << oneRow << xlsTitle() + "A\tB\t\rx\ty\t\r";
 
-    const QStringList script{"Command", "Result"};
-    const Rows statuses{{"CREATE TABLE t (a)", "Success"}, {"INSERT INTO t VALUES (1)", "1 Row(s) Affected"}};
-    QTest::newRow("CSV script") << "CSV" << script << statuses
-                                << QByteArray("Success,\r1 Row(s) Affected,\r");
-    QTest::newRow("XLS script") << "XLS" << script << statuses
-                                << xlsTitle() + "Result\t\rSuccess\t\r1 Row(s) Affected\t\r";
-
-    const Rows lob{{"a long text, from a LOB"}, {"second"}};
-    QTest::newRow("CSV LOB") << "CSV" << QStringList{"Result"} << lob << QByteArray("\r\r");
-    QTest::newRow("TAB LOB") << "TAB" << QStringList{"Result"} << lob << QByteArray("\r\r");
-    QTest::newRow("XLS LOB") << "XLS" << QStringList{"Result"} << lob << xlsTitle() + "\r\r\r";
-
     QTest::newRow("CSV empty cells") << "CSV" << kQueryHeadings << Rows{{"1", "", ""}} << QByteArray(",,\r");
     QTest::newRow("XLS empty headings")
-        << "XLS" << QStringList{"", "", ""} << oneRow << xlsTitle() + "\t\t\rx\ty\t\r";
+        << "XLS" << QStringList{"Row", "", ""} << oneRow << xlsTitle() + "\t\t\rx\ty\t\r";
 
     const Rows awkward{{"1", "a,b\tc", "say \"hi\"\r\nnext"}};
     QTest::newRow("CSV quoting") << "CSV" << kQueryHeadings << awkward
@@ -339,6 +329,60 @@ void TestExport::formats() {
     Grid grid(headings, rows);
     QCOMPARE(grid.exported(kind, "out"), expected);
     QCOMPARE(grid.outFiles(), QStringList{"out"});
+}
+
+// Every column the grid shows is written but a query's row numbers, its first column headed "Row":
+// a script's list writes its commands beside their results, a LOB's text its one column.
+void TestExport::everyColumnButTheRowNumbers_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QByteArray>("expected");
+
+    struct Shape {
+        const char* name;
+        QStringList headings;
+        Rows rows;
+        // The file's lines after the XLS kind's title, "|" for the separator.
+        QByteArray headingsLine;
+        QByteArray lines;
+    };
+    const Shape shapes[] = {
+        {"query", kQueryHeadings, {{"1", "x", "y"}, {"2", "z", ""}}, "A|B|\r", "x|y|\rz||\r"},
+        {"explain plan",
+         {"Row", "Operation", "Object"},
+         {{"1", "SELECT STATEMENT ()", ""}},
+         "Operation|Object|\r",
+         "SELECT STATEMENT ()||\r"},
+        {"script",
+         {"Command", "Result"},
+         {{"CREATE TABLE t (a)", "Success"}, {"INSERT INTO t VALUES (1)", "1 Row(s) Affected"}},
+         "Command|Result|\r",
+         "CREATE TABLE t (a)|Success|\rINSERT INTO t VALUES (1)|1 Row(s) Affected|\r"},
+        {"script whose commands look like row numbers",
+         {"Command", "Result"},
+         {{"1", "Success"}},
+         "Command|Result|\r",
+         "1|Success|\r"},
+        {"LOB", {"Result"}, {{"a long text"}, {"second"}}, "Result|\r", "a long text|\rsecond|\r"},
+    };
+    for (const QString kind : {"CSV", "TAB", "XLS"}) {
+        const char separator = kind == "CSV" ? ',' : '\t';
+        for (const Shape& shape : shapes) {
+            QByteArray expected = kind == "XLS" ? xlsTitle() + shape.headingsLine + shape.lines : shape.lines;
+            QTest::addRow("%s, %s", qPrintable(kind), shape.name)
+                << kind << shape.headings << shape.rows << expected.replace('|', separator);
+        }
+    }
+}
+
+void TestExport::everyColumnButTheRowNumbers() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, headings);
+    QFETCH(Rows, rows);
+    QFETCH(QByteArray, expected);
+    Grid grid(headings, rows);
+    QCOMPARE(grid.exported(kind, "out"), expected);
 }
 
 void TestExport::readBackEveryCell_data() {

@@ -30,11 +30,14 @@ platform::ListBoxSnapshot snapshot(const QStringList& headings, const Rows& rows
     return platform::ListBoxSnapshot(store, int(headings.size()), headings, hasHeading);
 }
 
-platform::ExportWriter::Layout layout(char separator, const QByteArray& title = {}, bool headings = false) {
+// The lists here mostly number their rows in column 0, as a query's grid does: it is left out.
+platform::ExportWriter::Layout layout(char separator, const QByteArray& title = {}, bool headings = false,
+                                      int firstColumn = 1) {
     platform::ExportWriter::Layout l;
     l.separator = separator;
     l.title = title;
     l.headings = headings;
+    l.firstColumn = firstColumn;
     return l;
 }
 
@@ -95,13 +98,14 @@ void TestExportWriter::bytes_data() {
     QTest::addColumn<int>("separator");
     QTest::addColumn<QByteArray>("title");
     QTest::addColumn<bool>("headingsLine");
+    QTest::addColumn<int>("firstColumn");
     QTest::addColumn<QByteArray>("expected");
 
     const QStringList rowAB{"Row", "A", "B"};
     const QStringList rowA{"Row", "A"};
     auto add = [&](const char* name, const QStringList& headings, const Rows& rows, char sep,
                    const QByteArray& expected) {
-        QTest::newRow(name) << headings << rows << true << int(sep) << QByteArray() << false << expected;
+        QTest::newRow(name) << headings << rows << true << int(sep) << QByteArray() << false << 1 << expected;
     };
     add("one row, comma", rowAB, {{"1", "x", "y"}}, ',', "x,y,\r");
     add("one row, tab", rowAB, {{"1", "x", "y"}}, '\t', "x\ty\t\r");
@@ -128,21 +132,33 @@ void TestExportWriter::bytes_data() {
         "plain,\r\xCE\xA9mega,\r");
 
     QTest::newRow("title and headings")
-        << rowAB << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray("Title\r\r") << true
+        << rowAB << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray("Title\r\r") << true << 1
         << QByteArray("Title\r\rA\tB\t\rx\ty\t\r");
     QTest::newRow("headings without rows")
-        << rowAB << Rows{} << true << int('\t') << QByteArray() << true << QByteArray("A\tB\t\r");
+        << rowAB << Rows{} << true << int('\t') << QByteArray() << true << 1 << QByteArray("A\tB\t\r");
     QTest::newRow("empty headings: a line of tabs")
-        << QStringList{"", "", ""} << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray() << true
+        << QStringList{"", "", ""} << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray() << true << 1
         << QByteArray("\t\t\rx\ty\t\r");
     QTest::newRow("single column: bare headings line")
-        << QStringList{"Result"} << Rows{{"x"}} << true << int('\t') << QByteArray() << true
+        << QStringList{"Result"} << Rows{{"x"}} << true << int('\t') << QByteArray() << true << 1
         << QByteArray("\r\r");
     QTest::newRow("headings quoted like cells")
-        << QStringList{"Row", "a\tb", "c\"d"} << Rows{} << true << int('\t') << QByteArray() << true
+        << QStringList{"Row", "a\tb", "c\"d"} << Rows{} << true << int('\t') << QByteArray() << true << 1
         << QByteArray("\"a\tb\"\t\"c\"\"d\"\t\r");
     QTest::newRow("list without headings") << rowAB << Rows{{"1", "x", "y"}} << false << int('\t')
-                                           << QByteArray("T\r\r") << true << QByteArray("T\r\rx\ty\t\r");
+                                           << QByteArray("T\r\r") << true << 1 << QByteArray("T\r\rx\ty\t\r");
+
+    // A list without row numbers is written from its first column on.
+    const QStringList script{"Command", "Result"};
+    const Rows statuses{{"CREATE TABLE t (a)", "Success"}, {"1", "2"}};
+    QTest::newRow("every column, comma") << script << statuses << true << int(',') << QByteArray() << false
+                                         << 0 << QByteArray("CREATE TABLE t (a),Success,\r1,2,\r");
+    QTest::newRow("every column, headings")
+        << script << statuses << true << int('\t') << QByteArray("T\r\r") << true << 0
+        << QByteArray("T\r\rCommand\tResult\t\rCREATE TABLE t (a)\tSuccess\t\r1\t2\t\r");
+    QTest::newRow("every column of a single one")
+        << QStringList{"Result"} << Rows{{"a, b"}, {""}} << true << int(',') << QByteArray() << true << 0
+        << QByteArray("Result,\r\"a, b\",\r,\r");
 }
 
 void TestExportWriter::bytes() {
@@ -152,8 +168,10 @@ void TestExportWriter::bytes() {
     QFETCH(int, separator);
     QFETCH(QByteArray, title);
     QFETCH(bool, headingsLine);
+    QFETCH(int, firstColumn);
     QFETCH(QByteArray, expected);
-    QCOMPARE(written(snapshot(headings, rows, hasHeading), layout(char(separator), title, headingsLine)),
+    QCOMPARE(written(snapshot(headings, rows, hasHeading),
+                     layout(char(separator), title, headingsLine, firstColumn)),
              expected);
 }
 

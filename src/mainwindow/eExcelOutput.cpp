@@ -1,7 +1,7 @@
 #include "mainwindow/eExcelOutput.h"
 
 #include "core/mProgramInfo.h"
-#include "platform/JdbcResultSet.h"
+#include "mainwindow/mExport.h"
 
 namespace eExcelOutput {
 
@@ -15,7 +15,7 @@ platform::SaveResult sSaveToExcel(const platform::ListBoxSnapshot& list, const Q
     layout.title = (kTitle + mProgramInfo::GETpProgramVersion()).toUtf8() +
                    QByteArray(2, platform::ExportWriter::kLineEnd);
     layout.headings = true;
-    layout.placeholder = platform::JdbcResultSet::kTooLargeToShow;
+    layout.firstColumn = mExport::fFirstColumn(list);
     return platform::exportToFile(list, layout, target, progress, progressIntervalMs, cancel);
 }
 

@@ -15,8 +15,9 @@ namespace eExcelOutput {
 inline const QString kTitle = QStringLiteral("Output from Vemo by Dravimo Version: ");
 
 // Writes the list to the target: the title line and an empty line, the headings line (when the list
-// shows headings) and one line per row, from column 1 on, each field followed by a tab and each line
-// by a carriage return. Nothing happens when no target is given. Runs on any thread.
+// shows headings) and one line per row, of every column but the grid's row numbers
+// (mExport::fFirstColumn), each field followed by a tab and each line by a carriage return. Nothing
+// happens when no target is given. Runs on any thread.
 platform::SaveResult sSaveToExcel(const platform::ListBoxSnapshot& list, const QString& target,
                                   const platform::ExportWriter::Progress& progress, int progressIntervalMs,
                                   const std::atomic_bool* cancel);

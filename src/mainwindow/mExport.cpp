@@ -7,7 +7,6 @@
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
 #include "platform/Dialogs.h"
-#include "platform/JdbcResultSet.h"
 #include "platform/LeftBehind.h"
 #include "platform/ListBox.h"
 #include "platform/Modals.h"
@@ -83,7 +82,7 @@ platform::SaveResult writeDelimited(tExport& job, char separator) {
     platform::ExportWriter::Layout layout;
     layout.separator = separator;
     layout.encoding = job.encoding();
-    layout.placeholder = platform::JdbcResultSet::kTooLargeToShow;
+    layout.firstColumn = fFirstColumn(job.list());
     return platform::exportToFile(
         job.list(), layout, job.target(), [&job](int row) { job.reportRow(row); }, kProgressIntervalMs,
         job.cancelFlag());
@@ -131,10 +130,10 @@ void finish(tExport* job, const QString& completion) {
     if (result.ok) {
         if (view)
             view->showStatus(fCompletionText(completion, mCodebaseStd::fElaspsedTimerValue(pStart)));
-        if (result.placeholders > 0)
-            warn(fTooLargeText(result.placeholders));
+        if (result.tooLarge > 0)
+            warn(fTooLargeText(result.tooLarge));
     } else if (job->wasCancelled()) {
-        // Stopped by a close's deadline, the user is told; cut short by a quit, nobody waits for it.
+        // Stopped by a close's deadline, the user is told; stopped at the program's end, nobody waits for it.
         if (stoppedAtDeadline) {
             if (view)
                 view->showStatus(kFailedStatus);
@@ -212,6 +211,10 @@ void start(const Kind& kind, SessionView& view, const QString& target) {
 
 } // namespace
 
+int fFirstColumn(const platform::ListBoxSnapshot& list) {
+    return list.ColumnCount() > 0 && list.Heading(0) == kRowHeading ? 1 : 0;
+}
+
 QString fProgressText(int row) {
     return kPleaseWait + QString::number(row);
 }
@@ -278,17 +281,9 @@ void sEndForQuit(std::function<void()> then, int deadlineMs, int stopWaitMs) {
         armDeadline(job);
 }
 
-void sStopForQuit() {
-    if (tExport* job = pRunning) {
-        job->cancel();
-        // Its end is still the job's finished signal, which finds it cancelled and says nothing.
-        pStoppedAtDeadline = false;
-    }
-}
-
 QString fTooLargeText(int cells) {
     return "Warning:  " + QString::number(cells) + " Value(s) Too Large to Export ..." +
-           mCodebaseStd::EndOfLine + "The File Holds \"" + platform::JdbcResultSet::kTooLargeToShow +
+           mCodebaseStd::EndOfLine + "The File Holds \"" + platform::RowStore::kTooLargeToShow +
            "\" in Their Place ...";
 }
 

@@ -9,10 +9,10 @@
 class tExport;
 
 // Export of the main window's results grid to a comma-separated (".csv"), tab-separated (".txt") or
-// tab-separated ".xls" text file. The file is chosen and the grid's snapshot taken on the GUI thread;
-// the file is written on an export thread, with the row reached and then the time taken shown in the
-// status line. One export runs at a time; none starts while a connect or a statement runs, but they
-// may run while an export writes.
+// tab-separated ".xls" text file: every column the grid shows but a query's row numbers. The file is
+// chosen and the grid's snapshot taken on the GUI thread; the file is written on an export thread,
+// with the row reached and then the time taken shown in the status line. One export runs at a time;
+// none starts while a connect or a statement runs, but they may run while an export writes.
 namespace mExport {
 
 inline const QString kPleaseWait = QStringLiteral("Please Wait ... Saving Data ... ");
@@ -25,6 +25,12 @@ inline const QString kCouldNotWrite = QStringLiteral("The Export File Could Not 
 // An export that did not stop when Vemo quit.
 extern const QString kExportLeftBehind;
 inline const QString kSaveDialogCaption = QStringLiteral("Export the Results Set");
+
+// The heading of the grid's row numbers, the first column of a query's grid and an explain plan's.
+inline const QString kRowHeading = QStringLiteral("Row");
+// The first column an export writes: 1 when column 0 holds the grid's row numbers, else 0, so that a
+// script's list ("Command" and "Result") and a LOB's text are written whole.
+int fFirstColumn(const platform::ListBoxSnapshot& list);
 
 // The status line while row `row` (counted from 0) is written, and once the export took `seconds`.
 QString fProgressText(int row);
@@ -56,12 +62,8 @@ void sEndForQuit(std::function<void()> then, int deadlineMs = kQuitDeadlineMs, i
 // An export stopped at the close's deadline and ended: its file was not written.
 extern const QString kExportNotWritten;
 
-// Stops a running export at once, without waiting: its file is not written and nobody is told. Its
-// thread ends by itself; at the program's end it is given kStopWaitMs, then left to run on.
-void sStopForQuit();
-
-// The warning after an export that wrote `cells` values too large to show as the grid's
-// placeholder text instead of their contents.
+// The warning after an export that wrote `cells` values too large to keep as the words the grid
+// shows for them (platform::RowStore::kTooLargeToShow) instead of their contents.
 QString fTooLargeText(int cells);
 
 } // namespace mExport

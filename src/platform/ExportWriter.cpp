@@ -50,7 +50,7 @@ void ExportWriter::setProgress(Progress progress, int intervalMs) {
 
 bool ExportWriter::write(QIODevice& out) {
     mError.clear();
-    mPlaceholders = 0;
+    mTooLarge = 0;
     mClock.start();
     mBuffer.reserve(kFlushSize + 1024);
     mBuffer.append(mLayout.title);
@@ -64,9 +64,9 @@ bool ExportWriter::write(QIODevice& out) {
             return false;
         reportRow(row);
         for (int column = mLayout.firstColumn; column < mList.ColumnCount(); ++column) {
-            if (!mList.ReadCell(row, column, mText, mBytes)) {
-                if (!mLayout.placeholder.isEmpty() && mText == mLayout.placeholder)
-                    ++mPlaceholders;
+            bool tooLarge = false;
+            if (!mList.ReadCell(row, column, mText, mBytes, &tooLarge)) {
+                mTooLarge += tooLarge ? 1 : 0;
                 appendField(mText);
             } else if (!appendBinary(mBytes, out))
                 return false;
@@ -173,18 +173,18 @@ SaveResult saveThroughTemporaryFile(const QString& target,
 SaveResult exportToFile(const ListBoxSnapshot& list, const ExportWriter::Layout& layout,
                         const QString& target, const ExportWriter::Progress& progress, int progressIntervalMs,
                         const std::atomic_bool* cancel) {
-    int placeholders = 0;
+    int tooLarge = 0;
     SaveResult result = saveThroughTemporaryFile(target, [&](QIODevice& out, QString& reason) {
         ExportWriter writer(list, layout);
         writer.setProgress(progress, progressIntervalMs);
         writer.setCancel(cancel);
         const bool written = writer.write(out);
         reason = writer.error();
-        placeholders = writer.placeholders();
+        tooLarge = writer.tooLarge();
         return written;
     });
     if (result.ok)
-        result.placeholders = placeholders;
+        result.tooLarge = tooLarge;
     return result;
 }
 

@@ -18,7 +18,8 @@ namespace platform {
 // separator (the last of a line too), every line ended by one carriage return. A field that holds the
 // separator, a double quote, a carriage return or a line feed is put in double quotes with its quotes
 // doubled, so that a reader of the file finds every cell whole; any other text is written as it is.
-// A cell that holds no text is written as its hexadecimal literal, X'00FF41', as the list shows it.
+// A cell that holds no text is written as its hexadecimal literal, X'00FF41', as the list shows it; a
+// value too large to keep as the words the list shows for it (RowStore::kTooLargeToShow), and counted.
 //
 // It reads only a snapshot and a device, so it may run on any thread.
 class ExportWriter {
@@ -29,12 +30,9 @@ class ExportWriter {
         QByteArray title;
         // A line of column headings before the rows, when the list shows headings.
         bool headings = false;
-        // Columns before this one are not written (column 0 holds the grid's row numbers).
-        int firstColumn = 1;
+        // Columns before this one are not written (such as a list's row numbers).
+        int firstColumn = 0;
         QStringConverter::Encoding encoding = QStringConverter::Utf8;
-        // A text the list shows in place of a value it could not hold; the cells written with it
-        // are counted.
-        QString placeholder;
     };
     // Told the index of the row about to be written: always for the first row, then at most once
     // per interval, so that a long list does not flood whoever listens.
@@ -50,8 +48,8 @@ class ExportWriter {
     // was cancelled (error() empty).
     bool write(QIODevice& out);
     QString error() const { return mError; }
-    // The cells written that held the layout's placeholder.
-    int placeholders() const { return mPlaceholders; }
+    // The cells written that held a value too large to keep.
+    int tooLarge() const { return mTooLarge; }
 
     static constexpr char kLineEnd = '\r';
     static constexpr qsizetype kFlushSize = 256 * 1024;
@@ -78,7 +76,7 @@ class ExportWriter {
     qint64 mLastReport = 0;
     const std::atomic_bool* mCancel = nullptr;
     QString mError;
-    int mPlaceholders = 0;
+    int mTooLarge = 0;
 };
 
 // What writing a file through a temporary file gave.
@@ -86,8 +84,8 @@ struct SaveResult {
     bool ok = false;
     // Why the file could not be written; empty when it was cancelled.
     QString reason;
-    // Cells written as the layout's placeholder rather than their value.
-    int placeholders = 0;
+    // Cells written as the words for a value too large to keep, rather than their value.
+    int tooLarge = 0;
 };
 
 // Writes `target` through a temporary file beside it, which takes the target's name only once `body`

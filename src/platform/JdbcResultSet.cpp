@@ -36,7 +36,7 @@ void freeBlob(JNIEnv* env, const jdbcjni::Ids& ids, jobject blob) {
 }
 } // namespace
 
-const QString JdbcResultSet::kTooLargeToShow = QStringLiteral("Value Too Large to Show ...");
+const QString& JdbcResultSet::kTooLargeToShow = RowStore::kTooLargeToShow;
 
 qint64 JdbcResultSet::maxLiteralBytes() {
     return gMaxLiteralBytes.load(std::memory_order_relaxed);

@@ -55,9 +55,10 @@ class JdbcResultSet {
     // A cell as the grid shows it: the value of a binary column (RAW, BLOB) as its hexadecimal
     // literal, X'00FF41' (see RowStore::hexLiteral), any other by getString. A binary value of more
     // than maxLiteralBytes() reads as kTooLargeToShow: its literal would not fit in memory, or in
-    // the Java array it is built in.
+    // the Java array it is built in. That text is the grid's own (RowStore::kTooLargeToShow), handed
+    // on as it is, so that a grid marks the cell as a value too large to keep.
     QString getText(int column);
-    static const QString kTooLargeToShow;
+    static const QString& kTooLargeToShow;
     static qint64 maxLiteralBytes();
     // Tests lower it, to see a large value without building one; 0 or less brings the default back.
     static void setMaxLiteralBytes(qint64 bytes);

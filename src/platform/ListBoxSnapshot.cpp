@@ -13,13 +13,16 @@ QString ListBoxSnapshot::Cell(int row, int column) const {
     return mRows.cell(row, column);
 }
 
-bool ListBoxSnapshot::ReadCell(int row, int column, QString& text, QByteArrayView& bytes) const {
+bool ListBoxSnapshot::ReadCell(int row, int column, QString& text, QByteArrayView& bytes,
+                               bool* tooLarge) const {
     if (column >= mColumns) {
         text.clear();
         bytes = {};
+        if (tooLarge)
+            *tooLarge = false;
         return false;
     }
-    return mRows.readCell(row, column, text, bytes);
+    return mRows.readCell(row, column, text, bytes, tooLarge);
 }
 
 } // namespace platform

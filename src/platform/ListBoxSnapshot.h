@@ -22,8 +22,9 @@ class ListBoxSnapshot {
     // The cell's text; empty outside the list.
     QString Cell(int row, int column) const;
     // The cell in one pass: true with the bytes of a cell that holds no text (its text is their
-    // hexadecimal literal; valid while the snapshot lives), else false with its text.
-    bool ReadCell(int row, int column, QString& text, QByteArrayView& bytes) const;
+    // hexadecimal literal; valid while the snapshot lives), else false with its text, and with
+    // `tooLarge` (when given) set for a value too large to keep (see RowStore::kTooLargeToShow).
+    bool ReadCell(int row, int column, QString& text, QByteArrayView& bytes, bool* tooLarge = nullptr) const;
 
   private:
     RowStore mRows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace platform {
@@ -14,14 +15,20 @@ namespace platform {
 // a cell that is a plain whole number (such as a row number or an id) is kept as a varint of its
 // value, its length then counting the varint's bytes; it reads back as the same digits. A row with a
 // cell that holds no text has the form Bytes: UTF-8 whose lengths are (length << 2 | binary << 1 |
-// number), so that rows of text alone keep their one-byte lengths. Rows start on even offsets, so a
-// row's bytes can be copied to any other even offset unchanged.
+// number), so that rows of text alone keep their one-byte lengths; both flags mark a value too large
+// to keep, which has no bytes. Rows start on even offsets, so a row's bytes can be copied to any other
+// even offset unchanged.
 namespace {
 
 enum Form : unsigned { Latin1 = 0, Utf16 = 1, Utf8 = 2, Bytes = 3 };
 constexpr int FormBits = 2;
 constexpr std::uint64_t NumberFlag = 1;
 constexpr std::uint64_t BinaryFlag = 2;
+constexpr std::uint64_t TooLargeFlags = NumberFlag | BinaryFlag;
+
+// An array of its own, unlike a string literal, which the linker may share with an equal literal
+// elsewhere: no other text has these characters.
+constexpr char16_t TooLargeText[] = u"Value Too Large to Show ...";
 
 int lengthShift(Form form) {
     return form == Bytes ? 2 : 1;
@@ -221,8 +228,15 @@ struct RowView {
         return result;
     }
 
+    bool tooLarge(std::uint64_t length) const {
+        return form == Bytes && (length & TooLargeFlags) == TooLargeFlags;
+    }
+
     // The cell's text, or its first `characters` (all of it for -1).
     QString decode(std::uint64_t start, std::uint64_t length, qsizetype characters) const {
+        // The words themselves, so that the cell stays marked when its row is written anew.
+        if (tooLarge(length))
+            return RowStore::kTooLargeToShow.left(characters);
         const auto units = qsizetype(length >> shift);
         const qsizetype shown = characters < 0 ? units : std::min(units, characters);
         const char* bytes = text + start;
@@ -270,6 +284,9 @@ template <class Shared> void orderAfterCopiesLetGo([[maybe_unused]] const Shared
 }
 
 } // namespace
+
+const QString RowStore::kTooLargeToShow =
+    QString::fromRawData(reinterpret_cast<const QChar*>(TooLargeText), std::size(TooLargeText) - 1);
 
 RowStore::Chunk::Chunk(std::size_t size, bool inLargeBlocks)
     : data(inLargeBlocks ? static_cast<char*>(largeblocks::allocate(size)) : new char[size]), capacity(size),
@@ -319,19 +336,29 @@ QString RowStore::cellPrefix(int row, int column, qsizetype characters) const {
     return column < view.cells ? view.cell(column, characters) : QString();
 }
 
-bool RowStore::readCell(int row, int column, QString& text, QByteArrayView& bytes) const {
+bool RowStore::readCell(int row, int column, QString& text, QByteArrayView& bytes, bool* tooLarge) const {
     text.clear();
     bytes = {};
+    if (tooLarge)
+        *tooLarge = false;
     if (row < 0 || row >= rowCount() || column < 0)
         return false;
     if (row == mOpenRow) {
         text = mOpenCells.value(column);
+        if (tooLarge)
+            *tooLarge = isTooLargeMark(text);
         return false;
     }
     const RowView view(rowBytes(refs()[std::size_t(row)]));
     if (column >= view.cells)
         return false;
     const auto [start, length] = view.find(column);
+    if (view.tooLarge(length)) {
+        text = kTooLargeToShow;
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    }
     if (view.form == Bytes && (length & BinaryFlag)) {
         bytes = QByteArrayView(view.text + start, qsizetype(length >> view.shift));
         return true;
@@ -384,11 +411,11 @@ void RowStore::appendRowUtf8(const QByteArrayView* cells, int count, const bool*
         ownRefs().push_back(encodeNarrow(cells, count, Utf8));
         return;
     }
-    mBinary.assign(std::size_t(count), false);
-    mBinary[std::size_t(first)] = true;
+    mMarks.assign(std::size_t(count), 0);
+    mMarks[std::size_t(first)] = BinaryFlag;
     for (int i = first + 1; i < count; ++i)
-        mBinary[std::size_t(i)] = isBinary(i);
-    ownRefs().push_back(encodeNarrow<QByteArrayView, true>(cells, count, Bytes, &mBinary));
+        mMarks[std::size_t(i)] = isBinary(i) ? BinaryFlag : 0;
+    ownRefs().push_back(encodeNarrow<QByteArrayView, true>(cells, count, Bytes, &mMarks));
 }
 
 void RowStore::appendRowUtf16(const QStringView* cells, int count) {
@@ -541,6 +568,9 @@ RowStore::Ref RowStore::encode(const QStringList& cells) {
 }
 
 RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
+    Ref ref{};
+    if (std::any_of(cells, cells + count, &RowStore::isTooLargeMark) && encodeTooLarge(cells, count, ref))
+        return ref;
     for (int i = 0; i < count; ++i) {
         if (!fitsLatin1(cells[i]))
             return encodeWide(cells, count);
@@ -548,19 +578,43 @@ RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
     return encodeNarrow(cells, count, Latin1);
 }
 
-// A row of the form Bytes marks its cells that hold no text; those are never taken for numbers, as
-// their bytes are not digits even when they look like them.
+// Only the form Bytes marks cells: the row's texts go there as UTF-8. A text that UTF-8 cannot carry
+// unaltered (a lone surrogate) keeps the row in its own form instead, where a value too large to keep
+// is its words alone.
+bool RowStore::encodeTooLarge(const QStringView* cells, int count, Ref& ref) {
+    const auto cellCount = std::size_t(count);
+    std::vector<QByteArray> texts(cellCount);
+    std::vector<QByteArrayView> views(cellCount);
+    mMarks.assign(cellCount, 0);
+    for (int i = 0; i < count; ++i) {
+        const auto at = std::size_t(i);
+        if (isTooLargeMark(cells[i])) {
+            mMarks[at] = TooLargeFlags;
+            continue;
+        }
+        if (!cells[i].isValidUtf16())
+            return false;
+        texts[at] = cells[i].toUtf8();
+        views[at] = texts[at];
+    }
+    ref = encodeNarrow<QByteArrayView, true>(views.data(), count, Bytes, &mMarks);
+    return true;
+}
+
+// A row of the form Bytes marks its cells that hold no text, and those of a value too large to keep
+// (which keep no bytes); neither is ever taken for a number, as their bytes are not digits even when
+// they look like them.
 template <class View, bool Marked>
 RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form,
-                                     const std::vector<bool>* binary) {
+                                     const std::vector<std::uint8_t>* marks) {
     // Known when compiled, so that rows of text pay nothing for the marks.
     constexpr int shift = Marked ? 2 : 1;
-    const auto isBinary = [&](int i) { return Marked && (*binary)[std::size_t(i)]; };
+    const auto markOf = [&](int i) -> std::uint64_t { return Marked ? (*marks)[std::size_t(i)] : 0; };
     mNumbers.resize(std::size_t(count));
     std::size_t header = varintSize(std::uint64_t(count) << FormBits);
     std::size_t text = 0;
     for (int i = 0; i < count; ++i) {
-        const std::uint64_t number = isBinary(i) ? NoNumber : plainNumber(cells[i]);
+        const std::uint64_t number = markOf(i) ? NoNumber : plainNumber(cells[i]);
         mNumbers[std::size_t(i)] = number;
         const std::size_t units = number != NoNumber ? varintSize(number) : std::size_t(cells[i].size());
         header += varintSize(std::uint64_t(units) << shift);
@@ -574,9 +628,8 @@ RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form
     writeVarint(out, (std::uint64_t(count) << FormBits) | form);
     for (int i = 0; i < count; ++i) {
         const std::uint64_t number = mNumbers[std::size_t(i)];
-        writeVarint(out, number != NoNumber
-                             ? (std::uint64_t(varintSize(number)) << shift) | NumberFlag
-                             : (std::uint64_t(cells[i].size()) << shift) | (isBinary(i) ? BinaryFlag : 0));
+        writeVarint(out, number != NoNumber ? (std::uint64_t(varintSize(number)) << shift) | NumberFlag
+                                            : (std::uint64_t(cells[i].size()) << shift) | markOf(i));
     }
     for (int i = 0; i < count; ++i) {
         const std::uint64_t number = mNumbers[std::size_t(i)];

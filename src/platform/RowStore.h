@@ -19,8 +19,9 @@ namespace platform {
 // chunk (one byte a character when the row's text is Latin-1, else UTF-16; rows handed in as UTF-8
 // stay UTF-8 until a cell is read), found through an 8-byte reference. A cell handed in as bytes that
 // are no text (a blob, or bytes that are not UTF-8) keeps its bytes and reads as their hexadecimal
-// literal, X'00FF41', so that nothing is altered in silence. A list of a million rows therefore
-// costs a million references and its text, not a million objects.
+// literal, X'00FF41', so that nothing is altered in silence. A cell handed in as kTooLargeToShow itself
+// is a value that was too large to keep: it reads as those words and stays marked as such. A list of
+// a million rows therefore costs a million references and its text, not a million objects.
 //
 // The row written last stays open (as plain strings) until another row is touched, so the usual fill,
 // "add a row, then set its other cells", encodes each row once.
@@ -47,9 +48,19 @@ class RowStore {
     // paint or a hover box shows of a value of megabytes.
     QString cellPrefix(int row, int column, qsizetype characters) const;
     // A cell as an export reads it, in one pass: true with the bytes of a cell that holds no text (see
-    // above; valid while this store or a copy of it lives), else false with the cell's text.
-    bool readCell(int row, int column, QString& text, QByteArrayView& bytes) const;
+    // above; valid while this store or a copy of it lives), else false with the cell's text, and with
+    // `tooLarge` (when given) set for a value too large to keep.
+    bool readCell(int row, int column, QString& text, QByteArrayView& bytes, bool* tooLarge = nullptr) const;
     QStringList row(int row) const;
+
+    // What a cell shows in place of a value too large to keep, such as a blob past what its literal
+    // may take. A reader hands such a cell in as this very string, a copy or a view of it: the store
+    // marks the cell, so that it is told apart from a text that merely reads the same words (its
+    // characters are this program's own, which no other text shares).
+    static const QString kTooLargeToShow;
+    static bool isTooLargeMark(QStringView cell) {
+        return cell.data() == kTooLargeToShow.constData() && cell.size() == kTooLargeToShow.size();
+    }
 
     // The hexadecimal literal of bytes that are no text: X'00FF41'; and its digits alone.
     static QString hexLiteral(QByteArrayView bytes);
@@ -113,10 +124,15 @@ class RowStore {
     Ref encode(const QStringList& cells);
     Ref encode(const QStringView* cells, int count);
     // A row of one byte a code unit (Latin-1 from UTF-16 views, or UTF-8 bytes), and one of UTF-16.
-    // `binary` marks the cells that hold no text, in the form that keeps them (Marked).
+    // `marks` marks the cells that hold no text or a value too large to keep, in the form that keeps
+    // them (Marked).
     template <class View, bool Marked = false>
-    Ref encodeNarrow(const View* cells, int count, unsigned form, const std::vector<bool>* binary = nullptr);
+    Ref encodeNarrow(const View* cells, int count, unsigned form,
+                     const std::vector<std::uint8_t>* marks = nullptr);
     Ref encodeWide(const QStringView* cells, int count);
+    // A row that holds a value too large to keep, in the form that marks it; false when one of its
+    // texts could not go to that form unaltered.
+    bool encodeTooLarge(const QStringView* cells, int count, Ref& ref);
     // Room for a new row's bytes, counted as live.
     char* place(std::size_t extent, Ref& ref);
     char* allocate(std::size_t bytes, Ref& ref);
@@ -144,9 +160,10 @@ class RowStore {
     // Chunks this store ever made: a store that hands its rows over keeps few chunks at a time,
     // yet is a big list all the same.
     std::size_t mChunksMade = 0;
-    // The numbers of the cells of the row being written, and which of them hold no text.
+    // The numbers of the cells of the row being written, and the marks of those that hold no text or
+    // a value too large to keep.
     std::vector<std::uint64_t> mNumbers;
-    std::vector<bool> mBinary;
+    std::vector<std::uint8_t> mMarks;
 };
 
 } // namespace platform

@@ -14,7 +14,9 @@
 #include "platform/ActivityGuard.h"
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
+#include "platform/Modals.h"
 #include "platform/TabPanel.h"
+#include "sessions/BlockSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,10 +32,13 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <utility>
+#include <vector>
 
 namespace {
-// Where a test holds an export's thread (see exportPastTheCloseDeadline).
+// Where a test holds an export's thread (see holdTheExport).
 QSemaphore gExportGate;
 std::atomic_bool gExportHeld{false};
 } // namespace
@@ -43,6 +48,10 @@ namespace {
 using Rows = QList<QStringList>;
 
 const QStringList kQueryHeadings{"Row", "A", "B"};
+
+// Stands in a table for a value the Oracle reader cut: it hands such a cell as a view of its own text
+// for it (see Grid::fillAsAQuery).
+const QString kCut = QStringLiteral("<cut>");
 
 struct Grid {
     testsupport::Sandbox box;
@@ -72,6 +81,25 @@ struct Grid {
         for (int column = 0; column < headings.size(); ++column)
             ui(w).lstResults()->setHeading(column, headings.at(column));
         ui(w).lstResults()->AddRows(rows);
+    }
+    // Fills the grid as an Oracle query does: the reader hands each row's cells as views, a value it
+    // cut as a view of JdbcResultSet::kTooLargeToShow, to the session's sink, which numbers the rows
+    // and hands them to the grid a block at a time.
+    void fillAsAQuery(const QStringList& names, const Rows& values) {
+        platform::ListBox* list = ui(w).lstResults();
+        list->DeleteAllRows();
+        BlockSink sink(
+            true, [this](const QStringList& columns) { setRows(QStringList{"Row"} + columns, {}); },
+            [list](platform::RowStore&& block) { list->AddRows(std::move(block)); });
+        sink.columns(names);
+        for (const QStringList& row : values) {
+            std::vector<QStringView> cells;
+            for (const QString& cell : row)
+                cells.push_back(cell == kCut ? QStringView(platform::JdbcResultSet::kTooLargeToShow) : cell);
+            sink.row(cells.data(), int(cells.size()));
+        }
+        sink.flush();
+        QCoreApplication::processEvents();
     }
     QString target(const QString& name) const { return out.filePath(name); }
     // Answers the next save dialog with the file.
@@ -191,6 +219,37 @@ class FileSizeLimit {
     void (*mSavedHandler)(int) = nullptr;
 };
 
+// Holds the export's thread where it tells its progress, until the test lets it go (gExportGate).
+// What it shares with the test outlives the case (an export left behind may still tell its progress
+// after it), and the slot holds nothing of its own: it is connected while the thread runs.
+void holdTheExport(tExport* job) {
+    gExportHeld = false;
+    gExportGate.tryAcquire(gExportGate.available());
+    QObject::connect(
+        job, &tExport::rowReached, job,
+        [](int) {
+            gExportHeld = true;
+            gExportGate.acquire();
+        },
+        Qt::DirectConnection);
+}
+
+// Runs `then` once, when the window hides: the moment its close is carried out.
+class WhenHidden : public QObject {
+  public:
+    WhenHidden(QWidget* window, std::function<void()> then) : mThen(std::move(then)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && mThen)
+            std::exchange(mThen, {})();
+        return false;
+    }
+
+  private:
+    std::function<void()> mThen;
+};
+
 } // namespace
 
 class TestExport : public QObject {
@@ -198,6 +257,8 @@ class TestExport : public QObject {
   private Q_SLOTS:
     void formats_data();
     void formats();
+    void everyColumnButTheRowNumbers_data();
+    void everyColumnButTheRowNumbers();
     void readBackEveryCell_data();
     void readBackEveryCell();
     void saveDialogSuggestsTheKindsName_data();
@@ -218,7 +279,8 @@ class TestExport : public QObject {
     void fullDiskKeepsTheEarlierFile();
     void tooLargeValuesAreCounted_data();
     void tooLargeValuesAreCounted();
-    void quitDuringAnExportLeavesNoFile();
+    void closingTheWindowWaitsForTheExport_data();
+    void closingTheWindowWaitsForTheExport();
     void closeWithoutAnExportGoesOnAtOnce();
     void closeWaitsForTheExportWrittenWhole();
     void closeAskedBehindTheSaveDialogWaitsForTheExport_data();
@@ -239,21 +301,9 @@ void TestExport::formats_data() {
     QTest::newRow("TAB query") << "TAB" << kQueryHeadings << oneRow << QByteArray("x\ty\t\r");
     QTest::newRow("XLS query") << "XLS" << kQueryHeadings << oneRow << xlsTitle() + "A\tB\t\rx\ty\t\r";
 
-    const QStringList script{"Command", "Result"};
-    const Rows statuses{{"CREATE TABLE t (a)", "Success"}, {"INSERT INTO t VALUES (1)", "1 Row(s) Affected"}};
-    QTest::newRow("CSV script") << "CSV" << script << statuses
-                                << QByteArray("Success,\r1 Row(s) Affected,\r");
-    QTest::newRow("XLS script") << "XLS" << script << statuses
-                                << xlsTitle() + "Result\t\rSuccess\t\r1 Row(s) Affected\t\r";
-
-    const Rows lob{{"a long text, from a LOB"}, {"second"}};
-    QTest::newRow("CSV LOB") << "CSV" << QStringList{"Result"} << lob << QByteArray("\r\r");
-    QTest::newRow("TAB LOB") << "TAB" << QStringList{"Result"} << lob << QByteArray("\r\r");
-    QTest::newRow("XLS LOB") << "XLS" << QStringList{"Result"} << lob << xlsTitle() + "\r\r\r";
-
     QTest::newRow("CSV empty cells") << "CSV" << kQueryHeadings << Rows{{"1", "", ""}} << QByteArray(",,\r");
     QTest::newRow("XLS empty headings")
-        << "XLS" << QStringList{"", "", ""} << oneRow << xlsTitle() + "\t\t\rx\ty\t\r";
+        << "XLS" << QStringList{"Row", "", ""} << oneRow << xlsTitle() + "\t\t\rx\ty\t\r";
 
     const Rows awkward{{"1", "a,b\tc", "say \"hi\"\r\nnext"}};
     QTest::newRow("CSV quoting") << "CSV" << kQueryHeadings << awkward
@@ -279,6 +329,60 @@ void TestExport::formats() {
     Grid grid(headings, rows);
     QCOMPARE(grid.exported(kind, "out"), expected);
     QCOMPARE(grid.outFiles(), QStringList{"out"});
+}
+
+// Every column the grid shows is written but a query's row numbers, its first column headed "Row":
+// a script's list writes its commands beside their results, a LOB's text its one column.
+void TestExport::everyColumnButTheRowNumbers_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QByteArray>("expected");
+
+    struct Shape {
+        const char* name;
+        QStringList headings;
+        Rows rows;
+        // The file's lines after the XLS kind's title, "|" for the separator.
+        QByteArray headingsLine;
+        QByteArray lines;
+    };
+    const Shape shapes[] = {
+        {"query", kQueryHeadings, {{"1", "x", "y"}, {"2", "z", ""}}, "A|B|\r", "x|y|\rz||\r"},
+        {"explain plan",
+         {"Row", "Operation", "Object"},
+         {{"1", "SELECT STATEMENT ()", ""}},
+         "Operation|Object|\r",
+         "SELECT STATEMENT ()||\r"},
+        {"script",
+         {"Command", "Result"},
+         {{"CREATE TABLE t (a)", "Success"}, {"INSERT INTO t VALUES (1)", "1 Row(s) Affected"}},
+         "Command|Result|\r",
+         "CREATE TABLE t (a)|Success|\rINSERT INTO t VALUES (1)|1 Row(s) Affected|\r"},
+        {"script whose commands look like row numbers",
+         {"Command", "Result"},
+         {{"1", "Success"}},
+         "Command|Result|\r",
+         "1|Success|\r"},
+        {"LOB", {"Result"}, {{"a long text"}, {"second"}}, "Result|\r", "a long text|\rsecond|\r"},
+    };
+    for (const QString kind : {"CSV", "TAB", "XLS"}) {
+        const char separator = kind == "CSV" ? ',' : '\t';
+        for (const Shape& shape : shapes) {
+            QByteArray expected = kind == "XLS" ? xlsTitle() + shape.headingsLine + shape.lines : shape.lines;
+            QTest::addRow("%s, %s", qPrintable(kind), shape.name)
+                << kind << shape.headings << shape.rows << expected.replace('|', separator);
+        }
+    }
+}
+
+void TestExport::everyColumnButTheRowNumbers() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, headings);
+    QFETCH(Rows, rows);
+    QFETCH(QByteArray, expected);
+    Grid grid(headings, rows);
+    QCOMPARE(grid.exported(kind, "out"), expected);
 }
 
 void TestExport::readBackEveryCell_data() {
@@ -566,42 +670,99 @@ void TestExport::fullDiskKeepsTheEarlierFile() {
              qPrintable(messages.first()));
 }
 
-// A value too large to show is exported as the grid shows it, and the user is told how many.
+// A value too large to show is exported as the grid shows it, and the user is told how many: only
+// the values the reader cut, never a text that merely reads the same words.
 void TestExport::tooLargeValuesAreCounted_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<Rows>("rows");
-    QTest::addColumn<QStringList>("messages");
-    const QString tooLarge = platform::JdbcResultSet::kTooLargeToShow;
-    const Rows two{{"1", tooLarge, "x"}, {"2", "y", tooLarge}};
-    QTest::newRow("CSV") << "CSV" << two << QStringList{mExport::fTooLargeText(2)};
-    QTest::newRow("TAB") << "TAB" << two << QStringList{mExport::fTooLargeText(2)};
-    QTest::newRow("XLS") << "XLS" << two << QStringList{mExport::fTooLargeText(2)};
-    QTest::newRow("a longer text is a value") << "CSV" << Rows{{"1", tooLarge + " ", "x"}} << QStringList();
+    QTest::addColumn<Rows>("values");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("cut");
+
+    // The words as a database's text holds them, not the reader's own.
+    const QString words = QString::fromUtf8(platform::JdbcResultSet::kTooLargeToShow.toUtf8());
+    struct Case {
+        const char* name;
+        Rows values;
+        // The file's rows, "|" for the separator and "#" for the words.
+        QByteArray lines;
+        int cut;
+    };
+    const Case cases[] = {
+        {"values cut", {{kCut, "x"}, {"y", kCut}}, "#|x|\ry|#|\r", 2},
+        {"a text that reads the words", {{words, "x"}}, "#|x|\r", 0},
+        {"a value cut beside the words", {{kCut, words}, {words, "y"}}, "#|#|\r#|y|\r", 1},
+        {"a longer text", {{words + " ", "x"}}, "# |x|\r", 0},
+        {"a value cut beside other scripts",
+         {{kCut, QString::fromUtf8("Zoë 東京 😀")}},
+         "#|Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80|\r",
+         1},
+    };
+    for (const QString kind : {"CSV", "TAB", "XLS"}) {
+        const char separator = kind == "CSV" ? ',' : '\t';
+        for (const Case& c : cases) {
+            QByteArray lines = kind == "XLS" ? xlsTitle() + "A|B|\r" + c.lines : c.lines;
+            lines.replace('|', separator).replace('#', platform::JdbcResultSet::kTooLargeToShow.toUtf8());
+            QTest::addRow("%s, %s", qPrintable(kind), c.name) << kind << c.values << lines << c.cut;
+        }
+    }
 }
 
 void TestExport::tooLargeValuesAreCounted() {
     QFETCH(QString, kind);
-    QFETCH(Rows, rows);
-    QFETCH(QStringList, messages);
-    Grid grid(kQueryHeadings, rows);
-    const QByteArray bytes = grid.exported(kind, "large");
-    QCOMPARE(bytes.count(platform::JdbcResultSet::kTooLargeToShow.toUtf8()), messages.isEmpty() ? 1 : 2);
-    QCOMPARE(grid.box.dialogs.messages(), messages);
+    QFETCH(Rows, values);
+    QFETCH(QByteArray, lines);
+    QFETCH(int, cut);
+    Grid grid(kQueryHeadings, {});
+    grid.fillAsAQuery({"A", "B"}, values);
+    QCOMPARE(grid.exported(kind, "large"), lines);
+    QCOMPARE(grid.box.dialogs.messages(), cut ? QStringList{mExport::fTooLargeText(cut)} : QStringList());
     QVERIFY2(ui(grid.w).sttInfo()->text().contains("Save Complete"),
              qPrintable(ui(grid.w).sttInfo()->text()));
 }
 
-// A quit that cuts the export short leaves no file and no message.
-void TestExport::quitDuringAnExportLeavesNoFile() {
-    Grid grid(kQueryHeadings, numbered(300000, 60));
-    grid.choose(grid.target("quit.csv"));
+// Closing the window, or Quit, while an export writes: the close waits for the export, so that the
+// window goes only once the file is whole, and nothing is said.
+void TestExport::closingTheWindowWaitsForTheExport_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the window's close") << "close";
+    QTest::newRow("Quit") << "quit";
+}
+
+void TestExport::closingTheWindowWaitsForTheExport() {
+    QFETCH(QString, how);
+    // Enough rows that the export tells its progress again after the hold is in place.
+    constexpr int kRows = 1000000;
+    Grid grid(kQueryHeadings, numbered(kRows, 8));
+    QVERIFY(grid.w->isVisible());
+    grid.choose(grid.target("closing.csv"));
     mExport::sExportChoice("CSV");
-    QVERIFY(mExport::fRunningExport());
-    QVERIFY(mExport::fRunningExport()->isRunning());
-    mExport::sStopForQuit();
-    QTRY_VERIFY(!mExport::fIsBusy());
-    QVERIFY(!mExport::fRunningExport());
-    QVERIFY(grid.outFiles().isEmpty());
+    const QPointer<tExport> job = mExport::fRunningExport();
+    QVERIFY(job);
+    // The export is held until the close has been asked.
+    holdTheExport(job);
+    const auto letGo = [] { gExportGate.release(1 << 20); };
+    auto lettingGoAtTheEnd = qScopeGuard(letGo);
+    QTRY_VERIFY(gExportHeld);
+
+    // What the file held when the window went.
+    int rowsWhenHidden = -1;
+    bool busyWhenHidden = true;
+    WhenHidden hidden(grid.w, [&] {
+        rowsWhenHidden = int(Grid::read(grid.target("closing.csv")).count('\r'));
+        busyWhenHidden = mExport::fIsBusy();
+    });
+    if (how == "close")
+        grid.w->close();
+    else
+        grid.w->FileQuit()->trigger();
+    QVERIFY(grid.w && grid.w->isVisible());
+    QVERIFY(platform::fCloseUnderWay());
+    letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.w, 60000);
+    QCOMPARE(rowsWhenHidden, kRows);
+    QVERIFY(!busyWhenHidden);
+    QVERIFY(!platform::fCloseUnderWay());
+    QCOMPARE(grid.outFiles(), QStringList{"closing.csv"});
     QVERIFY(grid.box.dialogs.messages().isEmpty());
 }
 
@@ -701,20 +862,9 @@ void TestExport::exportPastTheCloseDeadline() {
     mExport::sExportChoice("CSV");
     const QPointer<tExport> job = mExport::fRunningExport();
     QVERIFY(job);
-    // The export thread is held where it tells its progress, until the test lets it go. What it
-    // shares with the test outlives the case (an export left behind may still tell its progress
-    // after it), and the slot holds nothing of its own: it is connected while the thread runs.
-    gExportHeld = false;
-    gExportGate.tryAcquire(gExportGate.available());
+    holdTheExport(job);
     const auto letGo = [] { gExportGate.release(1 << 20); };
     auto lettingGoAtTheEnd = qScopeGuard(letGo);
-    QObject::connect(
-        job, &tExport::rowReached, job,
-        [](int) {
-            gExportHeld = true;
-            gExportGate.acquire();
-        },
-        Qt::DirectConnection);
     QTRY_VERIFY(gExportHeld);
     int ran = 0;
     QStringList toldBefore;

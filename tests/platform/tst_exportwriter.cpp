@@ -14,9 +14,14 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 using Rows = QList<QStringList>;
+
+// Stands in a table for a value too large to keep, which a reader hands over as the list's own words.
+const QString kCut = QStringLiteral("<cut>");
 
 platform::ListBoxSnapshot snapshot(const QStringList& headings, const Rows& rows, bool hasHeading = true) {
     platform::RowStore store;
@@ -25,11 +30,14 @@ platform::ListBoxSnapshot snapshot(const QStringList& headings, const Rows& rows
     return platform::ListBoxSnapshot(store, int(headings.size()), headings, hasHeading);
 }
 
-platform::ExportWriter::Layout layout(char separator, const QByteArray& title = {}, bool headings = false) {
+// The lists here mostly number their rows in column 0, as a query's grid does: it is left out.
+platform::ExportWriter::Layout layout(char separator, const QByteArray& title = {}, bool headings = false,
+                                      int firstColumn = 1) {
     platform::ExportWriter::Layout l;
     l.separator = separator;
     l.title = title;
     l.headings = headings;
+    l.firstColumn = firstColumn;
     return l;
 }
 
@@ -79,8 +87,8 @@ class TestExportWriter : public QObject {
     void fullDiskLeavesTheTargetAsItWas();
     void unwritableTargets_data();
     void unwritableTargets();
-    void placeholdersAreCounted_data();
-    void placeholdersAreCounted();
+    void tooLargeValuesAreCounted_data();
+    void tooLargeValuesAreCounted();
 };
 
 void TestExportWriter::bytes_data() {
@@ -90,13 +98,14 @@ void TestExportWriter::bytes_data() {
     QTest::addColumn<int>("separator");
     QTest::addColumn<QByteArray>("title");
     QTest::addColumn<bool>("headingsLine");
+    QTest::addColumn<int>("firstColumn");
     QTest::addColumn<QByteArray>("expected");
 
     const QStringList rowAB{"Row", "A", "B"};
     const QStringList rowA{"Row", "A"};
     auto add = [&](const char* name, const QStringList& headings, const Rows& rows, char sep,
                    const QByteArray& expected) {
-        QTest::newRow(name) << headings << rows << true << int(sep) << QByteArray() << false << expected;
+        QTest::newRow(name) << headings << rows << true << int(sep) << QByteArray() << false << 1 << expected;
     };
     add("one row, comma", rowAB, {{"1", "x", "y"}}, ',', "x,y,\r");
     add("one row, tab", rowAB, {{"1", "x", "y"}}, '\t', "x\ty\t\r");
@@ -123,21 +132,33 @@ void TestExportWriter::bytes_data() {
         "plain,\r\xCE\xA9mega,\r");
 
     QTest::newRow("title and headings")
-        << rowAB << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray("Title\r\r") << true
+        << rowAB << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray("Title\r\r") << true << 1
         << QByteArray("Title\r\rA\tB\t\rx\ty\t\r");
     QTest::newRow("headings without rows")
-        << rowAB << Rows{} << true << int('\t') << QByteArray() << true << QByteArray("A\tB\t\r");
+        << rowAB << Rows{} << true << int('\t') << QByteArray() << true << 1 << QByteArray("A\tB\t\r");
     QTest::newRow("empty headings: a line of tabs")
-        << QStringList{"", "", ""} << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray() << true
+        << QStringList{"", "", ""} << Rows{{"1", "x", "y"}} << true << int('\t') << QByteArray() << true << 1
         << QByteArray("\t\t\rx\ty\t\r");
     QTest::newRow("single column: bare headings line")
-        << QStringList{"Result"} << Rows{{"x"}} << true << int('\t') << QByteArray() << true
+        << QStringList{"Result"} << Rows{{"x"}} << true << int('\t') << QByteArray() << true << 1
         << QByteArray("\r\r");
     QTest::newRow("headings quoted like cells")
-        << QStringList{"Row", "a\tb", "c\"d"} << Rows{} << true << int('\t') << QByteArray() << true
+        << QStringList{"Row", "a\tb", "c\"d"} << Rows{} << true << int('\t') << QByteArray() << true << 1
         << QByteArray("\"a\tb\"\t\"c\"\"d\"\t\r");
     QTest::newRow("list without headings") << rowAB << Rows{{"1", "x", "y"}} << false << int('\t')
-                                           << QByteArray("T\r\r") << true << QByteArray("T\r\rx\ty\t\r");
+                                           << QByteArray("T\r\r") << true << 1 << QByteArray("T\r\rx\ty\t\r");
+
+    // A list without row numbers is written from its first column on.
+    const QStringList script{"Command", "Result"};
+    const Rows statuses{{"CREATE TABLE t (a)", "Success"}, {"1", "2"}};
+    QTest::newRow("every column, comma") << script << statuses << true << int(',') << QByteArray() << false
+                                         << 0 << QByteArray("CREATE TABLE t (a),Success,\r1,2,\r");
+    QTest::newRow("every column, headings")
+        << script << statuses << true << int('\t') << QByteArray("T\r\r") << true << 0
+        << QByteArray("T\r\rCommand\tResult\t\rCREATE TABLE t (a)\tSuccess\t\r1\t2\t\r");
+    QTest::newRow("every column of a single one")
+        << QStringList{"Result"} << Rows{{"a, b"}, {""}} << true << int(',') << QByteArray() << true << 0
+        << QByteArray("Result,\r\"a, b\",\r,\r");
 }
 
 void TestExportWriter::bytes() {
@@ -147,8 +168,10 @@ void TestExportWriter::bytes() {
     QFETCH(int, separator);
     QFETCH(QByteArray, title);
     QFETCH(bool, headingsLine);
+    QFETCH(int, firstColumn);
     QFETCH(QByteArray, expected);
-    QCOMPARE(written(snapshot(headings, rows, hasHeading), layout(char(separator), title, headingsLine)),
+    QCOMPARE(written(snapshot(headings, rows, hasHeading),
+                     layout(char(separator), title, headingsLine, firstColumn)),
              expected);
 }
 
@@ -321,35 +344,77 @@ void TestExportWriter::fullDiskLeavesTheTargetAsItWas() {
     QCOMPARE(entriesOf(dir.path()), QStringList{"kept.csv"});
 }
 
-// Cells that hold the layout's placeholder exactly are written as they are, and counted; so is a
-// file's outcome, once it is written.
-void TestExportWriter::placeholdersAreCounted_data() {
-    QTest::addColumn<QString>("placeholder");
+// A value too large to keep is written as the words the list shows for it, and counted, however it
+// reached the list: as the reader's view of the words, or as a copy of them; a text that reads the
+// same words is a value like any other. Only the cells written count.
+void TestExportWriter::tooLargeValuesAreCounted_data() {
+    QTest::addColumn<bool>("asViews");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QByteArray>("expected"); // "#" for the words
     QTest::addColumn<int>("counted");
-    QTest::newRow("two cells") << "Too Large ..." << 2;
-    QTest::newRow("no placeholder given") << "" << 0;
-    QTest::newRow("a text none holds") << "Other ..." << 0;
+
+    const QString words = QString::fromUtf8(platform::RowStore::kTooLargeToShow.toUtf8());
+    struct Case {
+        const char* name;
+        Rows rows;
+        QByteArray expected;
+        int counted;
+    };
+    const Case cases[] = {
+        {"values cut", {{"1", kCut, "x"}, {"2", "y", kCut}}, "#,x,\ry,#,\r", 2},
+        {"a text that reads the words",
+         {{"1", words, "x"}, {"2", words + " and more", kCut}},
+         "#,x,\r# and more,#,\r",
+         1},
+        {"a value cut beside the words", {{"1", kCut, words}}, "#,#,\r", 1},
+        {"a value cut in a column left out", {{kCut, "x", "12"}}, "x,12,\r", 0},
+        {"a value cut beside other scripts",
+         {{"1", kCut, QString::fromUtf8("Zoë 東京 😀")}},
+         "#,Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80,\r",
+         1},
+    };
+    for (const bool asViews : {true, false}) {
+        for (const Case& c : cases) {
+            QTest::addRow("%s, %s", c.name, asViews ? "views" : "strings")
+                << asViews << c.rows << QByteArray(c.expected).replace('#', words.toUtf8()) << c.counted;
+        }
+    }
 }
 
-void TestExportWriter::placeholdersAreCounted() {
-    QFETCH(QString, placeholder);
+void TestExportWriter::tooLargeValuesAreCounted() {
+    QFETCH(bool, asViews);
+    QFETCH(Rows, rows);
+    QFETCH(QByteArray, expected);
     QFETCH(int, counted);
-    const auto list = snapshot({"Row", "A", "B"}, {{"Too Large ...", "Too Large ...", "x"},
-                                                   {"2", "Too Large ... and more", "Too Large ..."}});
-    platform::ExportWriter::Layout l = layout(',');
-    l.placeholder = placeholder;
+    platform::RowStore store;
+    for (const QStringList& row : rows) {
+        if (asViews) {
+            std::vector<QStringView> cells;
+            for (const QString& cell : row)
+                cells.push_back(cell == kCut ? QStringView(platform::RowStore::kTooLargeToShow) : cell);
+            store.appendRowUtf16(cells.data(), int(cells.size()));
+        } else {
+            QStringList cells = row;
+            for (QString& cell : cells) {
+                if (cell == kCut)
+                    cell = platform::RowStore::kTooLargeToShow;
+            }
+            store.appendRow(cells);
+        }
+    }
+    const platform::ListBoxSnapshot list(store, 3, {"Row", "A", "B"}, true);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    platform::ExportWriter writer(list, l);
+    platform::ExportWriter writer(list, layout(','));
     QVERIFY(writer.write(out));
-    QCOMPARE(out.data(), QByteArray("Too Large ...,x,\rToo Large ... and more,Too Large ...,\r"));
-    QCOMPARE(writer.placeholders(), counted);
+    QCOMPARE(out.data(), expected);
+    QCOMPARE(writer.tooLarge(), counted);
 
     QTemporaryDir dir;
     const platform::SaveResult saved =
-        platform::exportToFile(list, l, dir.filePath("out.csv"), {}, 50, nullptr);
+        platform::exportToFile(list, layout(','), dir.filePath("out.csv"), {}, 50, nullptr);
     QVERIFY(saved.ok);
-    QCOMPARE(saved.placeholders, counted);
+    QCOMPARE(saved.tooLarge, counted);
 }
 
 void TestExportWriter::unwritableTargets_data() {

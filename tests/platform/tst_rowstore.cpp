@@ -47,6 +47,8 @@ class TestRowStore : public QObject {
     void utf8RowsReadAsTheirText();
     void cellsThatAreNoText_data();
     void cellsThatAreNoText();
+    void valuesTooLargeKeepTheirMark_data();
+    void valuesTooLargeKeepTheirMark();
     void prefixes_data();
     void prefixes();
     void prefixesConvertOnlyTheirStart_data();
@@ -236,6 +238,88 @@ void TestRowStore::cellsThatAreNoText() {
         if (expected[column].startsWith(QLatin1String("X'")))
             QCOMPARE(bytesOf(copy, 1, column), views[column]);
     }
+}
+
+namespace {
+// Whether an export finds the cell to be a value too large to keep.
+bool tooLargeAt(const RowStore& store, int row, int column) {
+    QString text;
+    QByteArrayView bytes;
+    bool tooLarge = false;
+    store.readCell(row, column, text, bytes, &tooLarge);
+    return tooLarge;
+}
+} // namespace
+
+// A cell handed in as RowStore::kTooLargeToShow itself stays marked however its row is written, moved
+// or copied; the other cells of its row read as they were, and a text of the same words is no mark.
+void TestRowStore::valuesTooLargeKeepTheirMark_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("other"); // the text beside the value
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<bool>>("marked");
+    const QString words = RowStore::kTooLargeToShow;
+    const QString wide = QString::fromUtf8("Zoë 東京 😀");
+    const QList<bool> second{false, true, false, false};
+    for (const QString& other : {QStringLiteral("text"), wide}) {
+        const QStringList row{"12", words, other, words};
+        for (const char* how : {"views", "strings, row open", "strings", "another cell changed", "copied",
+                                "handed over in a block"}) {
+            QTest::addRow("%s, beside %s", how, other == wide ? "other scripts" : "Latin-1")
+                << how << other << row << second;
+        }
+        QTest::addRow("columns cut, beside %s", other == wide ? "other scripts" : "Latin-1")
+            << "columns cut" << other << row.mid(0, 2) << second.mid(0, 2);
+    }
+    // UTF-8 cannot carry a lone surrogate: the row keeps its text, the value only its words.
+    const QString lone(QChar(char16_t(0xD800)));
+    QTest::newRow("views, beside a lone surrogate")
+        << "views" << lone << QStringList{"12", words, lone, words} << QList<bool>(4, false);
+}
+
+void TestRowStore::valuesTooLargeKeepTheirMark() {
+    QFETCH(QString, how);
+    QFETCH(QString, other);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<bool>, marked);
+    // The last cell is a text that reads the words, made anew.
+    const QString sameWords = QString::fromUtf8(RowStore::kTooLargeToShow.toUtf8());
+    const QStringView views[] = {u"12", RowStore::kTooLargeToShow, other, sameWords};
+    const QStringList strings{"12", RowStore::kTooLargeToShow, other, sameWords};
+
+    RowStore store;
+    store.appendRow({QStringLiteral("before")});
+    if (how.startsWith("strings")) {
+        store.appendRow(strings);
+        if (how == "strings")
+            store.appendRow({QStringLiteral("after")});
+    } else if (how == "handed over in a block") {
+        RowStore producer;
+        producer.appendRowUtf16(views, 4);
+        store.appendRows(producer.takeRows());
+    } else {
+        store.appendRowUtf16(views, 4);
+    }
+    if (how == "another cell changed") {
+        store.setCell(1, 0, QStringLiteral("12"));
+        store.appendRow({QStringLiteral("after")});
+    } else if (how == "columns cut") {
+        store.truncateColumns(2);
+    }
+    RowStore copy;
+    if (how == "copied") {
+        copy = store;
+        store.clear();
+    }
+    const RowStore& read = how == "copied" ? copy : store;
+
+    QCOMPARE(read.row(1), expected);
+    for (int column = 0; column < int(expected.size()); ++column) {
+        QCOMPARE(read.cell(1, column), expected[column]);
+        QCOMPARE(read.cellPrefix(1, column, 5), expected[column].left(5));
+        QCOMPARE(tooLargeAt(read, 1, column), marked[column]);
+    }
+    QVERIFY(!tooLargeAt(read, 0, 0));
 }
 
 void TestRowStore::prefixes_data() {

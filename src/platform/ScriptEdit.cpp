@@ -64,6 +64,15 @@ ScriptEdit::Change ScriptEdit::changeKind() const {
     return mChange ? mChange->kind : Change::Paste;
 }
 
+QString ScriptEdit::changeNote(int percent) const {
+    QString doing = QStringLiteral("Pasting");
+    if (changeKind() == Change::Put)
+        doing = QStringLiteral("Loading");
+    else if (changeKind() == Change::Removal)
+        doing = QStringLiteral("Deleting");
+    return doing + " ... " + QString::number(percent) + " %";
+}
+
 void ScriptEdit::putText(const QString& text) {
     // What waited for the change under way would have been replaced by this text all the same.
     mHeld.clear();

@@ -46,6 +46,8 @@ class ScriptEdit : public QPlainTextEdit {
     // Whether a change is still going over the turns of the event loop, and which.
     bool changeUnderWay() const { return mChange.has_value(); }
     Change changeKind() const;
+    // What the change under way does, as the window says it: "Loading ... 40 %".
+    QString changeNote(int percent) const;
 
   public Q_SLOTS:
     // The Edit menu reaches these by name; during a change they wait their turn.

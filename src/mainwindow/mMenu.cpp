@@ -3,9 +3,10 @@
 #include "windows/MenuItemAccessors.h"
 
 #include "mainwindow/wMain.h"
+#include "platform/Modals.h"
+#include "platform/ScriptEdit.h"
 #include "platform/SingleWindow.h"
 #include "platform/WindowClosing.h"
-#include "platform/Modals.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -38,7 +39,8 @@ QMenu* addMenuTo(QMenuBar* bar, const char* name, const char* caption,
     return menu;
 }
 
-// The standard editing commands act on the widget that has the keyboard focus.
+// The standard editing commands act on the widget that has the keyboard focus, through its slot of
+// that name (the script fields' own, which wait for a change of their text under way).
 void forwardToFocus(QAction* action, const char* slot) {
     QObject::connect(action, &QAction::triggered, action, [slot] {
         if (QWidget* focus = QApplication::focusWidget())
@@ -46,9 +48,13 @@ void forwardToFocus(QAction* action, const char* slot) {
     });
 }
 
+// The script fields take a long selection out over turns, and during a change of their text wait
+// their turn, as their Delete key does.
 void deleteSelection() {
     QWidget* focus = QApplication::focusWidget();
-    if (auto* edit = qobject_cast<QTextEdit*>(focus))
+    if (auto* script = qobject_cast<platform::ScriptEdit*>(focus))
+        script->deleteSelection();
+    else if (auto* edit = qobject_cast<QTextEdit*>(focus))
         edit->textCursor().removeSelectedText();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         plain->textCursor().removeSelectedText();

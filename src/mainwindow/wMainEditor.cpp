@@ -105,12 +105,7 @@ void wMain::edtQuery_ChangeProgress(int percent) {
         mStatusBeforeEdit = statusShown();
     else if (statusShown() != mEditStatus || mEditStatus == SessionTask::kWaitForWork)
         return;
-    QString doing = QStringLiteral("Pasting");
-    if (editor()->changeKind() == platform::ScriptEdit::Change::Put)
-        doing = QStringLiteral("Loading");
-    else if (editor()->changeKind() == platform::ScriptEdit::Change::Removal)
-        doing = QStringLiteral("Deleting");
-    mEditStatus = doing + " ... " + QString::number(percent) + " %";
+    mEditStatus = editor()->changeNote(percent);
     showStatus(mEditStatus);
 }
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -21,36 +22,40 @@ qsizetype insertedByKey(const QKeyEvent* event) {
 }
 } // namespace
 
-LimitedTextEdit::LimitedTextEdit(QWidget* parent) : QTextEdit(parent) {}
+LimitedTextEdit::LimitedTextEdit(QWidget* parent) : ScriptEdit(parent) {}
 
+// Counted by positions, not by copying the text: the field may hold a long script the program set.
 bool LimitedTextEdit::fRoomFor(qsizetype insertedChars) const {
     if (mLimit <= 0)
         return true;
-    const qsizetype kept = toPlainText().size() - textCursor().selectedText().size();
+    const QTextCursor selection = textCursor();
+    const qsizetype kept =
+        document()->characterCount() - 1 - (selection.selectionEnd() - selection.selectionStart());
     return kept + insertedChars <= mLimit;
 }
 
+// During a change of the text, input waits its turn and is checked when it comes.
 void LimitedTextEdit::keyPressEvent(QKeyEvent* event) {
     const qsizetype inserted = insertedByKey(event);
-    if (inserted > 0 && !fRoomFor(inserted)) {
+    if (!changeUnderWay() && inserted > 0 && !fRoomFor(inserted)) {
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    ScriptEdit::keyPressEvent(event);
 }
 
 void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!fRoomFor(event->commitString().size())) {
+    if (!changeUnderWay() && !fRoomFor(event->commitString().size())) {
         event->accept();
         return;
     }
-    QTextEdit::inputMethodEvent(event);
+    ScriptEdit::inputMethodEvent(event);
 }
 
 void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (source && source->hasText() && !fRoomFor(source->text().size()))
+    if (!changeUnderWay() && source && source->hasText() && !fRoomFor(source->text().size()))
         return;
-    QTextEdit::insertFromMimeData(source);
+    ScriptEdit::insertFromMimeData(source);
 }
 
 } // namespace platform

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QTextEdit>
+#include "platform/ScriptEdit.h"
 
 // A multi-line text field whose typing limit binds what the user types, pastes and drops, but not
 // the text the program sets. An insertion that would pass the limit is refused whole rather than
-// cut, so that a pasted script is never stored half.
+// cut, so that a pasted script is never stored half. It is a script field: a long text set by the
+// program goes in over turns, and input meanwhile is checked when its turn comes.
 namespace platform {
 
-class LimitedTextEdit : public QTextEdit {
+class LimitedTextEdit : public ScriptEdit {
     Q_OBJECT
   public:
     explicit LimitedTextEdit(QWidget* parent = nullptr);

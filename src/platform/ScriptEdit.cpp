@@ -64,6 +64,15 @@ ScriptEdit::Change ScriptEdit::changeKind() const {
     return mChange ? mChange->kind : Change::Paste;
 }
 
+QString ScriptEdit::changeNote(int percent) const {
+    QString doing = QStringLiteral("Pasting");
+    if (changeKind() == Change::Put)
+        doing = QStringLiteral("Loading");
+    else if (changeKind() == Change::Removal)
+        doing = QStringLiteral("Deleting");
+    return doing + " ... " + QString::number(percent) + " %";
+}
+
 void ScriptEdit::putText(const QString& text) {
     // What waited for the change under way would have been replaced by this text all the same.
     mHeld.clear();
@@ -112,8 +121,13 @@ void ScriptEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || isReadOnly())
         return;
     const QString text = source->text();
+    // What waited comes in again as it came, so that a field that checks what comes in checks it then.
     if (mChange) {
-        hold([this, text] { pasteText(text); });
+        hold([this, text] {
+            QMimeData held;
+            held.setText(text);
+            insertFromMimeData(&held);
+        });
         return;
     }
     pasteText(text);
@@ -150,8 +164,7 @@ void ScriptEdit::begin(Work work) {
     work.total = std::max<qsizetype>(1, selectedLength(work.removal) + work.text.size());
     mChange = std::move(work);
     mRecheck.stop();
-    // The user's insertion point waits where the change starts, with nothing selected for the Edit
-    // menu's Delete to take away.
+    // The user's insertion point waits where the change starts, with nothing selected.
     setTextCursor(mChange->cursor);
     // The text shows once it is all in, as a change in one go would show it.
     viewport()->setUpdatesEnabled(false);
@@ -292,8 +305,7 @@ void ScriptEdit::keyPressEvent(QKeyEvent* event) {
     if (!leaves && removesLongSelection(event)) {
         if (event->matches(QKeySequence::Cut))
             copy();
-        const QString typed = event->matches(QKeySequence::Cut) ? QString() : typedBy(event);
-        begin(Work{Change::Removal, typed, 0, textCursor(), textCursor()});
+        removeOverTurns(event->matches(QKeySequence::Cut) ? QString() : typedBy(event));
         event->accept();
         return;
     }
@@ -329,10 +341,50 @@ void ScriptEdit::cut() {
         hold([this] { cut(); });
     } else if (!isReadOnly() && selectedLength(textCursor()) >= kPasteInTurns) {
         copy();
-        begin(Work{Change::Removal, QString(), 0, textCursor(), textCursor()});
+        removeOverTurns(QString());
     } else {
         QPlainTextEdit::cut();
     }
+}
+
+void ScriptEdit::copy() {
+    if (mChange)
+        hold([this] { copy(); });
+    else
+        QPlainTextEdit::copy();
+}
+
+// The clipboard is read when the paste's turn comes, as for the paste key: a Copy chosen before it
+// is in by then.
+void ScriptEdit::paste() {
+    if (mChange)
+        hold([this] { paste(); });
+    else
+        QPlainTextEdit::paste();
+}
+
+void ScriptEdit::selectAll() {
+    if (mChange)
+        hold([this] { selectAll(); });
+    else
+        QPlainTextEdit::selectAll();
+}
+
+void ScriptEdit::deleteSelection() {
+    if (mChange) {
+        hold([this] { deleteSelection(); });
+    } else if (!isReadOnly() && selectedLength(textCursor()) >= kPasteInTurns) {
+        removeOverTurns(QString());
+    } else if (!isReadOnly() && textCursor().hasSelection()) {
+        QTextCursor cursor = textCursor();
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+    }
+}
+
+// The selection goes, then the typed text, if any, comes in its place.
+void ScriptEdit::removeOverTurns(const QString& typed) {
+    begin(Work{Change::Removal, typed, 0, textCursor(), textCursor()});
 }
 
 // Clicks in a text not yet shown would land where the user cannot see.

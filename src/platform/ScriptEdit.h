@@ -23,9 +23,10 @@
 // next turns of the event loop, a few milliseconds at a time, so that the window answers throughout;
 // a paste or a removal stays one undo step. Meanwhile the field shows a busy cursor and reports its
 // progress, and the user's own edits in it wait their turn: keys, typed text and the Edit menu's
-// actions follow in order once the change is done, and clicks in the text, which is not yet shown,
-// are ignored. A text put in meanwhile replaces the change under way and what waited behind it, as it
-// would have replaced their outcome.
+// actions (Undo, Cut, Copy, Paste, Delete, Select All, from the menu bar or a right-click menu, which
+// reach the slots below by name) follow in order once the change is done, and clicks in the text,
+// which is not yet shown, are ignored. A text put in meanwhile replaces the change under way and what
+// waited behind it, as it would have replaced their outcome.
 namespace platform {
 
 class ScriptEdit : public QPlainTextEdit {
@@ -45,12 +46,19 @@ class ScriptEdit : public QPlainTextEdit {
     // Whether a change is still going over the turns of the event loop, and which.
     bool changeUnderWay() const { return mChange.has_value(); }
     Change changeKind() const;
+    // What the change under way does, as the window says it: "Loading ... 40 %".
+    QString changeNote(int percent) const;
 
   public Q_SLOTS:
     // The Edit menu reaches these by name; during a change they wait their turn.
     void undo();
     void redo();
     void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    // Takes the selection out, as the Delete key does: a long one over turns.
+    void deleteSelection();
 
   Q_SIGNALS:
     // A change under way has done this share of its work (0 when it starts).
@@ -85,6 +93,7 @@ class ScriptEdit : public QPlainTextEdit {
     void end();
     Work release();
     void hold(std::function<void()> input);
+    void removeOverTurns(const QString& typed);
     void followHeld();
     bool removesLongSelection(const QKeyEvent* event) const;
     void contentsChange(int from, int removed, int added);

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Scripts");
@@ -90,6 +93,7 @@ void wScripts::CreateControls() {
 
     grpServer = new QGroupBox(this);
     grpServer->setObjectName(QStringLiteral("grpServer"));
+    grpServer->setFont(platform::smallSystemFont());
     grpServer->setGeometry(20, 193, 760, 223);
 
     sttName = inGroup(new QLabel(QStringLiteral("Name")), grpServer, QRect(30, 210, 59, 20));
@@ -103,8 +107,7 @@ void wScripts::CreateControls() {
     sttScript->setObjectName(QStringLiteral("sttScript"));
     edtScript = inGroup(new platform::LimitedTextEdit(), grpServer, QRect(101, 244, 669, 163));
     edtScript->setObjectName(QStringLiteral("edtScript"));
-    edtScript->setStyleSheet("QTextEdit { " + kFieldStyle + " }");
-    edtScript->setAcceptRichText(false);
+    edtScript->setStyleSheet("QPlainTextEdit { " + kFieldStyle + " }");
     edtScript->setTabChangesFocus(true);
     edtScript->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtScript->setTypingLimit(kScriptLimit);
@@ -119,6 +122,13 @@ void wScripts::connectHandlers() {
     connect(pilClear, &PillButton::ButtonAction, this, &wScripts::pilClear_ButtonAction);
     connect(pilWrite, &PillButton::ButtonAction, this, &wScripts::pilWrite_ButtonAction);
     connect(pilDelete, &PillButton::ButtonAction, this, &wScripts::pilDelete_ButtonAction);
+    connect(edtScript, &platform::ScriptEdit::changeProgress, this, &wScripts::edtScript_ChangeProgress);
+    connect(edtScript, &platform::ScriptEdit::changeEnded, grpServer,
+            [this] { grpServer->setTitle(QString()); });
+    // Queued: the field's input that waited for the load follows first, and a load that replaced it
+    // has begun by then.
+    connect(edtScript, &platform::ScriptEdit::changeEnded, this, &wScripts::edtScript_ChangeEnded,
+            Qt::QueuedConnection);
 }
 
 void wScripts::btnClose_Action() {
@@ -127,10 +137,15 @@ void wScripts::btnClose_Action() {
 
 void wScripts::pilClear_ButtonAction() {
     edtName->clear();
-    edtScript->clear();
+    sPutScript(QString());
 }
 
 void wScripts::pilWrite_ButtonAction() {
+    // Half a script is never stored.
+    if (edtScript->changeUnderWay()) {
+        mWriteWhenLoaded = true;
+        return;
+    }
     if (edtName->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(kNoName);
         return;
@@ -145,10 +160,30 @@ void wScripts::lstScripts_Change() {
     auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(lstScripts->Text());
     if (!record)
         return;
-    fEachRecord(*record, [&] {
-        edtName->setText(record->idxText(1));
-        edtScript->setPlainText(record->idxText(2));
-    });
+    // The last one wins; only its script goes into the field.
+    std::optional<QString> script;
+    if (!fEachRecord(*record, [&] {
+            edtName->setText(record->idxText(1));
+            script = record->idxText(2);
+        }))
+        return;
+    if (script)
+        sPutScript(*script);
+}
+
+// A Write that waited for the script it replaces is called off: it would store the new fields.
+void wScripts::sPutScript(const QString& script) {
+    mWriteWhenLoaded = false;
+    edtScript->putText(script);
+}
+
+void wScripts::edtScript_ChangeProgress(int percent) {
+    grpServer->setTitle(edtScript->changeNote(percent));
+}
+
+void wScripts::edtScript_ChangeEnded() {
+    if (!edtScript->changeUnderWay() && std::exchange(mWriteWhenLoaded, false))
+        pilWrite_ButtonAction();
 }
 
 void wScripts::pilDelete_ButtonAction() {
@@ -163,7 +198,7 @@ void wScripts::pilDelete_ButtonAction() {
 void wScripts::sBuildScriptsList() {
     lstScripts->DeleteAllRows();
     edtName->clear();
-    edtScript->clear();
+    sPutScript(QString());
     auto records = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords();
     if (!records)
         return;

@@ -17,6 +17,9 @@ class ListBox;
 // "Scripts": the stored scripts that the main window's script popup offers. The list shows every
 // stored script by name; selecting one loads it; Write stores the name and script, Delete removes
 // the selected script, Clear empties the fields.
+// A long script goes into its field over turns, as a pick from the SQL history goes into the query
+// editor, the box around the fields showing the progress; Write pressed meanwhile stores the fields
+// once the script is in, unless another choice, Clear or Delete replaces the load first.
 class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:
@@ -60,4 +63,9 @@ class wScripts : public SecondaryWindow {
     void Event_Open();
     void sSetupWindow();
     void sBuildScriptsList();
+    void sPutScript(const QString& script);
+    void edtScript_ChangeProgress(int percent);
+    void edtScript_ChangeEnded();
+
+    bool mWriteWhenLoaded = false;
 };

@@ -1,8 +1,8 @@
 // The menu bar: its items and the windows' accessors to them, the seven commands the main window
 // handles, the Edit items on the focused field, and Quit with its shortcut in every window.
-#include "WorkWait.h"
 #include "MainControls.h"
 #include "TestSupport.h"
+#include "WorkWait.h"
 
 #include "../windows/PlacementRows.h"
 #include "SpeechRecorder.h"
@@ -16,12 +16,14 @@
 #include "mainwindow/mMenu.h"
 #include "mainwindow/wMain.h"
 #include "platform/ActivityGuard.h"
+#include "platform/ScriptEdit.h"
 #include "platform/SqliteDatabase.h"
 #include "sessions/mCodeBaseRdb_SQLite.h"
 #include "windows/cAutoUpdate.h"
 #include "windows/wAbout.h"
 #include "windows/wGeneralSettings.h"
 #include "windows/wHelp.h"
+#include "windows/wSQLHistory.h"
 #include "windows/wScripts.h"
 #include "windows/wServers.h"
 #include "windows/wViewWinSettings.h"
@@ -29,6 +31,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -147,6 +151,8 @@ class TestMenuCommands : public QObject {
     void updateCheckAtStartIsSilent();
     void editItemsActOnTheFocusedField_data();
     void editItemsActOnTheFocusedField();
+    void editItemsFollowAChangeUnderWay_data();
+    void editItemsFollowAChangeUnderWay();
     void quitClosesEveryWindowMainLast_data();
     void quitClosesEveryWindowMainLast();
     void ctrlQInEveryWindow_data();
@@ -345,6 +351,111 @@ void TestMenuCommands::editItemsActOnTheFocusedField() {
     for (const QString& item : items)
         f.item(item)->trigger();
     QCOMPARE(field == "line" ? line.text() : ui(f.w).edtQuery()->toPlainText(), expected);
+}
+
+// The Edit menu chosen while a paste or a text put in (a history pick) goes on over turns: its items
+// wait for the change as the keys do and follow it in order, whether chosen from the menu bar or from
+// the editor's right-click menu; one undo then takes back one whole change. The clipboard holds "x"
+// once the change has begun. In the expected texts, "whole" is the text the change ends with, and
+// "change undone" what one undo of the change gives (a text put in has no undo step).
+void TestMenuCommands::editItemsFollowAChangeUnderWay_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("afterUndo"); // one more undo after everything
+    struct Row {
+        const char* name;
+        QStringList items;
+        const char* text;
+        const char* clipboard;
+        const char* afterUndo;
+    };
+    const Row rows[] = {
+        {"Select All, Delete", {"EditSelectAll", "EditClear"}, "", "x", "whole"},
+        {"Select All, Cut", {"EditSelectAll", "EditCut"}, "", "whole", "whole"},
+        {"Select All, Copy", {"EditSelectAll", "EditCopy"}, "whole", "whole", "change undone"},
+        {"Select All, Paste", {"EditSelectAll", "EditPaste"}, "x", "x", "whole"},
+        {"Undo", {"EditUndo"}, "change undone", "x", "change undone"},
+    };
+    for (const char* route : {"menu bar", "right-click menu"})
+        for (const char* change : {"paste", "put"})
+            for (const Row& row : rows)
+                QTest::addRow("%s, %s: %s", route, change, row.name)
+                    << route << change << row.items << row.text << row.clipboard << row.afterUndo;
+}
+
+namespace {
+// Chooses an Edit menu item as the user does: the menu opened from the menu bar, or by a right click
+// in the query editor, and the item clicked.
+bool chooseFromTheEditMenu(wMain* w, const QString& route, const QString& name) {
+    QMenu* edit = mMenu::instance()->menu(QStringLiteral("EditMenu"));
+    if (route == "menu bar") {
+        QMenuBar* bar = w->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    } else {
+        QWidget* viewport = ui(w).edtQuery()->viewport();
+        const QPoint at(20, 20);
+        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &menuAsked);
+    }
+    if (!edit->isVisible())
+        return false;
+    QAction* item = fMenuItemIn(w->menuBar(), name);
+    const QPoint at = edit->actionGeometry(item).center();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+    return !edit->isVisible();
+}
+} // namespace
+
+void TestMenuCommands::editItemsFollowAChangeUnderWay() {
+    QFETCH(QString, route);
+    QFETCH(QString, change);
+    QFETCH(QStringList, items);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, afterUndo);
+    Fixture f;
+    f.w->sListSelected("SQLite", "Query the Database", 1);
+    ui(f.w).chkCap()->setChecked(false);
+    auto* editor = qobject_cast<platform::ScriptEdit*>(ui(f.w).edtQuery());
+    QVERIFY(editor);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w));
+    editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+
+    QStringList lines;
+    for (int i = 0; i < 100000; ++i)
+        lines << QString("select %1 from t").arg(i);
+    const QString script = lines.join(u'\n');
+    const QString before = "select 1\n";
+    editor->setPlainText(before);
+    editor->moveCursor(QTextCursor::End);
+    if (change == "paste") {
+        QApplication::clipboard()->setText(script);
+        editor->paste();
+    } else {
+        Q_EMIT wSQLHistory::instance()->EntryChosen(script);
+    }
+    QApplication::clipboard()->setText("x");
+    QVERIFY(editor->changeUnderWay());
+    const QString whole = change == "paste" ? before + script : script;
+    const QString changeUndone = change == "paste" ? before : script;
+    auto expand = [&](const QString& expected) {
+        return expected == "whole" ? whole : expected == "change undone" ? changeUndone : expected;
+    };
+
+    for (const QString& item : items)
+        QVERIFY2(chooseFromTheEditMenu(f.w, route, item), qPrintable(item));
+    QVERIFY(editor->changeUnderWay());
+    QVERIFY(QTest::qWaitFor([editor] { return !editor->changeUnderWay(); }, 120000));
+
+    QCOMPARE(editor->toPlainText(), expand(text));
+    QCOMPARE(QApplication::clipboard()->text(), expand(clipboard));
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), expand(afterUndo));
 }
 
 void TestMenuCommands::quitClosesEveryWindowMainLast_data() {

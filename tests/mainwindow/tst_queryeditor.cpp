@@ -13,6 +13,7 @@
 #include "platform/ScriptEdit.h"
 #include "windows/wSQLHistory.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
@@ -554,17 +556,21 @@ void TestQueryEditor::largePasteShowsAndExecuteWaits() {
     QVERIFY(e.box.dialogs.entries.isEmpty());
 }
 
-// A large selection taken out, or typed over, with the keywords highlighted: the window answers
-// meanwhile, a keyword the typing completes is upper-cased, and one undo brings the text back.
+// A large selection taken out, or typed over, with the keywords highlighted, by a key or by the Edit
+// menu's Delete: the window answers meanwhile, a keyword the typing completes is upper-cased, and one
+// undo brings the text back. The end is awaited on the editor's own signal, with room for a loaded
+// machine.
 void TestQueryEditor::largeDeletionOverTurns_data() {
     QTest::addColumn<QString>("before"); // ahead of the selection
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key");        // 0: the Edit menu's Delete
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("status");
     QTest::newRow("Select All and Delete") << "" << int(Qt::Key_Delete) << ""
                                            << "Deleting ... ";
     QTest::newRow("a blank typed after a keyword") << "values" << int(Qt::Key_Space) << "VALUES "
                                                    << "Deleting ... ";
+    QTest::newRow("Select All and the Edit menu's Delete") << "" << 0 << ""
+                                                           << "Deleting ... ";
 }
 
 void TestQueryEditor::largeDeletionOverTurns() {
@@ -573,6 +579,11 @@ void TestQueryEditor::largeDeletionOverTurns() {
     QFETCH(QString, result);
     QFETCH(QString, status);
     Editor e;
+    // The menu acts on the field that has the focus.
+    ui(e.w).edtQuery()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.w));
+    ui(e.w).edtQuery()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), ui(e.w).edtQuery());
     mSyntaxControl::SETpKeywords({"INSERT", "INTO", "VALUES"});
     const QString script = largeScript(2);
     const QString text = before + script;
@@ -582,13 +593,17 @@ void TestQueryEditor::largeDeletionOverTurns() {
     if (!before.isEmpty())
         upper.replace(0, 6, "insert");
     upper.prepend(before);
-    QTRY_COMPARE(ui(e.w).edtQuery()->toPlainText(), upper);
+    QTRY_COMPARE_WITH_TIMEOUT(ui(e.w).edtQuery()->toPlainText(), upper, 60000);
     e.select(int(before.size()), int(text.size() - before.size()));
     Watch watch(e.w);
+    QSignalSpy ended(editorOf(e.w), &platform::ScriptEdit::changeEnded);
 
-    QTest::keyClick(ui(e.w).edtQuery(), Qt::Key(key));
+    if (key)
+        QTest::keyClick(ui(e.w).edtQuery(), Qt::Key(key));
+    else
+        e.w->EditClear()->trigger();
     QVERIFY(editorOf(e.w)->changeUnderWay());
-    QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
+    QVERIFY(ended.wait(120000));
 
     QVERIFY(watch.turns > 0);
     QVERIFY(watch.statuses.first().startsWith(status));

@@ -275,6 +275,7 @@ void TestScriptEdit::inputDuringAPasteIsAnsweredAndWaitsItsTurn_data() {
     QTest::newRow("click in the text") << "click" << text + script;
     QTest::newRow("focus leaves") << "focus" << text + script;
     QTest::newRow("the Edit menu's Undo") << "menu undo" << text;
+    QTest::newRow("the Edit menu's Select All and Delete") << "menu selectAll deleteSelection" << QString();
     QTest::newRow("text put in") << "put" << QString("select 2");
 }
 
@@ -314,8 +315,9 @@ void TestScriptEdit::inputDuringAPasteIsAnsweredAndWaitsItsTurn() {
         QCoreApplication::postEvent(target, event);
         QTRY_VERIFY(delivery.delivered);
         QVERIFY(delivery.duringTheChange);
-    } else if (input == "menu undo") {
-        QVERIFY(QMetaObject::invokeMethod(&edit, "undo"));
+    } else if (input.startsWith("menu ")) {
+        for (const QString& slot : input.split(u' ').mid(1))
+            QVERIFY(QMetaObject::invokeMethod(&edit, qPrintable(slot)));
     } else {
         edit.putText("select 2");
     }

@@ -1,5 +1,6 @@
-// The stored scripts window: Write with its check, loading, Delete and Clear, the typing limits of
-// its two fields (pastes included), and the main window's script popup refilled after changes.
+// The stored scripts window: Write with its check, loading (a large script over turns), Delete and
+// Clear, the typing limits of its two fields (pastes included), and the main window's script popup
+// refilled after changes.
 #include "MainControls.h"
 #include "TestSupport.h"
 
@@ -21,6 +22,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +81,34 @@ int storedCount() {
     auto rs = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords();
     return rs ? rs->recordCount() : 0;
 }
+
+// About 2 MB of lines that read from the table.
+QString largeScript(const QString& table) {
+    QStringList lines;
+    for (int i = 0; i < 100000; ++i)
+        lines << QString("select %1 from %2").arg(i).arg(table);
+    return lines.join(u'\n');
+}
+
+// The window's turns while its script field takes a text in, and the captions of the box around the
+// fields meanwhile.
+struct LoadWatch {
+    QTimer beat;
+    int turns = 0;
+    QStringList captions;
+    explicit LoadWatch(wScripts* w) {
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, [this, w] {
+            if (!w->edtScript->changeUnderWay())
+                return;
+            ++turns;
+            const QString caption = w->grpServer->title();
+            if (captions.isEmpty() || captions.last() != caption)
+                captions << caption;
+        });
+        beat.start();
+    }
+};
 } // namespace
 
 class TestScriptsWindow : public QObject {
@@ -87,6 +118,8 @@ class TestScriptsWindow : public QObject {
     void write_data();
     void write();
     void selectingLoadsTheScript();
+    void largeScriptLoadsOverTurns_data();
+    void largeScriptLoadsOverTurns();
     void renamingWritesASecondScript();
     void clearKeepsSelection();
     void deleteRemovesSelectedScript();
@@ -184,6 +217,82 @@ void TestScriptsWindow::selectingLoadsTheScript() {
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("b", QString(5000, 'x'));
     f.select("b");
     QCOMPARE(w->edtScript->toPlainText().size(), 5000);
+}
+
+// A large stored script chosen goes in over turns, as a history pick goes into the query editor: the
+// window answers meanwhile, the box around the fields says "Loading ... N %" and then nothing, and the
+// field ends with the whole script. What the user does meanwhile: a second choice replaces the first;
+// Clear empties the fields; Write (under a name typed meanwhile) stores the whole script once it is in,
+// unless Clear calls it off first.
+void TestScriptsWindow::largeScriptLoadsOverTurns_data() {
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QString>("name");   // in the name field at last
+    QTest::addColumn<QString>("script"); // in the script field at last: "first", "second" or empty
+    QTest::newRow("nothing") << ""
+                             << "first"
+                             << "first";
+    QTest::newRow("a second choice") << "choose second"
+                                     << "second"
+                                     << "second";
+    QTest::newRow("Clear") << "clear"
+                           << ""
+                           << "";
+    QTest::newRow("Write under a new name") << "write"
+                                            << ""
+                                            << "";
+    QTest::newRow("Write, called off by Clear") << "write, clear"
+                                                << ""
+                                                << "";
+}
+
+void TestScriptsWindow::largeScriptLoadsOverTurns() {
+    QFETCH(QString, during);
+    QFETCH(QString, name);
+    QFETCH(QString, script);
+    Fixture f;
+    const QMap<QString, QString> scripts{{"first", largeScript("a")}, {"second", largeScript("b")}};
+    for (auto it = scripts.begin(); it != scripts.end(); ++it)
+        mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord(it.key(), it.value());
+    wScripts* w = f.open();
+    LoadWatch watch(w);
+
+    f.select("first");
+    QCOMPARE(w->edtName->text(), QString("first"));
+    QVERIFY(w->edtScript->changeUnderWay());
+    // What the user does comes once a share of the script is in.
+    QSignalSpy progress(w->edtScript, &platform::ScriptEdit::changeProgress);
+    QVERIFY(progress.wait(120000));
+    QVERIFY(w->edtScript->changeUnderWay());
+    if (during == "choose second") {
+        f.select("second");
+        QCOMPARE(w->edtName->text(), QString("second"));
+    } else if (during == "clear") {
+        f.press(w->pilClear);
+        QCOMPARE(w->edtName->text(), QString());
+    } else if (during.startsWith("write")) {
+        w->edtName->setText("copy");
+        f.press(w->pilWrite);
+        if (during.endsWith("clear"))
+            f.press(w->pilClear);
+    }
+    const QString expected = scripts.value(script);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !w->edtScript->changeUnderWay() && w->edtName->text() == name &&
+                   w->edtScript->document()->characterCount() == expected.size() + 1;
+        },
+        120000));
+
+    QCOMPARE(w->edtScript->toPlainText(), expected);
+    QVERIFY(watch.turns > 0);
+    QVERIFY(!watch.captions.isEmpty());
+    for (const QString& caption : watch.captions)
+        QVERIFY2(caption.startsWith("Loading ... ") && caption.endsWith(" %"), qPrintable(caption));
+    QCOMPARE(w->grpServer->title(), QString());
+    if (during == "write")
+        QCOMPARE(stored("copy"), QStringList{"copy|" + scripts.value("first")});
+    QCOMPARE(storedCount(), during == "write" ? 3 : 2);
+    QVERIFY(f.box.dialogs.entries.isEmpty());
 }
 
 void TestScriptsWindow::renamingWritesASecondScript() {

@@ -1,6 +1,7 @@
 # Fails unless scripts/run hands the program a --data-dir relative to the caller's folder, not to
-# the repository's root it moves to. The script runs in a copy of the repository's layout whose
-# install step, cmake and program only report what they were given.
+# the repository's root it moves to, and unless it refuses to start, before it installs or builds
+# anything, when the program would have no display. The script runs in a copy of the repository's
+# layout whose install step, cmake and program only report what they were given.
 # Run as a test: cmake -DVEMO_SOURCE=<repository> -DVEMO_WORK=<scratch folder> -P CheckRunScript.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,27 +12,86 @@ set(VEMO_WORK ${VEMO_WORK}/${run})
 set(repo ${VEMO_WORK}/repo)
 set(caller ${VEMO_WORK}/caller)
 set(stubs ${VEMO_WORK}/stubs)
+set(steps ${VEMO_WORK}/steps)
 file(REMOVE_RECURSE ${VEMO_WORK})
 file(MAKE_DIRECTORY ${caller})
 file(COPY ${VEMO_SOURCE}/scripts/run DESTINATION ${repo}/scripts)
-set(quiet "#!/bin/sh\nexit 0\n")
-file(WRITE ${repo}/scripts/install-deps "${quiet}")
-file(WRITE ${stubs}/cmake "${quiet}")
+# The install step and cmake note that they ran.
+file(WRITE ${repo}/scripts/install-deps "#!/bin/sh\necho install-deps >> '${steps}'\n")
+file(WRITE ${stubs}/cmake "#!/bin/sh\necho cmake >> '${steps}'\n")
 file(WRITE ${repo}/build/default/bin/vemo "#!/bin/sh\nprintf '%s\\n' \"$@\"\n")
 file(CHMOD ${repo}/scripts/install-deps ${stubs}/cmake ${repo}/build/default/bin/vemo
      PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env "PATH=${stubs}:$ENV{PATH}"
-          ${repo}/scripts/run --data-dir data --data-dir=sub/data --data-dir /abs/data --other rel
-  WORKING_DIRECTORY ${caller}
-  OUTPUT_VARIABLE given
-  RESULT_VARIABLE result)
-file(REMOVE_RECURSE ${VEMO_WORK})
+set(failures "")
+# Runs scripts/run with the given environment (NAME=VALUE, or --unset=NAME) and arguments, from the
+# caller's folder; sets `result`, `given` (what the program was given), `said` (standard error) and
+# `ran` (the steps that ran, one a line).
+function(run_script)
+  cmake_parse_arguments(PARSE_ARGV 0 RUN "" "" "ENV;ARGS")
+  file(REMOVE ${steps})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+            "PATH=${stubs}:$ENV{PATH}" ${RUN_ENV} ${repo}/scripts/run ${RUN_ARGS}
+    WORKING_DIRECTORY ${caller}
+    OUTPUT_VARIABLE given
+    ERROR_VARIABLE said
+    RESULT_VARIABLE result)
+  set(ran "")
+  if(EXISTS ${steps})
+    file(READ ${steps} ran)
+  endif()
+  foreach(name result given said ran)
+    set(${name} "${${name}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
 
+# A relative --data-dir is the caller's.
+run_script(ENV DISPLAY=:5 ARGS --data-dir data --data-dir=sub/data --data-dir /abs/data --other rel)
 string(JOIN "\n" expected --data-dir ${caller}/data --data-dir=${caller}/sub/data --data-dir /abs/data
        --other rel "")
 if(NOT result EQUAL 0 OR NOT given STREQUAL expected)
-  message(FATAL_ERROR "scripts/run (exit ${result}) gave the program:\n${given}\nexpected:\n${expected}")
+  string(APPEND failures "scripts/run (exit ${result}) gave the program:\n${given}\nexpected:\n${expected}\n${said}\n")
 endif()
-message(STATUS "scripts/run takes a relative --data-dir from the caller's folder.")
+
+# Without a display, where the program would need one: the program's words, and nothing installed,
+# built or started. A case is "environment | arguments", the arguments separated by blanks; the
+# environment holds at most one variable, whose value may be a list of platforms, written here with
+# "," for the ";" that separates them.
+set(refused
+    "| --data-dir data"
+    "QT_QPA_PLATFORM=xcb |"
+    "QT_QPA_PLATFORM=wayland,xcb |"
+    "QT_QPA_PLATFORM=offscreen | -platform xcb"
+    "QT_QPA_PLATFORM=offscreen | --platform xcb:option")
+set(started
+    "QT_QPA_PLATFORM=offscreen |"
+    "QT_QPA_PLATFORM=xcb,offscreen |"
+    "| -platform offscreen"
+    "QT_QPA_PLATFORM=xcb | -platform minimal"
+    "| -display :5"
+    "WAYLAND_DISPLAY=wayland-0 |")
+foreach(kind refused started)
+  foreach(case IN LISTS ${kind})
+    string(REGEX MATCH "^([^|]*)\\|(.*)$" matched "${case}")
+    string(STRIP "${CMAKE_MATCH_1}" environment)
+    string(STRIP "${CMAKE_MATCH_2}" arguments)
+    string(REPLACE "," "\\;" environment "${environment}")
+    separate_arguments(arguments UNIX_COMMAND "${arguments}")
+    run_script(ENV ${environment} ARGS ${arguments})
+    if(kind STREQUAL "refused")
+      if(result EQUAL 0 OR NOT ran STREQUAL "" OR NOT given STREQUAL ""
+         OR NOT said MATCHES "^Vemo needs a display to show its window.*xvfb-run.*QT_QPA_PLATFORM=offscreen")
+        string(APPEND failures "scripts/run without a display (${case}): exit ${result}, ran:\n${ran}said:\n${said}\n")
+      endif()
+    elseif(NOT result EQUAL 0 OR NOT ran STREQUAL "install-deps\ncmake\ncmake\n")
+      string(APPEND failures "scripts/run with a display or none needed (${case}): exit ${result}, ran:\n${ran}said:\n${said}\n")
+    endif()
+  endforeach()
+endforeach()
+file(REMOVE_RECURSE ${VEMO_WORK})
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "scripts/run takes a relative --data-dir from the caller's folder, and refuses to start without a display.")

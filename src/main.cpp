@@ -13,8 +13,12 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -105,6 +109,100 @@ std::optional<int> answerWithoutDisplay(Options& options, int argc, char** argv)
     return std::nullopt;
 }
 
+// The display's part of start-up: Qt ends a program that has no display, or cannot open it, with
+// words of its own that blame the installation ("Reinstalling the application may fix this
+// problem"). The program looks first, and says in its own words what it needs.
+const char kDisplayAdvice[] =
+    "Start it in a desktop session, from another machine with \"ssh -X\", or on a virtual display\n"
+    "with \"xvfb-run\" (Debian package xvfb). With QT_QPA_PLATFORM=offscreen it runs without a\n"
+    "display, but shows nothing and takes no input.\n";
+
+// Where the window is to be shown, as Qt chooses it: the last -platform option, else
+// QT_QPA_PLATFORM, else X11 (or Wayland first: see onlyX11); a -display option names the X
+// display in place of DISPLAY. Qt reads both options as written here (the value after a blank, "--"
+// as "-"), whatever the parser makes of them.
+struct WindowSystem {
+    QByteArray platforms;
+    QByteArray display; // the -display option's, empty when it is not given
+
+    WindowSystem(int argc, char** argv) : platforms(qgetenv("QT_QPA_PLATFORM")) {
+        for (int i = 1; i + 1 < argc; ++i) {
+            const char* option = argv[i][0] == '-' && argv[i][1] == '-' ? argv[i] + 1 : argv[i];
+            if (std::strcmp(option, "-platform") == 0)
+                platforms = argv[++i];
+            else if (std::strcmp(option, "-display") == 0)
+                display = argv[++i];
+        }
+    }
+
+    // The platforms' names: a list is tried in turn, each "name:options".
+    QList<QByteArray> names() const {
+        QList<QByteArray> list;
+        for (const QByteArray& platform : platforms.split(';'))
+            if (const QByteArray name = platform.split(':').constFirst().trimmed(); !name.isEmpty())
+                list << name;
+        return list;
+    }
+
+    // True when every platform shows the window on a display: X11 or Wayland.
+    bool needsDisplay() const {
+        const QList<QByteArray> list = names();
+        return std::all_of(list.cbegin(), list.cend(), [](const QByteArray& name) {
+            return name == "xcb" || name.startsWith("wayland");
+        });
+    }
+
+    // True when the window can only go to an X display. Unasked, Qt tries Wayland first in a Wayland
+    // session or where a Wayland display is given.
+    bool onlyX11() const {
+        const QList<QByteArray> list = names();
+        if (list.isEmpty())
+            return qgetenv("XDG_SESSION_TYPE") != "wayland" && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        return std::all_of(list.cbegin(), list.cend(), [](const QByteArray& name) { return name == "xcb"; });
+    }
+
+    bool displayGiven() const {
+        return !display.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+               !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    }
+};
+
+// True when the X display accepts this program; the connection is closed again at once, and Qt opens
+// its own.
+bool xDisplayOpens(const QByteArray& name) {
+    xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+// Refuses to start, before the application object is made, when the window is to go to a display
+// and none is given, or when the X display it can only go to cannot be opened.
+std::optional<int> refuseWithoutDisplay(const WindowSystem& windows) {
+    if (!windows.needsDisplay())
+        return std::nullopt;
+    if (!windows.displayGiven()) {
+        std::fprintf(
+            stderr,
+            "Vemo needs a display to show its window, and none is given (DISPLAY and WAYLAND_DISPLAY "
+            "are unset).\n%s",
+            kDisplayAdvice);
+        return EXIT_FAILURE;
+    }
+    if (!windows.onlyX11())
+        return std::nullopt;
+    // The option's display, else DISPLAY's; only a Wayland display may be given.
+    const QByteArray name = windows.display.isEmpty() ? qgetenv("DISPLAY") : windows.display;
+    if (name.isEmpty())
+        std::fprintf(stderr, "Vemo is to show its window on an X display, and DISPLAY is unset.\n%s",
+                     kDisplayAdvice);
+    else if (!xDisplayOpens(name))
+        std::fprintf(stderr, "Vemo could not open the display \"%s\".\n%s", name.constData(), kDisplayAdvice);
+    else
+        return std::nullopt;
+    return EXIT_FAILURE;
+}
+
 } // namespace
 
 namespace {
@@ -146,6 +244,8 @@ int main(int argc, char** argv) {
     Options options;
     if (const std::optional<int> answered = answerWithoutDisplay(options, argc, argv))
         return *answered;
+    if (const std::optional<int> refused = refuseWithoutDisplay(WindowSystem(argc, argv)))
+        return *refused;
     const int code = runProgram(options, argc, argv);
     // Every file is written and closed by now, and the clipboard handed over. Work left behind still
     // runs inside its libraries: the program ends here rather than destroy what that work uses.

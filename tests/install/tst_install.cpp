@@ -26,6 +26,8 @@ class TestInstall : public QObject {
     void metadataValidates();
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
+    void startsWhereNoDisplayIsNeeded_data();
+    void startsWhereNoDisplayIsNeeded();
 
   private:
     QString installed(const QString& path) const { return QDir(mPrefix).filePath(path); }
@@ -146,72 +148,151 @@ void TestInstall::metadataValidates() {
     QVERIFY2(check.exitCode == 0, qPrintable(check.output));
 }
 
+namespace {
+// An X display that no server holds on this machine: no socket and no lock file.
+QString unusedDisplay() {
+    for (int n = 9000;; ++n)
+        if (!QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)))
+            return QString(":%1").arg(n);
+}
+} // namespace
+
 // Help, version and a refused option need no window system: asked for on a machine without a
 // display they print and end, as they do with one. So does the run script's help, which builds
-// nothing for it.
+// nothing for it. The program itself, without the display it needs or with one it cannot open, says
+// so in its own words and ends with a failure status, rather than being aborted by Qt with words
+// that blame its installation.
 void TestInstall::answersWithoutADisplay_data() {
     QTest::addColumn<QString>("program"); // "{}" the installed prefix, "<src>" the source tree
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("display");
+    QTest::addColumn<QString>("environment"); // NAME=VALUE, or empty: no display and no platform
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("holds");
     const QString version = "Vemo " + Vemo::applicationVersion() + "\n";
     const QString seeHelp = "Try --help for the options.";
-    QTest::newRow("--help") << "{}/bin/vemo" << QStringList{"--help"} << false << 0 << "Usage: "
+    const QString offscreen = "QT_QPA_PLATFORM=offscreen";
+    QTest::newRow("--help") << "{}/bin/vemo" << QStringList{"--help"} << QString() << 0 << "Usage: "
                             << "--data-dir <folder>";
-    QTest::newRow("-h") << "{}/bin/vemo" << QStringList{"-h"} << false << 0 << "Usage: "
+    QTest::newRow("-h") << "{}/bin/vemo" << QStringList{"-h"} << QString() << 0 << "Usage: "
                         << "--version";
     // Qt's own options are listed with the program's.
-    QTest::newRow("--help-all") << "{}/bin/vemo" << QStringList{"--help-all"} << false << 0 << "Usage: "
+    QTest::newRow("--help-all") << "{}/bin/vemo" << QStringList{"--help-all"} << QString() << 0 << "Usage: "
                                 << "--platform <name[:options]>";
-    QTest::newRow("--version") << "{}/bin/vemo" << QStringList{"--version"} << false << 0 << version
+    QTest::newRow("--version") << "{}/bin/vemo" << QStringList{"--version"} << QString() << 0 << version
                                << version;
     QTest::newRow("after another option")
-        << "{}/bin/vemo" << QStringList{"--data-dir", "/nowhere", "--version"} << false << 0 << version
+        << "{}/bin/vemo" << QStringList{"--data-dir", "/nowhere", "--version"} << QString() << 0 << version
         << version;
     QTest::newRow("after Qt's options")
         << "{}/bin/vemo" << QStringList{"-platform", "offscreen", "-reverse", "--style=Fusion", "--version"}
-        << false << 0 << version << version;
-    for (bool display : {false, true}) {
-        const char* where = display ? "with a display" : "without a display";
-        QTest::addRow("unknown option, %s", where) << "{}/bin/vemo" << QStringList{"--bogus"} << display << 1
-                                                   << "vemo: Unknown option 'bogus'." << seeHelp;
+        << QString() << 0 << version << version;
+    for (const QString& environment : {QString(), offscreen}) {
+        const char* where = environment.isEmpty() ? "without a display" : "with a display";
+        QTest::addRow("unknown option, %s", where) << "{}/bin/vemo" << QStringList{"--bogus"} << environment
+                                                   << 1 << "vemo: Unknown option 'bogus'." << seeHelp;
         QTest::addRow("unknown single-dash option, %s", where)
-            << "{}/bin/vemo" << QStringList{"-platform", "offscreen", "-bogus"} << display << 1
+            << "{}/bin/vemo" << QStringList{"-platform", "offscreen", "-bogus"} << environment << 1
             << "vemo: Unknown option 'bogus'." << seeHelp;
         QTest::addRow("folder missing, %s", where)
-            << "{}/bin/vemo" << QStringList{"--data-dir"} << display << 1
+            << "{}/bin/vemo" << QStringList{"--data-dir"} << environment << 1
             << "vemo: Missing value after '--data-dir'." << seeHelp;
         // An empty folder would be the current one, unasked.
         QTest::addRow("folder empty after =, %s", where)
-            << "{}/bin/vemo" << QStringList{"--data-dir="} << display << 1
+            << "{}/bin/vemo" << QStringList{"--data-dir="} << environment << 1
             << "vemo: Missing value after '--data-dir'." << seeHelp;
-        QTest::addRow("folder empty, %s", where) << "{}/bin/vemo" << QStringList{"--data-dir", ""} << display
-                                                 << 1 << "vemo: Missing value after '--data-dir'." << seeHelp;
+        QTest::addRow("folder empty, %s", where)
+            << "{}/bin/vemo" << QStringList{"--data-dir", ""} << environment << 1
+            << "vemo: Missing value after '--data-dir'." << seeHelp;
     }
     QTest::newRow("scripts/run --help")
-        << "<src>/scripts/run" << QStringList{"--help"} << false << 0 << "Usage: scripts/run"
+        << "<src>/scripts/run" << QStringList{"--help"} << QString() << 0 << "Usage: scripts/run"
         << "--data-dir";
+
+    // Started without the display its platform needs (X11 unless told otherwise).
+    const QString noDisplay = "Vemo needs a display to show its window, and none is given (DISPLAY and "
+                              "WAYLAND_DISPLAY are unset).\n";
+    const QString advice = "with \"xvfb-run\" (Debian package xvfb). With QT_QPA_PLATFORM=offscreen it";
+    QTest::newRow("no display") << "{}/bin/vemo" << QStringList() << QString() << 1 << noDisplay << advice;
+    QTest::newRow("no display, a data folder given")
+        << "{}/bin/vemo" << QStringList{"--data-dir", mDir.filePath("data")} << QString() << 1 << noDisplay
+        << advice;
+    QTest::newRow("no display, X11 asked for")
+        << "{}/bin/vemo" << QStringList() << "QT_QPA_PLATFORM=xcb" << 1 << noDisplay << advice;
+    // The option is Qt's last word on the platform.
+    QTest::newRow("no display, -platform xcb over offscreen")
+        << "{}/bin/vemo" << QStringList{"-platform", "offscreen", "--platform", "xcb"} << offscreen << 1
+        << noDisplay << advice;
+
+    // A display given that cannot be opened.
+    const QString display = unusedDisplay();
+    const QString cannotOpen = "Vemo could not open the display \"" + display + "\".\n";
+    QTest::newRow("DISPLAY that cannot be opened")
+        << "{}/bin/vemo" << QStringList() << "DISPLAY=" + display << 1 << cannotOpen << advice;
+    QTest::newRow("-display that cannot be opened")
+        << "{}/bin/vemo" << QStringList{"-display", display} << QString() << 1 << cannotOpen << advice;
+    // X11 asked for, and only a Wayland display given.
+    QTest::newRow("X11 asked for, only a Wayland display")
+        << "{}/bin/vemo" << QStringList{"-platform", "xcb"} << "WAYLAND_DISPLAY=vemo-test-none" << 1
+        << "Vemo is to show its window on an X display, and DISPLAY is unset.\n"
+        << advice;
 }
 
 void TestInstall::answersWithoutADisplay() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    QFETCH(bool, display);
+    QFETCH(QString, environment);
     QFETCH(int, exitCode);
     QFETCH(QString, start);
     QFETCH(QString, holds);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(name);
-    if (display)
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        variables.remove(name);
+    if (!environment.isEmpty())
+        variables.insert(environment.section('=', 0, 0), environment.section('=', 1));
     const Run answer =
-        run(program.replace("{}", mPrefix).replace("<src>", VEMO_SOURCE_DIR), arguments, environment);
+        run(program.replace("{}", mPrefix).replace("<src>", VEMO_SOURCE_DIR), arguments, variables);
     QVERIFY2(answer.exitCode == exitCode, qPrintable(answer.output));
     QVERIFY2(answer.output.startsWith(start), qPrintable(answer.output));
     QVERIFY2(answer.output.contains(holds), qPrintable(answer.output));
+    // Qt's own last words, which blame the program's installation, are not said.
+    QVERIFY2(!answer.output.contains("Reinstalling the application"), qPrintable(answer.output));
+}
+
+// A platform that needs no display, asked for in any of Qt's ways, starts the program without one:
+// its start-up makes the local store in the data folder.
+void TestInstall::startsWhereNoDisplayIsNeeded_data() {
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("QT_QPA_PLATFORM=offscreen") << "QT_QPA_PLATFORM=offscreen" << QStringList();
+    QTest::newRow("-platform offscreen") << QString() << QStringList{"-platform", "offscreen"};
+    QTest::newRow("--platform over X11") << "QT_QPA_PLATFORM=xcb" << QStringList{"--platform", "offscreen"};
+    // Qt tries the platforms in turn.
+    QTest::newRow("X11, else offscreen") << "QT_QPA_PLATFORM=xcb;offscreen" << QStringList();
+}
+
+void TestInstall::startsWhereNoDisplayIsNeeded() {
+    QFETCH(QString, environment);
+    QFETCH(QStringList, arguments);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "VEMO_UPDATE_BASE"})
+        variables.remove(name);
+    if (!environment.isEmpty())
+        variables.insert(environment.section('=', 0, 0), environment.section('=', 1));
+    const QTemporaryDir data;
+    QVERIFY(data.isValid());
+    // Its destructor ends the program, whatever the case's outcome.
+    QProcess program;
+    program.setProcessEnvironment(variables);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(installed("bin/vemo"), arguments + QStringList{"--data-dir", data.path()});
+    QVERIFY(program.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data.filePath("Vemo_LocalCache.r10")) ||
+                                 program.state() == QProcess::NotRunning,
+                             120000);
+    QVERIFY2(program.state() == QProcess::Running, qPrintable(QString::fromLocal8Bit(program.readAll())));
 }
 
 VEMO_TEST_MAIN(TestInstall)

@@ -219,10 +219,8 @@ void sRunThen(Session& session, std::function<void()> work, const QString& leftB
                     waiting->end(stopped.how == Session::Stop::Cut ? Waited::Stopped : Waited::Done);
                     return;
                 }
-                platform::sWhenNoModal([waiting, leftBehind] {
-                    mCodebaseStd::sDisplayWarningMessage(leftBehind);
-                    waiting->end(Waited::LeftBehind);
-                });
+                mCodebaseStd::sDisplayWarningMessage(leftBehind);
+                waiting->end(Waited::LeftBehind);
             });
         });
     if (from == LimitFrom::Start || platform::fCloseUnderWay())
@@ -287,15 +285,13 @@ void stopFrom(std::size_t index, const std::shared_ptr<AllStopped>& all) {
                        [index, all, open](Session::Stopped stopped) {
                            all->betweenStatements = all->betweenStatements && pStopEndedBetweenStatements &&
                                                     stopped.how == Session::Stop::Ended;
-                           // What the stop has to tell waits for a dialog on screen; so does the next step.
-                           platform::sWhenNoModal([index, all, open, stopped] {
-                               if (stopped.how == Session::Stop::LeftBehind && open)
-                                   mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
-                               if (stopped.changesLost)
-                                   mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
-                                                                        mCodeBaseRdb_SQLite::kChangesLost);
-                               stopFrom(index + 1, all);
-                           });
+                           // The stop's end comes with no dialog on screen (the session keeps it so).
+                           if (stopped.how == Session::Stop::LeftBehind && open)
+                               mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+                           if (stopped.changesLost)
+                               mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
+                                                                    mCodeBaseRdb_SQLite::kChangesLost);
+                           stopFrom(index + 1, all);
                        });
 }
 
@@ -320,11 +316,9 @@ void sStopReading(Session& session, std::function<void(bool)> then) {
     if (SessionView* view = SessionView::current())
         view->showBusy(false);
     session.sStopWork([then = std::move(then)](Session::Stopped stopped) {
-        platform::sWhenNoModal([then, stopped] {
-            if (stopped.how == Session::Stop::LeftBehind)
-                mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
-            then(true);
-        });
+        if (stopped.how == Session::Stop::LeftBehind)
+            mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+        then(true);
     });
 }
 

@@ -137,6 +137,10 @@ void TestSQLHistory::search() {
         historyList()->setSelected(row, true);
     wSQLHistory::instance()->findChild<QLineEdit*>("edtFilter")->setText(search);
     wSQLHistory::instance()->findChild<PillButton*>("pilSearch")->ButtonAction();
+    // The search goes on over turns of the event loop: its outcome is there once it has ended.
+    auto* searching = wSQLHistory::instance()->findChild<QTimer*>("searching");
+    QVERIFY(searching);
+    QTRY_VERIFY_WITH_TIMEOUT(!searching->isActive(), 30000);
     QCOMPARE(selectedRows(), selectedAfter);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(rowCountText(), QString::number(rows.size()) + " Rows");

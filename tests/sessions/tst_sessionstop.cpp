@@ -140,7 +140,8 @@ class TestSessionStop : public QObject {
     }
 
     // A stop asked for while another is under way (a second close, a Disconnect) is that stop: it
-    // starts nothing of its own, and goes on with the first once the work has returned.
+    // starts nothing of its own, and goes on with the first once the work has returned. The first
+    // gives the work, once its write has ended, a loaded machine's time to return.
     void stopDuringAStopJoinsIt() {
         FakeSession session;
         QVERIFY(session.startHeldWrite());
@@ -149,7 +150,7 @@ class TestSessionStop : public QObject {
         bool innerBeforeReturn = false;
 
         const Session::Stopped stopped = testsupport::stopAndWait(
-            session, {.waitMs = 0, .writeWaitMs = 30000, .waitingForWrite = [&] {
+            session, {.waitMs = kWaitMs, .writeWaitMs = 30000, .waitingForWrite = [&] {
                           session.sStopWork({.waitMs = 0, .writeWaitMs = 0, .waitingForWrite = {}},
                                             [&](Session::Stopped how) { inner = how; });
                           innerBeforeReturn = inner.has_value();

@@ -1,5 +1,7 @@
 #include "platform/Modals.h"
 
+#include "platform/X11Keys.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
@@ -76,11 +78,10 @@ void runKept() {
     }
 }
 
-bool isQuitKey(const QEvent* event) {
+bool isQuitKey(QKeyCombination key) {
     if (!gQuit || !gQuit->isEnabled())
         return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
     for (const QKeySequence& shortcut : gQuit->shortcuts())
         if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
             return true;
@@ -112,7 +113,10 @@ class BehindModals : public QObject, public QAbstractNativeEventFilter {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !fModalShown() || !isQuitKey(event))
+        if (event->type() != QEvent::KeyPress || !fModalShown())
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!isQuitKey(QKeyCombination(key->modifiers(), Qt::Key(key->key()))))
             return false;
         keepQuit();
         event->accept();
@@ -121,9 +125,20 @@ class BehindModals : public QObject, public QAbstractNativeEventFilter {
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
 #if QT_CONFIG(xcb)
-        if (mDeleteWindow == 0 || eventType != "xcb_generic_event_t" || !fModalShown())
+        if (mDeleteWindow == 0 || eventType != "xcb_generic_event_t")
             return false;
-        if ((static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        const uint8_t type = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
+        if (type == XCB_MAPPING_NOTIFY)
+            mSymbols.clear();
+        if (!fModalShown())
+            return false;
+        if (type == XCB_KEY_PRESS) {
+            const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+            sKeyPressedBehindModal(topLevelWithId(press->event),
+                                   fKeyFromX11(symbolsOf(press->detail), press->state));
+            return false;
+        }
+        if (type != XCB_CLIENT_MESSAGE)
             return false;
         const auto* request = static_cast<const xcb_client_message_event_t*>(message);
         if (request->format != 32 || request->type != mProtocols || request->data.data32[0] != mDeleteWindow)
@@ -149,6 +164,30 @@ class BehindModals : public QObject, public QAbstractNativeEventFilter {
         mProtocols = atom(x11->connection(), "WM_PROTOCOLS");
         mDeleteWindow = atom(x11->connection(), "WM_DELETE_WINDOW");
     }
+    // The key symbols of a key code, from the keyboard map read once (again after it changes).
+    std::vector<uint32_t> symbolsOf(xcb_keycode_t code) {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (mSymbols.empty() && x11 && x11->connection()) {
+            xcb_connection_t* connection = x11->connection();
+            const xcb_setup_t* setup = xcb_get_setup(connection);
+            mFirstCode = setup->min_keycode;
+            const auto cookie = xcb_get_keyboard_mapping(
+                connection, mFirstCode, uint8_t(setup->max_keycode - setup->min_keycode + 1));
+            if (xcb_get_keyboard_mapping_reply_t* reply =
+                    xcb_get_keyboard_mapping_reply(connection, cookie, nullptr)) {
+                const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+                mSymbols.assign(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(reply));
+                mPerCode = reply->keysyms_per_keycode;
+                std::free(reply);
+            }
+        }
+        const std::size_t first = std::size_t(code - mFirstCode) * mPerCode;
+        if (code < mFirstCode || mPerCode == 0 || first + mPerCode > mSymbols.size())
+            return {};
+        // The unshifted and shifted symbols of the first group.
+        return {mSymbols.begin() + std::ptrdiff_t(first),
+                mSymbols.begin() + std::ptrdiff_t(first + std::min(mPerCode, 2))};
+    }
     static xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
         const auto cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
@@ -158,6 +197,9 @@ class BehindModals : public QObject, public QAbstractNativeEventFilter {
     }
     xcb_atom_t mProtocols = 0;
     xcb_atom_t mDeleteWindow = 0;
+    std::vector<uint32_t> mSymbols;
+    xcb_keycode_t mFirstCode = 0;
+    int mPerCode = 0;
 #else
     void internAtoms() {}
 #endif
@@ -222,6 +264,12 @@ void sCloseAskedBehindModal(QWidget* window) {
         if (target->isVisible())
             target->close();
     });
+}
+
+void sKeyPressedBehindModal(QWidget* window, QKeyCombination key) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (window && modal && window != modal && isQuitKey(key))
+        keepQuit();
 }
 
 bool fCloseKept(const QWidget* window) {

@@ -2,6 +2,8 @@
 
 #include "platform/CloseRequest.h"
 
+#include <QKeyCombination>
+
 #include <functional>
 
 class QAction;
@@ -38,6 +40,10 @@ void sWhenNoModal(std::function<void()> step);
 // The action whose key ends the program: pressed behind a modal dialog, it is kept and triggered
 // once the dialog has closed, unless a close is already under way (it is that close).
 void sKeepQuitBehindModals(QAction* quit);
+
+// A key was pressed into `window` while a modal dialog blocks it (pressed just as the dialog showed,
+// say), which the framework drops: the quit key is kept as if pressed into the dialog.
+void sKeyPressedBehindModal(QWidget* window, QKeyCombination key);
 
 // The desktop asked to close `window` while a modal dialog blocks it: the close is kept for the
 // dialog's end (the window system's close request is watched for this).

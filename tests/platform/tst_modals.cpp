@@ -10,6 +10,7 @@
 
 #include "platform/CloseRequest.h"
 #include "platform/Modals.h"
+#include "platform/X11Keys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,8 +18,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -136,6 +140,9 @@ class TestModals : public QObject {
         QTest::addColumn<QString>("how");
         QTest::newRow("the desktop's close") << "desktop";
         QTest::newRow("the quit key") << "quit key";
+        // Pressed just as the dialog shows, the key still goes to the window it blocks, whose keys
+        // the framework drops.
+        QTest::newRow("the quit key into the window behind") << "quit key behind";
     }
 
     // A close asked for behind a modal dialog (the desktop's, which the framework would drop; or the
@@ -153,8 +160,15 @@ class TestModals : public QObject {
                 platform::sCloseAskedBehindModal(&window);
                 platform::sCloseAskedBehindModal(&window);
             } else {
-                QTest::keyClick(box.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-                QTest::keyClick(box.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                for (int press = 0; press < 2; ++press) {
+                    if (how == "quit key") {
+                        QTest::keyClick(box.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                    } else {
+                        // The framework drops it; the window system's event is read instead.
+                        QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                        platform::sKeyPressedBehindModal(&window, Qt::CTRL | Qt::Key_Q);
+                    }
+                }
             }
             keptWhileShown = platform::fCloseAsked(&window) && window.isVisible();
         });
@@ -163,6 +177,51 @@ class TestModals : public QObject {
         QTest::qWait(50);
         QCOMPARE(log, QStringList{"close"});
         QVERIFY(!platform::fCloseAsked(&window));
+    }
+
+    void keyFromTheWindowSystem_data() {
+        QTest::addColumn<std::vector<std::uint32_t>>("symbols");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QKeyCombination>("key");
+        // The X11 modifier bits: Shift 1, Caps Lock 2, Control 4, Alt 8, Num Lock 16, the logo key 64.
+        QTest::newRow("Ctrl+Q") << std::vector<std::uint32_t>{0x71, 0x51} << 4 << (Qt::CTRL | Qt::Key_Q);
+        QTest::newRow("Ctrl+Q, Caps and Num Lock on")
+            << std::vector<std::uint32_t>{0x71, 0x51} << (4 | 2 | 16) << (Qt::CTRL | Qt::Key_Q);
+        QTest::newRow("Ctrl+Shift+Q")
+            << std::vector<std::uint32_t>{0x71, 0x51} << (4 | 1) << (Qt::CTRL | Qt::SHIFT | Qt::Key_Q);
+        QTest::newRow("Alt+F4") << std::vector<std::uint32_t>{0xffc1, 0} << 8 << (Qt::ALT | Qt::Key_F4);
+        QTest::newRow("Meta+1") << std::vector<std::uint32_t>{0x31, 0x21} << 64 << (Qt::META | Qt::Key_1);
+        QTest::newRow("no symbol") << std::vector<std::uint32_t>{0, 0} << 4
+                                   << QKeyCombination(Qt::ControlModifier, Qt::Key_unknown);
+        QTest::newRow("a key of no shortcut (Return)")
+            << std::vector<std::uint32_t>{0xff0d} << 0 << QKeyCombination(Qt::Key_unknown);
+    }
+
+    // A key the framework drops reads as the window system gives it: the quit key from a keyboard
+    // map's symbols and the event's modifiers, whatever locks are on.
+    void keyFromTheWindowSystem() {
+        QFETCH(std::vector<std::uint32_t>, symbols);
+        QFETCH(int, state);
+        QFETCH(QKeyCombination, key);
+        QCOMPARE(platform::fKeyFromX11(symbols, std::uint16_t(state)), key);
+    }
+
+    // Only a key pressed into a window the dialog blocks is read that way: the dialog's own keys come
+    // as usual, and other keys keep nothing.
+    void onlyTheQuitKeyBehindADialogIsKept() {
+        QuitClosesWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        bool keptWhileShown = true;
+        showModal([&](QDialog& box) {
+            platform::sKeyPressedBehindModal(&shown.window, Qt::CTRL | Qt::Key_W);
+            platform::sKeyPressedBehindModal(&shown.window, Qt::CTRL | Qt::SHIFT | Qt::Key_Q);
+            platform::sKeyPressedBehindModal(&box, Qt::CTRL | Qt::Key_Q);
+            platform::sKeyPressedBehindModal(nullptr, Qt::CTRL | Qt::Key_Q);
+            keptWhileShown = platform::fCloseAsked(&shown.window);
+        });
+        QVERIFY(!keptWhileShown);
+        QTest::qWait(50);
+        QCOMPARE(shown.log, QStringList());
     }
 
     // A close under way is one request: a close or the quit key behind its own question is that

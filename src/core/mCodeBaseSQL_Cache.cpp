@@ -139,6 +139,17 @@ void movePasswordToKeyring(const QString& name, const QString& password) {
     });
 }
 
+// The password still kept in the store's column for the server: one the keyring has not taken yet.
+// Read without a word when the store cannot be read: the write that follows says why.
+QString passwordInColumn(const QString& name) {
+    SqliteDatabase db(mCodeBaseRdb_Cache::fCacheFilePath());
+    if (!db.connect())
+        return {};
+    const auto rs =
+        db.select("SELECT set_password FROM csh_set_main WHERE set_name = ? ORDER BY rowid LIMIT 1", {name});
+    return rs && rs->recordCount() > 0 ? rs->idxText(1) : QString();
+}
+
 // A SQLite server is a file: its connect needs no password, so none is read for it.
 bool fUsesPassword(const QString& serverType) {
     return !DatabaseKinds::fIs(serverType, DatabaseKind::SQLite);
@@ -237,11 +248,18 @@ RecordSetPtr SQL_f_Cache_FetchAllWindowSettings() {
 
 void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server, bool keepStoredPassword) {
     const ServerLogon& logon = server.logon;
-    // The password goes to the keyring; the store's column stays empty.
-    if (upsert(8, "SQL_f_Cache_UpdateSettingsRecord", kServers, server.name,
-               {"set_type", "set_host", "set_port", "set_dbname", "set_username", "set_password"},
-               {server.type, logon.host, logon.port, logon.database, logon.user, QString("")}) &&
-        !keepStoredPassword)
+    // The password goes to the keyring; the store's column stays empty. But a password the column
+    // still keeps is the only copy there is until the keyring has taken it: the column keeps the
+    // password written, which goes to the keyring from there (an empty one is the user's choice).
+    const bool keptInColumn = !logon.password.isEmpty() && !passwordInColumn(server.name).isEmpty();
+    if (!upsert(8, "SQL_f_Cache_UpdateSettingsRecord", kServers, server.name,
+                {"set_type", "set_host", "set_port", "set_dbname", "set_username", "set_password"},
+                {server.type, logon.host, logon.port, logon.database, logon.user,
+                 keptInColumn ? logon.password : QString("")}))
+        return;
+    if (keptInColumn)
+        movePasswordToKeyring(server.name, logon.password);
+    else if (!keepStoredPassword)
         mStoredPasswords::sStore(server.name, logon.password);
 }
 

@@ -29,7 +29,9 @@ void SQL_s_Cache_UpdateWindowPosition(const QString& windowKey, const StoredPlac
 RecordSetPtr SQL_f_Cache_FetchAllWindowSettings();
 
 // The password goes to the keyring; with `keepStoredPassword` the keyring's entry is left as it is
-// (the password was never read, so the field's empty text is no choice of the user's).
+// (the password was never read, so the field's empty text is no choice of the user's). Where the
+// store's column still keeps a password (the keyring has not taken it), the column keeps the one
+// written until the keyring has taken it.
 void SQL_s_Cache_UpdateSettingsRecord(const StoredServer& server, bool keepStoredPassword = false);
 RecordSetPtr SQL_f_Cache_FetchAllSettingsRecords();
 // The stored server of that name, without the password the keyring keeps for it (only one still

@@ -654,9 +654,12 @@ void sExecute3Lob(const Guard& guard, const QString& statementText) {
     runUserQuery(guard, query.statement, reader, [texts, start, query](const Result&) {
         SessionView* shown = SessionView::current();
         for (const auto& [text, isNull] : *texts) {
-            // A NULL has no text: the box is emptied and the grid says why.
-            shown->showResultText(text.trimmed());
-            shown->resultsGrid()->AddRow(isNull ? kLobNull : kSeeTextTab);
+            // A NULL has no text: the box is emptied and the grid says why. The row keeps the text it
+            // sends the user to, for an export to write.
+            const QString shownText = text.trimmed();
+            shown->showResultText(shownText);
+            shown->resultsGrid()->AddRow(QStringList{isNull ? kLobNull : kSeeTextTab},
+                                         QStringList{shownText});
         }
         ExecuteFlow::sEnd(kLobComplete + ExecuteFlow::fElapsedText(start));
         shown->showQueryTab(QueryTab::Results);

@@ -9,7 +9,8 @@
 class tExport;
 
 // Export of the main window's results grid to a comma-separated (".csv"), tab-separated (".txt") or
-// tab-separated ".xls" text file: every column the grid shows but a query's row numbers. The file is
+// tab-separated ".xls" text file: every column the grid shows but a query's row numbers, a LOB read's
+// rows as their LOBs' texts (not the grid's words that point to the Text tab). The file is
 // chosen and the grid's snapshot taken on the GUI thread; the file is written on an export thread,
 // with the row reached and then the time taken shown in the status line. One export runs at a time;
 // none starts while a connect or a statement runs, but they may run while an export writes.

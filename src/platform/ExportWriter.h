@@ -19,7 +19,8 @@ namespace platform {
 // separator, a double quote, a carriage return or a line feed is put in double quotes with its quotes
 // doubled, so that a reader of the file finds every cell whole; any other text is written as it is.
 // A cell that holds no text is written as its hexadecimal literal, X'00FF41', as the list shows it; a
-// value too large to keep as the words the list shows for it (RowStore::kTooLargeToShow), and counted.
+// value too large to keep as the words the list shows for it (RowStore::kTooLargeToShow), and counted;
+// a cell with a value behind it (ListBox::AddRow) as that value.
 //
 // It reads only a snapshot and a device, so it may run on any thread.
 class ExportWriter {

@@ -80,6 +80,11 @@ void ListBox::AddRow(const QStringList& cells) {
     mLastIndex = ListCount() - 1;
 }
 
+void ListBox::AddRow(const QStringList& cells, const QStringList& behind) {
+    mModel->appendRow(cells, behind);
+    mLastIndex = ListCount() - 1;
+}
+
 void ListBox::AddRowUtf8(const QByteArrayView* cells, int count) {
     mModel->appendRowUtf8(cells, count);
     mLastIndex = ListCount() - 1;
@@ -516,7 +521,7 @@ ListBoxSnapshot ListBox::Snapshot() const {
     QStringList headings;
     for (int column = 0; column < ColumnCount(); ++column)
         headings.append(mModel->heading(column));
-    return ListBoxSnapshot(mModel->store(), ColumnCount(), headings, mHasHeading);
+    return ListBoxSnapshot(mModel->store(), ColumnCount(), headings, mHasHeading, mModel->hasValuesBehind());
 }
 
 } // namespace platform

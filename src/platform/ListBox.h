@@ -35,6 +35,11 @@ class ListBox : public QTableView {
     void AddRow(const QString& text);
     // Appends a row with the given cells from column 0 on.
     void AddRow(const QStringList& cells);
+    // Appends a row that shows `cells` and keeps, unseen, the whole value behind each of them
+    // (behind[c] behind column c), such as an Oracle LOB's text behind the row that says where it
+    // shows: an export writes those values (see ListBoxSnapshot::ReadCell). A change of the column
+    // count drops them.
+    void AddRow(const QStringList& cells, const QStringList& behind);
     // Appends many rows at once; LastIndex becomes the last of them.
     void AddRows(const QList<QStringList>& rows);
     // Adds a row of UTF-8 cells from column 0: the fast path for filling from a database.

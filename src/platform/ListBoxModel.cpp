@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -151,6 +152,15 @@ void ListBoxModel::appendRow(const QStringList& cells) {
     postAnnouncement();
 }
 
+void ListBoxModel::appendRow(const QStringList& cells, const QStringList& behind) {
+    QStringList stored = fitted(cells);
+    stored.resize(mColumns);
+    stored += behind.mid(0, mColumns);
+    mStore.appendRow(stored);
+    mValuesBehind = true;
+    postAnnouncement();
+}
+
 void ListBoxModel::appendRowUtf8(const QByteArrayView* cells, int count) {
     mStore.appendRowUtf8(cells, std::min(count, mColumns));
     postAnnouncement();
@@ -210,11 +220,15 @@ void ListBoxModel::removeAllRows() {
     beginResetModel();
     mStore.clear();
     mAnnounced = 0;
+    mValuesBehind = false;
     endResetModel();
 }
 
 void ListBoxModel::setColumns(int count) {
     count = std::max(1, count);
+    // Values behind the cells belong to the columns they were added with; they would show in new ones.
+    if (count != mColumns && std::exchange(mValuesBehind, false))
+        mStore.truncateColumns(mColumns);
     if (count > mColumns) {
         beginInsertColumns(QModelIndex(), mColumns, count - 1);
         mColumns = count;

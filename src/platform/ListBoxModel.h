@@ -46,6 +46,10 @@ class ListBoxModel : public QAbstractTableModel {
     void setCell(int row, int column, const QString& text);
 
     void appendRow(const QStringList& cells);
+    // A row that keeps unseen values behind its cells: they follow its shown cells in the store, the
+    // value behind column c in the store's cell columns() + c.
+    void appendRow(const QStringList& cells, const QStringList& behind);
+    bool hasValuesBehind() const { return mValuesBehind; }
     void appendRows(const QList<QStringList>& rows);
     void appendRowUtf8(const QByteArrayView* cells, int count);
     void appendRowUtf16(const QStringView* cells, int count);
@@ -79,6 +83,8 @@ class ListBoxModel : public QAbstractTableModel {
     int mColumns = 1;
     QStringList mHeadings;
     int mAnnounced = 0;
+    // Some row keeps values behind its cells.
+    bool mValuesBehind = false;
     bool mAnnouncementPosted = false;
 };
 

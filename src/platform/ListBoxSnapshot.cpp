@@ -4,8 +4,10 @@
 
 namespace platform {
 
-ListBoxSnapshot::ListBoxSnapshot(RowStore rows, int columns, QStringList headings, bool hasHeading)
-    : mRows(std::move(rows)), mColumns(columns), mHeadings(std::move(headings)), mHasHeading(hasHeading) {}
+ListBoxSnapshot::ListBoxSnapshot(RowStore rows, int columns, QStringList headings, bool hasHeading,
+                                 bool valuesBehind)
+    : mRows(std::move(rows)), mColumns(columns), mHeadings(std::move(headings)), mHasHeading(hasHeading),
+      mValuesBehind(valuesBehind) {}
 
 QString ListBoxSnapshot::Cell(int row, int column) const {
     if (column >= mColumns)
@@ -22,6 +24,8 @@ bool ListBoxSnapshot::ReadCell(int row, int column, QString& text, QByteArrayVie
             *tooLarge = false;
         return false;
     }
+    if (mValuesBehind && column >= 0 && mRows.cellCount(row) > mColumns + column)
+        column += mColumns;
     return mRows.readCell(row, column, text, bytes, tooLarge);
 }
 

@@ -16,8 +16,9 @@ namespace platform {
 // value, its length then counting the varint's bytes; it reads back as the same digits. A row with a
 // cell that holds no text has the form Bytes: UTF-8 whose lengths are (length << 2 | binary << 1 |
 // number), so that rows of text alone keep their one-byte lengths; both flags mark a value too large
-// to keep, which has no bytes. Rows start on even offsets, so a row's bytes can be copied to any other
-// even offset unchanged.
+// to keep, which has no bytes. The UTF-16 form holds no numbers: there that flag marks a value too
+// large to keep. Rows start on even offsets, so a row's bytes can be copied to any other even offset
+// unchanged.
 namespace {
 
 enum Form : unsigned { Latin1 = 0, Utf16 = 1, Utf8 = 2, Bytes = 3 };
@@ -229,6 +230,8 @@ struct RowView {
     }
 
     bool tooLarge(std::uint64_t length) const {
+        if (form == Utf16)
+            return (length & NumberFlag) != 0;
         return form == Bytes && (length & TooLargeFlags) == TooLargeFlags;
     }
 
@@ -568,9 +571,8 @@ RowStore::Ref RowStore::encode(const QStringList& cells) {
 }
 
 RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
-    Ref ref{};
-    if (std::any_of(cells, cells + count, &RowStore::isTooLargeMark) && encodeTooLarge(cells, count, ref))
-        return ref;
+    if (std::any_of(cells, cells + count, &RowStore::isTooLargeMark))
+        return encodeTooLarge(cells, count);
     for (int i = 0; i < count; ++i) {
         if (!fitsLatin1(cells[i]))
             return encodeWide(cells, count);
@@ -578,27 +580,30 @@ RowStore::Ref RowStore::encode(const QStringView* cells, int count) {
     return encodeNarrow(cells, count, Latin1);
 }
 
-// Only the form Bytes marks cells: the row's texts go there as UTF-8. A text that UTF-8 cannot carry
-// unaltered (a lone surrogate) keeps the row in its own form instead, where a value too large to keep
-// is its words alone.
-bool RowStore::encodeTooLarge(const QStringView* cells, int count, Ref& ref) {
+// The row's texts go to the form Bytes as UTF-8. A text that UTF-8 cannot carry unaltered (a lone
+// surrogate) keeps the row in UTF-16 instead, which marks the value all the same: every value too
+// large to keep stays counted, whatever else its row holds.
+RowStore::Ref RowStore::encodeTooLarge(const QStringView* cells, int count) {
     const auto cellCount = std::size_t(count);
+    mMarks.assign(cellCount, 0);
+    bool utf8 = true;
+    for (int i = 0; i < count; ++i) {
+        if (isTooLargeMark(cells[i]))
+            mMarks[std::size_t(i)] = TooLargeFlags;
+        else
+            utf8 = utf8 && cells[i].isValidUtf16();
+    }
+    if (!utf8)
+        return encodeWide(cells, count, &mMarks);
     std::vector<QByteArray> texts(cellCount);
     std::vector<QByteArrayView> views(cellCount);
-    mMarks.assign(cellCount, 0);
-    for (int i = 0; i < count; ++i) {
-        const auto at = std::size_t(i);
-        if (isTooLargeMark(cells[i])) {
-            mMarks[at] = TooLargeFlags;
+    for (std::size_t at = 0; at < cellCount; ++at) {
+        if (mMarks[at])
             continue;
-        }
-        if (!cells[i].isValidUtf16())
-            return false;
-        texts[at] = cells[i].toUtf8();
+        texts[at] = cells[at].toUtf8();
         views[at] = texts[at];
     }
-    ref = encodeNarrow<QByteArrayView, true>(views.data(), count, Bytes, &mMarks);
-    return true;
+    return encodeNarrow<QByteArrayView, true>(views.data(), count, Bytes, &mMarks);
 }
 
 // A row of the form Bytes marks its cells that hold no text, and those of a value too large to keep
@@ -641,12 +646,16 @@ RowStore::Ref RowStore::encodeNarrow(const View* cells, int count, unsigned form
     return ref;
 }
 
-RowStore::Ref RowStore::encodeWide(const QStringView* cells, int count) {
+RowStore::Ref RowStore::encodeWide(const QStringView* cells, int count,
+                                   const std::vector<std::uint8_t>* marks) {
+    // A value too large to keep has no characters, only its mark.
+    const auto marked = [&](int i) { return marks && (*marks)[std::size_t(i)] != 0; };
+    const auto units = [&](int i) { return marked(i) ? qsizetype(0) : cells[i].size(); };
     std::size_t header = varintSize(std::uint64_t(count) << FormBits);
     std::size_t characters = 0;
     for (int i = 0; i < count; ++i) {
-        header += varintSize(std::uint64_t(cells[i].size()) << 1);
-        characters += std::size_t(cells[i].size());
+        header += varintSize(std::uint64_t(units(i)) << 1);
+        characters += std::size_t(units(i));
     }
     const std::size_t padding = header & 1;
     std::size_t extent = header + padding + characters * 2;
@@ -656,12 +665,12 @@ RowStore::Ref RowStore::encodeWide(const QStringView* cells, int count) {
     char* out = place(extent, ref);
     writeVarint(out, (std::uint64_t(count) << FormBits) | Utf16);
     for (int i = 0; i < count; ++i)
-        writeVarint(out, std::uint64_t(cells[i].size()) << 1);
+        writeVarint(out, (std::uint64_t(units(i)) << 1) | (marked(i) ? NumberFlag : 0));
     out += padding;
     for (int i = 0; i < count; ++i) {
-        if (!cells[i].isEmpty())
-            std::memcpy(out, cells[i].utf16(), std::size_t(cells[i].size()) * 2);
-        out += cells[i].size() * 2;
+        if (units(i) > 0)
+            std::memcpy(out, cells[i].utf16(), std::size_t(units(i)) * 2);
+        out += units(i) * 2;
     }
     return ref;
 }

@@ -129,10 +129,10 @@ class RowStore {
     template <class View, bool Marked = false>
     Ref encodeNarrow(const View* cells, int count, unsigned form,
                      const std::vector<std::uint8_t>* marks = nullptr);
-    Ref encodeWide(const QStringView* cells, int count);
-    // A row that holds a value too large to keep, in the form that marks it; false when one of its
-    // texts could not go to that form unaltered.
-    bool encodeTooLarge(const QStringView* cells, int count, Ref& ref);
+    // `marks` (when given) marks the cells of a value too large to keep.
+    Ref encodeWide(const QStringView* cells, int count, const std::vector<std::uint8_t>* marks = nullptr);
+    // A row that holds a value too large to keep, in a form that marks it.
+    Ref encodeTooLarge(const QStringView* cells, int count);
     // Room for a new row's bytes, counted as live.
     char* place(std::size_t extent, Ref& ref);
     char* allocate(std::size_t bytes, Ref& ref);

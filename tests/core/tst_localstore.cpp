@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,8 @@ class TestLocalStore : public QObject {
     void refusedDeleteKeepsPassword();
     void passwordInStoreMovesToKeyring();
     void passwordInStoreStaysWithoutKeyring();
+    void passwordInStoreStaysThroughAWrite_data();
+    void passwordInStoreStaysThroughAWrite();
     void serverWithoutPasswordNeedsNoKeyring();
     void emptyPasswordRemovesTheEntry();
     void slowKeyringSaysOnlyWhatIsNotKept_data();
@@ -661,6 +664,48 @@ void TestLocalStore::passwordInStoreStaysWithoutKeyring() {
         box.dialogs.messages(),
         QStringList{"Warning:  Could Not Reach the Desktop Keyring ...\nA password kept in the local store "
                     "stays there until the keyring answers."});
+}
+
+// A password kept in the store's column is the only copy there is until the keyring has taken it: a
+// Write of its server keeps the password written there (an empty one is the user's choice of none),
+// and once the keyring answers it takes the password and the column is blanked.
+void TestLocalStore::passwordInStoreStaysThroughAWrite_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("column"); // after the Write
+    QTest::addColumn<QStringList>("messages");
+    const QStringList leftInStore{mStoredPasswords::kLeftInStoreMessage};
+    QTest::newRow("no keyring, the same password") << false << "clear-a"
+                                                   << "clear-a" << leftInStore;
+    QTest::newRow("no keyring, another password") << false << "new-a"
+                                                  << "new-a" << leftInStore;
+    QTest::newRow("no keyring, no password") << false << ""
+                                             << "" << QStringList();
+    QTest::newRow("a keyring, another password") << true << "new-a"
+                                                 << "" << QStringList();
+}
+
+void TestLocalStore::passwordInStoreStaysThroughAWrite() {
+    QFETCH(bool, reachable);
+    QFETCH(QString, written);
+    QFETCH(QString, column);
+    QFETCH(QStringList, messages);
+    Store box;
+    writePasswordsInColumn(box);
+    const QString columns = "SELECT set_password FROM csh_set_main ORDER BY set_name";
+    {
+        std::optional<testsupport::DeadKeyring> dead;
+        if (!reachable)
+            dead.emplace();
+        SQL_s_Cache_UpdateSettingsRecord({"a", "Oracle", {"/z", "", "", "", written}});
+        QCOMPARE(storeRows(box, columns), QStringList({column, "clear-b"}));
+        QCOMPARE(readAll(testsupport::fFetchServer("a")), QStringList{"a|Oracle|/z||||" + written + "|"});
+        QCOMPARE(box.dialogs.messages(), messages);
+    }
+    readAll(SQL_f_Cache_FetchAllSettingsRecords());
+    QCOMPARE(storeRows(box, columns), QStringList({"", ""}));
+    QCOMPARE(box.keyring.readPassword("a").value(), written);
+    QCOMPARE(box.keyring.readPassword("b").value(), QString("clear-b"));
 }
 
 // Only a password to keep needs the keyring: writing, loading and deleting servers without one say

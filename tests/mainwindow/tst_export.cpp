@@ -696,6 +696,11 @@ void TestExport::tooLargeValuesAreCounted_data() {
          {{kCut, QString::fromUtf8("Zoë 東京 😀")}},
          "#|Zo\xC3\xAB \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80|\r",
          1},
+        // A text that is not valid UTF-16 is written as UTF-8 writes it, the value cut counted all the same.
+        {"a value cut beside a lone surrogate",
+         {{kCut, QString(QChar(char16_t(0xD800)))}},
+         "#|\xEF\xBF\xBD|\r",
+         1},
     };
     for (const QString kind : {"CSV", "TAB", "XLS"}) {
         const char separator = kind == "CSV" ? ',' : '\t';

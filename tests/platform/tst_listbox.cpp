@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
 
 using platform::ListBox;
 using platform::ListBoxDelegate;
@@ -23,8 +24,9 @@ namespace {
 
 // Runs one step of a small script against a list box, so that the tables below can say in one line
 // what happens to the list:
-//   cols N | add TEXT | cells A|B|C | insert ROW TEXT | remove ROW | clear | set ROW COL TEXT
-//   select ROW | mark ROW on/off | flush (lets the event loop run)
+//   cols N | add TEXT | cells A|B|C | behind A|B=VALUE-A|VALUE-B | insert ROW TEXT | remove ROW | clear
+//   set ROW COL TEXT | select ROW | mark ROW on/off | drop ROW BEFORE (a drag within the list)
+//   flush (lets the event loop run)
 // ROW may be "last" for LastIndex.
 void run(ListBox& list, const QString& step) {
     const QStringList words = step.split(QLatin1Char(' '));
@@ -39,7 +41,14 @@ void run(ListBox& list, const QString& step) {
         list.AddRow(rest(1));
     else if (verb == QLatin1String("cells"))
         list.AddRow(rest(1).split(QLatin1Char('|')));
-    else if (verb == QLatin1String("insert"))
+    else if (verb == QLatin1String("behind"))
+        list.AddRow(rest(1).section(QLatin1Char('='), 0, 0).split(QLatin1Char('|')),
+                    rest(1).section(QLatin1Char('='), 1).split(QLatin1Char('|')));
+    else if (verb == QLatin1String("drop")) {
+        list.setListIndex(number(1));
+        std::unique_ptr<QMimeData> data(list.model()->mimeData(list.selectionModel()->selectedIndexes()));
+        list.model()->dropMimeData(data.get(), Qt::MoveAction, number(2), 0, QModelIndex());
+    } else if (verb == QLatin1String("insert"))
         list.InsertRow(number(1), rest(2));
     else if (verb == QLatin1String("remove"))
         list.RemoveRow(number(1));
@@ -69,6 +78,23 @@ QStringList rowsOf(const ListBox& list) {
         QStringList cells;
         for (int column = 0; column < list.ColumnCount(); ++column)
             cells.append(list.Cell(row, column));
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+// Every row as an export reads it from a snapshot, its cells joined by "|".
+QStringList exportedRowsOf(const ListBox& list) {
+    const platform::ListBoxSnapshot snapshot = list.Snapshot();
+    QStringList rows;
+    for (int row = 0; row < snapshot.ListCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < snapshot.ColumnCount(); ++column) {
+            QString text;
+            QByteArrayView bytes;
+            snapshot.ReadCell(row, column, text, bytes);
+            cells.append(text);
+        }
         rows.append(cells.join(QLatin1Char('|')));
     }
     return rows;
@@ -127,6 +153,8 @@ class TestListBox : public QObject {
     void reorderByDrop();
     void dropFromElsewhereRefused();
     void snapshotKeepsItsRowsWhileTheListChanges();
+    void valuesBehindCellsGoOnlyToAnExport_data();
+    void valuesBehindCellsGoOnlyToAnExport();
 };
 
 void TestListBox::rows_data() {
@@ -721,6 +749,46 @@ void TestListBox::dropFromElsewhereRefused() {
     QVERIFY(!list.model()->canDropMimeData(&text, Qt::MoveAction, 0, 0, QModelIndex()));
     QVERIFY(!list.model()->dropMimeData(&text, Qt::MoveAction, 0, 0, QModelIndex()));
     QCOMPARE(rowsOf(list), (QStringList{"a", "b"}));
+}
+
+// A row may keep the whole value behind what its cells show (an Oracle LOB's text behind the words
+// that point to it): the list shows, hovers and drags out the cells, a snapshot reads the values. They
+// move with their rows and go with their rows or a change of the columns, never showing in a new column.
+void TestListBox::valuesBehindCellsGoOnlyToAnExport_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("exported");
+    QTest::newRow("one column") << QStringList{"behind a=A", "behind b=", "flush"} << QStringList{"a", "b"}
+                                << QStringList{"A", ""};
+    QTest::newRow("beside rows without") << QStringList{"add x", "behind a=A", "add y"}
+                                         << QStringList{"x", "a", "y"} << QStringList{"x", "A", "y"};
+    QTest::newRow("two columns, one value") << QStringList{"cols 2", "behind a|b=A", "cells c|d"}
+                                            << QStringList{"a|b", "c|d"} << QStringList{"A|b", "c|d"};
+    QTest::newRow("moved by a drag") << QStringList{"behind a=A", "behind b=B", "behind c=C", "flush",
+                                                    "drop 0 -1"}
+                                     << QStringList{"b", "c", "a"} << QStringList{"B", "C", "A"};
+    QTest::newRow("columns added") << QStringList{"behind a=A", "cols 2"} << QStringList{"a|"}
+                                   << QStringList{"a|"};
+    QTest::newRow("columns taken away") << QStringList{"cols 2", "behind a|b=A|B", "cols 1", "cols 2"}
+                                        << QStringList{"a|"} << QStringList{"a|"};
+    QTest::newRow("rows cleared") << QStringList{"behind a=A", "clear", "add b"} << QStringList{"b"}
+                                  << QStringList{"b"};
+}
+
+void TestListBox::valuesBehindCellsGoOnlyToAnExport() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, exported);
+    ListBox list;
+    list.setEnableDragReorder(true);
+    runAll(list, steps);
+    QCOMPARE(rowsOf(list), shown);
+    QCOMPARE(exportedRowsOf(list), exported);
+    for (int row = 0; row < list.ListCount(); ++row)
+        QCOMPARE(list.CellPrefix(row, 0), shown[row].section(QLatin1Char('|'), 0, 0));
+    list.setListIndex(0);
+    std::unique_ptr<QMimeData> data(list.model()->mimeData(list.selectionModel()->selectedIndexes()));
+    QCOMPARE(data->text(), QString(shown[0]).replace(QLatin1Char('|'), QLatin1Char('\t')));
 }
 
 void TestListBox::snapshotKeepsItsRowsWhileTheListChanges() {

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <utility>
+
 using platform::RowStore;
 
 namespace {
@@ -259,22 +261,20 @@ void TestRowStore::valuesTooLargeKeepTheirMark_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QList<bool>>("marked");
     const QString words = RowStore::kTooLargeToShow;
-    const QString wide = QString::fromUtf8("Zoë 東京 😀");
     const QList<bool> second{false, true, false, false};
-    for (const QString& other : {QStringLiteral("text"), wide}) {
+    // A lone surrogate is no text UTF-8 can carry: the row keeps it as it is, and the value its mark.
+    const std::pair<const char*, QString> others[] = {{"Latin-1", QStringLiteral("text")},
+                                                      {"other scripts", QString::fromUtf8("Zoë 東京 😀")},
+                                                      {"a lone surrogate", QString(QChar(char16_t(0xD800)))}};
+    for (const auto& [name, other] : others) {
         const QStringList row{"12", words, other, words};
         for (const char* how : {"views", "strings, row open", "strings", "another cell changed", "copied",
                                 "handed over in a block"}) {
-            QTest::addRow("%s, beside %s", how, other == wide ? "other scripts" : "Latin-1")
-                << how << other << row << second;
+            QTest::addRow("%s, beside %s", how, name) << how << other << row << second;
         }
-        QTest::addRow("columns cut, beside %s", other == wide ? "other scripts" : "Latin-1")
+        QTest::addRow("columns cut, beside %s", name)
             << "columns cut" << other << row.mid(0, 2) << second.mid(0, 2);
     }
-    // UTF-8 cannot carry a lone surrogate: the row keeps its text, the value only its words.
-    const QString lone(QChar(char16_t(0xD800)));
-    QTest::newRow("views, beside a lone surrogate")
-        << "views" << lone << QStringList{"12", words, lone, words} << QList<bool>(4, false);
 }
 
 void TestRowStore::valuesTooLargeKeepTheirMark() {

@@ -141,6 +141,7 @@ class TestServersWindow : public QObject {
     void deleteWithoutSelectionOnlyRebuilds();
     void listReadsNoPassword();
     void noKeyringKeepsPasswordForTheRun();
+    void writeKeepsAPasswordTheKeyringHasNotTaken();
     void writeDuringAPasswordReadLosesNothing_data();
     void writeDuringAPasswordReadLosesNothing();
     void mainPopupFollowsEveryChange();
@@ -589,6 +590,30 @@ void TestServersWindow::noKeyringKeepsPasswordForTheRun() {
     QCOMPARE(f.listRows().size(), 2);
     f.select("TWO");
     QCOMPARE(w->edtPassword->text(), QString("pw-TWO"));
+}
+
+// A password that the local store's column keeps, the keyring out of reach: the server chosen and
+// written again (its host changed) keeps it there, its only copy, as the program says it does.
+void TestServersWindow::writeKeepsAPasswordTheKeyringHasNotTaken() {
+    Fixture f;
+    {
+        platform::SqliteDatabase db(f.box.dataFile("Vemo_LocalCache.r10"));
+        QVERIFY(db.connect());
+        QVERIFY(db.execute("INSERT INTO csh_set_main (set_name, set_type, set_host, set_password) VALUES "
+                           "('PROD', 'Oracle 9i/10g/11g', 'old', 'tiger')"));
+    }
+    testsupport::DeadKeyring dead;
+    wServers* w = f.open();
+    f.select("PROD");
+    QCOMPARE(w->edtPassword->text(), QString("tiger"));
+    Fixture::type(w->edtIPAddress, "new");
+    f.press(w->pilWrite);
+    const auto stored = mCodeBaseSQL_Cache::SQL_f_Cache_FetchSettingsRecord("PROD");
+    QVERIFY(stored);
+    QCOMPARE(stored->idxText(3), QString("new"));
+    QCOMPARE(stored->idxText(7), QString("tiger"));
+    // That the password stays in the store was said once, when the window listed the servers.
+    QCOMPARE(f.box.dialogs.messages(), QStringList());
 }
 
 void TestServersWindow::writeDuringAPasswordReadLosesNothing_data() {

@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QJsonArray>
@@ -134,8 +135,9 @@ const char kPlatformMissing[] = "Vemo cannot show its window through \"%1\": Qt 
 
 // The platforms Qt tries, in turn, as it chooses them: the last -platform option, else
 // QT_QPA_PLATFORM, else Wayland first in a Wayland session or where a Wayland display is set, then
-// X11. A -display option names the X display in place of DISPLAY. Qt reads both options as written
-// here (the value after a blank, "--" as "-"), whatever the parser makes of them.
+// X11. A -display option names the X display in place of DISPLAY, -platformpluginpath a folder of
+// platforms besides Qt's. Qt reads the options as written here (the value after a blank, "--" as
+// "-"), whatever the parser makes of them.
 struct WindowSystem {
     QByteArray platforms;
     QByteArray display;   // the -display option's, empty when it is not given

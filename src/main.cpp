@@ -10,8 +10,14 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QSet>
 
 #include <xcb/xcb.h>
 
@@ -20,6 +26,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,56 +126,90 @@ const char kDisplayAdvice[] =
     "Start it in a desktop session, from another machine with \"ssh -X\", or on a virtual display\n"
     "with \"xvfb-run\" (Debian package xvfb). With QT_QPA_PLATFORM=offscreen it runs without a\n"
     "display, but shows nothing and takes no input.\n";
+const char kNoDisplayGiven[] = "Vemo needs a display to show its window, and none is given (DISPLAY and "
+                               "WAYLAND_DISPLAY are unset).\n";
+const char kXDisplayUnset[] = "Vemo is to show its window on an X display, and DISPLAY is unset.\n";
+const char kXDisplayNotOpened[] = "Vemo could not open the display \"%1\".\n";
+const char kWaylandNotOpened[] = "Vemo could not open the Wayland display \"%1\".\n";
+const char kPlatformMissing[] = "Vemo cannot show its window through \"%1\": Qt has no such platform here.\n";
 
-// Where the window is to be shown, as Qt chooses it: the last -platform option, else
-// QT_QPA_PLATFORM, else X11 (or Wayland first: see onlyX11); a -display option names the X
-// display in place of DISPLAY. Qt reads both options as written here (the value after a blank, "--"
-// as "-"), whatever the parser makes of them.
+// The platforms Qt tries, in turn, as it chooses them: the last -platform option, else
+// QT_QPA_PLATFORM, else Wayland first in a Wayland session or where a Wayland display is set, then
+// X11. A -display option names the X display in place of DISPLAY, -platformpluginpath a folder of
+// platforms besides Qt's. Qt reads the options as written here (the value after a blank, "--" as
+// "-"), whatever the parser makes of them.
 struct WindowSystem {
     QByteArray platforms;
-    QByteArray display; // the -display option's, empty when it is not given
+    QByteArray display;   // the -display option's, empty when it is not given
+    QString pluginFolder; // the -platformpluginpath option's
 
-    WindowSystem(int argc, char** argv) : platforms(qgetenv("QT_QPA_PLATFORM")) {
+    WindowSystem(int argc, char** argv) {
         for (int i = 1; i + 1 < argc; ++i) {
             const char* option = argv[i][0] == '-' && argv[i][1] == '-' ? argv[i] + 1 : argv[i];
             if (std::strcmp(option, "-platform") == 0)
                 platforms = argv[++i];
             else if (std::strcmp(option, "-display") == 0)
                 display = argv[++i];
+            else if (std::strcmp(option, "-platformpluginpath") == 0)
+                pluginFolder = QFile::decodeName(argv[++i]);
+        }
+        if (platforms.isEmpty())
+            platforms = qgetenv("QT_QPA_PLATFORM");
+        if (platforms.isEmpty()) {
+            // Set counts, even when empty, as Qt counts it.
+            if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+                platforms = "wayland;";
+            platforms += "xcb";
         }
     }
 
-    // The platforms' names: a list is tried in turn, each "name:options".
+    // The platforms' names, lower case as Qt takes them: a list is tried in turn, each "name:options".
     QList<QByteArray> names() const {
         QList<QByteArray> list;
         for (const QByteArray& platform : platforms.split(';'))
-            if (const QByteArray name = platform.split(':').constFirst().trimmed(); !name.isEmpty())
+            if (const QByteArray name = platform.split(':').constFirst().trimmed().toLower(); !name.isEmpty())
                 list << name;
         return list;
     }
 
-    // True when every platform shows the window on a display: X11 or Wayland.
-    bool needsDisplay() const {
-        const QList<QByteArray> list = names();
-        return std::all_of(list.cbegin(), list.cend(), [](const QByteArray& name) {
-            return name == "xcb" || name.startsWith("wayland");
-        });
-    }
+    // The X display the xcb platform opens: the option's, else DISPLAY's.
+    QByteArray xDisplay() const { return display.isEmpty() ? qgetenv("DISPLAY") : display; }
 
-    // True when the window can only go to an X display. Unasked, Qt tries Wayland first in a Wayland
-    // session or where a Wayland display is given.
-    bool onlyX11() const {
-        const QList<QByteArray> list = names();
-        if (list.isEmpty())
-            return qgetenv("XDG_SESSION_TYPE") != "wayland" && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        return std::all_of(list.cbegin(), list.cend(), [](const QByteArray& name) { return name == "xcb"; });
-    }
-
+    // True when a display of either kind is named.
     bool displayGiven() const {
         return !display.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY") ||
                !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     }
 };
+
+// The keys of the platform plugins Qt can load, found where Qt looks for them, read from each
+// plugin's description without loading it.
+QSet<QByteArray> installedPlatforms(const WindowSystem& windows) {
+    QStringList folders;
+    if (!windows.pluginFolder.isEmpty())
+        folders << windows.pluginFolder;
+    if (const QString folder = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !folder.isEmpty())
+        folders << folder;
+    // Qt's own folder, QT_PLUGIN_PATH's and the program's, as Qt reads them once it starts.
+    QStringList roots{QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+    roots << qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    roots << QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    for (const QString& root : roots)
+        folders << root + QStringLiteral("/platforms");
+    QSet<QByteArray> keys;
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            const QJsonArray names = QPluginLoader(file.absoluteFilePath())
+                                         .metaData()
+                                         .value(QStringLiteral("MetaData"))
+                                         .toObject()
+                                         .value(QStringLiteral("Keys"))
+                                         .toArray();
+            for (const QJsonValue& name : names)
+                keys.insert(name.toString().toLower().toUtf8());
+        }
+    return keys;
+}
 
 // True when the X display accepts this program; the connection is closed again at once, and Qt opens
 // its own.
@@ -176,30 +220,72 @@ bool xDisplayOpens(const QByteArray& name) {
     return opened;
 }
 
-// Refuses to start, before the application object is made, when the window is to go to a display
-// and none is given, or when the X display it can only go to cannot be opened.
-std::optional<int> refuseWithoutDisplay(const WindowSystem& windows) {
-    if (!windows.needsDisplay())
-        return std::nullopt;
-    if (!windows.displayGiven()) {
-        std::fprintf(
-            stderr,
-            "Vemo needs a display to show its window, and none is given (DISPLAY and WAYLAND_DISPLAY "
-            "are unset).\n%s",
-            kDisplayAdvice);
-        return EXIT_FAILURE;
+// The Wayland display Qt would open: WAYLAND_DISPLAY, else the first one.
+QByteArray waylandDisplay() {
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("wayland-0")
+                                                          : qgetenv("WAYLAND_DISPLAY");
+}
+
+// True when the Wayland display's socket (in XDG_RUNTIME_DIR unless its name is a path) takes a
+// connection, or one is handed over (WAYLAND_SOCKET); it is closed again at once.
+bool waylandDisplayOpens(const QByteArray& name) {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+        return true;
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray path = name.startsWith('/') ? name
+                            : folder.isEmpty()   ? QByteArray()
+                                                 : folder + '/' + name;
+    sockaddr_un address{};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    const bool opened = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(socket);
+    return opened;
+}
+
+// Why the platform cannot show the window, or nothing when it can (as far as can be told before Qt
+// starts it: a platform other than X11 or Wayland is taken to start once it is installed).
+QString whyNot(const QByteArray& name, const WindowSystem& windows, const QSet<QByteArray>& installed) {
+    if (name == "xcb") {
+        const QByteArray display = windows.xDisplay();
+        if (display.isEmpty())
+            return QString::fromLatin1(kXDisplayUnset);
+        if (!xDisplayOpens(display))
+            return QString::fromLatin1(kXDisplayNotOpened).arg(QString::fromLocal8Bit(display));
+    } else if (name.startsWith("wayland")) {
+        if (const QByteArray display = waylandDisplay(); !waylandDisplayOpens(display))
+            return QString::fromLatin1(kWaylandNotOpened).arg(QString::fromLocal8Bit(display));
     }
-    if (!windows.onlyX11())
-        return std::nullopt;
-    // The option's display, else DISPLAY's; only a Wayland display may be given.
-    const QByteArray name = windows.display.isEmpty() ? qgetenv("DISPLAY") : windows.display;
-    if (name.isEmpty())
-        std::fprintf(stderr, "Vemo is to show its window on an X display, and DISPLAY is unset.\n%s",
-                     kDisplayAdvice);
-    else if (!xDisplayOpens(name))
-        std::fprintf(stderr, "Vemo could not open the display \"%s\".\n%s", name.constData(), kDisplayAdvice);
-    else
-        return std::nullopt;
+    if (!installed.contains(name))
+        return QString::fromLatin1(kPlatformMissing).arg(QString::fromLatin1(name));
+    return {};
+}
+
+// Refuses to start, before the application object is made, when no platform Qt would try can show
+// the window: it says, for each, why not.
+std::optional<int> refuseWithoutDisplay(const WindowSystem& windows) {
+    const QSet<QByteArray> installed = installedPlatforms(windows);
+    QStringList reasons;
+    for (const QByteArray& name : windows.names()) {
+        const QString why = whyNot(name, windows, installed);
+        if (why.isEmpty())
+            return std::nullopt;
+        if (!reasons.contains(why))
+            reasons << why;
+    }
+    // Nothing named anywhere: one line says so (an unset DISPLAY, an unopened default Wayland display).
+    const bool onlyDisplays = std::all_of(reasons.cbegin(), reasons.cend(), [](const QString& why) {
+        return why == QLatin1String(kXDisplayUnset) ||
+               why == QString::fromLatin1(kWaylandNotOpened).arg(QStringLiteral("wayland-0"));
+    });
+    if (!windows.displayGiven() && onlyDisplays && !reasons.isEmpty())
+        reasons = {QString::fromLatin1(kNoDisplayGiven)};
+    std::fprintf(stderr, "%s%s", qPrintable(reasons.join(QString())), kDisplayAdvice);
     return EXIT_FAILURE;
 }
 

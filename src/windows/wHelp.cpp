@@ -68,7 +68,7 @@ const QString kRemoveServersStepText = QStringLiteral(
     "with them.");
 const QString kRemoveStepText =
     QStringLiteral("2. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
-                   "xargs rm < build/default/install_manifest.txt");
+                   "xargs -d '\\n' rm -- < build/default/install_manifest.txt");
 const QString kRemoveFolderStepText = QStringLiteral(
     "3. Delete the program folder this leaves empty, share/vemo under the prefix Vemo was installed to:  "
     "rmdir ~/.local/share/vemo/Resources ~/.local/share/vemo  (or the same under /usr/local)");

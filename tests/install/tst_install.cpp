@@ -6,6 +6,7 @@
 #include "core/Vemo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -28,6 +29,7 @@ class TestInstall : public QObject {
     void answersWithoutADisplay();
     void startsWhereNoDisplayIsNeeded_data();
     void startsWhereNoDisplayIsNeeded();
+    void removalStepsLeaveNoFile();
 
   private:
     QString installed(const QString& path) const { return QDir(mPrefix).filePath(path); }
@@ -77,6 +79,9 @@ void TestInstall::initTestCase() {
     mPrefix = mDir.filePath("prefix with space");
     const Run install = run(VEMO_CMAKE_COMMAND, {"--install", VEMO_BUILD_DIR, "--prefix", mPrefix});
     QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+    // This install's list, whatever another install from the same build writes there later.
+    QVERIFY(QFile::copy(QDir(VEMO_BUILD_DIR).filePath("install_manifest.txt"),
+                        mDir.filePath("install_manifest.txt")));
 }
 
 void TestInstall::programAndItsFolder_data() {
@@ -166,7 +171,7 @@ QString unusedDisplay() {
 void TestInstall::answersWithoutADisplay_data() {
     QTest::addColumn<QString>("program"); // "{}" the installed prefix, "<src>" the source tree
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("environment"); // NAME=VALUE, or empty: no display and no platform
+    QTest::addColumn<QString>("environment"); // NAME=VALUE ..., or empty: no display and no platform
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("holds");
@@ -233,11 +238,46 @@ void TestInstall::answersWithoutADisplay_data() {
     QTest::newRow("-display that cannot be opened")
         << "{}/bin/vemo" << QStringList{"-display", display} << QString() << 1 << cannotOpen << advice;
     // X11 asked for, and only a Wayland display given.
+    const QString xUnset = "Vemo is to show its window on an X display, and DISPLAY is unset.\n";
     QTest::newRow("X11 asked for, only a Wayland display")
-        << "{}/bin/vemo" << QStringList{"-platform", "xcb"} << "WAYLAND_DISPLAY=vemo-test-none" << 1
-        << "Vemo is to show its window on an X display, and DISPLAY is unset.\n"
+        << "{}/bin/vemo" << QStringList{"-platform", "xcb"} << "WAYLAND_DISPLAY=vemo-test-none" << 1 << xUnset
+        << advice;
+    // Unasked, Qt tries a Wayland display first where one is set or the session says so, then X11:
+    // each that cannot be opened is named. No Wayland display's socket is in the run-time folder.
+    const QString waylandNotOpened = "Vemo could not open the Wayland display \"%1\".\n";
+    QTest::newRow("Wayland session, no display")
+        << "{}/bin/vemo" << QStringList() << "XDG_SESSION_TYPE=wayland" << 1 << noDisplay << advice;
+    QTest::newRow("Wayland display that cannot be opened")
+        << "{}/bin/vemo" << QStringList() << "WAYLAND_DISPLAY=vemo-test-none" << 1
+        << waylandNotOpened.arg("vemo-test-none") + xUnset << advice;
+    QTest::newRow("Wayland session, X display that cannot be opened")
+        << "{}/bin/vemo" << QStringList() << "XDG_SESSION_TYPE=wayland DISPLAY=" + display << 1
+        << waylandNotOpened.arg("wayland-0") + cannotOpen << advice;
+    QTest::newRow("Wayland asked for, an X display given")
+        << "{}/bin/vemo" << QStringList() << "QT_QPA_PLATFORM=wayland DISPLAY=" + display << 1
+        << waylandNotOpened.arg("wayland-0") << advice;
+    // A platform Qt does not have.
+    QTest::newRow("platform not installed")
+        << "{}/bin/vemo" << QStringList() << "QT_QPA_PLATFORM=vemo-test-none" << 1
+        << "Vemo cannot show its window through \"vemo-test-none\": Qt has no such platform here.\n"
         << advice;
 }
+
+namespace {
+// The environment of the program without a display: no display or platform of the caller's, no
+// Wayland display's socket in its run-time folder; then the case's variables, NAME=VALUE separated
+// by blanks.
+QProcessEnvironment withoutDisplay(const QString& folder, const QString& environment) {
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "VEMO_UPDATE_BASE"})
+        variables.remove(name);
+    variables.insert("XDG_RUNTIME_DIR", folder);
+    for (const QString& variable : environment.split(' ', Qt::SkipEmptyParts))
+        variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    return variables;
+}
+} // namespace
 
 void TestInstall::answersWithoutADisplay() {
     QFETCH(QString, program);
@@ -246,11 +286,7 @@ void TestInstall::answersWithoutADisplay() {
     QFETCH(int, exitCode);
     QFETCH(QString, start);
     QFETCH(QString, holds);
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        variables.remove(name);
-    if (!environment.isEmpty())
-        variables.insert(environment.section('=', 0, 0), environment.section('=', 1));
+    const QProcessEnvironment variables = withoutDisplay(mDir.path(), environment);
     const Run answer =
         run(program.replace("{}", mPrefix).replace("<src>", VEMO_SOURCE_DIR), arguments, variables);
     QVERIFY2(answer.exitCode == exitCode, qPrintable(answer.output));
@@ -270,17 +306,16 @@ void TestInstall::startsWhereNoDisplayIsNeeded_data() {
     QTest::newRow("--platform over X11") << "QT_QPA_PLATFORM=xcb" << QStringList{"--platform", "offscreen"};
     // Qt tries the platforms in turn.
     QTest::newRow("X11, else offscreen") << "QT_QPA_PLATFORM=xcb;offscreen" << QStringList();
+    // The platform asked for holds over a Wayland session and its display, which are not opened.
+    QTest::newRow("offscreen in a Wayland session")
+        << "QT_QPA_PLATFORM=offscreen XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=vemo-test-none"
+        << QStringList();
 }
 
 void TestInstall::startsWhereNoDisplayIsNeeded() {
     QFETCH(QString, environment);
     QFETCH(QStringList, arguments);
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "VEMO_UPDATE_BASE"})
-        variables.remove(name);
-    if (!environment.isEmpty())
-        variables.insert(environment.section('=', 0, 0), environment.section('=', 1));
+    const QProcessEnvironment variables = withoutDisplay(mDir.path(), environment);
     const QTemporaryDir data;
     QVERIFY(data.isValid());
     // Its destructor ends the program, whatever the case's outcome.
@@ -293,6 +328,22 @@ void TestInstall::startsWhereNoDisplayIsNeeded() {
                                  program.state() == QProcess::NotRunning,
                              120000);
     QVERIFY2(program.state() == QProcess::Running, qPrintable(QString::fromLocal8Bit(program.readAll())));
+}
+
+// The removal's steps as the README and the help give them take every file away, under a prefix
+// with a blank in it too; the folders shared with other programs stay. Last: it removes the install.
+void TestInstall::removalStepsLeaveNoFile() {
+    const Run removed =
+        run("/bin/sh",
+            {"-c", "xargs -d '\\n' rm -- < \"$1\" && rmdir \"$0/share/vemo/Resources\" \"$0/share/vemo\"",
+             mPrefix, mDir.filePath("install_manifest.txt")});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.output));
+    QStringList left;
+    for (QDirIterator files(mPrefix, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         files.hasNext();)
+        left << files.next();
+    QCOMPARE(left, QStringList());
+    QVERIFY(QFileInfo(installed("share/applications")).isDir());
 }
 
 VEMO_TEST_MAIN(TestInstall)

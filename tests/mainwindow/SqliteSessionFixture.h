@@ -3,6 +3,7 @@
 // What the tests of the SQLite session share: a temporary database file with a small schema, the
 // main window on the SQLite overview, and readers of the grid, the lists and the SQL history.
 #include "MainControls.h"
+#include "StopAndWait.h"
 #include "TestSupport.h"
 
 #include "core/mCodeBaseRdb_Cache.h"
@@ -60,6 +61,8 @@ inline QStringList sorted(QStringList texts) {
 // Each step of the fixture checks that it did what it stands for, so that a case cannot pass on a
 // step that silently did nothing.
 struct SqliteFixture {
+    // Work stopped here ends when asked, however loaded the machine.
+    testsupport::AnsweredStopWait stops;
     testsupport::Sandbox box;
     QPointer<wMain> w;
     QString file;

@@ -1,9 +1,9 @@
 // Transactions of the SQLite session on temporary database files, with a second connection playing
 // another program: it writes while Vemo only reads, transaction statements run as written, and
 // uncommitted changes are committed or rolled back as the user answers, never dropped in silence.
-#include "WorkWait.h"
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
+#include "WorkWait.h"
 
 #include "FailingDisk.h"
 #include "FullDisk.h"
@@ -13,10 +13,10 @@
 #include "platform/Shapes.h"
 #include "sessions/SessionMessages.h"
 
-#include <optional>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -282,7 +282,8 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
     if (action == "Connect")
         testsupport::press(ui(s.w).pilConnect());
     else if (action == "change of kind")
-        s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1, [&taken](bool chosen) { taken = chosen; });
+        s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1,
+                           [&taken](bool chosen) { taken = chosen; });
     else if (action == "Disconnect")
         testsupport::press(ui(s.w).pilDisconnect());
     else
@@ -453,7 +454,8 @@ void TestSqliteTransactions::failingDiskIsNoInvalidStatement() {
 }
 
 // Another program reading the file keeps Vemo's commit waiting for the busy timeout; then it is
-// refused, shown, and can be tried again once the other program is done.
+// refused, shown, keeps other programs from reading until it ends, and can be tried again once the
+// other program is done.
 void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     SqliteFixture s;
     s.connect();
@@ -468,6 +470,9 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
 
     reader.stop();
+    // Until the commit is tried again (or rolled back), the lock it waited with keeps every new
+    // reader out, as the README says.
+    QCOMPARE(otherReads(s.file, "select count(*) from t"), kLocked);
     s.box.dialogs.clear();
     testsupport::press(ui(s.w).pilCommit());
     QVERIFY(testsupport::waitForWork());

@@ -3,17 +3,17 @@
 // finish, a wait for another program's lock ends at once; then the question about the uncommitted
 // changes is asked, once, and its answer holds. Work that does not stop is left behind without
 // holding anything of the window's.
-#include "WorkWait.h"
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
+#include "WorkWait.h"
 
 #include "SqliteBusyWaits.h"
 
 #include "mainwindow/ExecuteFlow.h"
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
-#include "platform/SqliteDatabase.h"
 #include "platform/Modals.h"
+#include "platform/SqliteDatabase.h"
 #include "sessions/SessionRunner.h"
 #include "sessions/SqliteSession.h"
 
@@ -111,7 +111,8 @@ class ListedAtQuestion : public testsupport::DialogRecorder {
 };
 
 // The dialogs, each warning shown as a real modal dialog shows: the main window behind it blocked by
-// the framework until it is answered. `beforeFirst` runs just before the first warning shows, `whileFirst` while it shows; then it is answered.
+// the framework until it is answered. `beforeFirst` runs just before the first warning shows, `whileFirst`
+// while it shows; then it is answered.
 class ModalWarnings : public testsupport::DialogRecorder {
   public:
     std::function<void()> beforeFirst;
@@ -318,6 +319,8 @@ void TestStoppingWork::lockWaitEndsWhenAsked() {
 // Work that does not stop is left behind; a close then called off leaves every action working.
 void TestStoppingWork::closeCalledOffAfterWorkLeftBehind() {
     SqliteFixture s;
+    // The work never ends: the program's own wait leaves it behind.
+    Session::pStopWaitMs = Session::kStopWaitMs;
     s.connect();
     QVERIFY(s.w->sListSelected("SQLite", "Query the Database", 1));
     const auto db = mCodeBaseRdb_SQLite::GETpDBSQLiteDatabase();
@@ -365,6 +368,8 @@ void TestStoppingWork::scriptStoppedListsEveryStatementThatRan() {
     QFETCH(QString, how);
     QFETCH(int, answer);
     SqliteFixture s;
+    // The step outlasts the program's own wait.
+    Session::pStopWaitMs = Session::kStopWaitMs;
     QStringList script;
     for (int i = 0; i < 40; ++i)
         script << slowInsert(300000);
@@ -463,6 +468,8 @@ void TestStoppingWork::slowStepBetweenStatementsStillAsks() {
     QFETCH(QString, how);
     QFETCH(int, answer);
     SqliteFixture s;
+    // The step outlasts the program's own wait.
+    Session::pStopWaitMs = Session::kStopWaitMs;
     QStringList script;
     for (int i = 1; i <= 10; ++i)
         script << QString("INSERT INTO w(a, b) VALUES ('row', %1)").arg(i);

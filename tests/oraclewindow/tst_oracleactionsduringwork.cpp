@@ -4,6 +4,7 @@
 // fill before it asks about the uncommitted change.
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
+#include "StopAndWait.h"
 
 #include "../mainwindow/PressDuringWork.h"
 
@@ -92,6 +93,9 @@ class TestOracleActionsDuringWork : public QObject {
 
     Fixture mFixture;
     OtherSession mOther;
+    // The server answers every stop here, however loaded the machine: a stop that ends in time is
+    // never taken for work left behind.
+    testsupport::AnsweredStopWait mStops;
 
   private Q_SLOTS:
     void initTestCase() {

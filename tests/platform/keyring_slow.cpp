@@ -37,17 +37,25 @@ class TestSlowKeyring : public QObject {
     void keyringSlowerThanAFewSecondsIsWaitedFor();
 
   private:
-    void hold();
+    bool hold();
     void release();
     pid_t mDaemon = 0;
 };
 
+// The keyring daemon that holds the keyring's name on the bus now, or 0.
+pid_t keyringOwner() {
+    const auto pid = QDBusConnection::sessionBus().interface()->servicePid(kSecrets);
+    return pid.isValid() ? pid_t(pid.value()) : 0;
+}
+
 void TestSlowKeyring::initTestCase() {
+    // The daemon the wrapper started and unlocked the keyring with, and no other, is the one held.
+    bool known = false;
+    mDaemon = pid_t(qEnvironmentVariableIntValue("VEMO_TEST_KEYRING_DAEMON", &known));
+    QVERIFY2(known && mDaemon > 0, "with-keyring.sh names the keyring daemon it started");
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
     QVERIFY(testsupport::fWrite(keyring, "prod", "tiger").ok());
-    const auto pid = QDBusConnection::sessionBus().interface()->servicePid(kSecrets);
-    QVERIFY(pid.isValid() && pid.value() > 0);
-    mDaemon = pid_t(pid.value());
+    QCOMPARE(keyringOwner(), mDaemon);
 }
 
 void TestSlowKeyring::cleanup() {
@@ -55,19 +63,27 @@ void TestSlowKeyring::cleanup() {
 }
 
 // Stops the keyring daemon (started for this test by its wrapper): it keeps its name and does not
-// answer until released.
-void TestSlowKeyring::hold() {
-    QCOMPARE(::kill(mDaemon, SIGSTOP), 0);
+// answer until released. A daemon that has gone, and another that the bus started in its place
+// (which holds no unlocked keyring, and would wait on a prompt that cannot show), fail the case here.
+bool TestSlowKeyring::hold() {
+    if (const pid_t owner = keyringOwner(); owner != mDaemon) {
+        qWarning(
+            "The keyring daemon started for the test (%d) no longer holds the keyring's name (held by: %d).",
+            int(mDaemon), int(owner));
+        return false;
+    }
+    return ::kill(mDaemon, SIGSTOP) == 0;
 }
 
+// Only the daemon started for the test is signalled, never a process that took its number.
 void TestSlowKeyring::release() {
-    if (mDaemon > 0)
+    if (mDaemon > 0 && keyringOwner() == mDaemon)
         ::kill(mDaemon, SIGCONT);
 }
 
 void TestSlowKeyring::lateAnswerIsHarmless() {
     platform::KeyringCredentialStore held(QStringLiteral("Vemo-test"), kShortTimeoutMs);
-    hold();
+    QVERIFY(hold());
     QCOMPARE(testsupport::fRead(held, "prod").answer, platform::KeyringAnswer::NoAnswer);
     QVERIFY(held.fAwaitingLateAnswer());
     release();
@@ -83,7 +99,7 @@ void TestSlowKeyring::lateAnswerIsHarmless() {
 // has come is tried, and answered.
 void TestSlowKeyring::abandonedReadDoesNotFailLaterRequests() {
     platform::KeyringCredentialStore held(QStringLiteral("Vemo-test"), kShortTimeoutMs);
-    hold();
+    QVERIFY(hold());
     QCOMPARE(testsupport::fRead(held, "prod").answer, platform::KeyringAnswer::NoAnswer);
     QVERIFY(held.fAwaitingLateAnswer());
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kAnsweringTimeoutMs);
@@ -101,7 +117,7 @@ void TestSlowKeyring::abandonedReadDoesNotFailLaterRequests() {
 // keyring is silent.
 void TestSlowKeyring::neverAnsweringKeepsWindowAnswering() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
-    hold();
+    QVERIFY(hold());
     std::optional<platform::KeyringOutcome> answered;
     keyring.read("prod", [&answered](const platform::KeyringOutcome& outcome) { answered = outcome; });
     QVERIFY(!answered);
@@ -121,7 +137,7 @@ void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"), kShortTimeoutMs);
     platform::CredentialStore* previous = platform::setCredentialStore(&keyring);
     mStoredPasswords::sResetAll();
-    hold();
+    QVERIFY(hold());
     mStoredPasswords::sStore("late", "lion");
     QTRY_VERIFY(keyring.fAwaitingLateAnswer());
     const QStringList told;
@@ -144,7 +160,7 @@ void TestSlowKeyring::passwordKeptByALateKeyringIsNotSaidLost() {
 // event loop goes on meanwhile.
 void TestSlowKeyring::keyringSlowerThanAFewSecondsIsWaitedFor() {
     platform::KeyringCredentialStore keyring(QStringLiteral("Vemo-test"));
-    hold();
+    QVERIFY(hold());
     QTimer::singleShot(7000, this, [this] { release(); });
     QCOMPARE(testsupport::fReadText(keyring, "prod"), QString("tiger"));
     QVERIFY(!keyring.fAwaitingLateAnswer());

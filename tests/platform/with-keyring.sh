@@ -47,8 +47,13 @@ if [ "$state" = unlocked ]; then
 else
   start='gnome-keyring-daemon --start --components=secrets >/dev/null'
 fi
+# The program is told the process id of the daemon started here (VEMO_TEST_KEYRING_DAEMON), so that
+# a test that holds the daemon stopped holds this one, and sees when another has taken its place.
 # shellcheck disable=SC2016 # expanded by the inner shell
 dbus-run-session -- sh -ec "
 $start
 $wait_for_daemon"'
+VEMO_TEST_KEYRING_DAEMON=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets | awk "/uint32/ {print \$2}")
+export VEMO_TEST_KEYRING_DAEMON
 "$@"' sh "$@"

@@ -198,7 +198,7 @@ void TestHelpWindow::topicTexts_data() {
            "1. In Vemo's Servers window, delete your stored servers: their passwords leave the desktop "
            "keyring with them.\n\n"
            "2. In the folder of Vemo's sources, delete the files that cmake --install listed:  "
-           "xargs rm < build/default/install_manifest.txt\n\n"
+           "xargs -d '\\n' rm -- < build/default/install_manifest.txt\n\n"
            "3. Delete the program folder this leaves empty, share/vemo under the prefix Vemo was installed "
            "to:  rmdir ~/.local/share/vemo/Resources ~/.local/share/vemo  (or the same under /usr/local)\n\n"
            "4. Delete Vemo's own files in ~/.local/share/Vemo (or in the folder given with --data-dir).\n\n"

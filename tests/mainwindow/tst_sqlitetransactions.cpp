@@ -1,9 +1,9 @@
 // Transactions of the SQLite session on temporary database files, with a second connection playing
 // another program: it writes while Vemo only reads, transaction statements run as written, and
 // uncommitted changes are committed or rolled back as the user answers, never dropped in silence.
-#include "WorkWait.h"
 #include "MainControls.h"
 #include "SqliteSessionFixture.h"
+#include "WorkWait.h"
 
 #include "FailingDisk.h"
 #include "FullDisk.h"
@@ -13,10 +13,10 @@
 #include "platform/Shapes.h"
 #include "sessions/SessionMessages.h"
 
-#include <optional>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -282,7 +282,8 @@ void TestSqliteTransactions::uncommittedChangesQuestion() {
     if (action == "Connect")
         testsupport::press(ui(s.w).pilConnect());
     else if (action == "change of kind")
-        s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1, [&taken](bool chosen) { taken = chosen; });
+        s.w->sListSelected("Oracle 9i/10g/11g", "Database Overview", 1,
+                           [&taken](bool chosen) { taken = chosen; });
     else if (action == "Disconnect")
         testsupport::press(ui(s.w).pilDisconnect());
     else
@@ -453,7 +454,8 @@ void TestSqliteTransactions::failingDiskIsNoInvalidStatement() {
 }
 
 // Another program reading the file keeps Vemo's commit waiting for the busy timeout; then it is
-// refused, shown, and can be tried again once the other program is done.
+// refused, shown, and can be tried again once the other program is done; the status line then says
+// that it was committed.
 void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     SqliteFixture s;
     s.connect();
@@ -466,6 +468,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     QCOMPARE(s.box.dialogs.messages(),
              QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    QCOMPARE(ui(s.w).sttInfo()->text(), TransactionFlow::kCommitRefusedStatus);
 
     reader.stop();
     s.box.dialogs.clear();
@@ -473,6 +476,8 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QCOMPARE(rowsWithId4(s.file), QString("1"));
+    // The status line follows the last outcome, not the refusal before it.
+    QCOMPARE(ui(s.w).sttInfo()->text(), TransactionFlow::kCommittedStatus);
 }
 
 // Disconnect's commit waits for another program's lock on the session's thread: the window goes on

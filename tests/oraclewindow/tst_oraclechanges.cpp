@@ -271,15 +271,15 @@ void TestOracleChanges::closeAfterARefusedRollBackCommitsNothing() {
             w->sListSelected("SQLite", "Database Overview", 1);
         QVERIFY(testsupport::waitForWork());
     }
+    // The server ended the session it was left, and rolled the change back.
+    const bool connected = action == "Connect";
+    QTRY_COMPARE_WITH_TIMEOUT(otherSessions(mOther), QStringList{connected ? "1" : "0"}, 30000);
+    QCOMPARE(mOther.committedRows(60), QString("0"));
     const QStringList texts = shown(dialogs);
     QCOMPARE(texts.size(), 3);
     QCOMPARE(texts[0], kQuestion);
     QVERIFY2(texts[1].contains("ORA-00604"), qPrintable(texts[1]));
     QVERIFY2(texts[2].startsWith(SessionTask::kCloseRollBackRefused + "\nCode: 604\n"), qPrintable(texts[2]));
-    // The server ended the session it was left, and rolled the change back.
-    const bool connected = action == "Connect";
-    QTRY_COMPARE_WITH_TIMEOUT(otherSessions(mOther), QStringList{connected ? "1" : "0"}, 30000);
-    QCOMPARE(mOther.committedRows(60), QString("0"));
     QCOMPARE(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1(), connected);
     QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/SessionTask.h"
 
+#include "core/ErrorReport.h"
 #include "core/mCodebaseStd.h"
 #include "mainwindow/SessionView.h"
 #include "platform/ActivityGuard.h"
@@ -19,9 +20,22 @@
 
 namespace SessionTask {
 
+namespace {
+const QString kDidNotStop = QStringLiteral("Warning:  The Database Did Not Stop Its Work When Asked ...");
+} // namespace
+
 const QString kWorkLeftBehind =
-    "Warning:  The Database Did Not Stop Its Work When Asked ..." + mCodebaseStd::EndOfLine +
+    kDidNotStop + mCodebaseStd::EndOfLine +
     "Its Session Was Left As It Was: Changes Not Yet Committed Are Not Committed ...";
+const QString kWorkLeftBehindNoChanges =
+    kDidNotStop + mCodebaseStd::EndOfLine + "Its Session Was Left As It Was: No Changes Were Pending ...";
+const QString kWorkLeftBehindNotKnown =
+    kDidNotStop + mCodebaseStd::EndOfLine +
+    "Its Session Was Left As It Was: Whether the Changes Were Committed Is Not Known ...";
+const QString kCloseRollBackRefused =
+    "Warning:  The Database Refused to Roll Back Before the Session Closed ..." + mCodebaseStd::EndOfLine +
+    "The Changes Were Not Committed: the Session Was Left to the Server, Which Rolls Them Back When It "
+    "Ends ...";
 const QString kCommitUnanswered =
     "Warning:  The Database Did Not Answer the Commit ..." + mCodebaseStd::EndOfLine +
     "Whether the Changes Were Committed Is Not Known: the Server May Still Carry Out the Commit ...";
@@ -227,11 +241,34 @@ void sRunThen(Session& session, std::function<void()> work, const QString& leftB
         pending->limit->start(waitMs);
 }
 
+QString fWorkLeftBehind(Session::Changes changes) {
+    switch (changes) {
+    case Session::Changes::Pending:
+        return kWorkLeftBehind;
+    case Session::Changes::NotKnown:
+        return kWorkLeftBehindNotKnown;
+    case Session::Changes::None:
+    case Session::Changes::Committed:
+    case Session::Changes::RolledBack:
+        break;
+    }
+    return kWorkLeftBehindNoChanges;
+}
+
 void sCloseThen(Session& session, WaitedThen then) {
     // Changes still pending (a refused rollback) go with the session as work left behind does.
     const QString& leftBehind = session.holdsUncommittedChanges() ? kWorkLeftBehind : kCloseUnanswered;
+    auto refused = std::make_shared<SessionWork::Result>();
     sRunThen(
-        session, [&session] { session.close(); }, leftBehind, std::move(then));
+        session, [&session, refused] { *refused = session.close(); }, leftBehind,
+        [refused, then = std::move(then)](Waited waited) {
+            // The session closed all the same, without committing what it still held.
+            if (waited == Waited::Done && !refused->ok())
+                mCodebaseStd::sDisplayWarningMessage(
+                    kCloseRollBackRefused + mCodebaseStd::EndOfLine +
+                    ErrorReport::fCodeAndMessage(refused->code, refused->message));
+            then(waited);
+        });
 }
 
 namespace {
@@ -275,6 +312,8 @@ void stopFrom(std::size_t index, const std::shared_ptr<AllStopped>& all) {
     // A connect under way has no session yet: leaving it behind costs nothing to tell.
     const bool open = session->isOpen();
     pStopEndedBetweenStatements = false;
+    // A stop already under way is its owner's to tell of (a commit's, past its limit): this one says
+    // nothing of its own.
     session->sStopWork({.waitMs = Session::pStopWaitMs,
                         .writeWaitMs = Session::pWriteWaitMs,
                         .waitingForWrite =
@@ -286,8 +325,8 @@ void stopFrom(std::size_t index, const std::shared_ptr<AllStopped>& all) {
                            all->betweenStatements = all->betweenStatements && pStopEndedBetweenStatements &&
                                                     stopped.how == Session::Stop::Ended;
                            // The stop's end comes with no dialog on screen (the session keeps it so).
-                           if (stopped.how == Session::Stop::LeftBehind && open)
-                               mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+                           if (stopped.how == Session::Stop::LeftBehind && open && !stopped.joined)
+                               mCodebaseStd::sDisplayWarningMessage(fWorkLeftBehind(stopped.changes));
                            if (stopped.changesLost)
                                mCodebaseStd::sDisplayWarningMessage(kWriteCut + mCodebaseStd::EndOfLine +
                                                                     mCodeBaseRdb_SQLite::kChangesLost);
@@ -304,11 +343,11 @@ void sStopAllWork(std::function<void(bool stoppedAny)> then) {
 }
 
 void sStopReading(Session& session, std::function<void(bool)> then) {
-    if (!session.working() && !session.stopping()) {
+    if (!session.working()) {
         then(true);
         return;
     }
-    if (!session.onlyReading() && !session.stopping()) {
+    if (!session.onlyReading() || session.stopping()) {
         sShowRefused();
         then(false);
         return;
@@ -316,10 +355,15 @@ void sStopReading(Session& session, std::function<void(bool)> then) {
     if (SessionView* view = SessionView::current())
         view->showBusy(false);
     session.sStopWork([then = std::move(then)](Session::Stopped stopped) {
-        if (stopped.how == Session::Stop::LeftBehind)
-            mCodebaseStd::sDisplayWarningMessage(kWorkLeftBehind);
+        if (stopped.how == Session::Stop::LeftBehind && !stopped.joined)
+            mCodebaseStd::sDisplayWarningMessage(fWorkLeftBehind(stopped.changes));
         then(true);
     });
+}
+
+void sAfterStop(Session& session, std::function<void()> then) {
+    session.sStopWork(
+        [then = std::move(then)](Session::Stopped) { platform::ActivityGuard::sWhenIdle(then); });
 }
 
 void sStoppedBetweenStatements() {

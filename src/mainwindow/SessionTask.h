@@ -58,7 +58,8 @@ bool fSettlingPending();
 void sWhenSettled(std::function<void()> then);
 // The window's close has asked: the work that waited for it starts its limit.
 void sLimitSettlingWork();
-// Closes the session on its thread and goes on as sRunThen does.
+// Closes the session on its thread and goes on as sRunThen does. A roll back that the close was
+// refused is told (kCloseRollBackRefused): the session closed without committing it.
 void sCloseThen(Session& session, WaitedThen then);
 
 // Runs `work` on the session's thread, then `then` on the window's. The guard stays held until
@@ -78,16 +79,28 @@ void sRun(Session& session, const Guard& guard, std::function<void()> work, std:
 void sStopAllWork(std::function<void(bool stoppedAny)> then);
 // Before an action that ends or replaces the session (Disconnect, Connect, a change of kind): work
 // that only reads is stopped, and `then(true)` runs once it has ended (at once when none runs); work
-// that writes is let be, the user is told to wait, and `then(false)` runs.
+// that writes is let be, the user is told to wait, and `then(false)` runs. Not for a session whose
+// stop is under way (sAfterStop).
 void sStopReading(Session& session, std::function<void(bool)> then);
+// For an action that comes while the session's stop is under way: `then` runs once that stop and the
+// flow that owns it have ended, to go on from where the session then stands. Nothing is said here of
+// the stopped work or its changes: the stop's owner says it.
+void sAfterStop(Session& session, std::function<void()> then);
 // From work that a stop ends: it was a script that ended between two statements, none of them cut.
 void sStoppedBetweenStatements();
 // The status line after the last stop of all work, for a close that was then called off: what the
 // stop did to the running work.
 QString fStoppedStatus();
 
-// The message of work that did not stop when asked.
+// The message of work that did not stop when asked, by what is known of the session's changes:
+// pending (kWorkLeftBehind), none, or not known.
 extern const QString kWorkLeftBehind;
+extern const QString kWorkLeftBehindNoChanges;
+extern const QString kWorkLeftBehindNotKnown;
+QString fWorkLeftBehind(Session::Changes changes);
+// A close whose roll back the server refused: the connection was let go without a close, which
+// would commit.
+extern const QString kCloseRollBackRefused;
 // The messages of a commit or rollback sent to the server that gave no answer: its outcome is not
 // known, the server may still carry it out.
 extern const QString kCommitUnanswered;

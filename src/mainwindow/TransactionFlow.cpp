@@ -21,18 +21,29 @@ const QString kCommitButton = QStringLiteral("Commit");
 const QString kRollBackButton = QStringLiteral("Roll Back");
 const QString kCommitRefusedStatus = QStringLiteral("Could Not Commit ...");
 const QString kRollBackRefusedStatus = QStringLiteral("Could Not Roll Back ...");
+const QString kCommittedStatus = QStringLiteral("The Changes Were Committed ...");
+const QString kRolledBackStatus = QStringLiteral("The Changes Were Rolled Back ...");
 
 namespace {
 
 enum Answer { Commit = 0, RollBack = 1 };
 
 // A refused commit or rollback leaves no earlier success ("All Commands Executed Successfully ...")
-// on the status line.
-void showRefusal(bool commit, const SessionWork::Result& result) {
-    if (result.ok())
+// on the status line; one that succeeds after a refusal leaves no refusal there.
+void showOutcome(bool commit, const SessionWork::Result& result) {
+    SessionView* view = SessionView::current();
+    if (!view)
         return;
-    if (SessionView* view = SessionView::current())
+    // A connection lost has said what is known of the changes, and shows the session lost.
+    if (result.connectionLost)
+        return;
+    if (!result.ok()) {
         view->showStatus(commit ? kCommitRefusedStatus : kRollBackRefusedStatus);
+        return;
+    }
+    const QString shown = view->statusShown();
+    if (shown == kCommitRefusedStatus || shown == kRollBackRefusedStatus)
+        view->showStatus(commit ? kCommittedStatus : kRolledBackStatus);
 }
 
 void settle(Session& session, const Report& report, const Settled& then) {
@@ -73,7 +84,7 @@ void settle(Session& session, const Report& report, const Settled& then) {
                 break;
             }
             const bool settled = report(commit, *result);
-            showRefusal(commit, *result);
+            showOutcome(commit, *result);
             // A refused rollback has shown its warning; nothing more can be done for those changes.
             then(settled || !commit);
         });
@@ -109,7 +120,7 @@ void sEndTransaction(Session& session, bool commit, Report report) {
                 break;
             }
             report(commit, *result);
-            showRefusal(commit, *result);
+            showOutcome(commit, *result);
         },
         SessionTask::kWaitMs, SessionTask::LimitFrom::Close);
 }

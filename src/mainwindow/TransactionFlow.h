@@ -19,6 +19,9 @@ extern const QString kCancelButton;
 // The status line after a refused commit or rollback.
 extern const QString kCommitRefusedStatus;
 extern const QString kRollBackRefusedStatus;
+// The status line after a commit or rollback that succeeds where one was refused before.
+extern const QString kCommittedStatus;
+extern const QString kRolledBackStatus;
 
 // Settles the session's uncommitted changes before it closes, then runs `then`, told whether the
 // session may close: nothing was pending, the changes were committed, or they were rolled back (a

@@ -278,6 +278,18 @@ void wMain::sDisconnectCurrentDB(const QString& kind, std::function<void(bool cl
     const bool oracle = open == DatabaseKind::Oracle;
     Session& session = oracle ? static_cast<Session&>(OracleSession::current())
                               : static_cast<Session&>(SqliteSession::current());
+    // The session's stop is under way (a commit's past its limit, another Disconnect's): its flow
+    // tells what became of the work and its changes; this action goes on once that flow has ended,
+    // from where the session then stands.
+    if (session.stopping()) {
+        SessionTask::sAfterStop(session, [window = QPointer<wMain>(this), kind, then = std::move(then)] {
+            if (window && !platform::fCloseUnderWay())
+                window->sDisconnectCurrentDB(kind, then);
+            else
+                then(false);
+        });
+        return;
+    }
     auto flow = std::make_shared<Disconnecting>();
     flow->then = std::move(then);
     // A query that only reads is stopped: nothing is lost. Work that writes is waited for.

@@ -48,6 +48,24 @@ bool JdbcConnection::close() {
     });
 }
 
+bool JdbcConnection::abandon() {
+    // Never closed from here on, not even by the destructor.
+    mClosed = true;
+    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids&) {
+        // Looked up here: a driver older than the method answers with an error, not a missing id.
+        jclass connection = env->FindClass("java/sql/Connection");
+        jclass pool = connection ? env->FindClass("java/util/concurrent/ForkJoinPool") : nullptr;
+        jmethodID common =
+            pool ? env->GetStaticMethodID(pool, "commonPool", "()Ljava/util/concurrent/ForkJoinPool;")
+                 : nullptr;
+        jmethodID abort =
+            common ? env->GetMethodID(connection, "abort", "(Ljava/util/concurrent/Executor;)V") : nullptr;
+        jobject executor = abort ? env->CallStaticObjectMethod(pool, common) : nullptr;
+        if (executor && !env->ExceptionCheck())
+            env->CallVoidMethod(mConnection.get(), abort, executor);
+    });
+}
+
 bool JdbcConnection::isClosed() {
     bool closed = mClosed;
     jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {

@@ -41,6 +41,11 @@ class JdbcConnection : public std::enable_shared_from_this<JdbcConnection> {
     bool rollback();
     // Closes the Java connection; the object stays, and its later calls fail in the driver.
     bool close();
+    // Lets the Java connection go without the driver's close, which commits open work: the driver's
+    // abort where it has one (the server then ends the session, rolling back), else the connection
+    // is left as it is, unclosed, to end with the process. The object's later calls fail. False when
+    // the driver has no abort, or refused it.
+    bool abandon();
     // True after close() or when the driver reports the connection closed.
     bool isClosed();
 

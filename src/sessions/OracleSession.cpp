@@ -16,9 +16,12 @@ namespace {
 // more data from the socket; end-of-file on the channel, not connected, lost contact, not logged
 // on, session killed, shutdown in progress, not available, instance terminated.
 const int kLostCodes[] = {17002, 17008, 17410, 3113, 3114, 3135, 1012, 28, 1089, 1033, 1034, 1092};
+// The driver's "Closed Connection": a call it refuses without reaching the server.
+constexpr int kClosedConnection = 17008;
 
 using SessionWork::End;
 using SessionWork::Result;
+using StatementText::Effect;
 
 } // namespace
 
@@ -80,11 +83,8 @@ OracleSession::Opened OracleSession::connect(const ServerLogon& logon) {
 }
 
 OracleSession::Link::~Link() {
-    // A server that refuses the rollback has lost the session, and its changes with it.
-    if (open && connection)
-        (void)connection->rollback();
-    if (connection)
-        connection->close();
+    if (open)
+        (void)closeLink(*this);
 }
 
 std::shared_ptr<platform::JdbcConnection> OracleSession::Link::current() const {
@@ -96,46 +96,63 @@ bool OracleSession::isOpen() const {
     return link()->open;
 }
 
-bool OracleSession::holdsUncommittedChanges() const {
-    const auto current = link();
-    return current->open && current->uncommitted;
+Session::Changes OracleSession::changes() const {
+    return link()->changes;
 }
 
 void OracleSession::setOpen(bool open) {
-    const auto current = link();
-    current->open = open;
-    if (!open)
-        current->uncommitted = false;
+    link()->open = open;
 }
 
 std::shared_ptr<platform::JdbcConnection> OracleSession::connection() const {
     return link()->current();
 }
 
-void OracleSession::closeLink(Link& link) {
+Result OracleSession::closeLink(Link& link) {
     const auto connection = link.current();
-    if (link.open && connection)
+    Result refused;
+    if (link.open && connection) {
+        // The driver's close commits open work: whatever the account says, nothing goes with it that
+        // the user did not commit.
+        if (connection->rollback()) {
+            if (link.changes == Changes::Pending)
+                link.changes = Changes::RolledBack;
+            connection->close();
+        } else if (meansConnectionLost(connection->error().code)) {
+            connection->close();
+        } else {
+            // Still there, and holding the changes: they are left to the server, which rolls back a
+            // session that ends without a commit.
+            refused = OracleWork::fromError(End::Failed, connection->error());
+            (void)connection->abandon();
+        }
+    }
+    link.open = false;
+    return refused;
+}
+
+void OracleSession::dropLink(Link& link) {
+    if (const auto connection = link.current(); link.open && connection)
         connection->close();
     link.open = false;
-    link.uncommitted = false;
 }
 
 void OracleSession::adopt(Opened& opened) {
     if (!opened.result.ok())
         return;
     const auto target = link();
-    closeLink(*target);
+    (void)closeLink(*target);
     {
         std::lock_guard<std::mutex> guard(target->lock);
         target->connection = std::move(opened.connection);
         target->driver = std::move(opened.driver);
     }
-    target->uncommitted = false;
+    target->changes = Changes::None;
     target->open = true;
 }
 
 OracleSession::Opened OracleSession::open(const ServerLogon& logon) {
-    close();
+    (void)close();
     Opened opened = connect(logon);
     adopt(opened);
     return opened;
@@ -146,11 +163,16 @@ Result OracleSession::endTransaction(bool commit) {
     const auto connection = current->current();
     if (!current->open || !connection)
         return Result{};
+    const Effect effect = commit ? Effect::Commits : Effect::RollsBack;
+    const Changes before = current->changes;
+    noteEffect(*current, effect, Phase::Sent);
     if (commit ? connection->commit() : connection->rollback()) {
-        current->uncommitted = false;
+        noteEffect(*current, effect, Phase::Done);
         return Result{};
     }
-    return checked(OracleWork::fromError(End::Failed, connection->error()));
+    const Result result = checked(OracleWork::fromError(End::Failed, connection->error()));
+    noteAnswer(*current, effect, result, before);
+    return result;
 }
 
 Result OracleSession::commit() {
@@ -165,9 +187,11 @@ Result OracleSession::command(const QString& sql) {
     const auto current = link();
     if (!current->open)
         return Result{End::Failed, 0, QString(), 0};
+    const Effect effect = StatementText::fTransactionEffect(sql);
+    const Changes before = current->changes;
+    noteEffect(*current, effect, Phase::Sent);
     const Result result = checked(OracleWork::runCommand(current->current(), sql));
-    if (result.ok())
-        noteStatementRun(sql);
+    noteAnswer(*current, effect, result, before);
     return result;
 }
 
@@ -180,17 +204,44 @@ OracleWork::Selected OracleSession::select(const QString& sql, const QStringList
     return selected;
 }
 
-void OracleSession::noteStatementRun(const QString& sql) {
-    const auto current = link();
-    switch (StatementText::fTransactionEffect(sql)) {
-    case StatementText::Effect::Changes:
-        current->uncommitted = true;
-        break;
-    case StatementText::Effect::Ends:
-        current->uncommitted = false;
-        break;
-    case StatementText::Effect::Keeps:
-        break;
+void OracleSession::noteAnswer(Link& link, Effect effect, const Result& result, Changes before) {
+    // The driver refuses a call on a connection it knows closed before sending anything.
+    if (result.code == kClosedConnection) {
+        link.changes = before;
+        return;
+    }
+    // A connection lost meanwhile leaves the account as sent; a statement stopped was answered.
+    if (!result.connectionLost)
+        noteEffect(link, effect, result.ok() ? Phase::Done : Phase::Refused);
+}
+
+void OracleSession::noteEffect(Link& link, Effect effect, Phase phase) {
+    const Changes before = link.changes;
+    const bool held = before == Changes::Pending || before == Changes::NotKnown;
+    switch (effect) {
+    case Effect::Keeps:
+        return;
+    case Effect::Changes:
+        if (phase == Phase::Done)
+            link.changes = Changes::Pending;
+        return;
+    case Effect::Commits:
+        // Sent, its outcome is the server's until it answers; refused, the changes stay pending.
+        if (held)
+            link.changes = phase == Phase::Sent   ? Changes::NotKnown
+                           : phase == Phase::Done ? Changes::Committed
+                                                  : Changes::Pending;
+        return;
+    case Effect::RollsBack:
+        // Sent and not answered, nothing commits the changes: they stay pending until it answers.
+        if (held && phase == Phase::Done)
+            link.changes = Changes::RolledBack;
+        return;
+    case Effect::Defines:
+        // The server commits before it runs a definition, whatever becomes of the definition.
+        if (held)
+            link.changes = phase == Phase::Sent ? Changes::NotKnown : Changes::Committed;
+        return;
     }
 }
 
@@ -200,13 +251,13 @@ Result OracleSession::checked(Result result) {
         return result;
     // Whatever the server still held of the session is gone with it; the close only lets go. Only
     // this work's connection: work left behind never closes the session's next one.
-    closeLink(*current);
+    dropLink(*current);
     result.connectionLost = true;
     return result;
 }
 
-void OracleSession::close() {
-    closeLink(*link());
+Result OracleSession::close() {
+    return closeLink(*link());
 }
 
 namespace {
@@ -244,6 +295,6 @@ void OracleSession::interrupt() {
 
 void OracleSession::reset() {
     stopAtOnce();
-    close();
+    (void)close();
     detachLink();
 }

@@ -3,6 +3,7 @@
 #include "core/ServerLogon.h"
 #include "sessions/OracleWork.h"
 #include "sessions/Session.h"
+#include "sessions/StatementText.h"
 
 #include <QStringList>
 
@@ -16,8 +17,11 @@ class JdbcDriver;
 } // namespace platform
 
 // The Oracle session: a JDBC connection through the driver jar, with automatic commit off, and its
-// state. The driver cannot tell whether a transaction holds changes, so the session keeps count of
-// the statements that changed data since the last commit or rollback.
+// state. The driver cannot tell whether a transaction holds changes, so the session keeps the
+// account of them from the statements it runs: a change makes them pending, a commit or roll back
+// ends them once answered, and a definition commits them (the server commits before it runs one,
+// whether the definition then succeeds or not); sent and not answered, a commit leaves them not
+// known.
 class OracleSession : public Session {
   public:
     // The program's Oracle session.
@@ -53,17 +57,17 @@ class OracleSession : public Session {
     // The server's address as the driver takes it: "jdbc:oracle:thin:@//host:port/name".
     static QString url(const ServerLogon& logon);
     bool isOpen() const override;
-    bool holdsUncommittedChanges() const override;
+    Changes changes() const override;
     [[nodiscard]] SessionWork::Result commit() override;
     [[nodiscard]] SessionWork::Result rollback() override;
     [[nodiscard]] SessionWork::Result command(const QString& sql) override;
     // Runs a query; its rows are then read on the session's thread.
     [[nodiscard]] OracleWork::Selected select(const QString& sql, const QStringList& binds = {});
-    void close() override;
+    // Rolls back what is pending, then closes; a roll back refused on a connection still there is
+    // returned, and the connection is abandoned rather than closed (the driver's close commits).
+    SessionWork::Result close() override;
     void interrupt() override;
 
-    // Notes a statement that ran: whether it changed data, or ended the transaction.
-    void noteStatementRun(const QString& sql);
     // A failure of work on this session, seen on the session's thread: when it means that the
     // connection is gone, the session closes and the result says so (connectionLost).
     [[nodiscard]] SessionWork::Result checked(SessionWork::Result result);
@@ -91,13 +95,13 @@ class OracleSession : public Session {
         std::shared_ptr<platform::JdbcDriver> driver;
         std::shared_ptr<platform::JdbcConnection> connection;
         std::atomic<bool> open{false};
-        std::atomic<bool> uncommitted{false};
+        std::atomic<Changes> changes{Changes::None};
         // A cancel of this connection waits for the server: the next one waits for it.
         std::atomic<bool> cancelling{false};
         std::shared_ptr<platform::JdbcConnection> current() const;
         Link() = default;
-        // Let go while still open, it was left behind by the session: what it holds uncommitted is
-        // rolled back, for the driver's close would commit it. On the thread that lets it go last.
+        // Let go while still open, it was left behind by the session: it is ended as close() ends
+        // it, never committing. On the thread that lets it go last.
         ~Link();
         Link(const Link&) = delete;
         Link& operator=(const Link&) = delete;
@@ -105,8 +109,18 @@ class OracleSession : public Session {
     // The link of the work on the calling thread, or the session's own.
     std::shared_ptr<Link> link() const { return std::static_pointer_cast<Link>(boundLink()); }
     SessionWork::Result endTransaction(bool commit);
-    // Closes the link's connection when it is open and counts it closed.
-    static void closeLink(Link& link);
+    // A statement's (or commit's, or roll back's) effect on the link's account: as it is sent, then
+    // once the server has answered it, done or refused. A connection lost meanwhile is no answer.
+    enum class Phase { Sent, Done, Refused };
+    static void noteEffect(Link& link, StatementText::Effect effect, Phase phase);
+    // The same once the statement returned `result`; `before` is the account before it was sent.
+    static void noteAnswer(Link& link, StatementText::Effect effect, const SessionWork::Result& result,
+                           Changes before);
+    // Ends the link's connection when it is open, without committing (see close()), and counts it
+    // closed.
+    static SessionWork::Result closeLink(Link& link);
+    // The same for a connection that is gone: nothing is left to roll back, the account is kept.
+    static void dropLink(Link& link);
 
     OwnLink<Link> mOwnLink;
 };

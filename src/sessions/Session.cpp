@@ -87,7 +87,12 @@ Session::~Session() = default;
 
 void Session::sStopWork(const StopLimits& limits, StopThen then) {
     if (mStop) {
-        mStop->thens.push_back(std::move(then));
+        // The stop's owner says what became of the work and its changes; this one only goes on.
+        mStop->thens.push_back([then = std::move(then)](Stopped stopped) {
+            stopped.joined = true;
+            if (then)
+                then(stopped);
+        });
         return;
     }
     if (!mRunner || !mRunner->busy()) {
@@ -182,9 +187,11 @@ void Session::lookAtStop() {
         return;
     }
     if (runner->orphan()) {
+        // What is known of the changes goes with the work; the session goes on from a new link.
+        const Changes left = changes();
         mRunner = nullptr;
         detachLink();
-        endStop({Stop::LeftBehind, false});
+        endStop({.how = Stop::LeftBehind, .changesLost = false, .changes = left});
         return;
     }
     endStop({}); // it returned just now
@@ -198,7 +205,7 @@ void Session::endStop(Stopped stopped) {
         if (stop->runner)
             stop->runner->discard(stop->work);
         if (stop->cut)
-            stopped = {Stop::Cut, stop->hadChanges && !transactionOpen()};
+            stopped = {.how = Stop::Cut, .changesLost = stop->hadChanges && !transactionOpen()};
     }
     // The timer may be the one whose signal runs this: it goes once the signal has returned.
     stop->lookAgain.release()->deleteLater();

@@ -43,16 +43,31 @@ class Session {
     virtual ~Session();
 
     virtual bool isOpen() const = 0;
+    // What is known of the session's changes: the one account that every message about them reads
+    // (a stop that leaves work behind, a lost connection, the close's question).
+    enum class Changes {
+        None,       // nothing changed since the session opened
+        Pending,    // changes neither committed nor rolled back; a roll back sent and not answered
+                    // leaves them so, for nothing commits them after it
+        Committed,  // by a commit, or by the server before a definition (Oracle commits before DDL)
+        RolledBack, // by a roll back
+        NotKnown    // a commit (or a definition) was sent with changes pending and not answered, or
+                    // the connection was lost after it was sent: the server may have carried it out
+    };
+    // Kept also once the session has closed, until it opens again.
+    virtual Changes changes() const = 0;
     // The session is open and holds changes that were neither committed nor rolled back.
-    virtual bool holdsUncommittedChanges() const = 0;
+    bool holdsUncommittedChanges() const { return isOpen() && changes() == Changes::Pending; }
     // The engine holds a transaction open (after a refused commit: whether it rolled back itself).
     virtual bool transactionOpen() const { return holdsUncommittedChanges(); }
     [[nodiscard]] virtual SessionWork::Result commit() = 0;
     [[nodiscard]] virtual SessionWork::Result rollback() = 0;
     // Runs one statement that returns no rows.
     [[nodiscard]] virtual SessionWork::Result command(const QString& sql) = 0;
-    // Lets the connection go; uncommitted work is the caller's to settle first.
-    virtual void close() = 0;
+    // Lets the connection go; uncommitted work is the caller's to settle first. Changes still
+    // pending are rolled back first, never committed by the close: a roll back refused is the
+    // failure returned, and the connection is then let go without a close that would commit.
+    virtual SessionWork::Result close() = 0;
     // From any thread: asks the statement running on the session to end at once, unless cutting it
     // would cost the transaction (a write that the engine would roll back with all before it).
     virtual void interrupt() = 0;
@@ -80,6 +95,10 @@ class Session {
         Stop how = Stop::Ended;
         // Cutting the write made the engine roll back changes made before it.
         bool changesLost = false;
+        // Left behind: the account of the changes that went with the work.
+        Changes changes = Changes::None;
+        // This stop joined one already under way, whose owner says what became of the work.
+        bool joined = false;
     };
     struct StopLimits {
         int waitMs = pStopWaitMs;       // for the work to end when asked

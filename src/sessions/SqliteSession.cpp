@@ -30,7 +30,7 @@ std::shared_ptr<platform::SqliteDatabase> SqliteSession::Link::connected() const
 }
 
 Result SqliteSession::open(const QString& path) {
-    close();
+    (void)close();
     auto db = std::make_shared<platform::SqliteDatabase>(path);
     const auto target = link();
     {
@@ -51,10 +51,12 @@ void SqliteSession::setOpen(bool open) {
     link()->open = open;
 }
 
-bool SqliteSession::holdsUncommittedChanges() const {
+Session::Changes SqliteSession::changes() const {
     const auto current = link();
+    if (current->committing)
+        return Changes::NotKnown;
     const auto db = current->database();
-    return current->open && db && db->hasUncommittedChanges();
+    return current->open && db && db->hasUncommittedChanges() ? Changes::Pending : Changes::None;
 }
 
 bool SqliteSession::transactionOpen() const {
@@ -69,8 +71,14 @@ bool SqliteSession::writing() const {
 }
 
 Result SqliteSession::commit() {
-    const auto db = link()->database();
-    return db ? SQLiteWork::commit(*db) : Result{};
+    const auto current = link();
+    const auto db = current->database();
+    if (!db)
+        return Result{};
+    current->committing = true;
+    const Result result = SQLiteWork::commit(*db);
+    current->committing = false;
+    return result;
 }
 
 Result SqliteSession::rollback() {
@@ -103,11 +111,12 @@ SessionWork::ListResult SqliteSession::columnNames(const QString& sql) {
     return db ? SQLiteWork::fetchColumnNames(*db, sql) : SessionWork::ListResult{notOpen(), {}};
 }
 
-void SqliteSession::close() {
+Result SqliteSession::close() {
     const auto current = link();
     if (const auto db = current->database())
         db->close();
     current->open = false;
+    return Result{};
 }
 
 void SqliteSession::interrupt() {

@@ -22,7 +22,8 @@ class SqliteSession : public Session {
     // Opens an existing file (never a new empty database); a session already open is closed first.
     [[nodiscard]] SessionWork::Result open(const QString& path);
     bool isOpen() const override;
-    bool holdsUncommittedChanges() const override;
+    // Pending while the engine holds changes; not known while a commit runs.
+    Changes changes() const override;
     // After a refused commit or rollback: whether the engine still holds the transaction open. It
     // rolls a transaction back itself on some errors (a disk that fails), and the changes are gone.
     bool transactionOpen() const override;
@@ -37,7 +38,8 @@ class SqliteSession : public Session {
     bool returnsRows(const QString& sql);
     // The names of a query's columns, without reading a row.
     [[nodiscard]] SessionWork::ListResult columnNames(const QString& sql);
-    void close() override;
+    // The engine rolls back what is pending as it closes: nothing to refuse.
+    SessionWork::Result close() override;
     void interrupt() override;
     void interruptAll() override;
     bool writing() const override;
@@ -60,6 +62,8 @@ class SqliteSession : public Session {
         mutable std::mutex lock;
         std::shared_ptr<platform::SqliteDatabase> db;
         std::atomic<bool> open{false};
+        // A commit runs: until it returns, whether the changes are committed is not known.
+        std::atomic<bool> committing{false};
         std::shared_ptr<platform::SqliteDatabase> database() const;
         // The database, when the link is open and connected.
         std::shared_ptr<platform::SqliteDatabase> connected() const;

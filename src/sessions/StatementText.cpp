@@ -91,9 +91,8 @@ void appendCleaned(QString& clean, const QString& text, qsizetype& i) {
 }
 
 const QStringList kKeepingWords{"SELECT", "WITH", "SAVEPOINT", "SET", "LOCK"};
-const QStringList kEndingWords{"COMMIT",   "ROLLBACK", "CREATE",  "ALTER",  "DROP",
-                               "TRUNCATE", "RENAME",   "GRANT",   "REVOKE", "COMMENT",
-                               "ANALYZE",  "AUDIT",    "NOAUDIT", "PURGE",  "FLASHBACK"};
+const QStringList kDefiningWords{"CREATE",  "ALTER",   "DROP",  "TRUNCATE", "RENAME", "GRANT",    "REVOKE",
+                                 "COMMENT", "ANALYZE", "AUDIT", "NOAUDIT",  "PURGE",  "FLASHBACK"};
 } // namespace
 
 QString fClean(const QString& text) {
@@ -205,8 +204,12 @@ Effect fTransactionEffect(const QString& statement) {
     const qsizetype afterWord = skipBlanksAndComments(statement, 0) + word.size();
     if (word == QLatin1String("ROLLBACK") && fFirstWord(statement.mid(afterWord)) == QLatin1String("TO"))
         return Effect::Keeps;
-    if (kEndingWords.contains(word))
-        return Effect::Ends;
+    if (word == QLatin1String("COMMIT"))
+        return Effect::Commits;
+    if (word == QLatin1String("ROLLBACK"))
+        return Effect::RollsBack;
+    if (kDefiningWords.contains(word))
+        return Effect::Defines;
     if (kKeepingWords.contains(word))
         return Effect::Keeps;
     return Effect::Changes;

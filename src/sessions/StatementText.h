@@ -49,10 +49,11 @@ struct Query {
 };
 Query fQuery(const QString& text);
 
-// What a statement that ran does to the open transaction of a session whose engine cannot tell:
-// Keeps it as it was (a read, a savepoint), Changes data in it, or Ends it (COMMIT, ROLLBACK, or a
-// definition, which commits first). A statement of unknown kind counts as a change.
-enum class Effect { Keeps, Changes, Ends };
+// What a statement does to the open transaction of a session whose engine cannot tell: Keeps it as
+// it was (a read, a savepoint), Changes data in it, Commits it, RollsBack it, or Defines (a
+// definition, before which the server commits, whatever becomes of the definition itself). A
+// statement of unknown kind counts as a change.
+enum class Effect { Keeps, Changes, Commits, RollsBack, Defines };
 Effect fTransactionEffect(const QString& statement);
 
 // A text as an SQL literal in single quotes, quotes inside doubled: how a name bound as a value is

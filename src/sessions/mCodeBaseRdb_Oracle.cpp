@@ -17,6 +17,8 @@ const QString kSearchedInOrder = QStringLiteral("Searched in This Order:");
 const QString kConnectionLost = QStringLiteral("The Connection to the Database Was Lost ...");
 const QString kConnectAgain = QStringLiteral("Please Connect Again ...");
 const QString kNotCommitted = QStringLiteral("The Changes Were Not Committed ...");
+const QString kCommitNotKnown = QStringLiteral("Whether the Changes Were Committed Is Not Known: the Commit "
+                                               "Was Sent Before the Connection Was Lost ...");
 const QString kAutoCommitRefused =
     QStringLiteral("The Driver Would Not Keep Changes Open Until Commit: the Session Was Not Opened ...");
 
@@ -89,15 +91,15 @@ void SETpDBOracleConnectStatus_1(bool value) {
 
 void SETpDBOracleConnection_1(const QString& command) {
     if (command.compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0)
-        session().close();
+        (void)session().close();
 }
 
-bool sReportTransactionEnd(bool commit, const SessionWork::Result& result) {
+bool sReportTransactionEnd(bool /*commit*/, const SessionWork::Result& result) {
     if (result.ok())
         return true;
     if (result.connectionLost) {
         // The session is closed and its work gone with it.
-        sReportConnectionLost(result, commit ? kNotCommitted : QString());
+        sReportConnectionLost(result);
         return true;
     }
     JavaUtil::sReportFailure(JavaUtil::kExecuteErrorPrefix, result);
@@ -112,10 +114,6 @@ bool sRollback() {
     return sReportTransactionEnd(false, session().rollback());
 }
 
-void sNoteStatementRun(const QString& sql) {
-    session().noteStatementRun(sql);
-}
-
 bool fHoldsUncommittedChanges() {
     return session().holdsUncommittedChanges();
 }
@@ -124,14 +122,18 @@ bool fMeansConnectionLost(int code) {
     return OracleSession::meansConnectionLost(code);
 }
 
-void sReportConnectionLost(const SessionWork::Result& result, const QString& more) {
+void sReportConnectionLost(const SessionWork::Result& result) {
+    // Read before the handler shows the session closed.
+    const Session::Changes changes = session().changes();
     // The red lamp is already showing while the user reads the warning.
     if (pConnectionLostHandler)
         pConnectionLostHandler();
     QString text = kConnectionLost + mCodebaseStd::EndOfLine +
                    ErrorReport::fReasonLine(result.code, result.message) + mCodebaseStd::EndOfLine;
-    if (!more.isEmpty())
-        text += more + mCodebaseStd::EndOfLine;
+    if (changes == Session::Changes::Pending)
+        text += kNotCommitted + mCodebaseStd::EndOfLine;
+    else if (changes == Session::Changes::NotKnown)
+        text += kCommitNotKnown + mCodebaseStd::EndOfLine;
     mCodebaseStd::sDisplayWarningMessage(text + kConnectAgain);
 }
 

@@ -40,19 +40,18 @@ void SETpDBOracleConnection_1(const QString& command);
 bool sCommit();
 bool sRollback();
 // Shows how an end of the transaction went: a refusal in its "Error Code (EXE): " warning; a lost
-// connection in its warning, which for a commit adds that the changes were not committed. True
-// when there is nothing left to settle.
+// connection in its warning (sReportConnectionLost). True when there is nothing left to settle.
 bool sReportTransactionEnd(bool commit, const SessionWork::Result& result);
 
-// Notes a statement that ran on the session.
-void sNoteStatementRun(const QString& sql);
 // The session is open and a statement has changed data since the last commit or rollback.
 bool fHoldsUncommittedChanges();
 // True for the errors that mean the session's connection is gone.
 bool fMeansConnectionLost(int code);
 // A result that found the connection gone (the session has closed): tells the lost-session
-// handler and shows one warning with the reason, and `more` as its last line when given.
-void sReportConnectionLost(const SessionWork::Result& result, const QString& more = {});
+// handler and shows one warning with the reason and what the session's account holds of its
+// changes: not committed when they were pending (the server rolls back a session it loses), not
+// known when a commit was sent.
+void sReportConnectionLost(const SessionWork::Result& result);
 // Called after a session is found lost, to show it (the window's lamp and status).
 void sOnConnectionLost(std::function<void()> handler);
 // Back to the state at program start (tests).

@@ -75,7 +75,7 @@ bool sRollback() {
 }
 
 void sRB_SQLite_Close_Database() {
-    session().close();
+    (void)session().close();
 }
 
 void sReset() {

@@ -455,7 +455,7 @@ void TestSqliteTransactions::failingDiskIsNoInvalidStatement() {
 
 // Another program reading the file keeps Vemo's commit waiting for the busy timeout; then it is
 // refused, shown, keeps other programs from reading until it ends, and can be tried again once the
-// other program is done.
+// other program is done; the status line then says that it was committed.
 void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     SqliteFixture s;
     s.connect();
@@ -468,6 +468,7 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     QCOMPARE(s.box.dialogs.messages(),
              QStringList{"Warning:  Could Not Commit ...\nCode: 5\nMessage: " + kLocked});
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+    QCOMPARE(ui(s.w).sttInfo()->text(), TransactionFlow::kCommitRefusedStatus);
 
     reader.stop();
     // Until the commit is tried again (or rolled back), the lock it waited with keeps every new
@@ -478,6 +479,8 @@ void TestSqliteTransactions::commitRefusedWhileAnotherProgramReads() {
     QVERIFY(testsupport::waitForWork());
     QCOMPARE(s.box.dialogs.messages(), QStringList{});
     QCOMPARE(rowsWithId4(s.file), QString("1"));
+    // The status line follows the last outcome, not the refusal before it.
+    QCOMPARE(ui(s.w).sttInfo()->text(), TransactionFlow::kCommittedStatus);
 }
 
 // Disconnect's commit waits for another program's lock on the session's thread: the window goes on

@@ -8,6 +8,7 @@
 #include "MainControls.h"
 #include "ModalDialogs.h"
 #include "OracleSessionFixture.h"
+#include "ServerFaults.h"
 #include "StopAndWait.h"
 #include "WorkWait.h"
 
@@ -15,7 +16,6 @@
 #include "mainwindow/SessionTask.h"
 #include "platform/ActivityGuard.h"
 #include "platform/CloseRequest.h"
-#include "platform/JavaVm.h"
 #include "sessions/OracleSession.h"
 #include "sessions/SessionRunner.h"
 
@@ -45,51 +45,6 @@ enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
 SessionRunner& runner() {
     return OracleSession::current().runner();
 }
-
-// While a port is named here, the stand-in driver's cancels to it wait for the server's answer (see
-// SilentServer.java); an empty port names none.
-void nameSilentPort(const QString& port) {
-    JNIEnv* env = platform::JavaVm::running()->env();
-    const platform::JniLocalFrame frame(env);
-    jclass system = env->FindClass("java/lang/System");
-    jstring key = platform::JavaVm::toJString(env, "vemotest.oracle.silentPort");
-    if (port.isEmpty())
-        env->CallStaticObjectMethod(
-            system, env->GetStaticMethodID(system, "clearProperty", "(Ljava/lang/String;)Ljava/lang/String;"),
-            key);
-    else
-        env->CallStaticObjectMethod(
-            system,
-            env->GetStaticMethodID(system, "setProperty",
-                                   "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"),
-            key, platform::JavaVm::toJString(env, port));
-}
-
-// A stand-in server silent for as long as this lives, or until end(): its process stopped, its
-// cancels unanswered.
-class Silence {
-  public:
-    explicit Silence(testsupport::OracleStandIn& server) : mServer(&server) {
-        nameSilentPort(QString::number(server.port()));
-        mPaused = server.pause();
-    }
-    ~Silence() { end(); }
-    Silence(const Silence&) = delete;
-    Silence& operator=(const Silence&) = delete;
-
-    bool paused() const { return mPaused; }
-    void end() {
-        if (!mServer)
-            return;
-        nameSilentPort({});
-        mServer->resume();
-        mServer = nullptr;
-    }
-
-  private:
-    testsupport::OracleStandIn* mServer;
-    bool mPaused = false;
-};
 
 // The dialogs shown, in order: a question by its heading, a message by its text.
 QStringList shown(const testsupport::DialogRecorder& dialogs) {

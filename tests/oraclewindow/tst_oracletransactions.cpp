@@ -1,9 +1,9 @@
 // Uncommitted changes of the Oracle session on the stand-in: which statements leave changes to
 // settle, and the question before Connect, a change of kind, Disconnect or closing the window
 // closes the session, with another session of the server seeing what was committed.
-#include "WorkWait.h"
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
+#include "WorkWait.h"
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -12,8 +12,8 @@
 #include "platform/JdbcDriver.h"
 #include "platform/Shapes.h"
 
-#include <optional>
 #include <QPlainTextEdit>
+#include <optional>
 
 using namespace oracletest;
 
@@ -120,9 +120,9 @@ class TestOracleTransactions : public QObject {
         QCOMPARE(otherSees("SELECT COUNT(*) FROM emp WHERE id = 51"), QString(commit ? "1" : "0"));
     }
 
-    // The connection is gone when the user presses Commit or Roll Back: one warning says so (and, for
-    // a commit, that the changes were not committed), the session closes, and nothing is left to
-    // settle at Disconnect.
+    // The connection is gone when the user presses Commit or Roll Back: one warning says so, and that
+    // the changes were not committed (the driver sent neither), the session closes, and nothing is
+    // left to settle at Disconnect.
     void endAfterTheConnectionWasLost_data() {
         QTest::addColumn<bool>("commit");
         QTest::newRow("Commit") << true;
@@ -140,10 +140,9 @@ class TestOracleTransactions : public QObject {
 
         commit ? testsupport::press(ui(w).pilCommit()) : testsupport::press(ui(w).pilRollback());
         testsupport::waitForWork();
-        const QString notCommitted = commit ? "The Changes Were Not Committed ...\n" : "";
         QCOMPARE(mFixture.sandbox.dialogs.messages(),
-                 QStringList{"The Connection to the Database Was Lost ...\nError 17008: Closed Connection\n" +
-                             notCommitted + "Please Connect Again ..."});
+                 QStringList{"The Connection to the Database Was Lost ...\nError 17008: Closed Connection\n"
+                             "The Changes Were Not Committed ...\nPlease Connect Again ..."});
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(w->lampIsRed());
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());

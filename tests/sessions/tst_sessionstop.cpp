@@ -39,11 +39,11 @@ constexpr int kWriteBeginsWithinMs = 60000;
 class FakeSession : public Session {
   public:
     bool isOpen() const override { return true; }
-    bool holdsUncommittedChanges() const override { return false; }
+    Changes changes() const override { return Changes::None; }
     SessionWork::Result commit() override { return {}; }
     SessionWork::Result rollback() override { return {}; }
     SessionWork::Result command(const QString&) override { return {}; }
-    void close() override {}
+    SessionWork::Result close() override { return {}; }
     void interrupt() override {}
     bool writing() const override { return mWrite->writing.load(); }
     void setOpen(bool) override {}

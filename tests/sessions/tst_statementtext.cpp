@@ -264,10 +264,11 @@ void TestStatementText::transactionEffect_data() {
     QTest::newRow("savepoint") << "SAVEPOINT a" << int(Effect::Keeps);
     QTest::newRow("rollback to a savepoint") << "ROLLBACK TO SAVEPOINT a" << int(Effect::Keeps);
     QTest::newRow("rollback to, lower case") << "rollback  to a" << int(Effect::Keeps);
-    QTest::newRow("commit") << "commit" << int(Effect::Ends);
-    QTest::newRow("rollback") << "ROLLBACK" << int(Effect::Ends);
-    QTest::newRow("definition commits first") << "CREATE TABLE x (a INT)" << int(Effect::Ends);
-    QTest::newRow("truncate") << "TRUNCATE TABLE t" << int(Effect::Ends);
+    QTest::newRow("commit") << "commit" << int(Effect::Commits);
+    QTest::newRow("commit work") << " COMMIT WORK" << int(Effect::Commits);
+    QTest::newRow("rollback") << "ROLLBACK" << int(Effect::RollsBack);
+    QTest::newRow("definition commits first") << "CREATE TABLE x (a INT)" << int(Effect::Defines);
+    QTest::newRow("truncate") << "TRUNCATE TABLE t" << int(Effect::Defines);
 }
 
 void TestStatementText::transactionEffect() {

@@ -23,11 +23,11 @@ namespace {
 class FakeSession : public Session {
   public:
     bool isOpen() const override { return true; }
-    bool holdsUncommittedChanges() const override { return false; }
+    Changes changes() const override { return Changes::None; }
     SessionWork::Result commit() override { return {}; }
     SessionWork::Result rollback() override { return {}; }
     SessionWork::Result command(const QString&) override { return {}; }
-    void close() override {}
+    SessionWork::Result close() override { return {}; }
     void interrupt() override {}
     void setOpen(bool) override {}
 

@@ -111,6 +111,8 @@ public final class Forwarder implements InvocationHandler {
             closeCommitting((Connection) target);
             return null;
         }
+        if (target instanceof Connection && ConnectionFaults.answer((Connection) target, method.getName(), args, port))
+            return null;
         if (!(target instanceof Statement) || target instanceof PreparedStatement || args == null || args.length == 0
                 || !(args[0] instanceof String))
             return NOT_HANDLED;

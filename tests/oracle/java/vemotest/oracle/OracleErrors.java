@@ -112,6 +112,11 @@ public final class OracleErrors {
         return driver(17004, "Invalid column type: " + getter + " not implemented for this column", null);
     }
 
+    /** The driver's error of a connection whose server stopped answering mid-call. */
+    public static SQLException lostConnection() {
+        return driver(17410, "No more data to read from socket", null);
+    }
+
     /** A server error: ORA-nnnnn and its text, as the server reports it. */
     public static SQLException ora(int code, String text, Throwable cause) {
         return new OracleStyle(String.format("ORA-%05d: %s%n", code, text), "42000", code, cause);

@@ -167,10 +167,11 @@ void wScripts::sWriteScript(const QString& name) {
 // that what the user does meanwhile follows it.
 void wScripts::lstScripts_Change() {
     // With no row selected the empty name is looked up like any other; it finds no script.
-    // A selection taken away (the list rebuilt) leaves the fields and their load as they are.
+    // A selection taken away (the list rebuilt) leaves the fields and their load as they are, and a
+    // choice still being read stands.
     const QString name = lstScripts->Text();
     const bool chosen = lstScripts->ListIndex() >= 0;
-    const quint64 choice = ++mChoice;
+    const quint64 choice = chosen ? ++mChoice : mChoice;
     auto record = std::make_shared<mCodeBaseSQL_Cache::RecordSetPtr>();
     if (chosen)
         edtScript->expectText();

@@ -137,6 +137,7 @@ class TestScriptsWindow : public QObject {
     void write_data();
     void write();
     void selectingLoadsTheScript();
+    void selectionTakenAwayDuringTheRead();
     void largeScriptLoadsOverTurns_data();
     void largeScriptLoadsOverTurns();
     void editsDuringALoadKeepTheirOrder_data();
@@ -239,6 +240,21 @@ void TestScriptsWindow::selectingLoadsTheScript() {
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("b", QString(5000, 'x'));
     QVERIFY(f.choose("b"));
     QCOMPARE(w->edtScript->toPlainText().size(), 5000);
+}
+
+// The script is read off the window's thread: a selection taken away meanwhile leaves the choice
+// standing, and its script comes in.
+void TestScriptsWindow::selectionTakenAwayDuringTheRead() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
+    wScripts* w = f.open();
+    f.select("a");
+    QVERIFY(w->edtScript->changeUnderWay());
+    w->lstScripts->setListIndex(-1);
+    QVERIFY(f.settled());
+    QVERIFY(!w->edtScript->changeUnderWay());
+    QCOMPARE(w->edtName->text(), QString("a"));
+    QCOMPARE(w->edtScript->toPlainText(), QString("SELECT 1"));
 }
 
 // A large stored script chosen goes in over turns, as a history pick goes into the query editor: the

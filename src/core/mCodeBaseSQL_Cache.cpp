@@ -7,7 +7,10 @@
 #include "core/mCodebaseStd.h"
 #include "core/mStoredPasswords.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -18,6 +21,21 @@ using platform::SqliteDatabase;
 using DatabasePtr = std::unique_ptr<SqliteDatabase>;
 
 enum class Shape { Fetch, Write };
+
+// Work run off the window's thread (the scripts') keeps its warnings and a store found unreachable
+// here, and the window's thread gives them once the work has ended.
+struct Deferred {
+    QStringList warnings;
+    bool unreachable = false;
+};
+thread_local Deferred* tDeferred = nullptr;
+
+void warn(const QString& text) {
+    if (tDeferred)
+        tDeferred->warnings << text;
+    else
+        mCodebaseStd::sDisplayWarningMessage(text);
+}
 
 QString codeAndMessage(const SqliteDatabase& db) {
     return mCodebaseStd::EndOfLine + ErrorReport::fCodeAndMessage(db.errorCode(), db.errorMessage());
@@ -31,9 +49,11 @@ DatabasePtr connectForOperation(int number, Shape shape) {
         const QString report = codeAndMessage(*db);
         if (shape == Shape::Write)
             db->rollback();
-        mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(false);
-        mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Connect to Local Cache (" +
-                                             QString::number(number) + ") ..." + report);
+        if (tDeferred)
+            tDeferred->unreachable = true;
+        else
+            mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(false);
+        warn("Warning:  Could Not Connect to Local Cache (" + QString::number(number) + ") ..." + report);
         return nullptr;
     }
     db->setAutoCommit(false);
@@ -42,15 +62,14 @@ DatabasePtr connectForOperation(int number, Shape shape) {
 
 // Every operation's message name begins "SQL_f_Cache_", the placement routines named SQL_s_ too.
 void warnInvalidSql(const char* messageName) {
-    mCodebaseStd::sDisplayWarningMessage(mCodebaseStd::kInvalidSql + mCodebaseStd::EndOfLine + messageName);
+    warn(mCodebaseStd::kInvalidSql + mCodebaseStd::EndOfLine + messageName);
 }
 
 // A write that failed is undone and reported, so the store keeps what it held.
 void warnWriteFailed(SqliteDatabase& db, int number) {
     const QString report = codeAndMessage(db);
     db.rollback();
-    mCodebaseStd::sDisplayWarningMessage("Warning:  Could Not Write to Local Cache (" +
-                                         QString::number(number) + ") ..." + report);
+    warn("Warning:  Could Not Write to Local Cache (" + QString::number(number) + ") ..." + report);
 }
 
 RecordSetPtr fetch(int number, const char* messageName, const QString& sql, const QVariantList& binds = {}) {
@@ -307,9 +326,11 @@ void SQL_s_Cache_DeleteSettingsRecord(const QString& name) {
         mStoredPasswords::sForget(name);
 }
 
+// The lists show names only: every script's text read to show its name held the window for seconds
+// once a script of megabytes was stored.
 RecordSetPtr SQL_f_Cache_FetchAllScriptRecords() {
     return fetch(12, "SQL_f_Cache_FetchAllScriptRecords",
-                 "SELECT sql_name, sql_script FROM csh_sql_main ORDER BY sql_name");
+                 "SELECT sql_name FROM csh_sql_main ORDER BY sql_name");
 }
 
 void SQL_s_Cache_DeleteScriptsRecord(const QString& name) {
@@ -323,6 +344,33 @@ void SQL_s_Cache_UpdateScriptsRecord(const QString& name, const QString& script)
 RecordSetPtr SQL_f_Cache_FetchScriptsRecord(const QString& name) {
     return fetch(16, "SQL_f_Cache_FetchScriptsRecord", "SELECT * FROM csh_sql_main WHERE sql_name = ?",
                  {name});
+}
+
+// One thread, so that the scripts' work keeps its order; a child of the application, whose end waits
+// for a write under way rather than cutting it.
+void SQL_s_Cache_ScriptsWork(std::function<void()> work, std::function<void()> then) {
+    static QPointer<QThreadPool> thread;
+    if (!thread) {
+        thread = new QThreadPool(QCoreApplication::instance());
+        thread->setMaxThreadCount(1);
+    }
+    thread->start([work = std::move(work), then = std::move(then)] {
+        auto deferred = std::make_shared<Deferred>();
+        tDeferred = deferred.get();
+        work();
+        tDeferred = nullptr;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [deferred, then] {
+                if (deferred->unreachable)
+                    mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(false);
+                for (const QString& warning : deferred->warnings)
+                    mCodebaseStd::sDisplayWarningMessage(warning);
+                if (then)
+                    then();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace mCodeBaseSQL_Cache

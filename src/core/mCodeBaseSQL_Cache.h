@@ -45,9 +45,14 @@ void SQL_s_Cache_ReadPasswords(RecordSetPtr servers, WithRecord then);
 void SQL_s_Cache_FetchSettingsRecord(const QString& name, WithRecord then);
 void SQL_s_Cache_DeleteSettingsRecord(const QString& name);
 
+// The stored scripts' names (column `sql_name`), ordered by name; the texts only by their name.
 RecordSetPtr SQL_f_Cache_FetchAllScriptRecords();
 void SQL_s_Cache_DeleteScriptsRecord(const QString& name);
 void SQL_s_Cache_UpdateScriptsRecord(const QString& name, const QString& script);
 RecordSetPtr SQL_f_Cache_FetchScriptsRecord(const QString& name);
+// Runs `work` (the scripts' fetches, writes and deletes above) on a thread of the store's own, in the
+// order asked, so that a script of megabytes never holds the window and no write or delete overtakes
+// another; `then` runs on the window's thread once the work has ended, after the warnings it gave.
+void SQL_s_Cache_ScriptsWork(std::function<void()> work, std::function<void()> then);
 
 } // namespace mCodeBaseSQL_Cache

@@ -75,6 +75,7 @@ mMenu::mMenu() {
     Untitled3();
     // The help window carries these menus too; it sits below the menu bar and asks through a hook.
     MainWindowHooks::SETpMenuSharer([](QMenuBar* bar) { instance()->sShareWith(bar); });
+    MainWindowHooks::SETpEditMenu([] { return instance()->menu(QStringLiteral("EditMenu")); });
 }
 
 void mMenu::Untitled0() {

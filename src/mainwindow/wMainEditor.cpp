@@ -67,19 +67,32 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
-// Of the records found under the name, the last one's script stays in the editor.
+namespace {
+// The latest choice in the scripts popup; a read that ends after a later one is dropped.
+quint64 gScriptLoad = 0;
+} // namespace
+
+// Of the records found under the name, the last one's script stays in the editor. It is read off the
+// window's thread, the editor loading it from the choice on, so that keys typed meanwhile follow it.
 void wMain::sLoadScripts() {
-    auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(popupSCRIPTS->currentText());
-    if (!record)
-        return;
-    std::optional<QString> script;
-    for (record->moveFirst(); !record->eof(); record->moveNext())
-        script = record->idxText(2);
-    if (script)
-        editor()->putText(*script);
+    const QString name = popupSCRIPTS->currentText();
+    const quint64 load = ++gScriptLoad;
+    auto record = std::make_shared<mCodeBaseSQL_Cache::RecordSetPtr>();
+    editor()->expectText();
+    mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
+        [name, record] { *record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(name); },
+        [window = QPointer<wMain>(this), load, record] {
+            if (!window || load != gScriptLoad)
+                return;
+            std::optional<QString> script;
+            for (auto& rs = *record; rs && !rs->eof(); rs->moveNext())
+                script = rs->idxText(2);
+            window->editor()->putExpected(script);
+        });
 }
 
 void wMain::popupSCRIPTS_Change() {

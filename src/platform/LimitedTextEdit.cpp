@@ -10,8 +10,11 @@
 namespace platform {
 namespace {
 // The characters a key press would insert: its text when every character of it is printable (a
-// line end counts as one), else none (shortcuts, deletions, cursor keys).
+// line end counts as one), else none (shortcuts, deletions, cursor keys). A key with a command
+// modifier types nothing, whatever text it carries (Ctrl+A selects all).
 qsizetype insertedByKey(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return 1;
     const QString text = event->text();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -45,6 +46,7 @@ QString typedBy(const QKeyEvent* event) {
 } // namespace
 
 ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setContextMenuPolicy(Qt::NoContextMenu);
     // The document reports a change before it lays the changed lines out, so the wrapping and the
     // kept layouts are in place for that layout.
     connect(document(), &QTextDocument::contentsChange, this, &ScriptEdit::contentsChange);
@@ -73,9 +75,18 @@ QString ScriptEdit::changeNote(int percent) const {
     return doing + " ... " + QString::number(percent) + " %";
 }
 
+void ScriptEdit::inOrder(std::function<void()> action) {
+    if (mChange || !mHeld.empty())
+        hold(std::move(action));
+    else
+        action();
+}
+
 void ScriptEdit::putText(const QString& text) {
-    // What waited for the change under way would have been replaced by this text all the same.
-    mHeld.clear();
+    // What waited for the change under way would have been replaced by this text all the same; what
+    // waits behind the edit that puts it in comes after it.
+    if (!mFollowing)
+        mHeld.clear();
     if (mChange)
         release();
     if (text.size() < kPasteInTurns && document()->characterCount() < kPasteInTurns) {
@@ -88,6 +99,35 @@ void ScriptEdit::putText(const QString& text) {
     QTextCursor all(document());
     all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     begin(Work{Change::Put, text, 0, all, all});
+}
+
+void ScriptEdit::expectText() {
+    mHeld.clear();
+    if (mChange)
+        release();
+    Work work{Change::Put, QString(), 0, textCursor(), textCursor()};
+    work.expected = true;
+    mChange = std::move(work);
+    mRecheck.stop();
+    mCursorBefore = viewport()->cursor();
+    viewport()->setCursor(Qt::BusyCursor);
+    Q_EMIT changeProgress(0);
+}
+
+void ScriptEdit::putExpected(const std::optional<QString>& text) {
+    if (!mChange || !mChange->expected)
+        return;
+    release();
+    if (!text) {
+        followHeld();
+        return;
+    }
+    // What waits came after the choice of this text.
+    const bool following = std::exchange(mFollowing, true);
+    putText(*text);
+    mFollowing = following;
+    if (!mChange)
+        followHeld();
 }
 
 // The selection as plain text, as the framework gives it: the framework first copies the selection
@@ -280,7 +320,9 @@ void ScriptEdit::followHeld() {
     while (!mChange && !mHeld.empty()) {
         const std::function<void()> input = std::move(mHeld.front());
         mHeld.pop_front();
+        const bool following = std::exchange(mFollowing, true);
         input();
+        mFollowing = following;
     }
 }
 

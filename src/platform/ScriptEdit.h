@@ -23,10 +23,12 @@
 // next turns of the event loop, a few milliseconds at a time, so that the window answers throughout;
 // a paste or a removal stays one undo step. Meanwhile the field shows a busy cursor and reports its
 // progress, and the user's own edits in it wait their turn: keys, typed text and the Edit menu's
-// actions (Undo, Cut, Copy, Paste, Delete, Select All, from the menu bar or a right-click menu, which
-// reach the slots below by name) follow in order once the change is done, and clicks in the text,
-// which is not yet shown, are ignored. A text put in meanwhile replaces the change under way and what
-// waited behind it, as it would have replaced their outcome.
+// actions (Undo, Cut, Copy, Paste, Delete, Select All, from the menu bar or the program's Edit menu
+// popped up by a right click, which reach the slots below by name) follow in order once the change
+// is done, and clicks in the text, which is not yet shown, are ignored. The field offers no
+// right-click menu of its own: the framework's acts on the text at once, past that order. A text put
+// in meanwhile replaces the change under way and what waited behind it, as it would have replaced
+// their outcome; put in by what waited, it leaves what waited after it in its place.
 namespace platform {
 
 class ScriptEdit : public QPlainTextEdit {
@@ -43,11 +45,20 @@ class ScriptEdit : public QPlainTextEdit {
     // Puts the text in place of the whole text as setPlainText does: no undo step, the insertion
     // point at the start.
     void putText(const QString& text);
+    // A text on its way, read off the window's thread, to be put in as putText does: from now the
+    // field counts as loading it, and the user's edits wait for it. putExpected puts it in before
+    // them (nothing: they follow on the text as it stands), unless a text put in called it off.
+    void expectText();
+    void putExpected(const std::optional<QString>& text);
     // Whether a change is still going over the turns of the event loop, and which.
     bool changeUnderWay() const { return mChange.has_value(); }
     Change changeKind() const;
     // What the change under way does, as the window says it: "Loading ... 40 %".
     QString changeNote(int percent) const;
+    // Runs `action` in the order of the user's edits: at once when nothing waits, else once what
+    // waited before it is done, and before what comes after it. A text put in by the user's choice
+    // meanwhile calls it off with them.
+    void inOrder(std::function<void()> action);
 
   public Q_SLOTS:
     // The Edit menu reaches these by name; during a change they wait their turn.
@@ -81,7 +92,8 @@ class ScriptEdit : public QPlainTextEdit {
         QTextCursor cursor;  // where the next piece of text goes
         qsizetype total = 1; // characters to remove and to put in
         bool begun = false;
-        bool cleared = false; // a text put in: the old text has gone
+        bool cleared = false;  // a text put in: the old text has gone
+        bool expected = false; // the text is still on its way
         int percent = 0;
     };
 
@@ -107,6 +119,8 @@ class ScriptEdit : public QPlainTextEdit {
     QCursor mCursorBefore;
     // The user's edits that wait for the change under way.
     std::deque<std::function<void()>> mHeld;
+    // While one of them is carried out: those still in mHeld came after it.
+    bool mFollowing = false;
 };
 
 } // namespace platform

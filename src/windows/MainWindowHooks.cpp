@@ -9,6 +9,7 @@ QPointer<QWidget> pMainWindow;
 std::function<void()> pServersChanged;
 std::function<void()> pScriptsChanged;
 std::function<void(QMenuBar*)> pMenuSharer;
+std::function<QMenu*()> pEditMenu;
 } // namespace
 
 QWidget* fMainWindow() {
@@ -39,6 +40,14 @@ void sShareMenus(QMenuBar* bar) {
 
 void SETpMenuSharer(std::function<void(QMenuBar*)> sharer) {
     pMenuSharer = std::move(sharer);
+}
+
+QMenu* fEditMenu() {
+    return pEditMenu ? pEditMenu() : nullptr;
+}
+
+void SETpEditMenu(std::function<QMenu*()> editMenu) {
+    pEditMenu = std::move(editMenu);
 }
 
 } // namespace MainWindowHooks

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -22,5 +23,9 @@ void SETpMainWindow(QWidget* window, std::function<void()> serversChanged,
 // Puts the program's menus on another window's menu bar; nothing before the menu bar registers.
 void sShareMenus(QMenuBar* bar);
 void SETpMenuSharer(std::function<void(QMenuBar*)> sharer);
+// The program's Edit menu, which a right click in a script field pops up; nullptr before the menu bar
+// registers.
+QMenu* fEditMenu();
+void SETpEditMenu(std::function<QMenu*()> editMenu);
 
 } // namespace MainWindowHooks

@@ -13,11 +13,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <memory>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -125,10 +127,8 @@ void wScripts::connectHandlers() {
     connect(edtScript, &platform::ScriptEdit::changeProgress, this, &wScripts::edtScript_ChangeProgress);
     connect(edtScript, &platform::ScriptEdit::changeEnded, grpServer,
             [this] { grpServer->setTitle(QString()); });
-    // Queued: the field's input that waited for the load follows first, and a load that replaced it
-    // has begun by then.
-    connect(edtScript, &platform::ScriptEdit::changeEnded, this, &wScripts::edtScript_ChangeEnded,
-            Qt::QueuedConnection);
+    edtScript->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtScript, &QPlainTextEdit::customContextMenuRequested, this, &wScripts::edtScript_MouseDown);
 }
 
 void wScripts::btnClose_Action() {
@@ -140,40 +140,67 @@ void wScripts::pilClear_ButtonAction() {
     sPutScript(QString());
 }
 
+// Half a script is never stored: the script is read in its turn among the field's edits.
 void wScripts::pilWrite_ButtonAction() {
-    // Half a script is never stored.
-    if (edtScript->changeUnderWay()) {
-        mWriteWhenLoaded = true;
-        return;
-    }
     if (edtName->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(kNoName);
         return;
     }
-    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord(edtName->text(), scriptText(edtScript));
-    sBuildScriptsList();
-    refillMainPopup();
+    edtScript->inOrder([this, name = edtName->text()] { sWriteScript(name); });
 }
 
+// The store's write goes on off the window's thread; the fields are emptied at once, as the list's
+// rebuild empties them, and the list shows the name once the write has ended.
+void wScripts::sWriteScript(const QString& name) {
+    const QString script = scriptText(edtScript);
+    sBuildScriptsList();
+    mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
+        [name, script] { mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord(name, script); },
+        [window = QPointer<wScripts>(this)] {
+            if (window)
+                window->sFillScriptsList();
+            refillMainPopup();
+        });
+}
+
+// The script is read off the window's thread; the field counts as loading it from the choice on, so
+// that what the user does meanwhile follows it.
 void wScripts::lstScripts_Change() {
     // With no row selected the empty name is looked up like any other; it finds no script.
-    auto record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(lstScripts->Text());
-    if (!record)
-        return;
-    // The last one wins; only its script goes into the field.
+    // A selection taken away (the list rebuilt) leaves the fields and their load as they are, and a
+    // choice still being read stands.
+    const QString name = lstScripts->Text();
+    const bool chosen = lstScripts->ListIndex() >= 0;
+    const quint64 choice = chosen ? ++mChoice : mChoice;
+    auto record = std::make_shared<mCodeBaseSQL_Cache::RecordSetPtr>();
+    if (chosen)
+        edtScript->expectText();
+    mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
+        [name, record] { *record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(name); },
+        [window = QPointer<wScripts>(this), choice, chosen, record] {
+            if (window && choice == window->mChoice)
+                window->sShowScript(record->get(), chosen);
+        });
+}
+
+// The last record wins; only its script goes into the field.
+void wScripts::sShowScript(platform::RecordSet* record, bool expected) {
     std::optional<QString> script;
-    if (!fEachRecord(*record, [&] {
+    if (record && !fEachRecord(*record, [&] {
             edtName->setText(record->idxText(1));
             script = record->idxText(2);
         }))
         return;
-    if (script)
-        sPutScript(*script);
+    if (expected)
+        edtScript->putExpected(script);
+    else if (script)
+        edtScript->putText(*script);
 }
 
-// A Write that waited for the script it replaces is called off: it would store the new fields.
+// A Write that waited for the script it replaces is called off with the field's other edits, and so
+// is a choice still being read: it would store or show other fields.
 void wScripts::sPutScript(const QString& script) {
-    mWriteWhenLoaded = false;
+    ++mChoice;
     edtScript->putText(script);
 }
 
@@ -181,24 +208,40 @@ void wScripts::edtScript_ChangeProgress(int percent) {
     grpServer->setTitle(edtScript->changeNote(percent));
 }
 
-void wScripts::edtScript_ChangeEnded() {
-    if (!edtScript->changeUnderWay() && std::exchange(mWriteWhenLoaded, false))
-        pilWrite_ButtonAction();
+// The framework's own menu would act on a script still going in at once; the Edit menu's items wait
+// their turn.
+bool wScripts::edtScript_MouseDown(const QPoint& position) {
+    if (QMenu* edit = MainWindowHooks::fEditMenu())
+        edit->popup(edtScript->viewport()->mapToGlobal(position));
+    return false;
 }
 
+// In order with the writes before it, off the window's thread; the list is rebuilt once it has ended.
 void wScripts::pilDelete_ButtonAction() {
-    if (!fEachSelectedRow(lstScripts, [this](int) {
-            mCodeBaseSQL_Cache::SQL_s_Cache_DeleteScriptsRecord(lstScripts->Text());
-        }))
+    QStringList names;
+    if (!fEachSelectedRow(lstScripts, [&](int) { names << lstScripts->Text(); }))
         return;
-    sBuildScriptsList();
-    refillMainPopup();
+    mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
+        [names] {
+            for (const QString& name : names)
+                mCodeBaseSQL_Cache::SQL_s_Cache_DeleteScriptsRecord(name);
+        },
+        [window = QPointer<wScripts>(this)] {
+            if (window)
+                window->sBuildScriptsList();
+            refillMainPopup();
+        });
 }
 
 void wScripts::sBuildScriptsList() {
-    lstScripts->DeleteAllRows();
     edtName->clear();
     sPutScript(QString());
+    sFillScriptsList();
+}
+
+// The list's rows alone, the stored names (their scripts are read only when chosen).
+void wScripts::sFillScriptsList() {
+    lstScripts->DeleteAllRows();
     auto records = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords();
     if (!records)
         return;

@@ -3,6 +3,7 @@
 #include "windows/SecondaryWindow.h"
 
 #include <QString>
+#include <QtGlobal>
 
 class QGroupBox;
 class QLabel;
@@ -12,14 +13,18 @@ class PillButton;
 namespace platform {
 class LimitedTextEdit;
 class ListBox;
+class RecordSet;
 } // namespace platform
 
 // "Scripts": the stored scripts that the main window's script popup offers. The list shows every
 // stored script by name; selecting one loads it; Write stores the name and script, Delete removes
 // the selected script, Clear empties the fields.
 // A long script goes into its field over turns, as a pick from the SQL history goes into the query
-// editor, the box around the fields showing the progress; Write pressed meanwhile stores the fields
-// once the script is in, unless another choice, Clear or Delete replaces the load first.
+// editor, the box around the fields showing the progress. Write pressed meanwhile takes its turn
+// among the field's edits, as a key would: it stores the name as it stood and the script once the
+// load and what was typed before the Write are in, and nothing typed after it; another choice, Clear
+// or Delete replaces the load first and calls it off. A right click in the script field pops up the
+// program's Edit menu, whose items wait their turn alike.
 class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:
@@ -63,9 +68,14 @@ class wScripts : public SecondaryWindow {
     void Event_Open();
     void sSetupWindow();
     void sBuildScriptsList();
+    void sFillScriptsList();
     void sPutScript(const QString& script);
+    void sShowScript(platform::RecordSet* record, bool expected);
+    void sWriteScript(const QString& name);
     void edtScript_ChangeProgress(int percent);
-    void edtScript_ChangeEnded();
+    bool edtScript_MouseDown(const QPoint& position);
 
-    bool mWriteWhenLoaded = false;
+    // The latest choice of a script; one whose read ends after another choice, or after the fields
+    // were emptied, is dropped.
+    quint64 mChoice = 0;
 };

@@ -433,7 +433,7 @@ void TestLocalStore::namesWithQuotesAndOtherLetters() {
     SQL_s_Cache_UpdateSettingsRecord({name, "SQLite", {"/x", "", "", "", "pw"}});
     QCOMPARE(readAll(testsupport::fFetchServer(name)).size(), 1);
     SQL_s_Cache_DeleteScriptsRecord(name);
-    QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList{"other|SELECT 0"});
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList{"other"});
     QVERIFY(box.dialogs.entries.isEmpty());
 }
 
@@ -443,7 +443,10 @@ void TestLocalStore::scriptsRoundTripAndOrder() {
     SQL_s_Cache_UpdateScriptsRecord("b", "two");
     SQL_s_Cache_UpdateScriptsRecord("a", longScript);
     SQL_s_Cache_UpdateScriptsRecord("b", "two again");
-    QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList({"a|" + longScript, "b|two again"}));
+    // The list reads the names alone.
+    QCOMPARE(readAll(SQL_f_Cache_FetchAllScriptRecords()), QStringList({"a", "b"}));
+    QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord("a")), QStringList{"a|" + longScript});
+    QCOMPARE(readAll(SQL_f_Cache_FetchScriptsRecord("b")), QStringList{"b|two again"});
 }
 
 void TestLocalStore::fetchWithoutMatchIsNilAndSilent() {

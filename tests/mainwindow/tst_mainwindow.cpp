@@ -1,8 +1,8 @@
 // The main window's controls, their places and how they follow the window's size; the zoom; the
 // choice of a database kind and task in the sidebar; the stored-server and script popups.
 #include "MainControls.h"
-#include "WorkWait.h"
 #include "TestSupport.h"
+#include "WorkWait.h"
 
 #include "controls/SourceList.h"
 #include "controls/SourceListDivider.h"
@@ -479,7 +479,7 @@ void TestMainWindow::scriptPopupLoadsTheEditor() {
     QCOMPARE(ui(w).popupSCRIPTS()->currentIndex(), -1);
     ui(w).edtQuery()->setPlainText("typed text");
     ui(w).popupSCRIPTS()->setCurrentIndex(0);
-    QCOMPARE(ui(w).edtQuery()->toPlainText().toLower(), QString("select * from t"));
+    QTRY_COMPARE(ui(w).edtQuery()->toPlainText().toLower(), QString("select * from t"));
 }
 
 void TestMainWindow::popupsRefillWithNoRowChosen() {

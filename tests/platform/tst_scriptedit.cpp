@@ -7,7 +7,9 @@
 
 #include "platform/ScriptEdit.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -123,6 +125,9 @@ class TestScriptEdit : public QObject {
     void longSelectionGoesOverTurns();
     void copyGivesTheSelectedText_data();
     void copyGivesTheSelectedText();
+    void rightClickShowsNoMenuOfItsOwn();
+    void actionsKeepTheOrderOfTheEdits_data();
+    void actionsKeepTheOrderOfTheEdits();
 };
 
 void TestScriptEdit::wrapFollowsTheLongestLine_data() {
@@ -433,6 +438,88 @@ void TestScriptEdit::copyGivesTheSelectedText() {
     select(edit, start, length);
     edit.copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+// The framework's right-click menu would act on a text still going in at once, past the edits that
+// wait: the field offers none, and the window that holds it pops up the program's Edit menu.
+void TestScriptEdit::rightClickShowsNoMenuOfItsOwn() {
+    ScriptEdit edit;
+    edit.resize(400, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QWidget* viewport = edit.viewport();
+    const QPoint at(20, 20);
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &asked);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup)
+        popup->close();
+    QCOMPARE(popup, nullptr);
+}
+
+// What the program does in the order of the user's edits (a Write of the field's text) sees the edits
+// made before it and none made after it, whatever change they waited for: a paste, or a text still on
+// its way to the field. A text put in by the user's choice meanwhile calls off what waited, and the
+// text on its way.
+// "actions": "key X" types X, "read" notes the text in order, "put X" puts X in as the user's choice.
+void TestScriptEdit::actionsKeepTheOrderOfTheEdits_data() {
+    QTest::addColumn<QString>("change"); // "paste", "expected", "nothing came", "none"
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("read"); // "-" when nothing was read
+    QTest::addColumn<QString>("atLast");
+    const QString before = "select 1\n";
+    const QString script = shortLines(10000);
+    QTest::newRow("paste: key, read, key") << "paste" << QStringList{"key a", "read", "key b"}
+                                           << before + script + "a" << before + script + "ab";
+    QTest::newRow("paste: read, then a text put in") << "paste" << QStringList{"read", "put x"} << "-"
+                                                     << "x";
+    QTest::newRow("expected: read, key")
+        << "expected" << QStringList{"read", "key a"} << script << "a" + script;
+    QTest::newRow("expected: key, read")
+        << "expected" << QStringList{"key a", "read"} << "a" + script << "a" + script;
+    QTest::newRow("nothing came: key, read")
+        << "nothing came" << QStringList{"key a", "read"} << "a" + before << "a" + before;
+    QTest::newRow("expected, then a text put in")
+        << "expected" << QStringList{"key a", "put x", "key b"} << "-"
+        << "bx";
+    QTest::newRow("no change: read at once")
+        << "none" << QStringList{"read", "key a"} << before << "a" + before;
+}
+
+void TestScriptEdit::actionsKeepTheOrderOfTheEdits() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, read);
+    QFETCH(QString, atLast);
+    ScriptEdit edit;
+    edit.resize(400, 200);
+    edit.show();
+    edit.setPlainText("select 1\n");
+    const QString script = shortLines(10000);
+    if (change == "paste") {
+        edit.moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(script);
+        edit.paste();
+    } else if (change != "none") {
+        edit.expectText();
+    }
+    QCOMPARE(edit.changeUnderWay(), change != "none");
+    QString seen = "-";
+    for (const QString& action : actions) {
+        if (action == "read")
+            edit.inOrder([&] { seen = edit.toPlainText(); });
+        else if (action.startsWith("put "))
+            edit.putText(action.mid(4));
+        else
+            QTest::keyClicks(&edit, action.mid(4));
+    }
+    if (change == "expected")
+        edit.putExpected(script);
+    else if (change == "nothing came")
+        edit.putExpected(std::nullopt);
+    QTRY_VERIFY(!edit.changeUnderWay());
+    QCOMPARE(seen, read);
+    QCOMPARE(edit.toPlainText(), atLast);
 }
 
 VEMO_QT_TEST_MAIN(TestScriptEdit)

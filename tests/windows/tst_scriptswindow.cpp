@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +50,23 @@ struct Fixture {
         for (int row = 0; row < w->lstScripts->ListCount(); ++row)
             if (w->lstScripts->Cell(row, 0) == name)
                 w->lstScripts->setListIndex(row);
+    }
+    // The store's work for the scripts asked for so far has ended and the window has followed it
+    // (reads and writes go in order on the store's thread).
+    [[nodiscard]] static bool settled() {
+        bool done = false;
+        mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork([] {}, [&done] { done = true; });
+        return QTest::qWaitFor([&done] { return done; }, 120000);
+    }
+    // Chooses the script and waits until it is in its field.
+    [[nodiscard]] bool choose(const QString& name) {
+        select(name);
+        return settled() && QTest::qWaitFor([this] { return !w->edtScript->changeUnderWay(); }, 120000);
+    }
+    // Presses the button and waits for the store's work it starts.
+    [[nodiscard]] bool pressAndSettle(PillButton* button) {
+        press(button);
+        return settled();
     }
     QStringList listRows() const {
         QStringList rows;
@@ -118,8 +137,11 @@ class TestScriptsWindow : public QObject {
     void write_data();
     void write();
     void selectingLoadsTheScript();
+    void selectionTakenAwayDuringTheRead();
     void largeScriptLoadsOverTurns_data();
     void largeScriptLoadsOverTurns();
+    void editsDuringALoadKeepTheirOrder_data();
+    void editsDuringALoadKeepTheirOrder();
     void renamingWritesASecondScript();
     void clearKeepsSelection();
     void deleteRemovesSelectedScript();
@@ -186,7 +208,7 @@ void TestScriptsWindow::write() {
     wScripts* w = f.open();
     w->edtName->insert(name);
     w->edtScript->insertPlainText(script);
-    f.press(w->pilWrite);
+    QVERIFY(f.pressAndSettle(w->pilWrite));
     if (message.isEmpty()) {
         QVERIFY(f.box.dialogs.entries.isEmpty());
         QCOMPARE(stored(name), QStringList{name + "|" + script});
@@ -207,16 +229,32 @@ void TestScriptsWindow::selectingLoadsTheScript() {
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("A", "SELECT 1\nFROM dual");
     wScripts* w = f.open();
     QCOMPARE(f.listRows(), QStringList({"A", "b"}));
-    f.select("A");
+    QVERIFY(f.choose("A"));
     QCOMPARE(w->edtName->text(), QString("A"));
     QCOMPARE(w->edtScript->toPlainText(), QString("SELECT 1\nFROM dual"));
     // No selection leaves the fields as they are.
     w->lstScripts->setListIndex(-1);
+    QVERIFY(f.settled());
     QCOMPARE(w->edtName->text(), QString("A"));
     // A script longer than the typing limit is loaded whole.
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("b", QString(5000, 'x'));
-    f.select("b");
+    QVERIFY(f.choose("b"));
     QCOMPARE(w->edtScript->toPlainText().size(), 5000);
+}
+
+// The script is read off the window's thread: a selection taken away meanwhile leaves the choice
+// standing, and its script comes in.
+void TestScriptsWindow::selectionTakenAwayDuringTheRead() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
+    wScripts* w = f.open();
+    f.select("a");
+    QVERIFY(w->edtScript->changeUnderWay());
+    w->lstScripts->setListIndex(-1);
+    QVERIFY(f.settled());
+    QVERIFY(!w->edtScript->changeUnderWay());
+    QCOMPARE(w->edtName->text(), QString("a"));
+    QCOMPARE(w->edtScript->toPlainText(), QString("SELECT 1"));
 }
 
 // A large stored script chosen goes in over turns, as a history pick goes into the query editor: the
@@ -257,15 +295,15 @@ void TestScriptsWindow::largeScriptLoadsOverTurns() {
     LoadWatch watch(w);
 
     f.select("first");
-    QCOMPARE(w->edtName->text(), QString("first"));
     QVERIFY(w->edtScript->changeUnderWay());
+    QTRY_COMPARE(w->edtName->text(), QString("first"));
     // What the user does comes once a share of the script is in.
     QSignalSpy progress(w->edtScript, &platform::ScriptEdit::changeProgress);
     QVERIFY(progress.wait(120000));
     QVERIFY(w->edtScript->changeUnderWay());
     if (during == "choose second") {
         f.select("second");
-        QCOMPARE(w->edtName->text(), QString("second"));
+        QTRY_COMPARE(w->edtName->text(), QString("second"));
     } else if (during == "clear") {
         f.press(w->pilClear);
         QCOMPARE(w->edtName->text(), QString());
@@ -289,9 +327,117 @@ void TestScriptsWindow::largeScriptLoadsOverTurns() {
     for (const QString& caption : watch.captions)
         QVERIFY2(caption.startsWith("Loading ... ") && caption.endsWith(" %"), qPrintable(caption));
     QCOMPARE(w->grpServer->title(), QString());
+    QVERIFY(f.settled());
     if (during == "write")
         QCOMPARE(stored("copy"), QStringList{"copy|" + scripts.value("first")});
     QCOMPARE(storedCount(), during == "write" ? 3 : 2);
+    QVERIFY(f.box.dialogs.entries.isEmpty());
+}
+
+namespace {
+// Chooses, by its caption, an item of the menu that a right click in the script field pops up, as the
+// user clicks it; false when no such menu or item showed.
+bool chooseFromTheRightClickMenu(wScripts* w, const QString& caption) {
+    QWidget* viewport = w->edtScript->viewport();
+    const QPoint at(20, 20);
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &asked);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction* item : menu->actions()) {
+        if (item->text().remove(u'&').section(u'\t', 0, 0) == caption) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            return !menu->isVisible();
+        }
+    }
+    menu->close();
+    return false;
+}
+} // namespace
+
+// While a large stored script goes in, what the user does to it keeps the order it was done in, from
+// the keys, the right-click menu or Write: a Write stores the script with what was done before it and
+// nothing done after it (a Write's list rebuild then empties the fields, and later keys act there).
+void TestScriptsWindow::editsDuringALoadKeepTheirOrder_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("stored"); // "whole", "whole less 1", "" or "none"
+    QTest::addColumn<QString>("field");  // at last: "" or "whole"
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("Write, then three Deletes")
+        << QStringList{"write", "Delete", "Delete", "Delete"} << "whole"
+        << ""
+        << "x";
+    QTest::newRow("Write, then Ctrl+A and Delete") << QStringList{"write", "Ctrl+A", "Delete"} << "whole"
+                                                   << ""
+                                                   << "x";
+    QTest::newRow("Delete, then Write") << QStringList{"Delete", "write"} << "whole less 1"
+                                        << ""
+                                        << "x";
+    QTest::newRow("Ctrl+A and Delete, then Write") << QStringList{"Ctrl+A", "Delete", "write"} << ""
+                                                   << ""
+                                                   << "x";
+    QTest::newRow("Write, then the right-click menu's Select All and Delete")
+        << QStringList{"write", "menu Select All", "menu Delete"} << "whole"
+        << ""
+        << "x";
+    QTest::newRow("the right-click menu's Select All and Delete, then Write")
+        << QStringList{"menu Select All", "menu Delete", "write"} << ""
+        << ""
+        << "x";
+    QTest::newRow("the right-click menu's Select All and Cut")
+        << QStringList{"menu Select All", "menu Cut"} << "none"
+        << ""
+        << "whole";
+    QTest::newRow("the right-click menu's Select All and Copy")
+        << QStringList{"menu Select All", "menu Copy"} << "none"
+        << "whole"
+        << "whole";
+}
+
+void TestScriptsWindow::editsDuringALoadKeepTheirOrder() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, clipboard);
+    Fixture f;
+    f.main = wMain::instance();
+    const QString whole = largeScript("a");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("first", whole);
+    wScripts* w = f.open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->edtScript->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->edtScript));
+    QApplication::clipboard()->setText("x");
+    auto expand = [&](const QString& expected) {
+        return expected == "whole" ? whole : expected == "whole less 1" ? whole.mid(1) : expected;
+    };
+
+    f.select("first");
+    QVERIFY(w->edtScript->changeUnderWay());
+    QSignalSpy progress(w->edtScript, &platform::ScriptEdit::changeProgress);
+    QVERIFY(progress.wait(120000));
+    w->edtName->setText("copy");
+    for (const QString& action : actions) {
+        QVERIFY(w->edtScript->changeUnderWay());
+        if (action == "write")
+            f.press(w->pilWrite);
+        else if (action.startsWith("menu "))
+            QVERIFY2(chooseFromTheRightClickMenu(w, action.mid(5)), qPrintable(action));
+        else
+            QTest::keySequence(w->edtScript, QKeySequence(action));
+    }
+    QVERIFY(w->edtScript->changeUnderWay());
+    QVERIFY(QTest::qWaitFor([&] { return !w->edtScript->changeUnderWay(); }, 120000));
+    QVERIFY(f.settled());
+
+    QCOMPARE(w->edtScript->toPlainText(), expand(field));
+    if (stored == "none")
+        QCOMPARE(storedCount(), 1);
+    else
+        QCOMPARE(::stored("copy"), QStringList{"copy|" + expand(stored)});
+    QCOMPARE(QApplication::clipboard()->text(), expand(clipboard));
     QVERIFY(f.box.dialogs.entries.isEmpty());
 }
 
@@ -299,16 +445,16 @@ void TestScriptsWindow::renamingWritesASecondScript() {
     Fixture f;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("old", "SELECT 1");
     wScripts* w = f.open();
-    f.select("old");
+    QVERIFY(f.choose("old"));
     w->edtName->selectAll();
     w->edtName->insert("new");
-    f.press(w->pilWrite);
+    QVERIFY(f.pressAndSettle(w->pilWrite));
     QCOMPARE(f.listRows(), QStringList({"new", "old"}));
     QCOMPARE(stored("new"), QStringList{"new|SELECT 1"});
     // Writing a stored name replaces its text; the list keeps one row of that name.
     w->edtName->insert("old");
     w->edtScript->insertPlainText("SELECT 2");
-    f.press(w->pilWrite);
+    QVERIFY(f.pressAndSettle(w->pilWrite));
     QCOMPARE(f.listRows(), QStringList({"new", "old"}));
     QCOMPARE(stored("old"), QStringList{"old|SELECT 2"});
 }
@@ -317,7 +463,7 @@ void TestScriptsWindow::clearKeepsSelection() {
     Fixture f;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
     wScripts* w = f.open();
-    f.select("a");
+    QVERIFY(f.choose("a"));
     f.press(w->pilClear);
     QVERIFY(w->edtName->text().isEmpty() && w->edtScript->toPlainText().isEmpty());
     QCOMPARE(w->lstScripts->ListIndex(), 0);
@@ -328,8 +474,8 @@ void TestScriptsWindow::deleteRemovesSelectedScript() {
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("b", "SELECT 2");
     wScripts* w = f.open();
-    f.select("a");
-    f.press(w->pilDelete);
+    QVERIFY(f.choose("a"));
+    QVERIFY(f.pressAndSettle(w->pilDelete));
     QCOMPARE(f.listRows(), QStringList{"b"});
     QCOMPARE(stored("a"), QStringList());
     QCOMPARE(w->lstScripts->ListIndex(), -1);
@@ -343,7 +489,7 @@ void TestScriptsWindow::deleteWithoutSelectionOnlyRebuilds() {
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("a", "SELECT 1");
     wScripts* w = f.open();
     w->edtName->insert("typed");
-    f.press(w->pilDelete);
+    QVERIFY(f.pressAndSettle(w->pilDelete));
     QCOMPARE(f.listRows(), QStringList{"a"});
     QVERIFY(w->edtName->text().isEmpty());
     QCOMPARE(f.mainPopup(), QStringList{"a"});
@@ -410,13 +556,13 @@ void TestScriptsWindow::mainPopupFollowsEveryChange() {
     wScripts* w = f.open();
     for (const char* name : {"zed", "Alpha", "beta"}) {
         w->edtName->insert(name);
-        f.press(w->pilWrite);
+        QVERIFY(f.pressAndSettle(w->pilWrite));
         QCOMPARE(f.mainPopup(), f.listRows());
     }
     QCOMPARE(f.mainPopup(), QStringList({"Alpha", "beta", "zed"}));
     QCOMPARE(ui(f.main).popupSCRIPTS()->currentIndex(), -1);
-    f.select("beta");
-    f.press(w->pilDelete);
+    QVERIFY(f.choose("beta"));
+    QVERIFY(f.pressAndSettle(w->pilDelete));
     QCOMPARE(f.mainPopup(), QStringList({"Alpha", "zed"}));
 }
 

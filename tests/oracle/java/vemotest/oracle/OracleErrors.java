@@ -112,6 +112,10 @@ public final class OracleErrors {
         return driver(17004, "Invalid column type: " + getter + " not implemented for this column", null);
     }
 
+    public static SQLException forwardOnly(String move) {
+        return driver(17075, "Invalid operation for forward only resultset: " + move, null);
+    }
+
     /** A server error: ORA-nnnnn and its text, as the server reports it. */
     public static SQLException ora(int code, String text, Throwable cause) {
         return new OracleStyle(String.format("ORA-%05d: %s%n", code, text), "42000", code, cause);

@@ -131,8 +131,9 @@ void JdbcConnection::cancelRunning() {
 
 std::unique_ptr<JdbcResultSet> JdbcConnection::query(const QString& sql, const QStringList& binds,
                                                      const std::function<void()>& waiting) {
-    const auto type = ResultSetType::ScrollInsensitive;
-    const auto concurrency = Concurrency::Updatable;
+    // Read once, from the front: a scrollable result set makes the driver keep every row itself.
+    const auto type = ResultSetType::ForwardOnly;
+    const auto concurrency = Concurrency::ReadOnly;
     const auto execute = [&waiting](const std::function<std::unique_ptr<JdbcResultSet>()>& run) {
         std::unique_ptr<JdbcResultSet> rows;
         if (waiting)

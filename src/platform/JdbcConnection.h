@@ -60,7 +60,8 @@ class JdbcConnection : public std::enable_shared_from_this<JdbcConnection> {
 
     // A query in one call: with no binds a plain statement runs the text as it is; with binds a
     // prepared statement binds them as strings to its ? parameters in order. The result set is
-    // scroll-insensitive and updatable and keeps its statement alive. nullptr on failure.
+    // forward-only and read-only, so that the driver hands its rows on as they are read and keeps
+    // none of its own; it keeps its statement alive. nullptr on failure.
     // With `waiting`, the query's execution (the server's work) runs on a thread of its own while
     // `waiting` is called on this one about every 10 ms; only the new statement is touched there.
     std::unique_ptr<JdbcResultSet> query(const QString& sql, const QStringList& binds = {},

@@ -22,12 +22,12 @@
 //   close     connection->close();   // the object stays; later calls fail in the driver
 //   statement auto s = connection->createStatement();           // nullptr: connection->error()
 //             s->executeUpdate(sql);                            // -1: s->error()
-//   query     auto s = connection->createStatement(JdbcConnection::ResultSetType::ScrollInsensitive,
-//                                                  JdbcConnection::Concurrency::Updatable);
+//   query     auto s = connection->createStatement(JdbcConnection::ResultSetType::ForwardOnly,
+//                                                  JdbcConnection::Concurrency::ReadOnly);
 //             auto rows = s->executeQuery(sql);                 // nullptr: s->error()
 //             // rows holds s: the statement lives, and is closed, with the result set
 //             // connection->query(sql) does both steps; connection->query(sql, {name}) binds names
-//   rows      rows->beforeFirst(); while (rows->next()) rows->getString("table_name");
+//   rows      while (rows->next()) rows->getString("table_name");   // once, from the front
 //             rows->columnCount(); rows->columnName(i); rows->getString(i); rows->clobText(1);
 //             rows->readRows({1, 2}, 1024, each);  // a block of rows in one call (see JdbcRowBlocks)
 //   errors    JavaError::code is SQLException.getErrorCode(), JavaError::message its getMessage().

@@ -70,7 +70,6 @@ bool resolve(JNIEnv* env, Ids& ids) {
 
     jclass rs = cls("java/sql/ResultSet");
     ids.rsNext = method(rs, "next", "()Z");
-    ids.rsBeforeFirst = method(rs, "beforeFirst", "()V");
     ids.rsGetStringIndex = method(rs, "getString", "(I)Ljava/lang/String;");
     ids.rsGetStringLabel = method(rs, "getString", "(Ljava/lang/String;)Ljava/lang/String;");
     ids.rsWasNull = method(rs, "wasNull", "()Z");

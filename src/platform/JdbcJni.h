@@ -16,8 +16,8 @@ struct Ids {
     jmethodID stmtExecuteQuery, stmtExecuteUpdate, stmtExecute, stmtGetResultSet, stmtGetUpdateCount,
         stmtClose, stmtCancel;
     jmethodID prepSetString, prepSetNull, prepExecuteQuery, prepExecuteUpdate, prepExecute;
-    jmethodID rsNext, rsBeforeFirst, rsGetStringIndex, rsGetStringLabel, rsWasNull, rsGetMetaData, rsGetClob,
-        rsGetBytes, rsGetBlob, rsFindColumn, rsClose;
+    jmethodID rsNext, rsGetStringIndex, rsGetStringLabel, rsWasNull, rsGetMetaData, rsGetClob, rsGetBytes,
+        rsGetBlob, rsFindColumn, rsClose;
     jmethodID mdColumnCount, mdColumnName, mdColumnLabel, mdColumnTypeName, mdColumnType;
     jmethodID clobLength, clobGetSubString, clobFree;
     jmethodID blobLength, blobGetBytes, blobFree;

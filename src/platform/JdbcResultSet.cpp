@@ -64,12 +64,6 @@ bool JdbcResultSet::next() {
     return moved && !mError;
 }
 
-bool JdbcResultSet::beforeFirst() {
-    return jdbcjni::call(mError, [&](JNIEnv* env, const jdbcjni::Ids& ids) {
-        env->CallVoidMethod(mResultSet.get(), ids.rsBeforeFirst);
-    });
-}
-
 bool JdbcResultSet::loadMetadata() {
     if (mMetadataLoaded)
         return true;

@@ -14,7 +14,7 @@
 
 // One JDBC result set, made by a JdbcStatement, which it keeps alive.
 //
-// Rows: beforeFirst() (scrollable result sets only), then next() until it returns false. Values
+// Rows: next() until it returns false; a fresh result set stands before its first row. Values
 // are read as text, by 1-based column index or by column label (matched without regard to case,
 // as JDBC does); a SQL NULL reads as a null QString (isNull() true), and wasNull() tells the same
 // of the last read. Column metadata is read once, at its first use. A CLOB column reads whole as
@@ -37,7 +37,6 @@ class JdbcResultSet {
 
     // Moves to the next row; false after the last row and on failure (then error() is set).
     bool next();
-    bool beforeFirst();
 
     // Metadata (1-based). columnName is the driver's getColumnName (an alias where the query gives
     // one), columnLabel its getColumnLabel, columnTypeName the database's type name, columnType

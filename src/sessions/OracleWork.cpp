@@ -9,6 +9,9 @@ namespace {
 using SessionWork::End;
 using SessionWork::Result;
 
+// The text of the rows read between two yields at most, give or take a row (or a block from Java).
+constexpr qint64 kCharactersPerYield = qint64(1) << 20;
+
 Result done(int rows) {
     return Result{End::Done, 0, QString(), rows};
 }
@@ -61,23 +64,26 @@ Result readRows(platform::JdbcResultSet& rows, SessionWork::RowSink& sink, const
     if (rows.error())
         return fromError(End::Failed, rows.error());
     sink.columns(names);
-    if (!rows.beforeFirst())
-        return fromError(End::Stopped, rows.error());
-    // A block of rows at a time, the yield between blocks. Rows of a block that come after the sink
-    // filled are not kept, nor counted.
+    // A block of rows at a time, the yield between blocks: a block ends after kRowsPerYield rows, or
+    // sooner once its text reaches kCharactersPerYield, so that large rows too are shown as they come
+    // and a stop is heard. Rows of a block that come after the sink filled are not kept, nor counted.
     int count = 0;
-    const auto toSink = [&sink, &count](const QStringView* cells, int width) {
+    qint64 characters = 0;
+    const auto toSink = [&sink, &count, &characters](const QStringView* cells, int width) {
         if (sink.full())
             return;
         sink.row(cells, width);
         ++count;
+        for (int i = 0; i < width; ++i)
+            characters += cells[i].size();
     };
-    const auto wanted = [&sink] { return !sink.full(); };
+    const auto wanted = [&sink, &characters] { return !sink.full() && characters < kCharactersPerYield; };
     for (;;) {
+        characters = 0;
         const int read = rows.readRows(columns, SessionWork::kRowsPerYield, toSink, wanted);
         if (sink.full())
             return SessionWork::fFull(count);
-        if (read < SessionWork::kRowsPerYield)
+        if (rows.error() || (read < SessionWork::kRowsPerYield && characters < kCharactersPerYield))
             break;
         if (!SessionWork::fGoOn(yield))
             return Result{End::Abandoned, 0, QString(), count};
@@ -96,8 +102,6 @@ Result runQuery(const Connection& connection, const QString& sql, SessionWork::R
 Result readNameValuePairs(platform::JdbcResultSet& rows, SessionWork::RowSink& sink,
                           const SessionWork::Yield& yield) {
     const int columns = rows.columnCount();
-    if (!rows.beforeFirst())
-        return fromError(End::Stopped, rows.error());
     int count = 0;
     while (rows.next()) {
         for (int i = 1; i <= columns; ++i) {
@@ -116,8 +120,6 @@ Result readNameValuePairs(platform::JdbcResultSet& rows, SessionWork::RowSink& s
 }
 
 Result readClobs(platform::JdbcResultSet& rows, const ClobReader& each, const SessionWork::Yield& yield) {
-    if (!rows.beforeFirst())
-        return fromError(End::Stopped, rows.error());
     int count = 0;
     while (rows.next()) {
         const QString text = rows.clobText(1);

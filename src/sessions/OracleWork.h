@@ -30,7 +30,7 @@ SessionWork::Result fromError(SessionWork::End end, const platform::JavaError& e
 SessionWork::Result runCommand(const Connection& connection, const QString& sql);
 
 struct Selected {
-    ResultSet rows; // scrollable, keeping its statement alive; nullptr when the query failed
+    ResultSet rows; // forward-only, keeping its statement alive; nullptr when the query failed
     SessionWork::Result result;
 };
 // Runs a query; names in `binds` go to its ? parameters in order. With a yield, the server's work
@@ -40,7 +40,8 @@ Selected select(const Connection& connection, const QString& sql, const QStringL
 
 // Reads a result set from its first row into the sink: the columns of the given labels (matched
 // as JDBC matches them, without regard to case), or every column when none are given. The sink gets
-// the columns' names first. Calls the yield every SessionWork::kRowsPerYield rows. A sink that fills
+// the columns' names first. Calls the yield every SessionWork::kRowsPerYield rows, and sooner between
+// rows whose text is large (every 2^20 characters or so). A sink that fills
 // ends the read within a block of rows from Java (Result::full).
 SessionWork::Result readRows(platform::JdbcResultSet& rows, SessionWork::RowSink& sink,
                              const SessionWork::Yield& yield = {}, const QStringList& labels = {});

@@ -31,6 +31,15 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
+const char* const kJavaOptions = "JAVA_TOOL_OPTIONS";
+
+// The server and its tools start with Java's own defaults, whatever the test set for its own VM.
+QProcessEnvironment serverEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(kJavaOptions);
+    return environment;
+}
+
 QString readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -56,6 +65,10 @@ bool OracleStandIn::installDriverJar(const QString& folder) {
     const QString target = QDir(folder).filePath("ojdbc5.jar");
     QFile::remove(target);
     return QFile::copy(driverJar(), target);
+}
+
+void OracleStandIn::capProgramHeap(int megabytes) {
+    qputenv(kJavaOptions, QByteArray("-Xmx") + QByteArray::number(megabytes) + "m");
 }
 
 QString OracleStandIn::url() const {
@@ -93,6 +106,7 @@ bool OracleStandIn::startServer() {
     mPort = freePort();
     mServer = std::make_unique<QProcess>();
     mServer->setProcessChannelMode(QProcess::MergedChannels);
+    mServer->setProcessEnvironment(serverEnvironment());
     // The server dies with the test program, even when the program itself dies without cleaning up.
     mServer->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     // Bound to loopback only: tests never reach beyond this machine.
@@ -202,6 +216,7 @@ bool OracleStandIn::runScript(const QString& h2Url, const QString& sql) {
     script.close();
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setProcessEnvironment(serverEnvironment());
     run.start(VEMO_TEST_JAVA, {"-cp", classPath(), "org.h2.tools.RunScript", "-url", h2Url, "-user", kAdmin,
                                "-password", kAdminPassword, "-script", scriptPath});
     if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {

@@ -49,6 +49,10 @@ class OracleStandIn {
     static QString jarWithoutDriver();
     // Copies the test driver jar into `folder` as ojdbc5.jar.
     static bool installDriverJar(const QString& folder);
+    // Caps the heap of the test program's own Java VM, which starts at its first driver load (call
+    // it before): rows that pass through a heap far smaller than themselves were not kept there.
+    // The server keeps Java's default.
+    static void capProgramHeap(int megabytes);
 
   private:
     bool runScript(const QString& h2Url, const QString& sql);

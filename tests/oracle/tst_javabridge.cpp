@@ -195,8 +195,8 @@ class TestJavaBridge : public QObject, oracletest::JdbcFixture {
         QVERIFY2(!connection->error(), qPrintable(connection->error().message));
     }
 
-    // The rows of a column-detail query, read by label and by index, with metadata and NULLs, twice
-    // over: the result set scrolls back before its first row.
+    // The rows of a column-detail query, read by label and by index, with metadata and NULLs, once
+    // from the front: a fresh result set stands before its first row.
     void resultSetReading() {
         auto connection = connectAsUser();
         QVERIFY(connection);
@@ -211,19 +211,15 @@ class TestJavaBridge : public QObject, oracletest::JdbcFixture {
         QCOMPARE(rows->columnTypeName(3), QString("INTEGER"));
         QCOMPARE(rows->columnName(9), QString());
         QCOMPARE(rows->findColumn("nulls"), 5);
-        for (int pass = 0; pass < 2; ++pass) {
-            QVERIFY(rows->beforeFirst());
-            QStringList seen;
-            while (rows->next()) {
-                const QString prec = rows->getString("Prec");
-                seen << rows->getString(1) + "|" + rows->getString("dtype") + "|" +
-                            (prec.isNull() ? "-" : prec) + "|" + rows->getString(4) + "|" +
-                            rows->getString(5);
-            }
-            QVERIFY(!rows->error());
-            QCOMPARE(seen, (QStringList{"ID|NUMBER|-|0|N", "NAME|VARCHAR2|-||N", "SAL|NUMBER|10|2|Y",
-                                        "NOTE|CLOB|-||Y"}));
+        QStringList seen;
+        while (rows->next()) {
+            const QString prec = rows->getString("Prec");
+            seen << rows->getString(1) + "|" + rows->getString("dtype") + "|" + (prec.isNull() ? "-" : prec) +
+                        "|" + rows->getString(4) + "|" + rows->getString(5);
         }
+        QVERIFY(!rows->error());
+        QCOMPARE(seen, (QStringList{"ID|NUMBER|-|0|N", "NAME|VARCHAR2|-||N", "SAL|NUMBER|10|2|Y",
+                                    "NOTE|CLOB|-||Y"}));
         QVERIFY(rows->getString(1).isNull()); // past the last row: the driver refuses
         QCOMPARE(rows->error().kind, Kind::JavaException);
         QVERIFY(rows->getString("no_such_column").isNull());

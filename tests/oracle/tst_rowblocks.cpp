@@ -1,6 +1,7 @@
 // Reading Oracle rows through the program's Java helper (Vemo_RowBlocks.jar in the program folder)
 // and, without it, cell by cell: both give the same rows, NULLs, texts and errors, block by block.
-// And a query that the server takes long to answer, run while the caller goes on waiting.
+// A result without end streams through a small Java heap. And a query that the server takes long
+// to answer, run while the caller goes on waiting.
 #include "OracleStandIn.h"
 #include "TestSupport.h"
 
@@ -24,6 +25,10 @@ namespace {
 
 const char* const kDriverClass = "oracle.jdbc.driver.OracleDriver";
 constexpr int kRows = 2500;
+// The test's Java heap: rows many times its size pass through it when the driver keeps none.
+constexpr int kHeapMegabytes = 64;
+// Rows without end (the server makes them as they are read), 4 KB of text each.
+const QString kEndless = QStringLiteral("SELECT X, RPAD('x', 2000, 'y') FROM SYSTEM_RANGE(1, 10000000000)");
 
 // Rows of every kind of text: NULLs, quotes, other scripts, a character outside the BMP, and texts
 // long enough to outgrow the helper's first buffer and to end blocks early (over 2^20 characters).
@@ -99,6 +104,7 @@ class TestRowBlocks : public QObject {
 
   private Q_SLOTS:
     void initTestCase() {
+        testsupport::OracleStandIn::capProgramHeap(kHeapMegabytes);
         QVERIFY2(mServer.start(seed()), qPrintable(mServer.errorText()));
         QVERIFY(testsupport::OracleStandIn::installDriverJar(mSandbox.programFolder()));
         // The sandbox's program folder holds the helper as the program folder does.
@@ -254,6 +260,31 @@ class TestRowBlocks : public QObject {
         QVERIFY(!rows->error().message.isEmpty());
     }
 
+    // A result without end is read as it comes, block by block and in order: twice the Java
+    // heap's size in rows passes through it. Once the result set goes, the connection answers again.
+    void endlessResultStreams_data() { addPaths(); }
+    void endlessResultStreams() {
+        QFETCH(bool, withHelper);
+        auto connection = connect(withHelper);
+        QVERIFY(connection);
+        auto rows = connection->query(kEndless);
+        QVERIFY2(rows, qPrintable(connection->error().message));
+        qint64 read = 0;
+        qint64 bytes = 0;
+        bool inOrder = true;
+        const auto check = [&](const QStringView* cells, int) {
+            inOrder = inOrder && cells[0] == QString::number(++read);
+            bytes += cells[1].size() * qint64(sizeof(QChar));
+        };
+        while (bytes < 2 * (qint64(kHeapMegabytes) << 20) && rows->readRows({1, 2}, 1024, check) == 1024) {
+        }
+        QVERIFY2(!rows->error(), qPrintable(rows->error().message));
+        QVERIFY2(bytes >= 2 * (qint64(kHeapMegabytes) << 20), qPrintable(QString::number(read)));
+        QVERIFY(inOrder);
+        rows.reset();
+        QCOMPARE(plainRows(*connection, "SELECT COUNT(*) FROM t"), QStringList{QString::number(kRows)});
+    }
+
     // The session's work reads the same rows into a row store on both paths.
     void sessionWorkReadsEveryRow_data() { addPaths(); }
     void sessionWorkReadsEveryRow() {
@@ -270,10 +301,39 @@ class TestRowBlocks : public QObject {
             });
         QVERIFY2(result.ok(), qPrintable(result.message));
         QCOMPARE(result.rows, kRows);
-        QCOMPARE(yields, kRows / SessionWork::kRowsPerYield);
+        // Every 1024 rows, and twice more within the 3.1 million characters of rows 1100 to 1130.
+        QCOMPARE(yields, kRows / SessionWork::kRowsPerYield + 2);
         QCOMPARE(store.row(1), (QStringList{"2", QString::fromUtf8("Zoë 東京 😀 2"), "note 2"}));
         QCOMPARE(store.row(6), (QStringList{"7", "row 7", QString("long ").repeated(20000)}));
         QCOMPARE(store.row(kRows - 1), (QStringList{QString::number(kRows), "", "note 2500"}));
+    }
+
+    // A stop asked for at the first yield ends a read without end there: after a block of small
+    // rows, or after the first few large ones (a block's worth of their text), on either path.
+    void stopAskedAtTheFirstYield_data() {
+        QTest::addColumn<bool>("withHelper");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("mostRows");
+        for (const bool withHelper : {true, false}) {
+            const char* path = withHelper ? "in blocks" : "cell by cell";
+            QTest::addRow("%s, small rows", path)
+                << withHelper << "SELECT X FROM SYSTEM_RANGE(1, 10000000000)" << SessionWork::kRowsPerYield;
+            QTest::addRow("%s, rows of 300,000 characters", path)
+                << withHelper << "SELECT X, RPAD('x', 300000, 'y') FROM SYSTEM_RANGE(1, 10000000000)" << 5;
+        }
+    }
+    void stopAskedAtTheFirstYield() {
+        QFETCH(bool, withHelper);
+        QFETCH(QString, sql);
+        QFETCH(int, mostRows);
+        auto connection = connect(withHelper);
+        QVERIFY(connection);
+        platform::RowStore store;
+        SessionWork::RowStoreSink sink(store);
+        const SessionWork::Result result = OracleWork::runQuery(connection, sql, sink, [] { return false; });
+        QCOMPARE(result.end, SessionWork::End::Abandoned);
+        QVERIFY2(result.rows > 0 && result.rows <= mostRows, qPrintable(QString::number(result.rows)));
+        QCOMPARE(store.rowCount(), result.rows);
     }
 
     // The server's work runs aside; the caller's waiting goes on on its own thread meanwhile, and

@@ -30,8 +30,9 @@ namespace {
 
 constexpr int kBigRows = 100000;
 const QString kBigQuery = QString("SELECT X, 'row ' || X FROM SYSTEM_RANGE(1, %1)").arg(kBigRows);
-// Rows without end: only a stop ends it.
-const QString kEndlessQuery = "SELECT a.X FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
+// A query without end on the server: only a stop ends it (its one row comes once the server has
+// counted ten billion; the server hands a plain query's rows out as they are read).
+const QString kEndlessQuery = "SELECT COUNT(*) FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
 const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
 const QStringList kScript{"UPDATE emp SET sal = sal WHERE id = 1", "UPDATE emp SET note = note WHERE id = 2",
                           "UPDATE emp SET name = name WHERE id = 3"};

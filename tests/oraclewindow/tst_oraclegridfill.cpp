@@ -1,6 +1,6 @@
 // Execute filling the results grid from an Oracle query: the same grid whether rows cross from
-// Java in blocks (the program's helper jar) or cell by cell (no jar), and a window that keeps
-// answering while the server works on the query.
+// Java in blocks (the program's helper jar) or cell by cell (no jar), a window that keeps answering
+// while the server works on the query, and a query without end shown as it comes and bounded.
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
 
@@ -23,6 +23,19 @@ using namespace oracletest;
 namespace {
 
 constexpr int kRows = 2500;
+// The test's Java heap: results without end pass through it when the driver keeps none.
+constexpr int kHeapMegabytes = 96;
+// Rows without end: the server makes them as they are read.
+const QString kEndless = QStringLiteral("SELECT X FROM SYSTEM_RANGE(1, 10000000000)");
+const QString kEndlessLarge =
+    QStringLiteral("SELECT X, RPAD('x', 300000, 'y') FROM SYSTEM_RANGE(1, 10000000000)");
+
+// The grid's bound lowered for a test, and set back when the guard goes.
+auto lowerBound(qint64 bytes) {
+    const qint64 machineBound = BlockSink::pBound;
+    BlockSink::pBound = bytes;
+    return qScopeGuard([machineBound] { BlockSink::pBound = machineBound; });
+}
 
 // NULLs, quotes, other scripts and a character outside the BMP, over more rows than one block.
 QString extraSeed() {
@@ -72,6 +85,7 @@ class TestOracleGridFill : public QObject {
 
   private Q_SLOTS:
     void initTestCase() {
+        testsupport::OracleStandIn::capProgramHeap(kHeapMegabytes);
         QString error;
         QVERIFY2(mFixture.start(error), qPrintable(error));
         QVERIFY2(mFixture.server.runSql(extraSeed()), qPrintable(mFixture.server.errorText()));
@@ -142,40 +156,49 @@ class TestOracleGridFill : public QObject {
                  qPrintable(ui(w).sttInfo()->text()));
     }
 
-    // A query of endless rows fills the grid up to the bound and stops by itself, read either way:
-    // the rows read stay, the status says why the rest is missing, and a Disconnect then goes through.
+    // A query without end fills the grid as its rows come, up to the bound, and stops by itself,
+    // read either way: the rows read stay, the status says why the rest is missing, and a Disconnect
+    // then goes through. The rows pass through a Java heap far smaller than themselves.
     void endlessQueryStopsAtTheBound_data() {
         QTest::addColumn<bool>("withHelper");
         QTest::addColumn<QString>("select");
+        QTest::addColumn<qint64>("bound");
         QTest::addColumn<QString>("boundShown");
-        // Rows far beyond the bound stand for endless ones: the server gives them out as they are read.
-        QTest::newRow("in blocks") << true << "SELECT X FROM SYSTEM_RANGE(1, 1000000)"
-                                   << "1 MB";
-        QTest::newRow("cell by cell") << false << "SELECT X FROM SYSTEM_RANGE(1, 1000000)"
-                                      << "1 MB";
+        QTest::newRow("in blocks") << true << kEndless << qint64(16) << "16 MB";
+        QTest::newRow("cell by cell") << false << kEndless << qint64(16) << "16 MB";
         QTest::newRow("large rows in blocks")
-            << true << "SELECT X, RPAD('x', 300000, 'y') FROM SYSTEM_RANGE(1, 50)"
-            << "1 MB";
+            << true << kEndlessLarge << qint64(2 * kHeapMegabytes) << "192 MB";
     }
     void endlessQueryStopsAtTheBound() {
         QFETCH(bool, withHelper);
         QFETCH(QString, select);
+        QFETCH(qint64, bound);
         QFETCH(QString, boundShown);
-        const qint64 machineBound = BlockSink::pBound;
-        BlockSink::pBound = 1 << 20;
-        const auto restore = qScopeGuard([machineBound] { BlockSink::pBound = machineBound; });
+        const auto restore = lowerBound(bound << 20);
         connectWithHelper(withHelper);
         wMain* w = wMain::instance();
+        const platform::ListBox* grid = ui(w).lstResults();
         ui(w).edtQuery()->setPlainText(select);
+        // The rows the grid first showed while the fill went on.
+        int firstShown = 0;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (firstShown == 0 && OracleSession::current().working())
+                firstShown = grid->ListCount();
+        });
+        watch.start();
         mCodeBaseStd_Oracle::sExecute0Controller(false);
         // The server makes its rows at its own pace, which a loaded machine slows far down.
         QVERIFY(testsupport::waitForWork(600000));
+        watch.stop();
 
-        const platform::ListBox* grid = ui(w).lstResults();
         const int count = grid->ListCount();
-        QVERIFY2(count > 1, qPrintable(ui(w).sttInfo()->text()));
+        QVERIFY2(count > 1, qPrintable(mFixture.sandbox.dialogs.messages().join('\n')));
+        QVERIFY2(firstShown > 0 && firstShown < count, qPrintable(QString::number(firstShown)));
         QCOMPARE(grid->Cell(0, 1), QString("1"));
         QCOMPARE(grid->Cell(count - 1, 0), QString::number(count));
+        QCOMPARE(grid->Cell(count - 1, 1), QString::number(count));
         QCOMPARE(ui(w).sttInfo()->text(),
                  QString("Query Stopped ...  Rows Shown:  %1: the Result Is Larger Than %2 ...")
                      .arg(count)
@@ -188,6 +211,31 @@ class TestOracleGridFill : public QObject {
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QCOMPARE(ui(w).sttInfo()->text(), QString("Database Disconnected ..."));
         QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+    }
+
+    // Disconnect while the grid fills from a query without end: the fill stops there, the rows shown
+    // stay, and the session closes.
+    void disconnectStopsAnEndlessFill_data() { sameGridWithAndWithoutTheHelper_data(); }
+    void disconnectStopsAnEndlessFill() {
+        QFETCH(bool, withHelper);
+        // Far beyond what the fill reaches before the Disconnect, should the Disconnect not stop it.
+        const auto restore = lowerBound(qint64(512) << 20);
+        connectWithHelper(withHelper);
+        wMain* w = wMain::instance();
+        const platform::ListBox* grid = ui(w).lstResults();
+        ui(w).edtQuery()->setPlainText(kEndless);
+        mCodeBaseStd_Oracle::sExecute0Controller(false);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->ListCount() > 0 || !OracleSession::current().working(), 600000);
+        QVERIFY2(OracleSession::current().working(), qPrintable(ui(w).sttInfo()->text()));
+        testsupport::press(ui(w).pilDisconnect());
+        QVERIFY(testsupport::waitForWork(600000));
+
+        QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        QCOMPARE(ui(w).sttInfo()->text(), QString("Database Disconnected ..."));
+        QCOMPARE(mFixture.sandbox.dialogs.messages(), QStringList());
+        const int count = grid->ListCount();
+        QVERIFY(count > 0);
+        QCOMPARE(grid->Cell(count - 1, 1), QString::number(count));
     }
 
     // A query the server refuses after working on it is reported as one refused in place.

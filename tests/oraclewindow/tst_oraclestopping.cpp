@@ -33,8 +33,9 @@ namespace {
 constexpr int kAnsweredStopWaitMs = 60000;
 
 const QString kOracle = "Oracle 9i/10g/11g";
-// Rows without end: only a stop ends it (the server hands no row over before it has them all).
-const QString kEndlessQuery = "SELECT a.X FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
+// A query without end on the server: only a stop ends it (its one row comes once the server has
+// counted ten billion; the server hands a plain query's rows out as they are read).
+const QString kEndlessQuery = "SELECT COUNT(*) FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
 const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
 const QString kQuestion = "Uncommitted Changes ...";
 const QString kSchemasRetrieved = "Database Schemas Retrieved Successfully ...";

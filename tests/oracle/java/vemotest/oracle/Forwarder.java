@@ -97,10 +97,19 @@ public final class Forwarder implements InvocationHandler {
 
     private static final Object NOT_HANDLED = new Object();
 
+    // The moves of a scrollable result set, which H2 lets pass on a forward-only one before its
+    // first row.
+    private static final Set<String> SCROLLS =
+            Set.of("beforeFirst", "first", "last", "afterLast", "absolute", "relative", "previous");
+
     // EXPLAIN PLAN FOR runs on a plain statement, as a query, an update or a bare execute; a CLOB
     // is given only for a CLOB column, where H2 would convert any value; a number reads as its plain
-    // digits; closing a connection commits its open work, as the thin driver does.
+    // digits; closing a connection commits its open work, as the thin driver does; a forward-only
+    // result set refuses every move but next(), as the thin driver's does.
     private Object answerHere(Method method, Object[] args) throws SQLException {
+        if (target instanceof ResultSet && SCROLLS.contains(method.getName())
+                && ((ResultSet) target).getType() == ResultSet.TYPE_FORWARD_ONLY)
+            throw OracleErrors.forwardOnly(method.getName());
         if (target instanceof ResultSet && method.getName().equals("getClob")) {
             checkClobColumn((ResultSet) target, args[0]);
             return NOT_HANDLED;

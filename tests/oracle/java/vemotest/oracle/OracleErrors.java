@@ -117,6 +117,11 @@ public final class OracleErrors {
         return driver(17410, "No more data to read from socket", null);
     }
 
+    /** The driver's refusal of a move that a forward-only result set cannot make. */
+    public static SQLException forwardOnly(String move) {
+        return driver(17075, "Invalid operation for forward only resultset: " + move, null);
+    }
+
     /** A server error: ORA-nnnnn and its text, as the server reports it. */
     public static SQLException ora(int code, String text, Throwable cause) {
         return new OracleStyle(String.format("ORA-%05d: %s%n", code, text), "42000", code, cause);

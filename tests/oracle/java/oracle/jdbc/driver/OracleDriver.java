@@ -47,7 +47,10 @@ public class OracleDriver implements Driver {
         Matcher m = ADDRESS.matcher(url.substring(PREFIX.length()));
         if (!m.matches())
             throw OracleErrors.invalidConnectString();
-        String h2Url = "jdbc:h2:tcp://" + m.group(1) + ":" + m.group(2) + "/" + m.group(3) + ";MODE=Oracle";
+        // Lazy execution makes the server hand a forward-only result's rows out as they are read, as
+        // a server does; else H2 makes the whole result before the first row.
+        String h2Url = "jdbc:h2:tcp://" + m.group(1) + ":" + m.group(2) + "/" + m.group(3)
+                + ";MODE=Oracle;LAZY_QUERY_EXECUTION=TRUE";
         Properties h2Info = new Properties();
         h2Info.setProperty("user", info.getProperty("user", ""));
         h2Info.setProperty("password", info.getProperty("password", ""));

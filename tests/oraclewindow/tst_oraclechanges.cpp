@@ -7,6 +7,7 @@
 #include "MainControls.h"
 #include "OracleSessionFixture.h"
 #include "ServerFaults.h"
+#include "StopAndWait.h"
 #include "WorkWait.h"
 
 #include "mainwindow/SessionTask.h"
@@ -24,9 +25,6 @@ using namespace oracletest;
 
 namespace {
 
-// How long a stop waits for work whose server answers: far longer than a loaded machine takes.
-constexpr int kAnsweredStopWaitMs = 60000;
-
 const QString kOracle = "Oracle 9i/10g/11g";
 const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
 const QString kQuestion = "Uncommitted Changes ...";
@@ -35,14 +33,6 @@ const QString kSchemasRetrieved = "Database Schemas Retrieved Successfully ...";
 const QString kEndlessDefinition =
     "CREATE TABLE t14 AS SELECT COUNT(*) n FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
 enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
-
-// The dialogs shown, in order: a question by its heading, a message by its text.
-QStringList shown(const testsupport::DialogRecorder& dialogs) {
-    QStringList texts;
-    for (const auto& entry : dialogs.entries)
-        texts << (entry.kind == "message" ? entry.text : entry.heading);
-    return texts;
-}
 
 QStringList otherSessions(OtherSession& other) {
     return {other.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE SESSION_ID <> SESSION_ID()")};
@@ -74,7 +64,7 @@ class TestOracleChanges : public QObject {
         QVERIFY2(startWithOtherSession(mFixture, mOther, error), qPrintable(error));
     }
     void init() {
-        Session::pStopWaitMs = kAnsweredStopWaitMs;
+        Session::pStopWaitMs = testsupport::kAnsweredStopWaitMs;
         mFixture.reset();
         connect();
     }
@@ -148,7 +138,7 @@ void TestOracleChanges::actionJoinsTheCommitsStop() {
         QTRY_VERIFY_WITH_TIMEOUT(!platform::ActivityGuard::busy(), 60000);
         QVERIFY(testsupport::waitForWork(120000));
 
-        QCOMPARE(shown(dialogs), (QStringList{kQuestion, SessionTask::kCommitUnanswered}));
+        QCOMPARE(dialogs.shown(), (QStringList{kQuestion, SessionTask::kCommitUnanswered}));
     }
     if (action == "closing the window") {
         QTRY_VERIFY(!w);
@@ -192,7 +182,7 @@ void TestOracleChanges::connectionLostAfterTheCommitWasSent() {
                                 "Before the Connection Was Lost ...\n"
                                 "Please Connect Again ...";
     const QStringList expected = question ? QStringList{kQuestion, lostMessage} : QStringList{lostMessage};
-    QCOMPARE(shown(dialogs), expected);
+    QCOMPARE(dialogs.shown(), expected);
     QCOMPARE(mOther.committedRows(60), QString("1"));
     QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
     QVERIFY(w->lampIsRed());
@@ -224,7 +214,7 @@ void TestOracleChanges::definitionCommitsWhatWasPending() {
     dialogs.choices = {Cancel};
     testsupport::press(ui(w).pilDisconnect());
     QVERIFY(testsupport::waitForWork());
-    QCOMPARE(shown(dialogs), QStringList());
+    QCOMPARE(dialogs.shown(), QStringList());
     QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
 }
 
@@ -241,7 +231,7 @@ void TestOracleChanges::definitionStoppedByTheClose() {
 
     QVERIFY(!w->close());
     QVERIFY(testsupport::waitForClose());
-    QCOMPARE(shown(dialogs), QStringList());
+    QCOMPARE(dialogs.shown(), QStringList());
     QTRY_VERIFY(!w);
     QCOMPARE(mOther.running(kEndlessDefinition), QString("0"));
 }
@@ -275,7 +265,7 @@ void TestOracleChanges::closeAfterARefusedRollBackCommitsNothing() {
     const bool connected = action == "Connect";
     QTRY_COMPARE_WITH_TIMEOUT(otherSessions(mOther), QStringList{connected ? "1" : "0"}, 30000);
     QCOMPARE(mOther.committedRows(60), QString("0"));
-    const QStringList texts = shown(dialogs);
+    const QStringList texts = dialogs.shown();
     QCOMPARE(texts.size(), 3);
     QCOMPARE(texts[0], kQuestion);
     QVERIFY2(texts[1].contains("ORA-00604"), qPrintable(texts[1]));

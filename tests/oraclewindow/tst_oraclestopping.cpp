@@ -29,9 +29,6 @@ using namespace oracletest;
 
 namespace {
 
-// How long a stop waits for work whose server answers: far longer than a loaded machine takes.
-constexpr int kAnsweredStopWaitMs = 60000;
-
 const QString kOracle = "Oracle 9i/10g/11g";
 // A query without end on the server: only a stop ends it (its one row comes once the server has
 // counted ten billion; the server hands a plain query's rows out as they are read).
@@ -45,14 +42,6 @@ enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
 
 SessionRunner& runner() {
     return OracleSession::current().runner();
-}
-
-// The dialogs shown, in order: a question by its heading, a message by its text.
-QStringList shown(const testsupport::DialogRecorder& dialogs) {
-    QStringList texts;
-    for (const auto& entry : dialogs.entries)
-        texts << (entry.kind == "message" ? entry.text : entry.heading);
-    return texts;
 }
 
 } // namespace
@@ -94,7 +83,7 @@ class TestOracleStopping : public QObject {
     void init() {
         // A stop that the stand-in answers must not pass for one it does not, however loaded the
         // machine: the cases that wait for a server that never answers shorten it themselves.
-        Session::pStopWaitMs = kAnsweredStopWaitMs;
+        Session::pStopWaitMs = testsupport::kAnsweredStopWaitMs;
         mFixture.reset();
         connectTo(mFixture.server);
     }
@@ -135,7 +124,7 @@ void TestOracleStopping::closeCancelledDuringAFill() {
     QVERIFY(testsupport::waitForClose());
 
     QVERIFY(w && w->isVisible());
-    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
+    QCOMPARE(mFixture.sandbox.dialogs.shown(), QStringList{kQuestion});
     QCOMPARE(ui(w).sttInfo()->text(), SessionTask::kWorkStopped);
     QVERIFY(ui(w).proBar1()->isHidden());
     QVERIFY(!platform::ActivityGuard::busy());
@@ -150,7 +139,7 @@ void TestOracleStopping::closeCancelledDuringAFill() {
     QVERIFY(testsupport::waitForWork());
     QCOMPARE(rows(ui(w).lstResults()), (QStringList{"1|1", "2|2", "3|3", "4|60"}));
     QVERIFY2(ui(w).sttInfo()->text().startsWith("Query Complete ..."), qPrintable(ui(w).sttInfo()->text()));
-    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
+    QCOMPARE(mFixture.sandbox.dialogs.shown(), QStringList{kQuestion});
 }
 
 void TestOracleStopping::quitDuringAFill_data() {
@@ -178,7 +167,7 @@ void TestOracleStopping::quitDuringAFill() {
     w->FileQuit()->trigger();
     QVERIFY(testsupport::waitForClose());
 
-    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{kQuestion});
+    QCOMPARE(mFixture.sandbox.dialogs.shown(), QStringList{kQuestion});
     QVERIFY(!running->busy());
     QCOMPARE(&runner(), running);
     QVERIFY(!platform::ActivityGuard::busy());
@@ -248,7 +237,7 @@ void TestOracleStopping::disconnectFromASilentServer() {
         if (closeDuringWait)
             QVERIFY(testsupport::waitForClose());
 
-        QCOMPARE(shown(mFixture.sandbox.dialogs), (QStringList{kQuestion, told}));
+        QCOMPARE(mFixture.sandbox.dialogs.shown(), (QStringList{kQuestion, told}));
         QVERIFY(&runner() != first);
         QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
         QVERIFY(!mCodeBaseRdb_Oracle::fHoldsUncommittedChanges());
@@ -275,7 +264,7 @@ void TestOracleStopping::disconnectFromASilentServer() {
     connectTo(mFixture.server);
     QVERIFY(!wMain::instance()->lampIsRed());
     QCOMPARE(ui(wMain::instance()).dbStat1()->FillColor(), kGreen);
-    QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList());
+    QCOMPARE(mFixture.sandbox.dialogs.shown(), QStringList());
 }
 
 void TestOracleStopping::cancelsStuckOnASilentServer_data() {
@@ -309,14 +298,14 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     QVERIFY(&runner() != first);
 
     QPointer<wMain> w = wMain::instance();
-    Session::pStopWaitMs = kAnsweredStopWaitMs;
+    Session::pStopWaitMs = testsupport::kAnsweredStopWaitMs;
     connectTo(mFixture.server);
     startEndlessFill(mOther);
     SessionRunner* const second = &runner();
     mFixture.sandbox.dialogs.clear();
     w->close();
     QVERIFY(testsupport::waitForClose());
-    const bool stoppedWhenAsked = &runner() == second && shown(mFixture.sandbox.dialogs).isEmpty() &&
+    const bool stoppedWhenAsked = &runner() == second && mFixture.sandbox.dialogs.shown().isEmpty() &&
                                   mOther.running(kEndlessQuery) == "0";
     QVERIFY(stoppedWhenAsked);
     QTRY_VERIFY(!w);
@@ -338,7 +327,7 @@ void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
         // The session counts closed once its work is left behind: nothing is asked.
         w->close();
         QVERIFY(testsupport::waitForClose());
-        QCOMPARE(shown(mFixture.sandbox.dialogs), QStringList{SessionTask::kWorkLeftBehind});
+        QCOMPARE(mFixture.sandbox.dialogs.shown(), QStringList{SessionTask::kWorkLeftBehind});
         QVERIFY(&runner() != first);
         QVERIFY(!platform::ActivityGuard::busy());
     }
@@ -391,7 +380,7 @@ void TestOracleStopping::closeLetsACommitPressedEnd() {
         QVERIFY(!w->close());
         QVERIFY(testsupport::waitForClose(120000));
 
-        QCOMPARE(shown(mFixture.sandbox.dialogs), told);
+        QCOMPARE(mFixture.sandbox.dialogs.shown(), told);
         QTRY_VERIFY(!w);
     }
     // Left behind, the work ends once the server answers, having done what it was sent.
@@ -448,7 +437,7 @@ void TestOracleStopping::closeGoesOnAfterALateWarning() {
         QVERIFY(!w->close());
         QVERIFY(testsupport::waitForClose(120000));
 
-        QCOMPARE(shown(dialogs), (QStringList{kQuestion, SessionTask::kCommitUnanswered}));
+        QCOMPARE(dialogs.shown(), (QStringList{kQuestion, SessionTask::kCommitUnanswered}));
         QTRY_VERIFY(!w);
     }
     QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "

@@ -49,6 +49,13 @@ class DialogRecorder : public platform::DialogHandler {
 
     // The explanation texts of the message boxes shown, in order.
     QStringList messages() const;
+    // The dialogs shown, in order: a question by its heading, a message by its text.
+    QStringList shown() const {
+        QStringList texts;
+        for (const Entry& entry : entries)
+            texts << (entry.kind == "message" ? entry.text : entry.heading);
+        return texts;
+    }
     void clear();
 
   private:

@@ -6,6 +6,7 @@
 #include "core/mCodeBaseRdb_Cache.h"
 #include "core/mCodebaseStd.h"
 #include "core/mStoredPasswords.h"
+#include "platform/Modals.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -359,15 +360,18 @@ void SQL_s_Cache_ScriptsWork(std::function<void()> work, std::function<void()> t
         tDeferred = deferred.get();
         work();
         tDeferred = nullptr;
+        // Its warnings, and what follows, never show over a dialog on screen: they wait for its end.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [deferred, then] {
                 if (deferred->unreachable)
                     mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(false);
-                for (const QString& warning : deferred->warnings)
-                    mCodebaseStd::sDisplayWarningMessage(warning);
-                if (then)
-                    then();
+                platform::sWhenNoModal([deferred, then] {
+                    for (const QString& warning : deferred->warnings)
+                        mCodebaseStd::sDisplayWarningMessage(warning);
+                    if (then)
+                        then();
+                });
             },
             Qt::QueuedConnection);
     });

@@ -10,6 +10,7 @@
 #include "core/mCodeBaseSQL_Cache.h"
 #include "core/mStoredPasswords.h"
 #include "platform/AppFolders.h"
+#include "platform/Modals.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QDir>
@@ -96,6 +97,7 @@ class TestLocalStore : public QObject {
     void missingTable();
     void unreachableStoreWarnsWithNumber_data();
     void unreachableStoreWarnsWithNumber();
+    void scriptsWorkWaitsForADialogOnScreen();
     void failedWriteIsReportedAndLosesNothing();
     void noKeyringKeepsPasswordForRunAndSaysSoOnce();
     void deleteServerForgetsPassword();
@@ -563,6 +565,26 @@ void TestLocalStore::unreachableStoreWarnsWithNumber() {
                                                  ") ...\nCode: 26\nMessage: file is not a database");
     QVERIFY(!mCodeBaseRdb_Cache::GETpDBCacheConnectStatus());
     QCOMPARE(box.readDataFile("Vemo_LocalCache.r10"), QByteArray(4096, 'x'));
+}
+
+// The scripts' store work ends off the window's thread, maybe while a dialog shows: its warning and
+// what follows it wait for that dialog's end rather than showing over it.
+void TestLocalStore::scriptsWorkWaitsForADialogOnScreen() {
+    testsupport::Sandbox box;
+    box.writeDataFile("Vemo_LocalCache.r10", QByteArray(4096, 'x'));
+    mCodeBaseRdb_Cache::SETpDBCacheConnectStatus(true);
+    bool followed = false;
+    auto dialog = std::make_optional<platform::ModalShown>();
+    SQL_s_Cache_ScriptsWork([] { SQL_s_Cache_UpdateScriptsRecord("n", "s"); },
+                            [&followed] { followed = true; });
+    QVERIFY(QTest::qWaitFor([] { return !mCodeBaseRdb_Cache::GETpDBCacheConnectStatus(); }, 120000));
+    QTest::qWait(50);
+    QVERIFY(box.dialogs.messages().isEmpty());
+    QVERIFY(!followed);
+    dialog.reset();
+    QVERIFY(QTest::qWaitFor([&followed] { return followed; }, 120000));
+    QCOMPARE(box.dialogs.messages(), QStringList{"Warning:  Could Not Connect to Local Cache (15) ...\nCode: "
+                                                 "26\nMessage: file is not a database"});
 }
 
 void TestLocalStore::failedWriteIsReportedAndLosesNothing() {

@@ -6,6 +6,7 @@
 #include "MainControls.h"
 #include "OracleStandIn.h"
 #include "TestSupport.h"
+#include "WorkWait.h"
 
 #include "SpeechRecorder.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -20,8 +21,11 @@
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "windows/wSQLHistory.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTest>
 
 namespace oracletest {
 
@@ -104,6 +108,20 @@ inline QStringList rows(const platform::ListBox* list) {
     return texts;
 }
 
+// The texts and answers the window's tests of the session's changes and stops share.
+inline const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
+// A change left uncommitted; the tests' cleanup takes every row from 60 on out again.
+inline const QString kPendingInsert = QStringLiteral("INSERT INTO emp (id, name) VALUES (60, 'pending')");
+// A query without end on the server: only a stop ends it (its one row comes once the server has
+// counted ten billion; the server hands a plain query's rows out as they are read).
+inline const QString kEndlessQuery =
+    QStringLiteral("SELECT COUNT(*) FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b");
+inline const QString kQuestion = QStringLiteral("Uncommitted Changes ...");
+inline const QString kSchemasRetrieved = QStringLiteral("Database Schemas Retrieved Successfully ...");
+// The buttons of the question about uncommitted changes, as the dialogs' recorder counts them, and
+// a case's mark that no question comes.
+enum Answer { Commit = 0, RollBack = 1, Cancel = 2, NoQuestion };
+
 inline void setLogon(const QString& host, const QString& port, const QString& name, const QString& user,
                      const QString& password) {
     wMain* w = wMain::instance();
@@ -112,6 +130,19 @@ inline void setLogon(const QString& host, const QString& port, const QString& na
     ui(w).edtDBName()->setText(name);
     ui(w).edtUserName()->setText(user);
     ui(w).edtPassword()->setText(password);
+}
+
+// The window's session connected to `server` on the query page, fetching the user's objects.
+inline void connectOnTheQueryPage(const testsupport::OracleStandIn& server) {
+    wMain* w = wMain::instance();
+    setLogon(server.host(), QString::number(server.port()), testsupport::OracleStandIn::kDatabase,
+             testsupport::OracleStandIn::kUser, testsupport::OracleStandIn::kPassword);
+    testsupport::radio(w, "rbFetch", 0)->setChecked(true);
+    QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
+    testsupport::press(ui(w).pilConnect());
+    QVERIFY(testsupport::waitForWork());
+    QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+    QCOMPARE(ui(w).sttInfo()->text(), kSchemasRetrieved);
 }
 
 // The server, the jar and the window, set up once per test program.

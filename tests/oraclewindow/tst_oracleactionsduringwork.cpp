@@ -30,15 +30,9 @@ namespace {
 
 constexpr int kBigRows = 100000;
 const QString kBigQuery = QString("SELECT X, 'row ' || X FROM SYSTEM_RANGE(1, %1)").arg(kBigRows);
-// A query without end on the server: only a stop ends it (its one row comes once the server has
-// counted ten billion; the server hands a plain query's rows out as they are read).
-const QString kEndlessQuery = "SELECT COUNT(*) FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
-const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
 const QStringList kScript{"UPDATE emp SET sal = sal WHERE id = 1", "UPDATE emp SET note = note WHERE id = 2",
                           "UPDATE emp SET name = name WHERE id = 3"};
-const QString kOracle = "Oracle 9i/10g/11g";
 const QString kAllCommands = "All Commands Executed Successfully ...";
-const QString kSchemasRetrieved = "Database Schemas Retrieved Successfully ...";
 const QStringList kUserLists{"EMP",     "O'NEIL TAB", "ZOË", "#",       "EMP_V",    "#",
                              "EMP_SEQ", "SEQ ONE",    "#",   "EMP_TRG", "AUDIT_TRG"};
 const QStringList kUserCatalogue{"SELECT trigger_name FROM user_triggers ORDER BY trigger_name DESC",
@@ -46,7 +40,6 @@ const QStringList kUserCatalogue{"SELECT trigger_name FROM user_triggers ORDER B
                                  "SELECT view_name FROM user_views ORDER BY view_name",
                                  "SELECT table_name FROM user_tables ORDER BY table_name",
                                  "SELECT banner FROM v$version"};
-enum Answer { RollBack = 1, Cancel = 2 };
 
 QStringList objectLists() {
     wMain* w = wMain::instance();

@@ -25,14 +25,9 @@ using namespace oracletest;
 
 namespace {
 
-const QString kOracle = "Oracle 9i/10g/11g";
-const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
-const QString kQuestion = "Uncommitted Changes ...";
-const QString kSchemasRetrieved = "Database Schemas Retrieved Successfully ...";
 // A definition that runs until it is stopped, keeping nothing meanwhile.
 const QString kEndlessDefinition =
     "CREATE TABLE t14 AS SELECT COUNT(*) n FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
-enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
 
 QStringList otherSessions(OtherSession& other) {
     return {other.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE SESSION_ID <> SESSION_ID()")};
@@ -46,18 +41,6 @@ class TestOracleChanges : public QObject {
     Fixture mFixture;
     OtherSession mOther;
 
-    // The window's session connected to the stand-in on the query page, fetching the user's objects.
-    void connect() {
-        wMain* w = wMain::instance();
-        mFixture.setGoodLogon();
-        testsupport::radio(w, "rbFetch", 0)->setChecked(true);
-        QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
-        testsupport::press(ui(w).pilConnect());
-        QVERIFY(testsupport::waitForWork());
-        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
-        QCOMPARE(ui(w).sttInfo()->text(), kSchemasRetrieved);
-    }
-
   private Q_SLOTS:
     void initTestCase() {
         QString error;
@@ -66,7 +49,7 @@ class TestOracleChanges : public QObject {
     void init() {
         Session::pStopWaitMs = testsupport::kAnsweredStopWaitMs;
         mFixture.reset();
-        connect();
+        connectOnTheQueryPage(mFixture.server);
     }
     void cleanup() {
         Session::pStopWaitMs = Session::kStopWaitMs;

@@ -29,16 +29,8 @@ using namespace oracletest;
 
 namespace {
 
-const QString kOracle = "Oracle 9i/10g/11g";
-// A query without end on the server: only a stop ends it (its one row comes once the server has
-// counted ten billion; the server hands a plain query's rows out as they are read).
-const QString kEndlessQuery = "SELECT COUNT(*) FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
-const QString kPendingInsert = "INSERT INTO emp (id, name) VALUES (60, 'pending')";
-const QString kQuestion = "Uncommitted Changes ...";
-const QString kSchemasRetrieved = "Database Schemas Retrieved Successfully ...";
 const QColor kRed(0xFF0000);
 const QColor kGreen(0x66FF66);
-enum Answer { Commit = 0, RollBack = 1, Cancel = 2 };
 
 SessionRunner& runner() {
     return OracleSession::current().runner();
@@ -51,19 +43,6 @@ class TestOracleStopping : public QObject {
 
     Fixture mFixture;
     OtherSession mOther;
-
-    // The window's session connected to `server` on the query page, fetching the user's objects.
-    void connectTo(const testsupport::OracleStandIn& server) {
-        wMain* w = wMain::instance();
-        setLogon(server.host(), QString::number(server.port()), testsupport::OracleStandIn::kDatabase,
-                 testsupport::OracleStandIn::kUser, testsupport::OracleStandIn::kPassword);
-        testsupport::radio(w, "rbFetch", 0)->setChecked(true);
-        QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
-        testsupport::press(ui(w).pilConnect());
-        QVERIFY(testsupport::waitForWork());
-        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
-        QCOMPARE(ui(w).sttInfo()->text(), kSchemasRetrieved);
-    }
 
     // Execute fills the grid from a query without end; the server `seeing` works on it.
     void startEndlessFill(OtherSession& seeing) {
@@ -85,7 +64,7 @@ class TestOracleStopping : public QObject {
         // machine: the cases that wait for a server that never answers shorten it themselves.
         Session::pStopWaitMs = testsupport::kAnsweredStopWaitMs;
         mFixture.reset();
-        connectTo(mFixture.server);
+        connectOnTheQueryPage(mFixture.server);
     }
     void cleanup() {
         Session::pStopWaitMs = Session::kStopWaitMs;
@@ -261,7 +240,7 @@ void TestOracleStopping::disconnectFromASilentServer() {
     QCOMPARE(mOther.committedRows(60), committed);
 
     mFixture.reset();
-    connectTo(mFixture.server);
+    connectOnTheQueryPage(mFixture.server);
     QVERIFY(!wMain::instance()->lampIsRed());
     QCOMPARE(ui(wMain::instance()).dbStat1()->FillColor(), kGreen);
     QCOMPARE(mFixture.sandbox.dialogs.shown(), QStringList());
@@ -283,7 +262,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     OtherSession onSilent;
     QString error;
     QVERIFY2(onSilent.open(silentServer, error), qPrintable(error));
-    connectTo(silentServer);
+    connectOnTheQueryPage(silentServer);
     startEndlessFill(onSilent);
     SessionRunner* const first = &runner();
     Silence silence(silentServer);
@@ -299,7 +278,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
 
     QPointer<wMain> w = wMain::instance();
     Session::pStopWaitMs = testsupport::kAnsweredStopWaitMs;
-    connectTo(mFixture.server);
+    connectOnTheQueryPage(mFixture.server);
     startEndlessFill(mOther);
     SessionRunner* const second = &runner();
     mFixture.sandbox.dialogs.clear();

@@ -22,7 +22,6 @@ namespace {
 const QString kQuestionText = QStringLiteral("The Session Holds Changes That Are Not Committed ...\n"
                                              "Commit Them or Roll Them Back Before the Session Closes?");
 const QStringList kButtons{"Commit", "Roll Back", "Cancel"};
-enum Answer { Commit, RollBack, Cancel, NoQuestion };
 
 void runEditor(const QString& text, bool explain = false) {
     wMain* w = wMain::instance();

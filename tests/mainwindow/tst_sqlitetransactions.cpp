@@ -2,6 +2,7 @@
 // another program: it writes while Vemo only reads, transaction statements run as written, and
 // uncommitted changes are committed or rolled back as the user answers, never dropped in silence.
 #include "MainControls.h"
+#include "SqliteBusyWaits.h"
 #include "SqliteSessionFixture.h"
 #include "WorkWait.h"
 
@@ -12,6 +13,7 @@
 #include "mainwindow/TransactionFlow.h"
 #include "platform/Shapes.h"
 #include "sessions/SessionMessages.h"
+#include "sessions/SqliteSession.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -152,6 +154,7 @@ class TestSqliteTransactions : public QObject {
     void failingDiskIsNoInvalidStatement();
     void disconnectWaitsForALockWithoutFreezing();
     void commitRefusedWhileAnotherProgramReads();
+    void commitWaitingForALockIsNotKnown();
 };
 
 void TestSqliteTransactions::otherProgramWritesWhileVemoReads_data() {
@@ -508,6 +511,24 @@ void TestSqliteTransactions::disconnectWaitsForALockWithoutFreezing() {
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // the wait is the busy timeout, 3 s
     QVERIFY(mCodeBaseRdb_SQLite::GETpDBSQLiteConnectStatus());
     QVERIFY(mCodeBaseRdb_SQLite::fHoldsUncommittedChanges());
+}
+
+// While a Commit waits for another program's lock, whether the changes are committed is not known:
+// what a stop or a close says then reads this. A refusal leaves them pending again.
+void TestSqliteTransactions::commitWaitingForALockIsNotKnown() {
+    testsupport::SqliteBusyWaits busyWaits;
+    SqliteFixture s;
+    s.connect();
+    s.runQuery("insert into t values (4,'d',null)");
+    QCOMPARE(SqliteSession::current().changes(), Session::Changes::Pending);
+    OtherReader reader(s.file);
+    QVERIFY(reader.reading());
+
+    testsupport::press(ui(s.w).pilCommit());
+    QTRY_VERIFY_WITH_TIMEOUT(busyWaits.count() > 0, 120000);
+    QCOMPARE(SqliteSession::current().changes(), Session::Changes::NotKnown);
+    QVERIFY(testsupport::waitForWork());
+    QCOMPARE(SqliteSession::current().changes(), Session::Changes::Pending);
 }
 
 VEMO_TEST_MAIN(TestSqliteTransactions)

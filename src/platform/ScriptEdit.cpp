@@ -357,7 +357,7 @@ void ScriptEdit::keyPressEvent(QKeyEvent* event) {
     }
     // As the framework's paste key, which reads the clipboard at once; Ctrl+Shift+Insert pastes the
     // desktop's selection, as ever.
-    if (!leaves && event->matches(QKeySequence::Paste) &&
+    if (!leaves && !isReadOnly() && event->matches(QKeySequence::Paste) &&
         event->keyCombination() != QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Insert)) {
         paste();
         event->accept();

@@ -4,6 +4,7 @@
 #include "mainwindow/mSyntaxControl.h"
 #include "mainwindow/wMain.h"
 #include "platform/AppFolders.h"
+#include "platform/DesktopClipboard.h"
 #include "platform/LeftBehind.h"
 #include "platform/ResourcePictures.h"
 #include "windows/cAutoUpdate.h"
@@ -330,8 +331,10 @@ int main(int argc, char** argv) {
     Options options;
     if (const std::optional<int> answered = answerWithoutDisplay(options, argc, argv))
         return *answered;
-    if (const std::optional<int> refused = refuseWithoutDisplay(WindowSystem(argc, argv)))
+    const WindowSystem windows(argc, argv);
+    if (const std::optional<int> refused = refuseWithoutDisplay(windows))
         return *refused;
+    platform::setClipboardDisplay(windows.xDisplay());
     const int code = runProgram(options, argc, argv);
     // Every file is written and closed by now, and the clipboard handed over. Work left behind still
     // runs inside its libraries: the program ends here rather than destroy what that work uses.

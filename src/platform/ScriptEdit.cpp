@@ -1,5 +1,7 @@
 #include "platform/ScriptEdit.h"
 
+#include "platform/DesktopClipboard.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -62,6 +64,8 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(&mTurns, &QTimer::timeout, this, &ScriptEdit::turn);
 }
 
+ScriptEdit::~ScriptEdit() = default;
+
 ScriptEdit::Change ScriptEdit::changeKind() const {
     return mChange ? mChange->kind : Change::Paste;
 }
@@ -105,7 +109,12 @@ void ScriptEdit::expectText() {
     mHeld.clear();
     if (mChange)
         release();
-    Work work{Change::Put, QString(), 0, textCursor(), textCursor()};
+    await(Change::Put);
+}
+
+// From now the field counts as busy with a change of `kind` whose text is still on its way.
+void ScriptEdit::await(Change kind) {
+    Work work{kind, QString(), 0, textCursor(), textCursor()};
     work.expected = true;
     mChange = std::move(work);
     mRecheck.stop();
@@ -115,7 +124,7 @@ void ScriptEdit::expectText() {
 }
 
 void ScriptEdit::putExpected(const std::optional<QString>& text) {
-    if (!mChange || !mChange->expected)
+    if (!mChange || !mChange->expected || mChange->kind != Change::Put)
         return;
     release();
     if (!text) {
@@ -163,14 +172,16 @@ void ScriptEdit::insertFromMimeData(const QMimeData* source) {
     const QString text = source->text();
     // What waited comes in again as it came, so that a field that checks what comes in checks it then.
     if (mChange) {
-        hold([this, text] {
-            QMimeData held;
-            held.setText(text);
-            insertFromMimeData(&held);
-        });
+        hold([this, text] { insertAsPasted(text); });
         return;
     }
     pasteText(text);
+}
+
+void ScriptEdit::insertAsPasted(const QString& text) {
+    QMimeData pasted;
+    pasted.setText(text);
+    insertFromMimeData(&pasted);
 }
 
 void ScriptEdit::pasteText(const QString& text) {
@@ -344,6 +355,14 @@ void ScriptEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // As the framework's paste key, which reads the clipboard at once; Ctrl+Shift+Insert pastes the
+    // desktop's selection, as ever.
+    if (!leaves && !isReadOnly() && event->matches(QKeySequence::Paste) &&
+        event->keyCombination() != QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Insert)) {
+        paste();
+        event->accept();
+        return;
+    }
     if (!leaves && removesLongSelection(event)) {
         if (event->matches(QKeySequence::Cut))
             copy();
@@ -401,8 +420,33 @@ void ScriptEdit::copy() {
 void ScriptEdit::paste() {
     if (mChange)
         hold([this] { paste(); });
-    else
+    else if (isReadOnly() || !readClipboardLater())
         QPlainTextEdit::paste();
+    else
+        await(Change::Paste);
+}
+
+bool ScriptEdit::readClipboardLater() {
+    if (!clipboardReadOffThread())
+        return false;
+    // A read still under way was called off with its paste; its text would come too late.
+    mClipboardRead = std::make_unique<ClipboardRead>(
+        ClipboardRead::display(), ClipboardRead::kAnswerLimit,
+        [this](const std::optional<QString>& text) { takeClipboardText(text); });
+    return true;
+}
+
+// Goes in as the paste would have gone in, in place of the selection, unless a text put in called
+// the paste off; nothing came (no owner, no text, no answer): nothing pasted.
+void ScriptEdit::takeClipboardText(const std::optional<QString>& text) {
+    if (!mChange || !mChange->expected || mChange->kind != Change::Paste)
+        return;
+    release();
+    mClipboardRead.reset();
+    if (text)
+        insertAsPasted(*text);
+    if (!mChange)
+        followHeld();
 }
 
 void ScriptEdit::selectAll() {

@@ -7,12 +7,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A multi-line plain-text field for scripts of any length. A paste puts the clipboard's plain text
 // straight into the document, as one undo step: the framework's own paste first builds the text into
 // a document of its own and then copies it over line by line, which stalls the window for a long
-// script.
+// script. Another program's text on the X11 clipboard is read off the window's thread (the
+// framework's clipboard reads it on that thread, in one go); while it is on its way the field counts
+// as busy with the paste, as below, and a paste whose text does not come pastes nothing.
 // Lines of any length stay workable. Wrapping at word boundaries looks, for every wrapped row,
 // across the rest of a word that does not fit, which for one word of megabytes (a long literal)
 // costs the square of its length at each layout. So while a line longer than kLongLine characters
@@ -31,6 +34,8 @@
 // their outcome; put in by what waited, it leaves what waited after it in its place.
 namespace platform {
 
+class ClipboardRead;
+
 class ScriptEdit : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -41,6 +46,7 @@ class ScriptEdit : public QPlainTextEdit {
     enum class Change { Paste, Put, Removal };
 
     explicit ScriptEdit(QWidget* parent = nullptr);
+    ~ScriptEdit() override;
 
     // Puts the text in place of the whole text as setPlainText does: no undo step, the insertion
     // point at the start.
@@ -82,6 +88,10 @@ class ScriptEdit : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // Starts reading the clipboard's text off the window's thread, for takeClipboardText, the field
+    // busy with the paste meanwhile; false where the framework's clipboard is read at once.
+    virtual bool readClipboardLater();
+    void takeClipboardText(const std::optional<QString>& text);
 
   private:
     struct Work {
@@ -97,6 +107,8 @@ class ScriptEdit : public QPlainTextEdit {
         int percent = 0;
     };
 
+    void await(Change kind);
+    void insertAsPasted(const QString& text);
     void pasteText(const QString& text);
     void insertPaste(const QString& text);
     void begin(Work work);
@@ -121,6 +133,7 @@ class ScriptEdit : public QPlainTextEdit {
     std::deque<std::function<void()>> mHeld;
     // While one of them is carried out: those still in mHeld came after it.
     bool mFollowing = false;
+    std::unique_ptr<ClipboardRead> mClipboardRead;
 };
 
 } // namespace platform

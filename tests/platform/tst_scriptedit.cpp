@@ -105,6 +105,19 @@ class Progress {
     ScriptEdit& mEdit;
     QTimer mBeat;
 };
+
+// A field whose clipboard text comes when the test gives it, as another program's text comes.
+class LaterClipboard : public ScriptEdit {
+  public:
+    using ScriptEdit::takeClipboardText;
+    int reads = 0;
+
+  protected:
+    bool readClipboardLater() override {
+        ++reads;
+        return true;
+    }
+};
 } // namespace
 
 class TestScriptEdit : public QObject {
@@ -128,6 +141,8 @@ class TestScriptEdit : public QObject {
     void rightClickShowsNoMenuOfItsOwn();
     void actionsKeepTheOrderOfTheEdits_data();
     void actionsKeepTheOrderOfTheEdits();
+    void pasteWaitsForTheClipboardsText_data();
+    void pasteWaitsForTheClipboardsText();
 };
 
 void TestScriptEdit::wrapFollowsTheLongestLine_data() {
@@ -520,6 +535,74 @@ void TestScriptEdit::actionsKeepTheOrderOfTheEdits() {
     QTRY_VERIFY(!edit.changeUnderWay());
     QCOMPARE(seen, read);
     QCOMPARE(edit.toPlainText(), atLast);
+}
+
+// While another program's clipboard text is on its way the field is busy with the paste: the user's
+// keys and the Edit menu wait, and follow the text once it is in, which replaces the selection as
+// one undo step; nothing come pastes nothing. A text put in meanwhile calls the paste off with what
+// waited, and its text, coming late, is dropped.
+// "actions": "ctrl+v", "ctrl+z", "key X" types X, "menu paste", "give X" (the clipboard's text; "-":
+// nothing came; "long": a text that goes in over turns), "put X", "wait" for the change's end.
+void TestScriptEdit::pasteWaitsForTheClipboardsText_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("atLast");
+    QTest::addColumn<int>("reads");
+    const QString before = "select 1\n";
+    const QString script = shortLines(10000);
+    QTest::newRow("the paste key, a key typed")
+        << QStringList{"ctrl+v", "key a", "give xy"} << before + "xya" << 1;
+    QTest::newRow("the Edit menu's Paste, a key typed")
+        << QStringList{"menu paste", "key a", "give xy"} << before + "xya" << 1;
+    QTest::newRow("nothing came: the key replaces the selection")
+        << QStringList{"ctrl+v", "key a", "give -"} << before + "a" << 1;
+    QTest::newRow("a long text, a key typed")
+        << QStringList{"ctrl+v", "key a", "give long"} << before + script + "a" << 1;
+    QTest::newRow("a long text undone in one step")
+        << QStringList{"ctrl+v", "give long", "wait", "ctrl+z"} << before + "select 2" << 1;
+    QTest::newRow("a second paste reads again after the first")
+        << QStringList{"ctrl+v", "ctrl+v", "key a", "give x", "give y"} << before + "xya" << 2;
+    QTest::newRow("a text put in calls it off")
+        << QStringList{"ctrl+v", "key a", "put select 3", "key b", "give late"} << "bselect 3" << 1;
+}
+
+void TestScriptEdit::pasteWaitsForTheClipboardsText() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, atLast);
+    QFETCH(int, reads);
+    LaterClipboard edit;
+    edit.resize(400, 200);
+    edit.show();
+    edit.setPlainText("select 1\nselect 2");
+    select(edit, 9, 8);
+    for (const QString& action : actions) {
+        const QString text = action.section(u' ', 1);
+        if (action == "ctrl+v") {
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (action == "ctrl+z") {
+            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+        } else if (action == "menu paste") {
+            QVERIFY(QMetaObject::invokeMethod(&edit, "paste"));
+        } else if (action.startsWith("key ")) {
+            QTest::keyClicks(&edit, text);
+        } else if (action.startsWith("put ")) {
+            edit.putText(text);
+        } else if (action == "wait") {
+            QTRY_VERIFY(!edit.changeUnderWay());
+        } else if (action.startsWith("give ")) {
+            edit.takeClipboardText(text == "-"      ? std::nullopt
+                                   : text == "long" ? std::optional(shortLines(10000))
+                                                    : std::optional(text));
+        }
+        if (action == "ctrl+v" || action == "menu paste") {
+            QVERIFY(edit.changeUnderWay());
+            QCOMPARE(edit.changeNote(0), QString("Pasting ... 0 %"));
+            QCOMPARE(edit.viewport()->cursor().shape(), Qt::BusyCursor);
+        }
+    }
+    QTRY_VERIFY(!edit.changeUnderWay());
+    QCOMPARE(edit.toPlainText(), atLast);
+    QCOMPARE(edit.reads, reads);
+    QVERIFY(edit.viewport()->cursor().shape() != Qt::BusyCursor);
 }
 
 VEMO_QT_TEST_MAIN(TestScriptEdit)

@@ -8,11 +8,15 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
 namespace platform {
 namespace {
+
+// A turn's share of a change over turns.
+constexpr qint64 kTurnMs = 5;
 
 qsizetype longestLineOf(const QString& text) {
     qsizetype longest = 0;
@@ -62,6 +66,15 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(&mTurns, &QTimer::timeout, this, &ScriptEdit::turn);
 }
 
+// A text being taken out is never lost: the rest is read at once and handed over, without a word to
+// the window, which may be going too.
+ScriptEdit::~ScriptEdit() {
+    if (!mChange || mChange->kind != Change::Take)
+        return;
+    readTheRest();
+    mChange->taken(mChange->text);
+}
+
 ScriptEdit::Change ScriptEdit::changeKind() const {
     return mChange ? mChange->kind : Change::Paste;
 }
@@ -72,6 +85,8 @@ QString ScriptEdit::changeNote(int percent) const {
         doing = QStringLiteral("Loading");
     else if (changeKind() == Change::Removal)
         doing = QStringLiteral("Deleting");
+    else if (changeKind() == Change::Take)
+        doing = QStringLiteral("Writing");
     return doing + " ... " + QString::number(percent) + " %";
 }
 
@@ -87,8 +102,7 @@ void ScriptEdit::putText(const QString& text) {
     // waits behind the edit that puts it in comes after it.
     if (!mFollowing)
         mHeld.clear();
-    if (mChange)
-        release();
+    giveWay();
     if (text.size() < kPasteInTurns && document()->characterCount() < kPasteInTurns) {
         setPlainText(text);
         return;
@@ -103,15 +117,12 @@ void ScriptEdit::putText(const QString& text) {
 
 void ScriptEdit::expectText() {
     mHeld.clear();
-    if (mChange)
-        release();
+    giveWay();
     Work work{Change::Put, QString(), 0, textCursor(), textCursor()};
     work.expected = true;
     mChange = std::move(work);
     mRecheck.stop();
-    mCursorBefore = viewport()->cursor();
-    viewport()->setCursor(Qt::BusyCursor);
-    Q_EMIT changeProgress(0);
+    showBusy();
 }
 
 void ScriptEdit::putExpected(const std::optional<QString>& text) {
@@ -128,6 +139,25 @@ void ScriptEdit::putExpected(const std::optional<QString>& text) {
     mFollowing = following;
     if (!mChange)
         followHeld();
+}
+
+void ScriptEdit::takeText(std::function<void(const QString&)> taken) {
+    const int length = document()->characterCount() - 1;
+    Work work{Change::Take, QString(), 0, textCursor(), textCursor()};
+    work.total = std::max(1, length);
+    work.taken = std::move(taken);
+    work.text.reserve(length);
+    mChange = std::move(work);
+    if (length < kPasteInTurns) {
+        readTheRest();
+        Work read = std::move(*mChange);
+        mChange.reset();
+        handOver(std::move(read));
+        return;
+    }
+    // The text stays in sight: it does not change.
+    showBusy();
+    mTurns.start(1);
 }
 
 // The selection as plain text, as the framework gives it: the framework first copies the selection
@@ -208,12 +238,16 @@ void ScriptEdit::begin(Work work) {
     setTextCursor(mChange->cursor);
     // The text shows once it is all in, as a change in one go would show it.
     viewport()->setUpdatesEnabled(false);
-    mCursorBefore = viewport()->cursor();
-    viewport()->setCursor(Qt::BusyCursor);
-    Q_EMIT changeProgress(0);
+    showBusy();
     // Not due at once, so that what reached the window during the clipboard's transfer is answered
     // before the first turn too.
     mTurns.start(1);
+}
+
+void ScriptEdit::showBusy() {
+    mCursorBefore = viewport()->cursor();
+    viewport()->setCursor(Qt::BusyCursor);
+    Q_EMIT changeProgress(0);
 }
 
 void ScriptEdit::turn() {
@@ -226,7 +260,9 @@ void ScriptEdit::turn() {
         return;
     }
     Work& work = *mChange;
-    const qsizetype done = work.total - selectedLength(work.removal) - (work.text.size() - work.done);
+    const qsizetype done = work.kind == Change::Take
+                               ? work.done
+                               : work.total - selectedLength(work.removal) - (work.text.size() - work.done);
     const int percent = int(done * 100 / work.total);
     if (percent != work.percent) {
         work.percent = percent;
@@ -243,7 +279,8 @@ void ScriptEdit::turn() {
 bool ScriptEdit::step(const QElapsedTimer& clock) {
     constexpr qsizetype kPiece = 8192;
     constexpr int kRemovedPiece = 65536;
-    constexpr qint64 kTurnMs = 5;
+    if (mChange->kind == Change::Take)
+        return readStep(clock, kTurnMs);
     Work& work = *mChange;
     QTextCursor& cursor = work.cursor;
     if (work.kind == Change::Put && !work.removal.hasSelection() && !work.cleared) {
@@ -288,15 +325,66 @@ bool ScriptEdit::step(const QElapsedTimer& clock) {
     return done;
 }
 
-// The change is done: the insertion point after what went in (at the start for a text put in), and
-// what waited for it follows.
+// A turn's share of the reading, true once it is done: the text in pieces, whose line ends (the
+// document's paragraph and line separators) become "\n", as the whole text read at once would give.
+bool ScriptEdit::readStep(const QElapsedTimer& clock, qint64 turnMs) {
+    constexpr int kReadPiece = 65536;
+    Work& work = *mChange;
+    // Without the paragraph separator that closes every document.
+    const int length = document()->characterCount() - 1;
+    QTextCursor piece(document());
+    while (work.done < length && clock.elapsed() < turnMs) {
+        const int end = int(std::min<qsizetype>(length, work.done + kReadPiece));
+        piece.setPosition(int(work.done));
+        piece.setPosition(end, QTextCursor::KeepAnchor);
+        QString text = piece.selectedText();
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        text.replace(QChar::LineSeparator, u'\n');
+        work.text += text;
+        work.done = end;
+    }
+    return work.done >= length;
+}
+
+void ScriptEdit::readTheRest() {
+    QElapsedTimer clock;
+    clock.start();
+    readStep(clock, std::numeric_limits<qint64>::max());
+}
+
+// The change is done: the insertion point after what went in (at the start for a text put in), or the
+// text taken out handed over; what waited for it follows.
 void ScriptEdit::end() {
-    const Work work = release();
-    setTextCursor(work.kind == Change::Put ? QTextCursor(document()) : work.cursor);
-    ensureCursorVisible();
-    if (wordWrapMode() == QTextOption::WrapAnywhere)
-        mRecheck.start();
+    Work work = release();
+    if (work.kind == Change::Take) {
+        handOver(std::move(work));
+    } else {
+        setTextCursor(work.kind == Change::Put ? QTextCursor(document()) : work.cursor);
+        ensureCursorVisible();
+        if (wordWrapMode() == QTextOption::WrapAnywhere)
+            mRecheck.start();
+    }
     followHeld();
+}
+
+// The field is emptied as the text's taker would have emptied it, ahead of what waited behind it.
+void ScriptEdit::handOver(Work work) {
+    const bool following = std::exchange(mFollowing, true);
+    putText(QString());
+    mFollowing = following;
+    work.taken(work.text);
+}
+
+// A change under way gives way to a text put in: a text being taken out is read to its end at once
+// and handed over first (the text put in replaces the emptied field), every other change is called
+// off.
+void ScriptEdit::giveWay() {
+    if (mChange && mChange->kind == Change::Take) {
+        readTheRest();
+        handOver(release());
+    }
+    if (mChange)
+        release();
 }
 
 ScriptEdit::Work ScriptEdit::release() {

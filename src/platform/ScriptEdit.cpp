@@ -108,8 +108,11 @@ void ScriptEdit::putText(const QString& text) {
         return;
     }
     // As setPlainText: the text comes without undo history, and the history before it is gone. The
-    // text there goes first, over turns too.
-    document()->setUndoRedoEnabled(false);
+    // text there goes first, over turns too. Undo stays on, each turn's record going at its end: with
+    // undo off, the document copies its whole text anew whenever the characters it no longer reaches
+    // (the highlighting's upper-casing leaves some) pass a threshold, which for megabytes holds the
+    // window.
+    document()->clearUndoRedoStacks();
     QTextCursor all(document());
     all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     begin(Work{Change::Put, text, 0, all, all});
@@ -322,6 +325,8 @@ bool ScriptEdit::step(const QElapsedTimer& clock) {
                (work.kind != Change::Put || work.cleared);
     }
     cursor.endEditBlock();
+    if (work.kind == Change::Put)
+        document()->clearUndoRedoStacks();
     return done;
 }
 
@@ -391,8 +396,6 @@ ScriptEdit::Work ScriptEdit::release() {
     mTurns.stop();
     Work work = std::move(*mChange);
     mChange.reset();
-    if (work.kind == Change::Put)
-        document()->setUndoRedoEnabled(true);
     viewport()->setUpdatesEnabled(true);
     viewport()->setCursor(mCursorBefore);
     Q_EMIT changeEnded();

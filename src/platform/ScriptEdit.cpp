@@ -69,7 +69,7 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
 // A text being taken out is never lost: the rest is read at once and handed over, without a word to
 // the window, which may be going too.
 ScriptEdit::~ScriptEdit() {
-    if (!mChange || mChange->kind != Change::Take)
+    if (!taking())
         return;
     readTheRest();
     mChange->taken(mChange->text);
@@ -102,7 +102,13 @@ void ScriptEdit::putText(const QString& text) {
     // waits behind the edit that puts it in comes after it.
     if (!mFollowing)
         mHeld.clear();
-    giveWay();
+    // A text being taken out is never called off: this text follows it.
+    if (taking()) {
+        hold([this, text] { putText(text); });
+        return;
+    }
+    if (mChange)
+        release();
     if (text.size() < kPasteInTurns && document()->characterCount() < kPasteInTurns) {
         setPlainText(text);
         return;
@@ -119,8 +125,22 @@ void ScriptEdit::putText(const QString& text) {
 }
 
 void ScriptEdit::expectText() {
-    mHeld.clear();
-    giveWay();
+    if (!mFollowing)
+        mHeld.clear();
+    // The text is expected once a text being taken out is read; if it arrives before, it waits too.
+    if (taking()) {
+        auto arrived = std::make_shared<Arrival>();
+        mArrival = arrived;
+        hold([this, arrived] {
+            mArrival.reset();
+            expectText();
+            if (*arrived)
+                putExpected(**arrived);
+        });
+        return;
+    }
+    if (mChange)
+        release();
     Work work{Change::Put, QString(), 0, textCursor(), textCursor()};
     work.expected = true;
     mChange = std::move(work);
@@ -129,6 +149,10 @@ void ScriptEdit::expectText() {
 }
 
 void ScriptEdit::putExpected(const std::optional<QString>& text) {
+    if (const std::shared_ptr<Arrival> arrived = mArrival.lock()) {
+        *arrived = text;
+        return;
+    }
     if (!mChange || !mChange->expected)
         return;
     release();
@@ -380,16 +404,15 @@ void ScriptEdit::handOver(Work work) {
     work.taken(work.text);
 }
 
-// A change under way gives way to a text put in: a text being taken out is read to its end at once
-// and handed over first (the text put in replaces the emptied field), every other change is called
-// off.
-void ScriptEdit::giveWay() {
-    if (mChange && mChange->kind == Change::Take) {
-        readTheRest();
-        handOver(release());
-    }
-    if (mChange)
-        release();
+void ScriptEdit::takeNow() {
+    if (!taking())
+        return;
+    readTheRest();
+    end();
+}
+
+bool ScriptEdit::taking() const {
+    return mChange && mChange->kind == Change::Take;
 }
 
 ScriptEdit::Work ScriptEdit::release() {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A multi-line plain-text field for scripts of any length. A paste puts the clipboard's plain text
@@ -29,8 +30,8 @@
 // right-click menu of its own: the framework's acts on the text at once, past that order. A text put
 // in meanwhile replaces the change under way and what waited behind it, as it would have replaced
 // their outcome; put in by what waited, it leaves what waited after it in its place. A text being
-// taken out is never called off: a text put in or expected meanwhile, or the field's end, has the
-// rest read at once.
+// taken out is never called off: a text put in or expected meanwhile follows it, and the field's end
+// has the rest read at once.
 namespace platform {
 
 class ScriptEdit : public QPlainTextEdit {
@@ -58,6 +59,9 @@ class ScriptEdit : public QPlainTextEdit {
     // Meant to run in the order of the user's edits (inOrder): a long text is read over turns, the
     // field counting as busy, so that what the user does meanwhile follows the emptied field.
     void takeText(std::function<void(const QString&)> taken);
+    // A text being taken out is read to its end at once and handed over, and what waited for it
+    // follows: for an action that must come after it but cannot wait its turn.
+    void takeNow();
     // Whether a change is still going over the turns of the event loop, and which.
     bool changeUnderWay() const { return mChange.has_value(); }
     Change changeKind() const;
@@ -115,7 +119,7 @@ class ScriptEdit : public QPlainTextEdit {
     bool readStep(const QElapsedTimer& clock, qint64 turnMs);
     void end();
     void handOver(Work work);
-    void giveWay();
+    bool taking() const;
     void readTheRest();
     Work release();
     void hold(std::function<void()> input);
@@ -135,6 +139,9 @@ class ScriptEdit : public QPlainTextEdit {
     std::deque<std::function<void()>> mHeld;
     // While one of them is carried out: those still in mHeld came after it.
     bool mFollowing = false;
+    // A text expected while a text is taken out, once it has arrived; held with the expectation.
+    using Arrival = std::optional<std::optional<QString>>;
+    std::weak_ptr<Arrival> mArrival;
 };
 
 } // namespace platform

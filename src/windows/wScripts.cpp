@@ -213,6 +213,8 @@ bool wScripts::edtScript_MouseDown(const QPoint& position) {
 
 // In order with the writes before it, off the window's thread; the list is rebuilt once it has ended.
 void wScripts::pilDelete_ButtonAction() {
+    // A Write still reading its script stores it before the Delete, as pressed.
+    edtScript->takeNow();
     QStringList names;
     if (!fEachSelectedRow(lstScripts, [&](int) { names << lstScripts->Text(); }))
         return;

@@ -24,9 +24,10 @@ class RecordSet;
 // among the field's edits, as a key would: it stores the name as it stood and the script once the
 // load and what was typed before the Write are in, and nothing typed after it; another choice, Clear
 // or Delete replaces the load first and calls it off. A long script is read out of its field for the
-// Write over turns too ("Writing ... N %"), keys typed meanwhile waiting for the emptied field; a
-// choice or Clear meanwhile has the rest read at once, so that the Write is never called off. A right
-// click in the script field pops up the program's Edit menu, whose items wait their turn alike.
+// Write over turns too ("Writing ... N %"); keys typed, another choice or Clear meanwhile follow on
+// the emptied field, and Delete or the window's close has the rest read at once, so that the Write
+// is never called off and is stored first. A right click in the script field pops up the program's
+// Edit menu, whose items wait their turn alike.
 class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:

@@ -584,11 +584,13 @@ void TestScriptEdit::takenTextIsTheTextAsWritten() {
     QVERIFY(std::is_sorted(progress.percents.begin(), progress.percents.begin() + (overTurns ? 2 : 0)));
 }
 
-// While a long text is taken out, the user's edits wait for the emptied field; a text put in or
-// expected by the user's choice, or the field's end, has the rest read at once: the text taken is
-// always the whole text, as it was when the take began.
+// While a long text is taken out, the user's edits wait for the emptied field, and so does a text put
+// in or expected by the user's choice, which calls off the edits before it; an action that cannot
+// wait has the rest read at once (takeNow), and so does the field's end. The text taken is always the
+// whole text, as it was when the take began.
 // "actions": "key X" types X, "Backspace", "paste" (the Edit menu's Paste of "pasted"), "undo",
-// "put X" puts X in, "expect X" expects X and then has it come, "end" destroys the field.
+// "put X" puts X in, "expect X" expects X and then has it come, "now" reads the rest at once, "end"
+// destroys the field.
 void TestScriptEdit::whatComesDuringATakeFollowsIt_data() {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QString>("atLast");
@@ -599,6 +601,8 @@ void TestScriptEdit::whatComesDuringATakeFollowsIt_data() {
     QTest::newRow("a key, then a text put in, then a key")
         << QStringList{"key a", "put new", "key b"} << "bnew";
     QTest::newRow("a key, then a text expected") << QStringList{"key a", "expect new"} << "new";
+    QTest::newRow("a text expected, then a key") << QStringList{"expect new", "key b"} << "bnew";
+    QTest::newRow("a key, then the rest at once") << QStringList{"key a", "now"} << "a";
     QTest::newRow("the field's end") << QStringList{"key a", "end"} << "";
 }
 
@@ -633,8 +637,12 @@ void TestScriptEdit::whatComesDuringATakeFollowsIt() {
         else if (action.startsWith("expect ")) {
             edit->expectText();
             edit->putExpected(action.mid(7));
-        } else if (action == "end")
+        } else if (action == "now") {
+            edit->takeNow();
+            QVERIFY(taken);
+        } else if (action == "end") {
             edit.reset();
+        }
     }
     QVERIFY(!edit || QTest::qWaitFor([&] { return !edit->changeUnderWay(); }));
     QVERIFY(taken.has_value());

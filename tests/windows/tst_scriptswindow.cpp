@@ -450,41 +450,50 @@ void TestScriptsWindow::editsDuringALoadKeepTheirOrder() {
 
 // A Write of a large script reads it out of its field over turns, the box around the fields saying
 // "Writing ... N %": what the user does meanwhile follows the Write, which stores the whole script as
-// it stood, and nothing done after it. Keys and the right-click menu act on the field the Write
-// emptied; Clear, another choice or closing the window has the rest read at once.
+// it stood, and nothing done after it. Keys, the right-click menu, Clear and another choice act on
+// the field the Write emptied; closing the window has the rest read at once, so that the Write is
+// stored all the same.
+// "actions": keys, "type X", "menu X", "clear", "choose X", "close".
 void TestScriptsWindow::whatComesDuringAWriteFollowsIt_data() {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QString>("name");  // at last
     QTest::addColumn<QString>("field"); // at last: "" , "second" or a text typed
+    QTest::addColumn<QString>("copy");  // stored at last under "copy": "whole" or "none"
+    const QString whole = "whole";
     QTest::newRow("three Deletes") << QStringList{"Delete", "Delete", "Delete"} << ""
-                                   << "";
+                                   << "" << whole;
     QTest::newRow("Ctrl+A and Delete") << QStringList{"Ctrl+A", "Delete"} << ""
-                                       << "";
+                                       << "" << whole;
     QTest::newRow("typed text") << QStringList{"type x", "type y"} << ""
-                                << "xy";
+                                << "xy" << whole;
     QTest::newRow("the right-click menu's Select All and Delete")
         << QStringList{"menu Select All", "menu Delete"} << ""
-        << "";
+        << "" << whole;
     QTest::newRow("the right-click menu's Paste") << QStringList{"menu Paste"} << ""
-                                                  << "x";
+                                                  << "x" << whole;
     QTest::newRow("typed text, then Clear") << QStringList{"type x", "clear"} << ""
-                                            << "";
+                                            << "" << whole;
     QTest::newRow("another choice") << QStringList{"choose second"} << "second"
-                                    << "second";
+                                    << "second" << whole;
+    QTest::newRow("another choice, then Ctrl+A and Delete")
+        << QStringList{"choose second", "Ctrl+A", "Delete"} << "second"
+        << "" << whole;
     QTest::newRow("the window closed") << QStringList{"type x", "close"} << ""
-                                       << "";
+                                       << "" << whole;
 }
 
 void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     QFETCH(QStringList, actions);
     QFETCH(QString, name);
     QFETCH(QString, field);
+    QFETCH(QString, copy);
     Fixture f;
     f.main = wMain::instance();
     const QString whole = largeScript("a");
     const QString second = largeScript("b");
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("first", whole);
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("second", second);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("copy", "old");
     wScripts* w = f.open();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -502,8 +511,8 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
                  qPrintable(action));
         if (action == "clear")
             f.press(w->pilClear);
-        else if (action == "choose second")
-            f.select("second");
+        else if (action.startsWith("choose "))
+            f.select(action.mid(7));
         else if (action == "close")
             w->close();
         else if (action.startsWith("menu "))
@@ -521,12 +530,13 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     }
     QVERIFY(f.settled());
 
-    QCOMPARE(stored("copy"), QStringList{"copy|" + whole});
-    QVERIFY(f.box.dialogs.entries.isEmpty());
+    QCOMPARE(stored("copy"), copy == "none" ? QStringList() : QStringList{"copy|" + whole});
+    QVERIFY2(f.box.dialogs.entries.isEmpty(), qPrintable(f.box.dialogs.messages().join("/")));
     if (f.w.isNull())
         return;
-    QCOMPARE(w->edtScript->toPlainText(), field == "second" ? second : field);
-    QCOMPARE(f.listRows(), QStringList({"copy", "first", "second"}));
+    QCOMPARE(w->edtScript->toPlainText(), QString(field).replace("second", second));
+    QCOMPARE(f.listRows(),
+             copy == "none" ? QStringList({"first", "second"}) : QStringList({"copy", "first", "second"}));
 }
 
 void TestScriptsWindow::renamingWritesASecondScript() {

@@ -458,35 +458,32 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt_data() {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QString>("name");  // at last
     QTest::addColumn<QString>("field"); // at last: "" , "second" or a text typed
-    QTest::addColumn<QString>("copy");  // stored at last under "copy": "whole" or "none"
-    const QString whole = "whole";
     QTest::newRow("three Deletes") << QStringList{"Delete", "Delete", "Delete"} << ""
-                                   << "" << whole;
+                                   << "";
     QTest::newRow("Ctrl+A and Delete") << QStringList{"Ctrl+A", "Delete"} << ""
-                                       << "" << whole;
+                                       << "";
     QTest::newRow("typed text") << QStringList{"type x", "type y"} << ""
-                                << "xy" << whole;
+                                << "xy";
     QTest::newRow("the right-click menu's Select All and Delete")
         << QStringList{"menu Select All", "menu Delete"} << ""
-        << "" << whole;
+        << "";
     QTest::newRow("the right-click menu's Paste") << QStringList{"menu Paste"} << ""
-                                                  << "x" << whole;
+                                                  << "x";
     QTest::newRow("typed text, then Clear") << QStringList{"type x", "clear"} << ""
-                                            << "" << whole;
+                                            << "";
     QTest::newRow("another choice") << QStringList{"choose second"} << "second"
-                                    << "second" << whole;
+                                    << "second";
     QTest::newRow("another choice, then Ctrl+A and Delete")
         << QStringList{"choose second", "Ctrl+A", "Delete"} << "second"
-        << "" << whole;
+        << "";
     QTest::newRow("the window closed") << QStringList{"type x", "close"} << ""
-                                       << "" << whole;
+                                       << "";
 }
 
 void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     QFETCH(QStringList, actions);
     QFETCH(QString, name);
     QFETCH(QString, field);
-    QFETCH(QString, copy);
     Fixture f;
     f.main = wMain::instance();
     const QString whole = largeScript("a");
@@ -530,13 +527,12 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     }
     QVERIFY(f.settled());
 
-    QCOMPARE(stored("copy"), copy == "none" ? QStringList() : QStringList{"copy|" + whole});
+    QCOMPARE(stored("copy"), QStringList{"copy|" + whole});
     QVERIFY2(f.box.dialogs.entries.isEmpty(), qPrintable(f.box.dialogs.messages().join("/")));
     if (f.w.isNull())
         return;
     QCOMPARE(w->edtScript->toPlainText(), QString(field).replace("second", second));
-    QCOMPARE(f.listRows(),
-             copy == "none" ? QStringList({"first", "second"}) : QStringList({"copy", "first", "second"}));
+    QCOMPARE(f.listRows(), QStringList({"copy", "first", "second"}));
 }
 
 void TestScriptsWindow::renamingWritesASecondScript() {

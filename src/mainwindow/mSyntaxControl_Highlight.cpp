@@ -558,10 +558,6 @@ void Highlighting::retypeUserEdit(QTextCursor& cursor) {
 
 void Highlighting::beginEdit(QTextCursor& cursor, History history) {
     switch (history) {
-    case History::Separate:
-        mDocument->setUndoRedoEnabled(false);
-        cursor.beginEditBlock();
-        break;
     case History::Join:
         cursor.joinPreviousEditBlock();
         break;
@@ -593,7 +589,7 @@ void Highlighting::apply(const Work& work, History history, int insertionPoint) 
         for (const Replacement& replacement : line.upper)
             replace(cursor, replacement);
     }
-    if (edits && mDocument->isUndoRedoEnabled())
+    if (edits && history != History::Separate && mDocument->isUndoRedoEnabled())
         endRedoAt(cursor, insertionPoint);
     int from = std::numeric_limits<int>::max();
     int to = -1;
@@ -607,8 +603,11 @@ void Highlighting::apply(const Work& work, History history, int insertionPoint) 
     }
     if (edits) {
         cursor.endEditBlock();
+        // Recorded and then dropped rather than made with undo off: turning undo off has the document
+        // copy its whole text anew to drop the characters it no longer reaches, which for megabytes
+        // holds the window.
         if (history == History::Separate)
-            mDocument->setUndoRedoEnabled(true);
+            mDocument->clearUndoRedoStacks();
     } else if (to >= 0) {
         mDocument->markContentsDirty(from, to - from);
     }

@@ -10,11 +10,15 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
 namespace platform {
 namespace {
+
+// A turn's share of a change over turns.
+constexpr qint64 kTurnMs = 5;
 
 qsizetype longestLineOf(const QString& text) {
     qsizetype longest = 0;
@@ -64,7 +68,14 @@ ScriptEdit::ScriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(&mTurns, &QTimer::timeout, this, &ScriptEdit::turn);
 }
 
-ScriptEdit::~ScriptEdit() = default;
+// A text being taken out is never lost: the rest is read at once and handed over, without a word to
+// the window, which may be going too.
+ScriptEdit::~ScriptEdit() {
+    if (!taking())
+        return;
+    readTheRest();
+    mChange->taken(mChange->text);
+}
 
 ScriptEdit::Change ScriptEdit::changeKind() const {
     return mChange ? mChange->kind : Change::Paste;
@@ -76,6 +87,8 @@ QString ScriptEdit::changeNote(int percent) const {
         doing = QStringLiteral("Loading");
     else if (changeKind() == Change::Removal)
         doing = QStringLiteral("Deleting");
+    else if (changeKind() == Change::Take)
+        doing = QStringLiteral("Writing");
     return doing + " ... " + QString::number(percent) + " %";
 }
 
@@ -91,6 +104,11 @@ void ScriptEdit::putText(const QString& text) {
     // waits behind the edit that puts it in comes after it.
     if (!mFollowing)
         mHeld.clear();
+    // A text being taken out is never called off: this text follows it.
+    if (taking()) {
+        hold([this, text] { putText(text); });
+        return;
+    }
     if (mChange)
         release();
     if (text.size() < kPasteInTurns && document()->characterCount() < kPasteInTurns) {
@@ -98,15 +116,31 @@ void ScriptEdit::putText(const QString& text) {
         return;
     }
     // As setPlainText: the text comes without undo history, and the history before it is gone. The
-    // text there goes first, over turns too.
-    document()->setUndoRedoEnabled(false);
+    // text there goes first, over turns too. Undo stays on, each turn's record going at its end: with
+    // undo off, the document copies its whole text anew whenever the characters it no longer reaches
+    // (the highlighting's upper-casing leaves some) pass a threshold, which for megabytes holds the
+    // window.
+    document()->clearUndoRedoStacks();
     QTextCursor all(document());
     all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     begin(Work{Change::Put, text, 0, all, all});
 }
 
 void ScriptEdit::expectText() {
-    mHeld.clear();
+    if (!mFollowing)
+        mHeld.clear();
+    // The text is expected once a text being taken out is read; if it arrives before, it waits too.
+    if (taking()) {
+        auto arrived = std::make_shared<Arrival>();
+        mArrival = arrived;
+        hold([this, arrived] {
+            mArrival.reset();
+            expectText();
+            if (*arrived)
+                putExpected(**arrived);
+        });
+        return;
+    }
     if (mChange)
         release();
     await(Change::Put);
@@ -118,12 +152,14 @@ void ScriptEdit::await(Change kind) {
     work.expected = true;
     mChange = std::move(work);
     mRecheck.stop();
-    mCursorBefore = viewport()->cursor();
-    viewport()->setCursor(Qt::BusyCursor);
-    Q_EMIT changeProgress(0);
+    showBusy();
 }
 
 void ScriptEdit::putExpected(const std::optional<QString>& text) {
+    if (const std::shared_ptr<Arrival> arrived = mArrival.lock()) {
+        *arrived = text;
+        return;
+    }
     if (!mChange || !mChange->expected || mChange->kind != Change::Put)
         return;
     release();
@@ -137,6 +173,25 @@ void ScriptEdit::putExpected(const std::optional<QString>& text) {
     mFollowing = following;
     if (!mChange)
         followHeld();
+}
+
+void ScriptEdit::takeText(std::function<void(const QString&)> taken) {
+    const int length = document()->characterCount() - 1;
+    Work work{Change::Take, QString(), 0, textCursor(), textCursor()};
+    work.total = std::max(1, length);
+    work.taken = std::move(taken);
+    work.text.reserve(length);
+    mChange = std::move(work);
+    if (length < kPasteInTurns) {
+        readTheRest();
+        Work read = std::move(*mChange);
+        mChange.reset();
+        handOver(std::move(read));
+        return;
+    }
+    // The text stays in sight: it does not change.
+    showBusy();
+    mTurns.start(1);
 }
 
 // The selection as plain text, as the framework gives it: the framework first copies the selection
@@ -219,12 +274,16 @@ void ScriptEdit::begin(Work work) {
     setTextCursor(mChange->cursor);
     // The text shows once it is all in, as a change in one go would show it.
     viewport()->setUpdatesEnabled(false);
-    mCursorBefore = viewport()->cursor();
-    viewport()->setCursor(Qt::BusyCursor);
-    Q_EMIT changeProgress(0);
+    showBusy();
     // Not due at once, so that what reached the window during the clipboard's transfer is answered
     // before the first turn too.
     mTurns.start(1);
+}
+
+void ScriptEdit::showBusy() {
+    mCursorBefore = viewport()->cursor();
+    viewport()->setCursor(Qt::BusyCursor);
+    Q_EMIT changeProgress(0);
 }
 
 void ScriptEdit::turn() {
@@ -237,7 +296,9 @@ void ScriptEdit::turn() {
         return;
     }
     Work& work = *mChange;
-    const qsizetype done = work.total - selectedLength(work.removal) - (work.text.size() - work.done);
+    const qsizetype done = work.kind == Change::Take
+                               ? work.done
+                               : work.total - selectedLength(work.removal) - (work.text.size() - work.done);
     const int percent = int(done * 100 / work.total);
     if (percent != work.percent) {
         work.percent = percent;
@@ -254,7 +315,8 @@ void ScriptEdit::turn() {
 bool ScriptEdit::step(const QElapsedTimer& clock) {
     constexpr qsizetype kPiece = 8192;
     constexpr int kRemovedPiece = 65536;
-    constexpr qint64 kTurnMs = 5;
+    if (mChange->kind == Change::Take)
+        return readStep(clock, kTurnMs);
     Work& work = *mChange;
     QTextCursor& cursor = work.cursor;
     if (work.kind == Change::Put && !work.removal.hasSelection() && !work.cleared) {
@@ -296,26 +358,76 @@ bool ScriptEdit::step(const QElapsedTimer& clock) {
                (work.kind != Change::Put || work.cleared);
     }
     cursor.endEditBlock();
+    if (work.kind == Change::Put)
+        document()->clearUndoRedoStacks();
     return done;
 }
 
-// The change is done: the insertion point after what went in (at the start for a text put in), and
-// what waited for it follows.
+// A turn's share of the reading, true once it is done: the text in pieces, whose line ends (the
+// document's paragraph and line separators) become "\n", as the whole text read at once would give.
+bool ScriptEdit::readStep(const QElapsedTimer& clock, qint64 turnMs) {
+    constexpr int kReadPiece = 65536;
+    Work& work = *mChange;
+    // Without the paragraph separator that closes every document.
+    const int length = document()->characterCount() - 1;
+    QTextCursor piece(document());
+    while (work.done < length && clock.elapsed() < turnMs) {
+        const int end = int(std::min<qsizetype>(length, work.done + kReadPiece));
+        piece.setPosition(int(work.done));
+        piece.setPosition(end, QTextCursor::KeepAnchor);
+        QString text = piece.selectedText();
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        text.replace(QChar::LineSeparator, u'\n');
+        work.text += text;
+        work.done = end;
+    }
+    return work.done >= length;
+}
+
+void ScriptEdit::readTheRest() {
+    QElapsedTimer clock;
+    clock.start();
+    readStep(clock, std::numeric_limits<qint64>::max());
+}
+
+// The change is done: the insertion point after what went in (at the start for a text put in), or the
+// text taken out handed over; what waited for it follows.
 void ScriptEdit::end() {
-    const Work work = release();
-    setTextCursor(work.kind == Change::Put ? QTextCursor(document()) : work.cursor);
-    ensureCursorVisible();
-    if (wordWrapMode() == QTextOption::WrapAnywhere)
-        mRecheck.start();
+    Work work = release();
+    if (work.kind == Change::Take) {
+        handOver(std::move(work));
+    } else {
+        setTextCursor(work.kind == Change::Put ? QTextCursor(document()) : work.cursor);
+        ensureCursorVisible();
+        if (wordWrapMode() == QTextOption::WrapAnywhere)
+            mRecheck.start();
+    }
     followHeld();
+}
+
+// The field is emptied as the text's taker would have emptied it, ahead of what waited behind it.
+void ScriptEdit::handOver(Work work) {
+    const bool following = std::exchange(mFollowing, true);
+    putText(QString());
+    mFollowing = following;
+    work.taken(work.text);
+}
+
+void ScriptEdit::takeNow() {
+    if (!taking())
+        return;
+    readTheRest();
+    end();
+}
+
+bool ScriptEdit::taking() const {
+    return mChange && mChange->kind == Change::Take;
 }
 
 ScriptEdit::Work ScriptEdit::release() {
     mTurns.stop();
     Work work = std::move(*mChange);
     mChange.reset();
-    if (work.kind == Change::Put)
-        document()->setUndoRedoEnabled(true);
     viewport()->setUpdatesEnabled(true);
     viewport()->setCursor(mCursorBefore);
     Q_EMIT changeEnded();

@@ -22,16 +22,18 @@
 // is in the text, lines wrap at the edge, wherever it falls. A long line also keeps its layout
 // between changes of its text, so that painting and moving the insertion point do not lay it out
 // again.
-// A long paste, a long text put in by the program and the removal of a long selection go over the
-// next turns of the event loop, a few milliseconds at a time, so that the window answers throughout;
-// a paste or a removal stays one undo step. Meanwhile the field shows a busy cursor and reports its
-// progress, and the user's own edits in it wait their turn: keys, typed text and the Edit menu's
-// actions (Undo, Cut, Copy, Paste, Delete, Select All, from the menu bar or the program's Edit menu
-// popped up by a right click, which reach the slots below by name) follow in order once the change
+// A long paste, a long text put in by the program, the removal of a long selection and the reading
+// of a long text taken out go over the next turns of the event loop, a few milliseconds at a time,
+// so that the window answers throughout; a paste or a removal stays one undo step. Meanwhile the field shows
+// a busy cursor and reports its progress, and the user's own edits in it wait their turn: keys, typed text
+// and the Edit menu's actions (Undo, Cut, Copy, Paste, Delete, Select All, from the menu bar or the program's
+// Edit menu popped up by a right click, which reach the slots below by name) follow in order once the change
 // is done, and clicks in the text, which is not yet shown, are ignored. The field offers no
 // right-click menu of its own: the framework's acts on the text at once, past that order. A text put
 // in meanwhile replaces the change under way and what waited behind it, as it would have replaced
-// their outcome; put in by what waited, it leaves what waited after it in its place.
+// their outcome; put in by what waited, it leaves what waited after it in its place. A text being
+// taken out is never called off: a text put in or expected meanwhile follows it, and the field's end
+// has the rest read at once.
 namespace platform {
 
 class ClipboardRead;
@@ -43,7 +45,7 @@ class ScriptEdit : public QPlainTextEdit {
     // Characters from which a change goes over several turns.
     static constexpr int kPasteInTurns = 65536;
 
-    enum class Change { Paste, Put, Removal };
+    enum class Change { Paste, Put, Removal, Take };
 
     explicit ScriptEdit(QWidget* parent = nullptr);
     ~ScriptEdit() override;
@@ -56,6 +58,14 @@ class ScriptEdit : public QPlainTextEdit {
     // them (nothing: they follow on the text as it stands), unless a text put in called it off.
     void expectText();
     void putExpected(const std::optional<QString>& text);
+    // Takes the whole text out as the user wrote it (every line end as "\n", every other character
+    // as it stands), and then empties the field as putText(QString()) does; `taken` gets the text.
+    // Meant to run in the order of the user's edits (inOrder): a long text is read over turns, the
+    // field counting as busy, so that what the user does meanwhile follows the emptied field.
+    void takeText(std::function<void(const QString&)> taken);
+    // A text being taken out is read to its end at once and handed over, and what waited for it
+    // follows: for an action that must come after it but cannot wait its turn.
+    void takeNow();
     // Whether a change is still going over the turns of the event loop, and which.
     bool changeUnderWay() const { return mChange.has_value(); }
     Change changeKind() const;
@@ -105,6 +115,7 @@ class ScriptEdit : public QPlainTextEdit {
         bool cleared = false;  // a text put in: the old text has gone
         bool expected = false; // the text is still on its way
         int percent = 0;
+        std::function<void(const QString&)> taken = {}; // gets the text read, `done` characters of it
     };
 
     void await(Change kind);
@@ -112,9 +123,14 @@ class ScriptEdit : public QPlainTextEdit {
     void pasteText(const QString& text);
     void insertPaste(const QString& text);
     void begin(Work work);
+    void showBusy();
     void turn();
     bool step(const QElapsedTimer& clock);
+    bool readStep(const QElapsedTimer& clock, qint64 turnMs);
     void end();
+    void handOver(Work work);
+    bool taking() const;
+    void readTheRest();
     Work release();
     void hold(std::function<void()> input);
     void removeOverTurns(const QString& typed);
@@ -134,6 +150,9 @@ class ScriptEdit : public QPlainTextEdit {
     // While one of them is carried out: those still in mHeld came after it.
     bool mFollowing = false;
     std::unique_ptr<ClipboardRead> mClipboardRead;
+    // A text expected while a text is taken out, once it has arrived; held with the expectation.
+    using Arrival = std::optional<std::optional<QString>>;
+    std::weak_ptr<Arrival> mArrival;
 };
 
 } // namespace platform

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextDocument>
 
 #include <memory>
 #include <optional>
@@ -34,15 +33,6 @@ template <typename Control> Control* inGroup(Control* control, QGroupBox* group,
     control->setGeometry(inWindow.translated(-group->pos()));
     control->setFont(platform::smallSystemFont());
     return control;
-}
-
-// The script as typed: line ends as "\n", and no-break spaces kept (a plain-text read would turn them
-// into blanks, changing a string literal).
-QString scriptText(const platform::LimitedTextEdit* edit) {
-    QString text = edit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
 }
 
 void refillMainPopup() {
@@ -149,18 +139,23 @@ void wScripts::pilWrite_ButtonAction() {
     edtScript->inOrder([this, name = edtName->text()] { sWriteScript(name); });
 }
 
-// The store's write goes on off the window's thread; the fields are emptied at once, as the list's
-// rebuild empties them, and the list shows the name once the write has ended.
+// The name and the list are emptied at once, as the list's rebuild empties them, and before the
+// store's write starts, which would keep the store from the list. The script is taken out of its
+// field as typed (a long one over turns, keys typed meanwhile waiting for the emptied field) and
+// stored off the window's thread; the list shows the name once the write has ended.
 void wScripts::sWriteScript(const QString& name) {
-    const QString script = scriptText(edtScript);
-    sBuildScriptsList();
-    mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
-        [name, script] { mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord(name, script); },
-        [window = QPointer<wScripts>(this)] {
-            if (window)
-                window->sFillScriptsList();
-            refillMainPopup();
-        });
+    edtName->clear();
+    ++mChoice;
+    sFillScriptsList();
+    edtScript->takeText([window = QPointer<wScripts>(this), name](const QString& script) {
+        mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
+            [name, script] { mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord(name, script); },
+            [window] {
+                if (window)
+                    window->sFillScriptsList();
+                refillMainPopup();
+            });
+    });
 }
 
 // The script is read off the window's thread; the field counts as loading it from the choice on, so
@@ -218,6 +213,8 @@ bool wScripts::edtScript_MouseDown(const QPoint& position) {
 
 // In order with the writes before it, off the window's thread; the list is rebuilt once it has ended.
 void wScripts::pilDelete_ButtonAction() {
+    // A Write still reading its script stores it before the Delete, as pressed.
+    edtScript->takeNow();
     QStringList names;
     if (!fEachSelectedRow(lstScripts, [&](int) { names << lstScripts->Text(); }))
         return;

@@ -23,8 +23,11 @@ class RecordSet;
 // editor, the box around the fields showing the progress. Write pressed meanwhile takes its turn
 // among the field's edits, as a key would: it stores the name as it stood and the script once the
 // load and what was typed before the Write are in, and nothing typed after it; another choice, Clear
-// or Delete replaces the load first and calls it off. A right click in the script field pops up the
-// program's Edit menu, whose items wait their turn alike.
+// or Delete replaces the load first and calls it off. A long script is read out of its field for the
+// Write over turns too ("Writing ... N %"); keys typed, another choice or Clear meanwhile follow on
+// the emptied field, and Delete or the window's close has the rest read at once, so that the Write
+// is never called off and is stored first. A right click in the script field pops up the program's
+// Edit menu, whose items wait their turn alike.
 class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTimer>
@@ -129,6 +130,7 @@ class TestQueryEditor : public QObject {
     void droppedFiles();
     void largeTextLoadsOverTurns_data();
     void largeTextLoadsOverTurns();
+    void largeTextPutInIsNoUndoStep();
     void largePasteShowsAndExecuteWaits();
     void largeDeletionOverTurns_data();
     void largeDeletionOverTurns();
@@ -530,6 +532,33 @@ void TestQueryEditor::largeTextLoadsOverTurns() {
     QCOMPARE(ui(e.w).sttInfo()->text(), QString("Before"));
     QCOMPARE(ui(e.w).edtQuery()->toPlainText(), text);
     QVERIFY(e.box.dialogs.entries.isEmpty());
+}
+
+// A large text put in with its keywords upper-cased, during the load and after it, leaves no undo
+// step, neither of the text nor of the upper-casing: an undo after typing takes back the typing alone.
+void TestQueryEditor::largeTextPutInIsNoUndoStep() {
+    Editor e;
+    mSyntaxControl::SETpKeywords({"INSERT", "INTO", "VALUES", "NULL"});
+    ui(e.w).chkCap()->setChecked(true);
+    QPlainTextEdit* editor = ui(e.w).edtQuery();
+    QTest::keyClicks(editor, "select 1");
+    const QString text = largeScript(2);
+    QString upper = text;
+    for (const QString& keyword : QStringList{"insert", "into", "values", "null"})
+        upper.replace(QRegularExpression("\\b" + keyword + "\\b"), keyword.toUpper());
+
+    Q_EMIT wSQLHistory::instance()->EntryChosen(text);
+    QVERIFY(editorOf(e.w)->changeUnderWay());
+    QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
+    QTRY_COMPARE(editor->toPlainText().size(), upper.size());
+    QVERIFY(QTest::qWaitFor([&] { return editor->toPlainText() == upper; }, 120000));
+
+    QVERIFY(!editor->document()->isUndoAvailable());
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, " x");
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), upper);
+    QVERIFY(!editor->document()->isUndoAvailable());
 }
 
 // While a large paste goes on, the status line shows its progress; Execute is refused with the

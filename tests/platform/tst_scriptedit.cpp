@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 using platform::ScriptEdit;
 
@@ -143,6 +145,10 @@ class TestScriptEdit : public QObject {
     void actionsKeepTheOrderOfTheEdits();
     void pasteWaitsForTheClipboardsText_data();
     void pasteWaitsForTheClipboardsText();
+    void takenTextIsTheTextAsWritten_data();
+    void takenTextIsTheTextAsWritten();
+    void whatComesDuringATakeFollowsIt_data();
+    void whatComesDuringATakeFollowsIt();
 };
 
 void TestScriptEdit::wrapFollowsTheLongestLine_data() {
@@ -603,6 +609,129 @@ void TestScriptEdit::pasteWaitsForTheClipboardsText() {
     QCOMPARE(edit.toPlainText(), atLast);
     QCOMPARE(edit.reads, reads);
     QVERIFY(edit.viewport()->cursor().shape() != Qt::BusyCursor);
+}
+
+// A text taken out is the text as written: every line end as "\n", whatever the document made of it,
+// every other character as it stands; the field is emptied after it, without undo history. A long
+// text is read over turns, the field busy meanwhile.
+void TestScriptEdit::takenTextIsTheTextAsWritten_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("lines, tabs and blanks") << "SELECT a,\n\tb\nFROM t;  \n\n"
+                                            << "SELECT a,\n\tb\nFROM t;  \n\n";
+    QTest::newRow("line ends of other systems") << "a\r\nb\rc"
+                                                << "a\nb\nc";
+    QTest::newRow("line and paragraph separators")
+        << QString("a%1b%2c").arg(QChar(QChar::LineSeparator)).arg(QChar(QChar::ParagraphSeparator))
+        << "a\nb\nc";
+    QTest::newRow("no-break space and a letter beyond the basic plane")
+        << QString("'%1' %2").arg(QChar(QChar::Nbsp)).arg(QString::fromUcs4(U"\U0001F600"))
+        << QString("'%1' %2").arg(QChar(QChar::Nbsp)).arg(QString::fromUcs4(U"\U0001F600"));
+    const QString lines = linesOf(100, 20000);
+    QTest::newRow("lines of 100 characters, over turns") << lines << lines;
+    const QString separated = QString(lines).replace(50000, 1, QChar(QChar::LineSeparator));
+    QTest::newRow("a line separator among them, over turns")
+        << separated << QString(lines).replace(50000, 1, "\n");
+    QTest::newRow("one line of 200,000 characters, over turns") << linesOf(200000, 1) << linesOf(200000, 1);
+}
+
+void TestScriptEdit::takenTextIsTheTextAsWritten() {
+    QFETCH(QString, text);
+    QFETCH(QString, taken);
+    ScriptEdit edit;
+    edit.resize(400, 200);
+    edit.show();
+    edit.putText(text);
+    QTRY_VERIFY(!edit.changeUnderWay());
+    Progress progress(edit);
+    std::optional<QString> got;
+
+    edit.takeText([&got](const QString& read) { got = read; });
+    const bool overTurns = text.size() >= ScriptEdit::kPasteInTurns;
+    QCOMPARE(edit.changeUnderWay() && edit.changeKind() == ScriptEdit::Change::Take, overTurns);
+    QCOMPARE(got.has_value(), !overTurns);
+    if (overTurns) {
+        QCOMPARE(edit.viewport()->cursor().shape(), Qt::BusyCursor);
+        QCOMPARE(edit.changeNote(40), QString("Writing ... 40 %"));
+    }
+    QTRY_VERIFY(!edit.changeUnderWay());
+
+    QVERIFY(got.has_value());
+    QCOMPARE(got->size(), taken.size());
+    QCOMPARE(*got, taken);
+    QCOMPARE(edit.toPlainText(), QString());
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QVERIFY(!overTurns || progress.turnsDuring > 0);
+    QVERIFY(std::is_sorted(progress.percents.begin(), progress.percents.begin() + (overTurns ? 2 : 0)));
+}
+
+// While a long text is taken out, the user's edits wait for the emptied field, and so does a text put
+// in or expected by the user's choice, which calls off the edits before it; an action that cannot
+// wait has the rest read at once (takeNow), and so does the field's end. The text taken is always the
+// whole text, as it was when the take began.
+// "actions": "key X" types X, "Backspace", "paste" (the Edit menu's Paste of "pasted"), "undo",
+// "put X" puts X in, "expect X" expects X and then has it come, "now" reads the rest at once, "end"
+// destroys the field.
+void TestScriptEdit::whatComesDuringATakeFollowsIt_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("atLast");
+    QTest::newRow("keys") << QStringList{"key ab", "key c"} << "abc";
+    QTest::newRow("keys and Backspace") << QStringList{"key abc", "Backspace"} << "ab";
+    QTest::newRow("the Edit menu's Paste") << QStringList{"paste", "key x"} << "pastedx";
+    QTest::newRow("keys and the Edit menu's Undo") << QStringList{"key ab", "undo"} << "";
+    QTest::newRow("a key, then a text put in, then a key")
+        << QStringList{"key a", "put new", "key b"} << "bnew";
+    QTest::newRow("a key, then a text expected") << QStringList{"key a", "expect new"} << "new";
+    QTest::newRow("a text expected, then a key") << QStringList{"expect new", "key b"} << "bnew";
+    QTest::newRow("a key, then the rest at once") << QStringList{"key a", "now"} << "a";
+    QTest::newRow("the field's end") << QStringList{"key a", "end"} << "";
+}
+
+void TestScriptEdit::whatComesDuringATakeFollowsIt() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, atLast);
+    auto edit = std::make_unique<ScriptEdit>();
+    edit->resize(400, 200);
+    edit->show();
+    const QString text = linesOf(100, 20000);
+    edit->putText(text);
+    QTRY_VERIFY(!edit->changeUnderWay());
+    edit->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText("pasted");
+    std::optional<QString> taken;
+
+    edit->takeText([&taken](const QString& read) { taken = read; });
+    for (const QString& action : actions) {
+        // After a text put in, that text goes in.
+        QVERIFY2(edit->changeUnderWay(), qPrintable(action));
+        QCOMPARE(taken.has_value(), edit->changeKind() != ScriptEdit::Change::Take);
+        if (action.startsWith("key "))
+            QTest::keyClicks(edit.get(), action.mid(4));
+        else if (action == "Backspace")
+            QTest::keyClick(edit.get(), Qt::Key_Backspace);
+        else if (action == "paste")
+            edit->paste();
+        else if (action == "undo")
+            edit->undo();
+        else if (action.startsWith("put "))
+            edit->putText(action.mid(4));
+        else if (action.startsWith("expect ")) {
+            edit->expectText();
+            edit->putExpected(action.mid(7));
+        } else if (action == "now") {
+            edit->takeNow();
+            QVERIFY(taken);
+        } else if (action == "end") {
+            edit.reset();
+        }
+    }
+    QVERIFY(!edit || QTest::qWaitFor([&] { return !edit->changeUnderWay(); }));
+    QVERIFY(taken.has_value());
+    QCOMPARE(*taken, text);
+    if (edit)
+        QCOMPARE(edit->toPlainText(), atLast);
 }
 
 VEMO_QT_TEST_MAIN(TestScriptEdit)

@@ -142,6 +142,8 @@ class TestScriptsWindow : public QObject {
     void largeScriptLoadsOverTurns();
     void editsDuringALoadKeepTheirOrder_data();
     void editsDuringALoadKeepTheirOrder();
+    void whatComesDuringAWriteFollowsIt_data();
+    void whatComesDuringAWriteFollowsIt();
     void renamingWritesASecondScript();
     void clearKeepsSelection();
     void deleteRemovesSelectedScript();
@@ -324,8 +326,13 @@ void TestScriptsWindow::largeScriptLoadsOverTurns() {
     QCOMPARE(w->edtScript->toPlainText(), expected);
     QVERIFY(watch.turns > 0);
     QVERIFY(!watch.captions.isEmpty());
+    // A Write reads the script out of its field once it is in.
     for (const QString& caption : watch.captions)
-        QVERIFY2(caption.startsWith("Loading ... ") && caption.endsWith(" %"), qPrintable(caption));
+        QVERIFY2((caption.startsWith("Loading ... ") ||
+                  (during == "write" && caption.startsWith("Writing ... "))) &&
+                     caption.endsWith(" %"),
+                 qPrintable(caption));
+    QCOMPARE(watch.captions.filter("Writing ... ").isEmpty(), during != "write");
     QCOMPARE(w->grpServer->title(), QString());
     QVERIFY(f.settled());
     if (during == "write")
@@ -439,6 +446,93 @@ void TestScriptsWindow::editsDuringALoadKeepTheirOrder() {
         QCOMPARE(::stored("copy"), QStringList{"copy|" + expand(stored)});
     QCOMPARE(QApplication::clipboard()->text(), expand(clipboard));
     QVERIFY(f.box.dialogs.entries.isEmpty());
+}
+
+// A Write of a large script reads it out of its field over turns, the box around the fields saying
+// "Writing ... N %": what the user does meanwhile follows the Write, which stores the whole script as
+// it stood, and nothing done after it. Keys, the right-click menu, Clear and another choice act on
+// the field the Write emptied; closing the window has the rest read at once, so that the Write is
+// stored all the same.
+// "actions": keys, "type X", "menu X", "clear", "choose X", "close".
+void TestScriptsWindow::whatComesDuringAWriteFollowsIt_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("name");  // at last
+    QTest::addColumn<QString>("field"); // at last: "" , "second" or a text typed
+    QTest::newRow("three Deletes") << QStringList{"Delete", "Delete", "Delete"} << ""
+                                   << "";
+    QTest::newRow("Ctrl+A and Delete") << QStringList{"Ctrl+A", "Delete"} << ""
+                                       << "";
+    QTest::newRow("typed text") << QStringList{"type x", "type y"} << ""
+                                << "xy";
+    QTest::newRow("the right-click menu's Select All and Delete")
+        << QStringList{"menu Select All", "menu Delete"} << ""
+        << "";
+    QTest::newRow("the right-click menu's Paste") << QStringList{"menu Paste"} << ""
+                                                  << "x";
+    QTest::newRow("typed text, then Clear") << QStringList{"type x", "clear"} << ""
+                                            << "";
+    QTest::newRow("another choice") << QStringList{"choose second"} << "second"
+                                    << "second";
+    QTest::newRow("another choice, then Ctrl+A and Delete")
+        << QStringList{"choose second", "Ctrl+A", "Delete"} << "second"
+        << "";
+    QTest::newRow("the window closed") << QStringList{"type x", "close"} << ""
+                                       << "";
+}
+
+void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, name);
+    QFETCH(QString, field);
+    Fixture f;
+    f.main = wMain::instance();
+    const QString whole = largeScript("a");
+    const QString second = largeScript("b");
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("first", whole);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("second", second);
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("copy", "old");
+    wScripts* w = f.open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(f.choose("first"));
+    w->edtScript->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->edtScript));
+    QApplication::clipboard()->setText("x");
+    w->edtName->setText("copy");
+
+    f.press(w->pilWrite);
+    QCOMPARE(w->grpServer->title(), QString("Writing ... 0 %"));
+    for (const QString& action : actions) {
+        QVERIFY2(w->edtScript->changeUnderWay() &&
+                     w->edtScript->changeKind() == platform::ScriptEdit::Change::Take,
+                 qPrintable(action));
+        if (action == "clear")
+            f.press(w->pilClear);
+        else if (action.startsWith("choose "))
+            f.select(action.mid(7));
+        else if (action == "close")
+            w->close();
+        else if (action.startsWith("menu "))
+            QVERIFY2(chooseFromTheRightClickMenu(w, action.mid(5)), qPrintable(action));
+        else if (action.startsWith("type "))
+            QTest::keyClicks(w->edtScript, action.mid(5));
+        else
+            QTest::keySequence(w->edtScript, QKeySequence(action));
+    }
+    if (actions.contains("close")) {
+        QTRY_VERIFY(f.w.isNull());
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return !w->edtScript->changeUnderWay() && w->edtName->text() == name; },
+                                120000));
+    }
+    QVERIFY(f.settled());
+
+    QCOMPARE(stored("copy"), QStringList{"copy|" + whole});
+    QVERIFY2(f.box.dialogs.entries.isEmpty(), qPrintable(f.box.dialogs.messages().join("/")));
+    if (f.w.isNull())
+        return;
+    QCOMPARE(w->edtScript->toPlainText(), QString(field).replace("second", second));
+    QCOMPARE(f.listRows(), QStringList({"copy", "first", "second"}));
 }
 
 void TestScriptsWindow::renamingWritesASecondScript() {

@@ -42,10 +42,17 @@ QString codeAndMessage(const SqliteDatabase& db) {
     return mCodebaseStd::EndOfLine + ErrorReport::fCodeAndMessage(db.errorCode(), db.errorMessage());
 }
 
+constexpr int kScriptsBusyWaitMs = 10000;
+constexpr int kWindowBusyWaitMs = 200;
+
 // Opens the store for one operation with automatic commit off; warns with the operation's number
 // and returns nullptr when it cannot.
 DatabasePtr connectForOperation(int number, Shape shape) {
     auto db = std::make_unique<SqliteDatabase>(mCodeBaseRdb_Cache::fCacheFilePath());
+    // The scripts' thread and the window's share the store: each waits for the other's lock rather
+    // than fail at once, the window's thread only as long as a read of the names or of a window's
+    // row takes.
+    db->setBusyTimeout(tDeferred ? kScriptsBusyWaitMs : kWindowBusyWaitMs);
     if (!db->connect()) {
         const QString report = codeAndMessage(*db);
         if (shape == Shape::Write)
@@ -375,6 +382,12 @@ void SQL_s_Cache_ScriptsWork(std::function<void()> work, std::function<void()> t
             },
             Qt::QueuedConnection);
     });
+}
+
+void SQL_s_Cache_FetchScriptNames(std::function<void(RecordSetPtr)> then) {
+    auto names = std::make_shared<RecordSetPtr>();
+    SQL_s_Cache_ScriptsWork([names] { *names = SQL_f_Cache_FetchAllScriptRecords(); },
+                            [names, then = std::move(then)] { then(std::move(*names)); });
 }
 
 } // namespace mCodeBaseSQL_Cache

@@ -54,5 +54,8 @@ RecordSetPtr SQL_f_Cache_FetchScriptsRecord(const QString& name);
 // order asked, so that a script of megabytes never holds the window and no write or delete overtakes
 // another; `then` runs on the window's thread once the work has ended, after the warnings it gave.
 void SQL_s_Cache_ScriptsWork(std::function<void()> work, std::function<void()> then);
+// The stored scripts' names, read on the scripts' thread after the work asked before (read beside a
+// write under way, the store would be found locked); `then` gets them on the window's thread.
+void SQL_s_Cache_FetchScriptNames(std::function<void(RecordSetPtr)> then);
 
 } // namespace mCodeBaseSQL_Cache

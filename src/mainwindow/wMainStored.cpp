@@ -72,6 +72,8 @@ namespace {
 const QString kNotForKind = QStringLiteral("This Stored Server Setting is Not for:  ");
 // Counts the loads of a stored server's fields: only the latest one's password is shown.
 quint64 gServerLoad = 0;
+// Counts the fills of the Scripts popup.
+quint64 gScriptsFill = 0;
 
 // Refills a popup with the first field of each record, leaving no row chosen. The stored names are
 // few: filled in one go.
@@ -92,8 +94,14 @@ void wMain::sPopulateServersPopup() {
     refill(popupSERVER, mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllSettingsRecords());
 }
 
+// After the scripts' work asked before it, as the Scripts window's list; the latest fill alone shows.
 void wMain::sPopulateScriptsPopup() {
-    refill(popupSCRIPTS, mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords());
+    const quint64 fill = ++gScriptsFill;
+    mCodeBaseSQL_Cache::SQL_s_Cache_FetchScriptNames(
+        [window = QPointer<wMain>(this), fill](mCodeBaseSQL_Cache::RecordSetPtr records) {
+            if (window && fill == gScriptsFill)
+                refill(window->popupSCRIPTS, std::move(records));
+        });
 }
 
 void wMain::sLoadServerSettings(std::function<void()> then) {

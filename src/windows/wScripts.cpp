@@ -236,13 +236,18 @@ void wScripts::sBuildScriptsList() {
     sFillScriptsList();
 }
 
-// The list's rows alone, the stored names (their scripts are read only when chosen).
+// The list's rows alone, the stored names (their scripts are read only when chosen), read after the
+// scripts' work asked before: a write under way keeps the store from a read beside it. The latest
+// fill alone shows.
 void wScripts::sFillScriptsList() {
     lstScripts->DeleteAllRows();
-    auto records = mCodeBaseSQL_Cache::SQL_f_Cache_FetchAllScriptRecords();
-    if (!records)
-        return;
-    fEachRecord(*records, [&] { lstScripts->AddRow(records->idxText(1)); });
+    const quint64 fill = ++mFill;
+    mCodeBaseSQL_Cache::SQL_s_Cache_FetchScriptNames(
+        [window = QPointer<wScripts>(this), fill](mCodeBaseSQL_Cache::RecordSetPtr records) {
+            if (!window || fill != window->mFill || !records)
+                return;
+            window->fEachRecord(*records, [&] { window->lstScripts->AddRow(records->idxText(1)); });
+        });
 }
 
 void wScripts::Event_Open() {

@@ -81,4 +81,6 @@ class wScripts : public SecondaryWindow {
     // The latest choice of a script; one whose read ends after another choice, or after the fields
     // were emptied, is dropped.
     quint64 mChoice = 0;
+    // The latest fill of the list.
+    quint64 mFill = 0;
 };

@@ -475,6 +475,7 @@ void TestMainWindow::scriptPopupLoadsTheEditor() {
     wMain* w = f.w;
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("daily", "select * from t");
     w->sListSelected("SQLite", "Query The Database", 1);
+    QVERIFY(testsupport::waitForScriptsWork());
     QCOMPARE(ui(w).popupSCRIPTS()->count(), 1);
     QCOMPARE(ui(w).popupSCRIPTS()->currentIndex(), -1);
     ui(w).edtQuery()->setPlainText("typed text");

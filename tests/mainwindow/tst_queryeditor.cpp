@@ -3,6 +3,7 @@
 // script) and a large paste or deletion go over turns of the event loop and show on the status line.
 #include "MainControls.h"
 #include "TestSupport.h"
+#include "WorkWait.h"
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseRdb_Cache.h"
@@ -505,6 +506,7 @@ void TestQueryEditor::largeTextLoadsOverTurns() {
     if (how == "script") {
         mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("large", text);
         e.w->sListSelected("SQLite", "Query The Database", 1);
+        QVERIFY(testsupport::waitForScriptsWork());
     }
     ui(e.w).edtQuery()->setPlainText("old text");
     e.w->showStatus("Before");

@@ -1,5 +1,7 @@
 #include "WorkWait.h"
 
+#include "core/mCodeBaseSQL_Cache.h"
+
 #include "platform/ActivityGuard.h"
 #include "platform/Modals.h"
 
@@ -31,6 +33,17 @@ bool waitForWork(int timeoutMs) {
     // What the work handed over last (the grid's rows) is announced to the views.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+// Twice: the first round's end sees the refills that the work before it asked for.
+bool waitForScriptsWork(int timeoutMs) {
+    for (int round = 0; round < 2; ++round) {
+        bool done = false;
+        mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork([] {}, [&done] { done = true; });
+        if (!QTest::qWaitFor([&done] { return done; }, timeoutMs))
+            return false;
+    }
     return true;
 }
 

@@ -12,4 +12,8 @@ bool waitForWork(int timeoutMs = 60000);
 // carried out or called off. False when it is still under way after the time given.
 bool waitForClose(int timeoutMs = 120000);
 
+// Runs the event loop until the stored scripts' work asked so far, and the work its ends asked for
+// (a list's refill after a write), has ended and the window has followed it.
+bool waitForScriptsWork(int timeoutMs = 120000);
+
 } // namespace testsupport

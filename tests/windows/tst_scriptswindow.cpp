@@ -3,6 +3,7 @@
 // refilled after changes.
 #include "MainControls.h"
 #include "TestSupport.h"
+#include "WorkWait.h"
 
 #include "controls/PillButton.h"
 #include "core/Vemo.h"
@@ -42,6 +43,8 @@ struct Fixture {
     }
     wScripts* open() {
         w = wScripts::instance();
+        // Its list is read on the store's own thread.
+        QTest::qVerify(settled(), "settled()", "the list was not read", __FILE__, __LINE__);
         box.dialogs.clear();
         return w;
     }
@@ -53,11 +56,7 @@ struct Fixture {
     }
     // The store's work for the scripts asked for so far has ended and the window has followed it
     // (reads and writes go in order on the store's thread).
-    [[nodiscard]] static bool settled() {
-        bool done = false;
-        mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork([] {}, [&done] { done = true; });
-        return QTest::qWaitFor([&done] { return done; }, 120000);
-    }
+    [[nodiscard]] static bool settled() { return testsupport::waitForScriptsWork(); }
     // Chooses the script and waits until it is in its field.
     [[nodiscard]] bool choose(const QString& name) {
         select(name);
@@ -508,9 +507,12 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
                  qPrintable(action));
         if (action == "clear")
             f.press(w->pilClear);
-        else if (action.startsWith("choose "))
+        else if (action.startsWith("choose ")) {
+            // The list the Write emptied shows its names again a moment later.
+            QVERIFY(QTest::qWaitFor([&] { return f.listRows().contains(action.mid(7)); }, 120000));
+            QVERIFY(w->edtScript->changeUnderWay());
             f.select(action.mid(7));
-        else if (action == "close")
+        } else if (action == "close")
             w->close();
         else if (action.startsWith("menu "))
             QVERIFY2(chooseFromTheRightClickMenu(w, action.mid(5)), qPrintable(action));

@@ -2,6 +2,7 @@
 // screens and fitted to them, and which windows restore and store their placement under which
 // platform code.
 #include "TestSupport.h"
+#include "WorkWait.h"
 
 #include "core/Vemo.h"
 #include "core/mCodeBaseGlv.h"
@@ -254,12 +255,14 @@ void TestWindowPlacement::windowsByPlatformCode() {
     window->move(120, 150);
     window->close();
     QTRY_VERIFY(!window);
+    // The Scripts window's list is read on the store's own thread.
+    QVERIFY(testsupport::waitForScriptsWork());
     // What is stored is what was shown.
     if (restored)
         QCOMPARE(storedRow(key).mid(0, 4), (QList<int>{shown.height(), shown.width(), 120, 150}));
     else
         QCOMPARE(storedRow(key), before);
-    QVERIFY(box.dialogs.entries.isEmpty());
+    QVERIFY2(box.dialogs.entries.isEmpty(), qPrintable(box.dialogs.messages().join("|")));
 }
 
 // A window without a row opens at its design place, whatever an earlier fetch handed over for

@@ -168,8 +168,11 @@ void wScripts::lstScripts_Change() {
     const bool chosen = lstScripts->ListIndex() >= 0;
     const quint64 choice = chosen ? ++mChoice : mChoice;
     auto record = std::make_shared<mCodeBaseSQL_Cache::RecordSetPtr>();
-    if (chosen)
+    // The choice names the field at once, so that a name typed while the script is read stays.
+    if (chosen) {
+        edtName->setText(name);
         edtScript->expectText();
+    }
     mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
         [name, record] { *record = mCodeBaseSQL_Cache::SQL_f_Cache_FetchScriptsRecord(name); },
         [window = QPointer<wScripts>(this), choice, chosen, record] {
@@ -182,7 +185,8 @@ void wScripts::lstScripts_Change() {
 void wScripts::sShowScript(platform::RecordSet* record, bool expected) {
     std::optional<QString> script;
     if (record && !fEachRecord(*record, [&] {
-            edtName->setText(record->idxText(1));
+            if (!expected)
+                edtName->setText(record->idxText(1));
             script = record->idxText(2);
         }))
         return;

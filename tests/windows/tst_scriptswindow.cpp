@@ -136,6 +136,7 @@ class TestScriptsWindow : public QObject {
     void write_data();
     void write();
     void selectingLoadsTheScript();
+    void nameTypedDuringTheReadStays();
     void selectionTakenAwayDuringTheRead();
     void largeScriptLoadsOverTurns_data();
     void largeScriptLoadsOverTurns();
@@ -222,6 +223,21 @@ void TestScriptsWindow::write() {
         QCOMPARE(storedCount(), 0);
         QCOMPARE(w->edtScript->toPlainText(), script);
     }
+}
+
+// The chosen script is read off the window's thread: a name typed meanwhile, for a Write under a
+// new name, stays.
+void TestScriptsWindow::nameTypedDuringTheReadStays() {
+    Fixture f;
+    mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("first", "select 1");
+    wScripts* w = f.open();
+    f.select("first");
+    QCOMPARE(w->edtName->text(), QString("first"));
+    w->edtName->setText("typed");
+    QVERIFY(f.settled());
+    QTRY_VERIFY(!w->edtScript->changeUnderWay());
+    QCOMPARE(w->edtName->text(), QString("typed"));
+    QCOMPARE(w->edtScript->toPlainText(), QString("select 1"));
 }
 
 void TestScriptsWindow::selectingLoadsTheScript() {

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -552,8 +553,19 @@ void TestQueryEditor::largeTextPutInIsNoUndoStep() {
     Q_EMIT wSQLHistory::instance()->EntryChosen(text);
     QVERIFY(editorOf(e.w)->changeUnderWay());
     QTRY_VERIFY(!editorOf(e.w)->changeUnderWay());
-    QTRY_COMPARE(editor->toPlainText().size(), upper.size());
-    QVERIFY(QTest::qWaitFor([&] { return editor->toPlainText() == upper; }, 120000));
+    QTRY_COMPARE(editor->document()->characterCount() - 1, upper.size());
+    // The highlighting upper-cases over later turns; each look copies the whole text, so the looks
+    // are a second apart, and a loaded machine under the sanitizers may take minutes.
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (sinceLook.elapsed() < 1000)
+                return false;
+            sinceLook.restart();
+            return editor->toPlainText() == upper;
+        },
+        600000));
 
     QVERIFY(!editor->document()->isUndoAvailable());
     editor->moveCursor(QTextCursor::End);

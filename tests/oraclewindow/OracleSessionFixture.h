@@ -17,7 +17,9 @@
 #include "platform/JdbcResultSet.h"
 #include "platform/ListBox.h"
 #include "platform/Speech.h"
+#include "sessions/OracleSession.h"
 #include "sessions/OracleWork.h"
+#include "sessions/SessionRunner.h"
 #include "sessions/mCodeBaseRdb_Oracle.h"
 #include "windows/wSQLHistory.h"
 
@@ -110,7 +112,7 @@ inline QStringList rows(const platform::ListBox* list) {
 
 // The texts and answers the window's tests of the session's changes and stops share.
 inline const QString kOracle = QStringLiteral("Oracle 9i/10g/11g");
-// A change left uncommitted; the tests' cleanup takes every row from 60 on out again.
+// A change left uncommitted; undoWhatTheCaseLeft() takes it out again.
 inline const QString kPendingInsert = QStringLiteral("INSERT INTO emp (id, name) VALUES (60, 'pending')");
 // A query without end on the server: only a stop ends it (its one row comes once the server has
 // counted ten billion; the server hands a plain query's rows out as they are read).
@@ -223,6 +225,11 @@ class OtherSession {
         return sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE EXECUTING_STATEMENT = '" +
                     QString(sql).replace("'", "''") + "' AND SESSION_ID <> SESSION_ID()");
     }
+    // How many sessions other than this one the server holds: work left behind holds its own until
+    // it ends.
+    QString otherSessions() {
+        return sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE SESSION_ID <> SESSION_ID()");
+    }
 
   private:
     std::unique_ptr<platform::JdbcDriver> mDriver;
@@ -234,6 +241,35 @@ inline void pressExecuteWith(const QString& text) {
     ui(wMain::instance()).edtQuery()->setPlainText(text);
     testsupport::press(ui(wMain::instance()).pilExecute());
     QVERIFY(testsupport::waitForWork());
+}
+
+// A change left pending in the window's session; the dialogs are recorded from here on, and the
+// question about the change gets `answer`.
+inline void leaveAChangePending(Fixture& fixture, int answer) {
+    pressExecuteWith(kPendingInsert);
+    fixture.sandbox.dialogs.clear();
+    fixture.sandbox.dialogs.choices = {answer};
+}
+
+// Execute fills the grid from a query without end (or runs another statement without end); the
+// server `seeing` works on it, and the session's thread with it.
+inline void startEndlessWork(OtherSession& seeing, const QString& sql = kEndlessQuery) {
+    wMain* w = wMain::instance();
+    ui(w).edtQuery()->setPlainText(sql);
+    testsupport::press(ui(w).pilExecute());
+    QVERIFY(OracleSession::current().runner().busy());
+    QTRY_COMPARE_WITH_TIMEOUT(seeing.running(sql), QString("1"), 30000);
+    QVERIFY(OracleSession::current().runner().busy());
+}
+
+// What a case left is undone before the next, seen to by `other`: the window's session's change
+// rolled back, its work left behind on the server ended, and the rows the case added to emp (ids
+// from 50 on; the seed's are below) taken out.
+inline void undoWhatTheCaseLeft(OtherSession& other) {
+    mCodeBaseRdb_Oracle::sRollback();
+    other.sees("SELECT COUNT(CANCEL_SESSION(SESSION_ID)) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
+               "SESSION_ID <> SESSION_ID() AND EXECUTING_STATEMENT IS NOT NULL");
+    QVERIFY(other.update("DELETE FROM emp WHERE id >= 50") >= 0);
 }
 
 // The server and the program's folders, the local store that Connect reads the stored servers from,

@@ -8,6 +8,7 @@
 #include "platform/JavaVm.h"
 
 #include <QString>
+#include <QTimer>
 
 namespace oracletest {
 
@@ -69,6 +70,13 @@ class Silence {
     Silence& operator=(const Silence&) = delete;
 
     bool paused() const { return mPaused; }
+    // The server speaks again `ms` from now, unless the silence has ended before: at a time a case
+    // sets, or so that a case waiting on the server goes on and fails on what it finds.
+    void endAfter(int ms) {
+        mEnd.setSingleShot(true);
+        QObject::connect(&mEnd, &QTimer::timeout, [this] { end(); });
+        mEnd.start(ms);
+    }
     void end() {
         if (!mServer)
             return;
@@ -81,6 +89,7 @@ class Silence {
     testsupport::OracleStandIn* mServer;
     DriverFault mCancels;
     bool mPaused = false;
+    QTimer mEnd;
 };
 
 } // namespace oracletest

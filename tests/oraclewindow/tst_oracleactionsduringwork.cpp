@@ -100,22 +100,14 @@ class TestOracleActionsDuringWork : public QObject {
     // selected in the table list.
     void init() {
         mFixture.reset();
-        mFixture.setGoodLogon();
-        wMain* w = wMain::instance();
-        testsupport::radio(w, "rbFetch", 0)->setChecked(true);
-        QVERIFY(w->sListSelected(kOracle, "Query the Database", 1));
-        testsupport::press(ui(w).pilConnect());
-        QVERIFY(testsupport::waitForWork());
-        QVERIFY(mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
+        connectOnTheQueryPage(mFixture.server);
         QCOMPARE(objectLists(), kUserLists);
+        wMain* w = wMain::instance();
         ui(w).lstTables()->setListIndex(-1);
         ui(w).lstColumns()->DeleteAllRows();
         ui(w).lstIndexes()->DeleteAllRows();
     }
-    void cleanup() {
-        mCodeBaseRdb_Oracle::sRollback();
-        QVERIFY(mOther.update("DELETE FROM emp WHERE id >= 60") >= 0);
-    }
+    void cleanup() { undoWhatTheCaseLeft(mOther); }
 
     void actionsAreRefused_data();
     void actionsAreRefused();
@@ -215,16 +207,10 @@ void TestOracleActionsDuringWork::actionsAreRefused() {
 // the work ended when asked); the question about the uncommitted change comes after.
 void TestOracleActionsDuringWork::closingTheWindowStopsAFill() {
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    mFixture.sandbox.dialogs.clear();
-    mFixture.sandbox.dialogs.choices = {RollBack};
-    ui(w).edtQuery()->setPlainText(kEndlessQuery);
-    testsupport::press(ui(w).pilExecute());
-    SessionRunner* const running = &runner();
-    QVERIFY(running->busy());
+    leaveAChangePending(mFixture, RollBack);
     // The server is at work on the query (it hands no row over before it has them all).
-    QTRY_COMPARE_WITH_TIMEOUT(mOther.running(kEndlessQuery), QString("1"), 30000);
-    QVERIFY(running->busy());
+    startEndlessWork(mOther);
+    SessionRunner* const running = &runner();
     w->close();
     QTRY_VERIFY_WITH_TIMEOUT(!w, 30000);
 
@@ -250,12 +236,8 @@ void TestOracleActionsDuringWork::disconnectStopsAFill_data() {
 void TestOracleActionsDuringWork::disconnectStopsAFill() {
     QFETCH(int, answer);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    mFixture.sandbox.dialogs.clear();
-    mFixture.sandbox.dialogs.choices = {answer};
-    ui(w).edtQuery()->setPlainText(kEndlessQuery);
-    testsupport::press(ui(w).pilExecute());
-    QTRY_COMPARE_WITH_TIMEOUT(mOther.running(kEndlessQuery), QString("1"), 30000);
+    leaveAChangePending(mFixture, answer);
+    startEndlessWork(mOther);
     testsupport::press(ui(w).pilDisconnect());
     QVERIFY(testsupport::waitForWork());
 

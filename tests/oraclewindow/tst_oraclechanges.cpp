@@ -17,8 +17,8 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 using namespace oracletest;
@@ -29,10 +29,6 @@ namespace {
 const QString kEndlessDefinition =
     "CREATE TABLE t14 AS SELECT COUNT(*) n FROM SYSTEM_RANGE(1, 100000) a, SYSTEM_RANGE(1, 100000) b";
 
-QStringList otherSessions(OtherSession& other) {
-    return {other.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE SESSION_ID <> SESSION_ID()")};
-}
-
 } // namespace
 
 class TestOracleChanges : public QObject {
@@ -40,6 +36,15 @@ class TestOracleChanges : public QObject {
 
     Fixture mFixture;
     OtherSession mOther;
+
+    // A change left pending, then `act` done with the test driver playing `fault` on the server and
+    // the question about the change answered `answer`; the work it starts waited for.
+    void actOnAFaultyServer(const char* fault, Answer answer, const std::function<void()>& act) {
+        leaveAChangePending(mFixture, answer);
+        DriverFault faulty(fault, mFixture.server);
+        act();
+        QVERIFY(testsupport::waitForWork());
+    }
 
   private Q_SLOTS:
     void initTestCase() {
@@ -54,11 +59,7 @@ class TestOracleChanges : public QObject {
     void cleanup() {
         Session::pStopWaitMs = Session::kStopWaitMs;
         mFixture.sandbox.dialogs.whileShown = nullptr;
-        mCodeBaseRdb_Oracle::sRollback();
-        // Work left behind on the server ends here.
-        mOther.sees("SELECT COUNT(CANCEL_SESSION(SESSION_ID)) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
-                    "SESSION_ID <> SESSION_ID() AND EXECUTING_STATEMENT IS NOT NULL");
-        QVERIFY(mOther.update("DELETE FROM emp WHERE id >= 60") >= 0);
+        undoWhatTheCaseLeft(mOther);
         QVERIFY(mOther.update("DROP TABLE IF EXISTS t14") >= 0);
     }
 
@@ -88,10 +89,8 @@ void TestOracleChanges::actionJoinsTheCommitsStop() {
     Session::pStopWaitMs = Session::kStopWaitMs;
     QFETCH(QString, action);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
+    leaveAChangePending(mFixture, Commit);
     auto& dialogs = mFixture.sandbox.dialogs;
-    dialogs.clear();
-    dialogs.choices = {Commit};
     std::optional<bool> taken;
     {
         Silence silence(mFixture.server);
@@ -101,10 +100,7 @@ void TestOracleChanges::actionJoinsTheCommitsStop() {
             if (entry.kind == "message")
                 silence.end();
         };
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        QObject::connect(&failsafe, &QTimer::timeout, [&silence] { silence.end(); });
-        failsafe.start(90000);
+        silence.endAfter(90000);
 
         testsupport::press(ui(w).pilDisconnect());
         QTRY_VERIFY_WITH_TIMEOUT(OracleSession::current().stopping(), 60000);
@@ -150,22 +146,15 @@ void TestOracleChanges::connectionLostAfterTheCommitWasSent_data() {
 void TestOracleChanges::connectionLostAfterTheCommitWasSent() {
     QFETCH(bool, question);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    auto& dialogs = mFixture.sandbox.dialogs;
-    dialogs.clear();
-    dialogs.choices = {Commit};
-    {
-        DriverFault lost(DriverFault::kLoseAfterCommit, mFixture.server);
-        testsupport::press(question ? ui(w).pilDisconnect() : ui(w).pilCommit());
-        QVERIFY(testsupport::waitForWork());
-    }
+    actOnAFaultyServer(DriverFault::kLoseAfterCommit, Commit,
+                       [&] { testsupport::press(question ? ui(w).pilDisconnect() : ui(w).pilCommit()); });
     const QString lostMessage = "The Connection to the Database Was Lost ...\n"
                                 "Error 17410: No more data to read from socket\n"
                                 "Whether the Changes Were Committed Is Not Known: the Commit Was Sent "
                                 "Before the Connection Was Lost ...\n"
                                 "Please Connect Again ...";
     const QStringList expected = question ? QStringList{kQuestion, lostMessage} : QStringList{lostMessage};
-    QCOMPARE(dialogs.shown(), expected);
+    QCOMPARE(mFixture.sandbox.dialogs.shown(), expected);
     QCOMPARE(mOther.committedRows(60), QString("1"));
     QVERIFY(!mCodeBaseRdb_Oracle::GETpDBOracleConnectStatus_1());
     QVERIFY(w->lampIsRed());
@@ -204,13 +193,9 @@ void TestOracleChanges::definitionCommitsWhatWasPending() {
 // The same for a definition stopped by the window's close: nothing to ask, and the window closes.
 void TestOracleChanges::definitionStoppedByTheClose() {
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
+    leaveAChangePending(mFixture, Cancel);
     auto& dialogs = mFixture.sandbox.dialogs;
-    dialogs.clear();
-    dialogs.choices = {Cancel};
-    ui(w).edtQuery()->setPlainText(kEndlessDefinition);
-    testsupport::press(ui(w).pilExecute());
-    QTRY_COMPARE_WITH_TIMEOUT(mOther.running(kEndlessDefinition), QString("1"), 30000);
+    startEndlessWork(mOther, kEndlessDefinition);
 
     QVERIFY(!w->close());
     QVERIFY(testsupport::waitForClose());
@@ -230,25 +215,19 @@ void TestOracleChanges::closeAfterARefusedRollBackCommitsNothing_data() {
 void TestOracleChanges::closeAfterARefusedRollBackCommitsNothing() {
     QFETCH(QString, action);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    auto& dialogs = mFixture.sandbox.dialogs;
-    dialogs.clear();
-    dialogs.choices = {RollBack};
-    {
-        DriverFault refusing(DriverFault::kRefuseRollback, mFixture.server);
+    actOnAFaultyServer(DriverFault::kRefuseRollback, RollBack, [&] {
         if (action == "Disconnect")
             testsupport::press(ui(w).pilDisconnect());
         else if (action == "Connect")
             testsupport::press(ui(w).pilConnect());
         else
             w->sListSelected("SQLite", "Database Overview", 1);
-        QVERIFY(testsupport::waitForWork());
-    }
+    });
     // The server ended the session it was left, and rolled the change back.
     const bool connected = action == "Connect";
-    QTRY_COMPARE_WITH_TIMEOUT(otherSessions(mOther), QStringList{connected ? "1" : "0"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.otherSessions(), QString(connected ? "1" : "0"), 30000);
     QCOMPARE(mOther.committedRows(60), QString("0"));
-    const QStringList texts = dialogs.shown();
+    const QStringList texts = mFixture.sandbox.dialogs.shown();
     QCOMPARE(texts.size(), 3);
     QCOMPARE(texts[0], kQuestion);
     QVERIFY2(texts[1].contains("ORA-00604"), qPrintable(texts[1]));

@@ -44,16 +44,6 @@ class TestOracleStopping : public QObject {
     Fixture mFixture;
     OtherSession mOther;
 
-    // Execute fills the grid from a query without end; the server `seeing` works on it.
-    void startEndlessFill(OtherSession& seeing) {
-        wMain* w = wMain::instance();
-        ui(w).edtQuery()->setPlainText(kEndlessQuery);
-        testsupport::press(ui(w).pilExecute());
-        QVERIFY(runner().busy());
-        QTRY_COMPARE_WITH_TIMEOUT(seeing.running(kEndlessQuery), QString("1"), 30000);
-        QVERIFY(runner().busy());
-    }
-
   private Q_SLOTS:
     void initTestCase() {
         QString error;
@@ -68,11 +58,7 @@ class TestOracleStopping : public QObject {
     }
     void cleanup() {
         Session::pStopWaitMs = Session::kStopWaitMs;
-        mCodeBaseRdb_Oracle::sRollback();
-        // Work left behind on the server ends here.
-        mOther.sees("SELECT COUNT(CANCEL_SESSION(SESSION_ID)) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
-                    "SESSION_ID <> SESSION_ID() AND EXECUTING_STATEMENT IS NOT NULL");
-        QVERIFY(mOther.update("DELETE FROM emp WHERE id >= 60") >= 0);
+        undoWhatTheCaseLeft(mOther);
     }
 
     void closeCancelledDuringAFill();
@@ -93,10 +79,8 @@ class TestOracleStopping : public QObject {
 // window stays and says so, and it works as before.
 void TestOracleStopping::closeCancelledDuringAFill() {
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    mFixture.sandbox.dialogs.clear();
-    mFixture.sandbox.dialogs.choices = {Cancel};
-    startEndlessFill(mOther);
+    leaveAChangePending(mFixture, Cancel);
+    startEndlessWork(mOther);
     SessionRunner* const running = &runner();
 
     w->close();
@@ -137,10 +121,8 @@ void TestOracleStopping::quitDuringAFill() {
     QFETCH(bool, closes);
     QFETCH(QString, committed);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    mFixture.sandbox.dialogs.clear();
-    mFixture.sandbox.dialogs.choices = {answer};
-    startEndlessFill(mOther);
+    leaveAChangePending(mFixture, answer);
+    startEndlessWork(mOther);
     SessionRunner* const running = &runner();
 
     w->FileQuit()->trigger();
@@ -187,9 +169,7 @@ void TestOracleStopping::disconnectFromASilentServer() {
     QFETCH(QString, told);
     QFETCH(QString, committed);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    mFixture.sandbox.dialogs.clear();
-    mFixture.sandbox.dialogs.choices = {answer};
+    leaveAChangePending(mFixture, answer);
     SessionRunner* const first = &runner();
     bool waitingWhenClosed = false;
     bool closedAtOnce = true;
@@ -198,10 +178,7 @@ void TestOracleStopping::disconnectFromASilentServer() {
         QVERIFY(silence.paused());
         // Should the Disconnect wait without end, the server speaks again after a minute and the
         // case fails on what it finds.
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        connect(&failsafe, &QTimer::timeout, [&silence] { silence.end(); });
-        failsafe.start(60000);
+        silence.endAfter(60000);
         // The close comes at the first turn of the event loop, while the Disconnect's flow waits for
         // the server; it is dropped with this scope should the case end before.
         QObject closing;
@@ -234,9 +211,7 @@ void TestOracleStopping::disconnectFromASilentServer() {
     }
 
     // The work left behind ends once the server answers, and the server has done what it was sent.
-    QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
-                                          "SESSION_ID <> SESSION_ID()"),
-                              QString("0"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.otherSessions(), QString("0"), 30000);
     QCOMPARE(mOther.committedRows(60), committed);
 
     mFixture.reset();
@@ -263,7 +238,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     QString error;
     QVERIFY2(onSilent.open(silentServer, error), qPrintable(error));
     connectOnTheQueryPage(silentServer);
-    startEndlessFill(onSilent);
+    startEndlessWork(onSilent);
     SessionRunner* const first = &runner();
     Silence silence(silentServer);
     QVERIFY(silence.paused());
@@ -279,7 +254,7 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
     QPointer<wMain> w = wMain::instance();
     Session::pStopWaitMs = testsupport::kAnsweredStopWaitMs;
     connectOnTheQueryPage(mFixture.server);
-    startEndlessFill(mOther);
+    startEndlessWork(mOther);
     SessionRunner* const second = &runner();
     mFixture.sandbox.dialogs.clear();
     w->close();
@@ -296,9 +271,8 @@ void TestOracleStopping::cancelsStuckOnASilentServer() {
 void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
     Session::pStopWaitMs = Session::kStopWaitMs;
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    mFixture.sandbox.dialogs.clear();
-    startEndlessFill(mOther);
+    leaveAChangePending(mFixture, Cancel);
+    startEndlessWork(mOther);
     SessionRunner* const first = &runner();
     {
         Silence silence(mFixture.server);
@@ -311,9 +285,7 @@ void TestOracleStopping::changesOfWorkLeftBehindStayUncommitted() {
         QVERIFY(!platform::ActivityGuard::busy());
     }
     // The cancels reach the server, the fill ends, and its work closes the connection.
-    QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
-                                          "SESSION_ID <> SESSION_ID()"),
-                              QString("0"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.otherSessions(), QString("0"), 30000);
     QCOMPARE(mOther.committedRows(60), QString("0"));
     QTRY_VERIFY(!w);
 }
@@ -342,17 +314,12 @@ void TestOracleStopping::closeLetsACommitPressedEnd() {
     QFETCH(QStringList, told);
     QFETCH(QString, committed);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    mFixture.sandbox.dialogs.clear();
     // No question is due: the change is settled by the button. Cancel would keep the window.
-    mFixture.sandbox.dialogs.choices = {Cancel};
+    leaveAChangePending(mFixture, Cancel);
     {
         Silence silence(mFixture.server);
         QVERIFY(silence.paused());
-        QTimer speaks;
-        speaks.setSingleShot(true);
-        connect(&speaks, &QTimer::timeout, [&silence] { silence.end(); });
-        speaks.start(answers ? 3000 : 60000);
+        silence.endAfter(answers ? 3000 : 60000);
 
         testsupport::press(commit ? ui(w).pilCommit() : ui(w).pilRollback());
         QVERIFY(OracleSession::current().working());
@@ -364,9 +331,7 @@ void TestOracleStopping::closeLetsACommitPressedEnd() {
     }
     // Left behind, the work ends once the server answers, having done what it was sent.
     if (!answers)
-        QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
-                                              "SESSION_ID <> SESSION_ID()"),
-                                  QString("0"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(mOther.otherSessions(), QString("0"), 30000);
     QCOMPARE(mOther.committedRows(60), committed);
 }
 
@@ -392,9 +357,7 @@ void TestOracleStopping::closeGoesOnAfterALateWarning() {
     } restore{dialogs};
     QFETCH(QString, action);
     QPointer<wMain> w = wMain::instance();
-    pressExecuteWith(kPendingInsert);
-    dialogs.clear();
-    dialogs.choices = {Commit};
+    leaveAChangePending(mFixture, Commit);
     // The warning is answered late, well past the close's limit.
     dialogs.whileShown = [](const testsupport::DialogRecorder::Entry& entry) {
         if (entry.kind == "message")
@@ -403,10 +366,7 @@ void TestOracleStopping::closeGoesOnAfterALateWarning() {
     {
         Silence silence(mFixture.server);
         QVERIFY(silence.paused());
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        connect(&failsafe, &QTimer::timeout, [&silence] { silence.end(); });
-        failsafe.start(90000);
+        silence.endAfter(90000);
 
         if (action == "Disconnect")
             testsupport::press(ui(w).pilDisconnect());
@@ -419,9 +379,7 @@ void TestOracleStopping::closeGoesOnAfterALateWarning() {
         QCOMPARE(dialogs.shown(), (QStringList{kQuestion, SessionTask::kCommitUnanswered}));
         QTRY_VERIFY(!w);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(mOther.sees("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SESSIONS WHERE "
-                                          "SESSION_ID <> SESSION_ID()"),
-                              QString("0"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(mOther.otherSessions(), QString("0"), 30000);
     QCOMPARE(mOther.committedRows(60), QString("1"));
 }
 

@@ -66,10 +66,7 @@ class TestOracleTransactions : public QObject {
         mFixture.sandbox.dialogs.clear();
     }
     // Changes a case kept or committed are not left for the next one.
-    void cleanup() {
-        mCodeBaseRdb_Oracle::sRollback();
-        QVERIFY(mOther.update("DELETE FROM emp WHERE id >= 50") >= 0);
-    }
+    void cleanup() { undoWhatTheCaseLeft(mOther); }
 
     void whatLeavesChanges_data() {
         QTest::addColumn<QString>("text");

@@ -376,6 +376,19 @@ bool chooseFromTheRightClickMenu(wScripts* w, const QString& caption) {
     menu->close();
     return false;
 }
+
+// The opened window made active with its script field focused (the script `name` chosen first, when
+// given), and "x" on the clipboard.
+[[nodiscard]] bool focusTheScript(Fixture& f, const QString& name = {}) {
+    f.w->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.w) || (!name.isEmpty() && !f.choose(name)))
+        return false;
+    f.w->edtScript->setFocus();
+    if (!QTest::qWaitFor([&f] { return QApplication::focusWidget() == f.w->edtScript; }))
+        return false;
+    QApplication::clipboard()->setText("x");
+    return true;
+}
 } // namespace
 
 // While a large stored script goes in, what the user does to it keeps the order it was done in, from
@@ -427,11 +440,7 @@ void TestScriptsWindow::editsDuringALoadKeepTheirOrder() {
     const QString whole = largeScript("a");
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("first", whole);
     wScripts* w = f.open();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->edtScript->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->edtScript));
-    QApplication::clipboard()->setText("x");
+    QVERIFY(focusTheScript(f));
     auto expand = [&](const QString& expected) {
         return expected == "whole" ? whole : expected == "whole less 1" ? whole.mid(1) : expected;
     };
@@ -507,12 +516,7 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("second", second);
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("copy", "old");
     wScripts* w = f.open();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    QVERIFY(f.choose("first"));
-    w->edtScript->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->edtScript));
-    QApplication::clipboard()->setText("x");
+    QVERIFY(focusTheScript(f, "first"));
     w->edtName->setText("copy");
 
     f.press(w->pilWrite);

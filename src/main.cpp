@@ -22,6 +22,8 @@
 
 #include <xcb/xcb.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -294,6 +296,16 @@ std::optional<int> refuseWithoutDisplay(const WindowSystem& windows) {
 
 namespace {
 
+// A block of 4 MiB or more (a pasted script's text, the editor's tables over it, a long list) is
+// mapped apart, so that growing it moves its pages rather than copying it, which held the window
+// for up to 200 ms at a time; the heap's own limit rises with the blocks freed, up to 32 MiB, and
+// copies below it. What the heap frees is kept up to 64 MiB, as that rising limit would keep it,
+// rather than given back and faulted in again.
+void keepLargeBlocksApart() {
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 // The program with its application object, which goes when this returns: the clipboard is handed to
 // the desktop as it goes, so that what the user copied outlives the program.
 int runProgram(Options& options, int argc, char** argv) {
@@ -327,6 +339,7 @@ int runProgram(Options& options, int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    keepLargeBlocksApart();
     Vemo::sSetIdentity();
     Options options;
     if (const std::optional<int> answered = answerWithoutDisplay(options, argc, argv))

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -272,12 +273,19 @@ void ScriptEdit::begin(Work work) {
     mRecheck.stop();
     // The user's insertion point waits where the change starts, with nothing selected.
     setTextCursor(mChange->cursor);
-    // The text shows once it is all in, as a change in one go would show it.
-    viewport()->setUpdatesEnabled(false);
+    // The text shows once it is all in, as a change in one go would show it; so do the scroll bars,
+    // whose range grows at every turn, and each of whose repaints waits for the display's answer.
+    showChanges(false);
     showBusy();
     // Not due at once, so that what reached the window during the clipboard's transfer is answered
     // before the first turn too.
     mTurns.start(1);
+}
+
+void ScriptEdit::showChanges(bool show) {
+    viewport()->setUpdatesEnabled(show);
+    verticalScrollBar()->setUpdatesEnabled(show);
+    horizontalScrollBar()->setUpdatesEnabled(show);
 }
 
 void ScriptEdit::showBusy() {
@@ -428,7 +436,7 @@ ScriptEdit::Work ScriptEdit::release() {
     mTurns.stop();
     Work work = std::move(*mChange);
     mChange.reset();
-    viewport()->setUpdatesEnabled(true);
+    showChanges(true);
     viewport()->setCursor(mCursorBefore);
     Q_EMIT changeEnded();
     return work;

@@ -123,6 +123,7 @@ class ScriptEdit : public QPlainTextEdit {
     void pasteText(const QString& text);
     void insertPaste(const QString& text);
     void begin(Work work);
+    void showChanges(bool show);
     void showBusy();
     void turn();
     bool step(const QElapsedTimer& clock);

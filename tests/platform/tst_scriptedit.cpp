@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -138,6 +139,8 @@ class TestScriptEdit : public QObject {
     void textPutInGoesOverTurns();
     void longSelectionGoesOverTurns_data();
     void longSelectionGoesOverTurns();
+    void scrollBarShowsTheChangeAtItsEnd_data();
+    void scrollBarShowsTheChangeAtItsEnd();
     void copyGivesTheSelectedText_data();
     void copyGivesTheSelectedText();
     void rightClickShowsNoMenuOfItsOwn();
@@ -431,6 +434,47 @@ void TestScriptEdit::longSelectionGoesOverTurns() {
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     edit.undo();
     QCOMPARE(edit.toPlainText(), text);
+}
+
+// The scroll bar, as the text, shows a change over turns once it is done: its range grows or shrinks at
+// every turn, and each repaint would wait for the display.
+void TestScriptEdit::scrollBarShowsTheChangeAtItsEnd_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("paste into an empty field") << QString() << "paste";
+    QTest::newRow("text put in over a shorter one") << shortLines(100) << "put";
+    QTest::newRow("the second half of a text deleted") << linesOf(100, 40000) << "delete";
+}
+
+void TestScriptEdit::scrollBarShowsTheChangeAtItsEnd() {
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    ScriptEdit edit;
+    edit.resize(400, 200);
+    edit.setPlainText(before);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QCoreApplication::processEvents();
+    Delivery paint(edit);
+    paint.watch(edit.verticalScrollBar(), QEvent::Paint);
+
+    const QString text = linesOf(100, 20000);
+    if (change == "paste") {
+        QGuiApplication::clipboard()->setText(text);
+        edit.paste();
+    } else if (change == "put") {
+        edit.putText(text);
+    } else {
+        select(edit, int(before.size() / 2), int(before.size() - before.size() / 2));
+        QTest::keyClick(&edit, Qt::Key_Delete);
+    }
+    QVERIFY(edit.changeUnderWay());
+    QTRY_VERIFY(!edit.changeUnderWay());
+
+    QTRY_VERIFY(paint.delivered);
+    QVERIFY(!paint.duringTheChange);
+    QVERIFY(edit.verticalScrollBar()->updatesEnabled());
+    QVERIFY(edit.horizontalScrollBar()->updatesEnabled());
 }
 
 // Copy gives the selection as plain text, line ends as "\n", whether it is a little of the text or

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -100,10 +101,10 @@ int storedCount() {
     return rs ? rs->recordCount() : 0;
 }
 
-// About 2 MB of lines that read from the table.
-QString largeScript(const QString& table) {
+// About 2 MB of lines (by default) that read from the table.
+QString largeScript(const QString& table, int lineCount = 100000) {
     QStringList lines;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < lineCount; ++i)
         lines << QString("select %1 from %2").arg(i).arg(table);
     return lines.join(u'\n');
 }
@@ -519,7 +520,10 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     QFETCH(QString, field);
     Fixture f;
     f.main = wMain::instance();
-    const QString whole = largeScript("a");
+    // A choice during the read waits for the list the Write emptied, a read of the store on its own
+    // thread, which on a loaded machine may come late: the script read then is longer.
+    const bool choosesDuringTheRead = !actions.filter(QRegularExpression("^(choose|delete) ")).isEmpty();
+    const QString whole = largeScript("a", choosesDuringTheRead ? 300000 : 100000);
     const QString second = largeScript("b");
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("first", whole);
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("second", second);

@@ -10,6 +10,12 @@ namespace platform {
 template <typename Window> class SingleWindow {
   public:
     Window* existing() const { return mWindow.data(); }
+    // A closed window that stays a while to end its work is no longer the one: the next use makes a
+    // new one.
+    void forget(const Window* window) {
+        if (mWindow == window)
+            mWindow = nullptr;
+    }
 
     template <typename Make, typename Open> Window* instance(Make make, Open open) {
         if (!mWindow) {

@@ -10,6 +10,7 @@
 #include "platform/SingleWindow.h"
 #include "windows/MainWindowHooks.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,12 @@ wScripts::wScripts() : SecondaryWindow(Qt::Window, QStringLiteral("wScripts"), Q
     connectHandlers();
 }
 
-wScripts::~wScripts() = default;
+// The program's end: a Write still reading its script reads the rest at once, while the window is
+// whole, and what waited for it follows.
+wScripts::~wScripts() {
+    while (fWriting())
+        edtScript->takeNow();
+}
 
 void wScripts::Layout() {
     sFrame(kCaption, Qt::WindowCloseButtonHint, {kDesignWidth, kDesignHeight}, {kMinWidth, kDesignHeight});
@@ -125,6 +131,17 @@ void wScripts::btnClose_Action() {
     close();
 }
 
+// Closed while a Write reads its script, the window goes from sight at once but stays behind, out of
+// the toolbar's reach, until the script is handed to the store.
+void wScripts::closeEvent(QCloseEvent* event) {
+    SecondaryWindow::closeEvent(event);
+    if (!event->isAccepted() || !fWriting() || !testAttribute(Qt::WA_DeleteOnClose))
+        return;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    gWindow.forget(this);
+    sAfterWrite([this] { deleteLater(); });
+}
+
 void wScripts::pilClear_ButtonAction() {
     edtName->clear();
     sPutScript(QString());
@@ -142,20 +159,43 @@ void wScripts::pilWrite_ButtonAction() {
 // The name and the list are emptied at once, as the list's rebuild empties them, and before the
 // store's write starts, which would keep the store from the list. The script is taken out of its
 // field as typed (a long one over turns, keys typed meanwhile waiting for the emptied field) and
-// stored off the window's thread; the list shows the name once the write has ended.
+// stored off the window's thread; the list shows the name once the write has ended. What waited for
+// the script (a Delete, the closed window's end) follows once it is handed over; the window never goes
+// before that.
 void wScripts::sWriteScript(const QString& name) {
     edtName->clear();
     ++mChoice;
     sFillScriptsList();
-    edtScript->takeText([window = QPointer<wScripts>(this), name](const QString& script) {
+    edtScript->takeText([this, name](const QString& script) {
         mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
             [name, script] { mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord(name, script); },
-            [window] {
-                if (window)
-                    window->sFillScriptsList();
-                refillMainPopup();
-            });
+            [window = QPointer<wScripts>(this)] { sStoreChanged(window, &wScripts::sFillScriptsList); });
+        while (!mAfterWrite.empty()) {
+            const std::function<void()> action = std::move(mAfterWrite.front());
+            mAfterWrite.pop_front();
+            action();
+        }
     });
+}
+
+bool wScripts::fWriting() const {
+    return edtScript->changeUnderWay() && edtScript->changeKind() == platform::ScriptEdit::Change::Take;
+}
+
+// At once, unless a Write is reading its script: then once it has been handed to the store.
+void wScripts::sAfterWrite(std::function<void()> action) {
+    if (fWriting())
+        mAfterWrite.push_back(std::move(action));
+    else
+        action();
+}
+
+// Once the store has changed: the window that asked follows as `follow` says, and one opened after
+// it closed shows the names anew.
+void wScripts::sStoreChanged(const QPointer<wScripts>& asker, void (wScripts::*follow)()) {
+    if (wScripts* open = existing())
+        (open->*(open == asker ? follow : &wScripts::sFillScriptsList))();
+    refillMainPopup();
 }
 
 // The script is read off the window's thread; the field counts as loading it from the choice on, so
@@ -215,23 +255,22 @@ bool wScripts::edtScript_MouseDown(const QPoint& position) {
     return false;
 }
 
-// In order with the writes before it, off the window's thread; the list is rebuilt once it has ended.
+// The rows selected now go, in order with the writes before it, off the window's thread: a Write
+// still reading its script is stored first, as pressed. The list is rebuilt once it has ended.
 void wScripts::pilDelete_ButtonAction() {
-    // A Write still reading its script stores it before the Delete, as pressed.
-    edtScript->takeNow();
     QStringList names;
     if (!fEachSelectedRow(lstScripts, [&](int) { names << lstScripts->Text(); }))
         return;
+    sAfterWrite([this, names] { sDeleteScripts(names); });
+}
+
+void wScripts::sDeleteScripts(const QStringList& names) {
     mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
         [names] {
             for (const QString& name : names)
                 mCodeBaseSQL_Cache::SQL_s_Cache_DeleteScriptsRecord(name);
         },
-        [window = QPointer<wScripts>(this)] {
-            if (window)
-                window->sBuildScriptsList();
-            refillMainPopup();
-        });
+        [window = QPointer<wScripts>(this)] { sStoreChanged(window, &wScripts::sBuildScriptsList); });
 }
 
 void wScripts::sBuildScriptsList() {

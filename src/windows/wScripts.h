@@ -2,9 +2,15 @@
 
 #include "windows/SecondaryWindow.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <deque>
+#include <functional>
+
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,9 +31,10 @@ class RecordSet;
 // load and what was typed before the Write are in, and nothing typed after it; another choice, Clear
 // or Delete replaces the load first and calls it off. A long script is read out of its field for the
 // Write over turns too ("Writing ... N %"); keys typed, another choice or Clear meanwhile follow on
-// the emptied field, and Delete or the window's close has the rest read at once, so that the Write
-// is never called off and is stored first. A right click in the script field pops up the program's
-// Edit menu, whose items wait their turn alike.
+// the emptied field. The Write is never called off: Delete meanwhile deletes the rows selected as it
+// was pressed once the Write is handed to the store, and a close hides the window at once, which goes
+// once the Write is handed over (at the program's end the rest is read at once). A right click in the
+// script field pops up the program's Edit menu, whose items wait their turn alike.
 class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:
@@ -63,6 +70,9 @@ class wScripts : public SecondaryWindow {
     void lstScripts_Change();
     void pilDelete_ButtonAction();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     wScripts();
     void Layout();
@@ -75,6 +85,10 @@ class wScripts : public SecondaryWindow {
     void sPutScript(const QString& script);
     void sShowScript(platform::RecordSet* record, bool expected);
     void sWriteScript(const QString& name);
+    bool fWriting() const;
+    void sAfterWrite(std::function<void()> action);
+    void sDeleteScripts(const QStringList& names);
+    static void sStoreChanged(const QPointer<wScripts>& asker, void (wScripts::*follow)());
     void edtScript_ChangeProgress(int percent);
     bool edtScript_MouseDown(const QPoint& position);
 
@@ -83,4 +97,7 @@ class wScripts : public SecondaryWindow {
     quint64 mChoice = 0;
     // The latest fill of the list.
     quint64 mFill = 0;
+    // What waits for the Write whose script is being read: a Delete pressed meanwhile, the closed
+    // window's end.
+    std::deque<std::function<void()>> mAfterWrite;
 };

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -100,10 +101,10 @@ int storedCount() {
     return rs ? rs->recordCount() : 0;
 }
 
-// About 2 MB of lines that read from the table.
-QString largeScript(const QString& table) {
+// About 2 MB of lines (by default) that read from the table.
+QString largeScript(const QString& table, int lineCount = 100000) {
     QStringList lines;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < lineCount; ++i)
         lines << QString("select %1 from %2").arg(i).arg(table);
     return lines.join(u'\n');
 }
@@ -472,12 +473,20 @@ void TestScriptsWindow::editsDuringALoadKeepTheirOrder() {
     QVERIFY(f.box.dialogs.entries.isEmpty());
 }
 
+// Whether the window's Write is reading its script out of the field.
+bool readsForAWrite(const QPointer<wScripts>& w) {
+    return w && w->edtScript->changeUnderWay() &&
+           w->edtScript->changeKind() == platform::ScriptEdit::Change::Take;
+}
+
 // A Write of a large script reads it out of its field over turns, the box around the fields saying
 // "Writing ... N %": what the user does meanwhile follows the Write, which stores the whole script as
-// it stood, and nothing done after it. Keys, the right-click menu, Clear and another choice act on
-// the field the Write emptied; closing the window has the rest read at once, so that the Write is
-// stored all the same.
-// "actions": keys, "type X", "menu X", "clear", "choose X", "close".
+// it stood, and nothing done after it, while the read goes on over turns. Keys, the right-click
+// menu, Clear and another choice act on the field the Write emptied; Delete deletes the script
+// selected as it was pressed, once the Write is stored; a closed window is hidden at once and goes
+// once the Write is stored, and the toolbar opens a new one meanwhile, whose list then shows it. At
+// the program's end (the main window gone) the rest is read at once, and what waited follows.
+// "actions": keys, "type X", "menu X", "clear", "choose X", "delete X", "close", "reopen", "end".
 void TestScriptsWindow::whatComesDuringAWriteFollowsIt_data() {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QString>("name");  // at last
@@ -500,8 +509,18 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt_data() {
     QTest::newRow("another choice, then Ctrl+A and Delete")
         << QStringList{"choose second", "Ctrl+A", "Delete"} << "second"
         << "";
+    QTest::newRow("Delete of another script") << QStringList{"delete second"} << ""
+                                              << "";
+    QTest::newRow("another choice, then Delete of it") << QStringList{"choose second", "delete second"} << ""
+                                                       << "";
     QTest::newRow("the window closed") << QStringList{"type x", "close"} << ""
                                        << "";
+    QTest::newRow("Delete, then the window closed") << QStringList{"delete second", "close"} << ""
+                                                    << "";
+    QTest::newRow("the window closed and opened again") << QStringList{"close", "reopen"} << ""
+                                                        << "";
+    QTest::newRow("Delete, then the program's end") << QStringList{"delete second", "end"} << ""
+                                                    << "";
 }
 
 void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
@@ -510,7 +529,10 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     QFETCH(QString, field);
     Fixture f;
     f.main = wMain::instance();
-    const QString whole = largeScript("a");
+    // A choice during the read waits for the list the Write emptied, a read of the store on its own
+    // thread, which on a loaded machine may come late: the script read then is longer.
+    const bool choosesDuringTheRead = !actions.filter(QRegularExpression("^(choose|delete) ")).isEmpty();
+    const QString whole = largeScript("a", choosesDuringTheRead ? 300000 : 100000);
     const QString second = largeScript("b");
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("first", whole);
     mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord("second", second);
@@ -521,40 +543,65 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
 
     f.press(w->pilWrite);
     QCOMPARE(w->grpServer->title(), QString("Writing ... 0 %"));
+    const QPointer<wScripts> writing = w;
+    QStringList rows{"copy", "first", "second"};
     for (const QString& action : actions) {
-        QVERIFY2(w->edtScript->changeUnderWay() &&
-                     w->edtScript->changeKind() == platform::ScriptEdit::Change::Take,
-                 qPrintable(action));
+        QVERIFY2(readsForAWrite(writing), qPrintable(action));
         if (action == "clear")
             f.press(w->pilClear);
-        else if (action.startsWith("choose ")) {
+        else if (action.startsWith("choose ") || action.startsWith("delete ")) {
+            const QString chosen = action.section(u' ', 1);
             // The list the Write emptied shows its names again a moment later.
-            QVERIFY(QTest::qWaitFor([&] { return f.listRows().contains(action.mid(7)); }, 120000));
-            QVERIFY(w->edtScript->changeUnderWay());
-            f.select(action.mid(7));
-        } else if (action == "close")
+            QVERIFY(QTest::qWaitFor([&] { return f.listRows().contains(chosen); }, 120000));
+            QVERIFY(readsForAWrite(writing));
+            if (f.w->lstScripts->Text() != chosen)
+                f.select(chosen);
+            if (action.startsWith("delete ")) {
+                f.press(w->pilDelete);
+                rows.removeAll(chosen);
+            }
+        } else if (action == "close") {
             w->close();
-        else if (action.startsWith("menu "))
+            QVERIFY(!w->isVisible());
+        } else if (action == "end") {
+            delete f.main.data();
+            QVERIFY(!writing);
+        } else if (action == "reopen") {
+            ui(f.main).tbMain1()->tooScripts->trigger();
+            f.w = wScripts::existing();
+            QVERIFY(f.w && f.w != writing && f.w->isVisible());
+        } else if (action.startsWith("menu "))
             QVERIFY2(chooseFromTheRightClickMenu(w, action.mid(5)), qPrintable(action));
         else if (action.startsWith("type "))
             QTest::keyClicks(w->edtScript, action.mid(5));
         else
             QTest::keySequence(w->edtScript, QKeySequence(action));
     }
-    if (actions.contains("close")) {
-        QTRY_VERIFY(f.w.isNull());
+    // The window answers while the read goes on: it is never done at once.
+    int turnsReading = 0;
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, [&] { turnsReading += readsForAWrite(writing); });
+    beat.start();
+    if (actions.contains("close") || actions.contains("end")) {
+        QVERIFY(QTest::qWaitFor([&] { return writing.isNull(); }, 120000));
     } else {
         QVERIFY(QTest::qWaitFor([&] { return !w->edtScript->changeUnderWay() && w->edtName->text() == name; },
                                 120000));
     }
     QVERIFY(f.settled());
+    QVERIFY2(turnsReading >= 2 || actions.contains("end"), qPrintable(QString::number(turnsReading)));
 
     QCOMPARE(stored("copy"), QStringList{"copy|" + whole});
+    QCOMPARE(stored("second"), rows.contains("second") ? QStringList{"second|" + second} : QStringList());
+    if (f.main)
+        QCOMPARE(f.mainPopup(), rows);
     QVERIFY2(f.box.dialogs.entries.isEmpty(), qPrintable(f.box.dialogs.messages().join("/")));
-    if (f.w.isNull())
+    if (!f.w)
         return;
-    QCOMPARE(w->edtScript->toPlainText(), QString(field).replace("second", second));
-    QCOMPARE(f.listRows(), QStringList({"copy", "first", "second"}));
+    if (f.w == writing)
+        QCOMPARE(w->edtScript->toPlainText(), QString(field).replace("second", second));
+    QCOMPARE(f.listRows(), rows);
 }
 
 void TestScriptsWindow::renamingWritesASecondScript() {

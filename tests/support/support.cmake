@@ -38,5 +38,8 @@ function(vemo_add_test name)
   vemo_moc_included(${name})
   add_dependencies(${name} vemo_resources)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${VEMO_BIN_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # QtTest ends a test function after 300 s; beside three busy processes a core, under the
+  # sanitizers, a case that takes seconds alone has taken longer (an undo of 100,000 highlighted
+  # lines, an export ended with the program).
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=1800000")
 endfunction()

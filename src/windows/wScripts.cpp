@@ -53,7 +53,24 @@ wScripts* wScripts::existing() {
     return gWindow.existing();
 }
 
-wScripts::wScripts() : SecondaryWindow(Qt::Window, QStringLiteral("wScripts"), QStringLiteral("wScripts")) {
+// A Write waiting its turn, and what the user pressed after it that waits for it. Called off (another
+// choice or Clear came first), it leaves what waited for it to the Write under way, or to now.
+struct wScripts::HeldWrite {
+    std::shared_ptr<wScripts*> window;
+    std::vector<std::function<void()>> after;
+    bool started = false;
+
+    ~HeldWrite() {
+        if (started || !*window)
+            return;
+        for (std::function<void()>& action : after)
+            (*window)->sAfterWrite(std::move(action));
+    }
+};
+
+wScripts::wScripts()
+    : SecondaryWindow(Qt::Window, QStringLiteral("wScripts"), QStringLiteral("wScripts")),
+      mSelf(std::make_shared<wScripts*>(this)) {
     Layout();
     CreateControls();
     connectHandlers();
@@ -64,6 +81,7 @@ wScripts::wScripts() : SecondaryWindow(Qt::Window, QStringLiteral("wScripts"), Q
 wScripts::~wScripts() {
     while (fWriting())
         edtScript->takeNow();
+    *mSelf = nullptr;
 }
 
 void wScripts::Layout() {
@@ -153,7 +171,12 @@ void wScripts::pilWrite_ButtonAction() {
         mCodebaseStd::sDisplayInformationMessage(kNoName);
         return;
     }
-    edtScript->inOrder([this, name = edtName->text()] { sWriteScript(name); });
+    auto write = std::make_shared<HeldWrite>(HeldWrite{mSelf, {}, false});
+    mHeldWrite = write;
+    edtScript->inOrder([this, name = edtName->text(), write] {
+        write->started = true;
+        sWriteScript(name, std::move(write->after));
+    });
 }
 
 // The name and the list are emptied at once, as the list's rebuild empties them, and before the
@@ -162,10 +185,12 @@ void wScripts::pilWrite_ButtonAction() {
 // stored off the window's thread; the list shows the name once the write has ended. What waited for
 // the script (a Delete, the closed window's end) follows once it is handed over; the window never goes
 // before that.
-void wScripts::sWriteScript(const QString& name) {
+void wScripts::sWriteScript(const QString& name, std::vector<std::function<void()>> after) {
     edtName->clear();
     ++mChoice;
     sFillScriptsList();
+    for (std::function<void()>& action : after)
+        mAfterWrite.push_back(std::move(action));
     edtScript->takeText([this, name](const QString& script) {
         mCodeBaseSQL_Cache::SQL_s_Cache_ScriptsWork(
             [name, script] { mCodeBaseSQL_Cache::SQL_s_Cache_UpdateScriptsRecord(name, script); },
@@ -256,12 +281,17 @@ bool wScripts::edtScript_MouseDown(const QPoint& position) {
 }
 
 // The rows selected now go, in order with the writes before it, off the window's thread: a Write
-// still reading its script is stored first, as pressed. The list is rebuilt once it has ended.
+// still reading its script, or waiting its turn, is stored first, as pressed. The list is rebuilt
+// once it has ended.
 void wScripts::pilDelete_ButtonAction() {
     QStringList names;
     if (!fEachSelectedRow(lstScripts, [&](int) { names << lstScripts->Text(); }))
         return;
-    sAfterWrite([this, names] { sDeleteScripts(names); });
+    std::function<void()> deletion = [this, names] { sDeleteScripts(names); };
+    if (const std::shared_ptr<HeldWrite> write = mHeldWrite.lock(); write && !write->started)
+        write->after.push_back(std::move(deletion));
+    else
+        sAfterWrite(std::move(deletion));
 }
 
 void wScripts::sDeleteScripts(const QStringList& names) {

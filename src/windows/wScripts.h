@@ -9,6 +9,8 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QCloseEvent;
 class QGroupBox;
@@ -32,9 +34,10 @@ class RecordSet;
 // or Delete replaces the load first and calls it off. A long script is read out of its field for the
 // Write over turns too ("Writing ... N %"); keys typed, another choice or Clear meanwhile follow on
 // the emptied field. The Write is never called off: Delete meanwhile deletes the rows selected as it
-// was pressed once the Write is handed to the store, and a close hides the window at once, which goes
-// once the Write is handed over (at the program's end the rest is read at once). A right click in the
-// script field pops up the program's Edit menu, whose items wait their turn alike.
+// was pressed once the Write, and every Write pressed before the Delete, is handed to the store, and a close
+// hides the window at once, which goes once the Write is handed over (at the program's end the rest is read
+// at once). A right click in the script field pops up the program's Edit menu, whose items wait their turn
+// alike.
 class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:
@@ -84,7 +87,8 @@ class wScripts : public SecondaryWindow {
     void sFillScriptsList();
     void sPutScript(const QString& script);
     void sShowScript(platform::RecordSet* record, bool expected);
-    void sWriteScript(const QString& name);
+    struct HeldWrite;
+    void sWriteScript(const QString& name, std::vector<std::function<void()>> after);
     bool fWriting() const;
     void sAfterWrite(std::function<void()> action);
     void sDeleteScripts(const QStringList& names);
@@ -100,4 +104,9 @@ class wScripts : public SecondaryWindow {
     // What waits for the Write whose script is being read: a Delete pressed meanwhile, the closed
     // window's end.
     std::deque<std::function<void()>> mAfterWrite;
+    // The last Write pressed, while it waits its turn among the field's edits: a Delete pressed after
+    // it waits for it.
+    std::weak_ptr<HeldWrite> mHeldWrite;
+    // This window, for a Write called off while the field goes: null from the window's end on.
+    std::shared_ptr<wScripts*> mSelf;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "TestFolder.h"
+
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -59,7 +60,7 @@ class OracleStandIn {
     bool startServer();
     bool waitUntilListening(int timeoutMs);
 
-    QTemporaryDir mDir;
+    TestFolder mDir;
     std::unique_ptr<QProcess> mServer;
     quint16 mPort = 0;
     bool mCreated = false;

@@ -35,7 +35,7 @@ add_custom_target(vemo_oracle_jar DEPENDS ${VEMO_ORACLE_DIR}/ojdbc5.jar ${VEMO_O
 add_library(vemo_oracle_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OracleStandIn.h ${CMAKE_CURRENT_LIST_DIR}/OracleStandIn.cpp)
 target_include_directories(vemo_oracle_testsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vemo_oracle_testsupport PUBLIC Qt6::Core Qt6::Network)
+target_link_libraries(vemo_oracle_testsupport PUBLIC vemo_testsupport_base Qt6::Core Qt6::Network)
 target_compile_definitions(vemo_oracle_testsupport PRIVATE
   VEMO_TEST_JAVA="${VEMO_JAVA}"
   VEMO_TEST_H2_JAR="${VEMO_H2_JAR}"

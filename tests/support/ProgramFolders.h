@@ -1,8 +1,9 @@
 #pragma once
 
+#include "TestFolder.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -23,7 +24,7 @@ class ProgramFolders {
     QByteArray readDataFile(const QString& name) const;
 
   private:
-    QTemporaryDir mDir;
+    TestFolder mDir;
 };
 
 } // namespace testsupport

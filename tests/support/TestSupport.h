@@ -4,6 +4,7 @@
 #include "MemoryCredentialStore.h"
 #include "OffscreenScreens.h"
 #include "ProgramFolders.h"
+#include "TestFolder.h"
 #include "WorkWait.h"
 
 #include "core/Vemo.h"
@@ -27,7 +28,9 @@
         TestClass tc;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         const int failed = QTest::qExec(&tc, argc, argv);                                                    \
-        /* A test that left work behind ends as the program does then. */                                    \
+        /* A test that left work behind ends as the program does then, its folders removed. */               \
+        if (platform::workLeftBehind())                                                                      \
+            testsupport::TestFolder::removeAllLeft();                                                        \
         platform::endIfWorkLeftBehind(failed);                                                               \
         return failed;                                                                                       \
     }

@@ -5,6 +5,7 @@ add_library(vemo_testsupport_base STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TestMain.h
   ${CMAKE_CURRENT_LIST_DIR}/OffscreenScreens.h ${CMAKE_CURRENT_LIST_DIR}/OffscreenScreens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TestFolder.h ${CMAKE_CURRENT_LIST_DIR}/TestFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogRecorder.h ${CMAKE_CURRENT_LIST_DIR}/DialogRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.h ${CMAKE_CURRENT_LIST_DIR}/MemoryCredentialStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeKeyrings.h ${CMAKE_CURRENT_LIST_DIR}/FakeKeyrings.cpp

@@ -515,6 +515,9 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt_data() {
                                                        << "";
     QTest::newRow("the window closed") << QStringList{"type x", "close"} << ""
                                        << "";
+    QTest::newRow("another choice written anew, then Delete of it")
+        << QStringList{"choose second", "name third", "write", "delete second"} << ""
+        << "";
     QTest::newRow("Delete, then the window closed") << QStringList{"delete second", "close"} << ""
                                                     << "";
     QTest::newRow("the window closed and opened again") << QStringList{"close", "reopen"} << ""
@@ -545,11 +548,18 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
     QCOMPARE(w->grpServer->title(), QString("Writing ... 0 %"));
     const QPointer<wScripts> writing = w;
     QStringList rows{"copy", "first", "second"};
+    QString written; // by a second Write, the chosen script
     for (const QString& action : actions) {
         QVERIFY2(readsForAWrite(writing), qPrintable(action));
         if (action == "clear")
             f.press(w->pilClear);
-        else if (action.startsWith("choose ") || action.startsWith("delete ")) {
+        else if (action.startsWith("name "))
+            w->edtName->setText(action.mid(5));
+        else if (action == "write") {
+            written = w->edtName->text();
+            rows << written;
+            f.press(w->pilWrite);
+        } else if (action.startsWith("choose ") || action.startsWith("delete ")) {
             const QString chosen = action.section(u' ', 1);
             // The list the Write emptied shows its names again a moment later.
             QVERIFY(QTest::qWaitFor([&] { return f.listRows().contains(chosen); }, 120000));
@@ -594,6 +604,8 @@ void TestScriptsWindow::whatComesDuringAWriteFollowsIt() {
 
     QCOMPARE(stored("copy"), QStringList{"copy|" + whole});
     QCOMPARE(stored("second"), rows.contains("second") ? QStringList{"second|" + second} : QStringList());
+    if (!written.isEmpty())
+        QCOMPARE(stored(written), QStringList{written + "|" + second});
     if (f.main)
         QCOMPARE(f.mainPopup(), rows);
     QVERIFY2(f.box.dialogs.entries.isEmpty(), qPrintable(f.box.dialogs.messages().join("/")));

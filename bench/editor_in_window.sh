@@ -34,6 +34,10 @@ trap 'rm -rf "$work"' EXIT
 { printf "SELECT length('"
   head -c $((megabytes * 10000 * 100)) /dev/zero | tr '\0' 'a' | fold -w 99
   printf "');\n"; } >"$work/statement.sql"
+# Written to disk before the first session, so that the system's writing back of the fresh file falls
+# outside it: without this, the first session's paste beside a loaded machine took 264 and 278 ms in
+# two runs, the later ones 58 to 88 ms; with it, 65 ms.
+sync
 
 # Points of the window (its own coordinates) as the program lays it out at its first size; the
 # history's first row lies a fixed distance above the window's bottom edge.

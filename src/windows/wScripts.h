@@ -34,10 +34,10 @@ class RecordSet;
 // or Delete replaces the load first and calls it off. A long script is read out of its field for the
 // Write over turns too ("Writing ... N %"); keys typed, another choice or Clear meanwhile follow on
 // the emptied field. The Write is never called off: Delete meanwhile deletes the rows selected as it
-// was pressed once the Write, and every Write pressed before the Delete, is handed to the store, and a close
-// hides the window at once, which goes once the Write is handed over (at the program's end the rest is read
-// at once). A right click in the script field pops up the program's Edit menu, whose items wait their turn
-// alike.
+// was pressed once the Write, and every Write pressed before the Delete, is handed to the store, and
+// a close hides the window at once, which goes once the Write is handed over (at the program's end
+// the rest is read at once). A right click in the script field pops up the program's Edit menu, whose
+// items wait their turn alike.
 class wScripts : public SecondaryWindow {
     Q_OBJECT
   public:
